@@ -1,0 +1,31 @@
+#include "tests/support/TestDatabases.h"
+
+namespace TestDatabases {
+
+std::optional<PgServer> postgres()
+{
+    if (qEnvironmentVariableIsEmpty("TEVRANDI_PG_PORT"))
+        return std::nullopt;
+    PgServer s;
+    s.host = qEnvironmentVariable("TEVRANDI_PG_HOST", "127.0.0.1");
+    s.port = qEnvironmentVariableIntValue("TEVRANDI_PG_PORT");
+    s.user = qEnvironmentVariable("TEVRANDI_PG_USER");
+    s.password = qEnvironmentVariable("TEVRANDI_PG_PASSWORD");
+    s.database = qEnvironmentVariable("TEVRANDI_PG_DATABASE");
+    return s;
+}
+
+QString sqliteOdbcString(const QString &file)
+{
+    return QString("DRIVER={SQLite3};Database={%1};").arg(file);
+}
+
+QString postgresOdbcString(const PgServer &server)
+{
+    return QString("DRIVER={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UID=%4;PWD={%5};")
+        .arg(server.host)
+        .arg(server.port)
+        .arg(server.database, server.user, server.password);
+}
+
+} // namespace TestDatabases
