@@ -1,0 +1,5 @@
+#include "platform/inifile/IniFileError.h"
+
+IniFileError::IniFileError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class RegistryStore;
+
+enum class RegistryRoot { CurrentUser, LocalMachine, ClassesRoot };
+
+enum class RegistryValueType { None, String, ExpandString, Dword, Binary };
+
+// The per-user registry: keys hold subkeys and typed values. Names compare without regard to case (Unicode case
+// folding) and keep their spelling; "\" is the only separator. Only HKEY_CURRENT_USER is backed: the other roots
+// read as empty and refuse writes.
+//
+// Like the Windows registry object, an instance has a current key: openKey() makes a key current, and paths that
+// begin with "\" start at the root while others start at the current key. Read failures of existence tests give
+// false; reads of values that have another type and every failed write raise RegistryError.
+class Registry
+{
+public:
+    explicit Registry(RegistryRoot root = RegistryRoot::CurrentUser);
+    ~Registry();
+    Registry(const Registry &) = delete;
+    Registry &operator=(const Registry &) = delete;
+
+    RegistryRoot rootKey() const { return m_root; }
+    void setRootKey(RegistryRoot root);
+
+    // Makes the key current; creates missing keys along the path when canCreate. False when it does not open.
+    bool openKey(const QString &key, bool canCreate);
+    bool openKeyReadOnly(const QString &key);
+    void closeKey();
+    QString currentPath() const;
+    bool isReadOnly() const { return m_readOnly; }
+
+    bool keyExists(const QString &key) const;
+    bool valueExists(const QString &name) const;
+    RegistryValueType valueType(const QString &name) const;
+    bool hasSubKeys() const;
+    QStringList keyNames() const;
+    QStringList valueNames() const;
+
+    // Empty text when the value is absent; RegistryError when it is not a string.
+    QString readString(const QString &name) const;
+    // RegistryError when the value is absent or not a DWORD.
+    qint32 readInteger(const QString &name) const;
+    QByteArray readBinaryData(const QString &name) const;
+
+    void writeString(const QString &name, const QString &value);
+    void writeExpandString(const QString &name, const QString &value);
+    void writeInteger(const QString &name, qint32 value);
+    void writeBinaryData(const QString &name, const QByteArray &value);
+
+    // Deletes the key with every subkey and value below it; false when it did not exist or could not be deleted.
+    bool deleteKey(const QString &key);
+    bool deleteValue(const QString &name);
+
+    // The file behind HKEY_CURRENT_USER: $TEVRANDI_REGISTRY, else $XDG_CONFIG_HOME/tevrandi/registry.db.
+    static QString storePath();
+
+private:
+    QStringList resolve(const QString &key) const;
+    std::shared_ptr<RegistryStore> store(bool forWrite) const;
+    void requireWritable() const;
+
+    RegistryRoot m_root;
+    QStringList m_current; // components of the current key; empty is the root
+    bool m_open = false;
+    bool m_readOnly = false;
+};
