@@ -56,4 +56,5 @@ private:
 
     QList<Line> m_lines;
     QByteArray m_newline = "\r\n";
+    bool m_bom = false;
 };

@@ -26,7 +26,10 @@ public:
     void deleteKey(const QString &section, const QString &key);
     void eraseSection(const QString &section);
 
+    // The file's lines; empty when it is missing or unreadable.
     IniDocument load() const;
+    // The file's lines for a change; raises when the file exists but cannot be read.
+    IniDocument loadForChange() const;
     // Writes the whole document through a temporary file and a rename; created files get mode 0600.
     void save(const IniDocument &document);
 

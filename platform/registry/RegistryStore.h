@@ -1,29 +1,37 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
 
+#include <sys/types.h>
+
 struct sqlite3;
+struct sqlite3_stmt;
 
 // One SQLite store file of registry keys, shared by the registry objects of a thread. Keys are rows with a parent;
-// names are matched through their case-folded form. Every write runs in an immediate transaction (or the open
-// batch), so writers in other processes wait for each other instead of losing updates.
+// names are matched through their case-folded form and keep their spelling. Every write runs in an immediate
+// transaction (or in the open batch), so writers in other processes wait for each other instead of losing updates.
+// Paths are lists of key names from the root.
 class RegistryStore
 {
 public:
     struct Value
     {
-        int type = 0; // RegistryValueType
-        QByteArray data;
+        int type = 0;    // RegistryValueType
+        QByteArray data; // strings in UTF-8, DWORDs as four bytes little-endian, binary as is
     };
 
-    // The store for path on this thread; forWrite creates the file (mode 0600) when it is missing. Null when
-    // the file is missing and not for writing. Raises RegistryError when the file cannot be used for the purpose.
+    // The store for path on this thread. Without forWrite: null when the file is missing, unreadable or not a
+    // store, so reads find nothing. With forWrite: a missing file is created (mode 0600); a file that cannot be
+    // used raises RegistryError naming it.
     static std::shared_ptr<RegistryStore> forPath(const QString &path, bool forWrite);
+    // Drops this thread's open stores, for tests that replace files under the same name.
+    static void closeAll();
 
     ~RegistryStore();
     RegistryStore(const RegistryStore &) = delete;
@@ -31,32 +39,44 @@ public:
 
     QString path() const { return m_path; }
 
-    std::optional<qint64> findKey(const QStringList &path);
-    qint64 createKey(const QStringList &path);
-    QStringList subKeyNames(qint64 key);
-    QStringList valueNames(qint64 key);
-    std::optional<Value> value(qint64 key, const QString &name);
-    void setValue(qint64 key, const QString &name, const Value &value);
-    bool deleteValue(qint64 key, const QString &name);
+    bool keyExists(const QStringList &path);
+    void createKey(const QStringList &path);
+    QStringList subKeyNames(const QStringList &path);
+    QStringList valueNames(const QStringList &path);
+    std::optional<Value> value(const QStringList &path, const QString &name);
+    // False when the key does not exist.
+    bool setValue(const QStringList &path, const QString &name, const Value &value);
+    bool deleteValue(const QStringList &path, const QString &name);
+    // Deletes the key with everything below it; the root cannot be deleted.
     bool deleteTree(const QStringList &path);
 
     void beginBatch();
     void commitBatch();
     void rollbackBatch();
+    bool inBatch() const { return m_batchDepth > 0; }
 
 private:
-    RegistryStore(const QString &path, sqlite3 *db, bool writable);
     class Statement;
-    class WriteTransaction;
+    friend class Statement;
 
-    void ensureSchema();
+    RegistryStore(const QString &path, sqlite3 *db, bool writable, dev_t device, ino_t inode);
+    static std::shared_ptr<RegistryStore> open(const QString &path, bool forWrite);
+
+    enum class Content { Store, Empty, Foreign };
+    Content content();
+    void createSchema();
+    std::optional<qint64> findKey(const QStringList &path);
+    qint64 childKey(qint64 parent, const QString &name);
+    template <typename F> auto write(F &&body);
+    sqlite3_stmt *prepare(const char *sql);
     [[noreturn]] void fail(const QString &what) const;
     void exec(const char *sql);
 
     QString m_path;
     sqlite3 *m_db = nullptr;
     bool m_writable = false;
-    bool m_schemaChecked = false;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
     int m_batchDepth = 0;
-    bool m_batchFailed = false;
+    QHash<const char *, sqlite3_stmt *> m_statements;
 };

@@ -1,0 +1,459 @@
+#include "platform/registry/RegistryStore.h"
+
+#include "platform/registry/RegistryError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// "TVRG": marks a file as ours, so a foreign SQLite file is never taken for a store.
+constexpr int applicationId = 0x54565247;
+constexpr int schemaVersion = 1;
+constexpr int busyTimeoutMs = 30000;
+constexpr qint64 rootId = 0;
+
+QString fold(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
+struct FileId
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+FileId fileId(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {true, info.st_dev, info.st_ino};
+}
+
+using StoreCache = QHash<QString, std::shared_ptr<RegistryStore>>;
+
+StoreCache &storeCache()
+{
+    thread_local StoreCache cache;
+    return cache;
+}
+
+} // namespace
+
+// A cached prepared statement, reset and unbound when it goes out of scope.
+class RegistryStore::Statement
+{
+public:
+    Statement(RegistryStore &store, const char *sql)
+        : m_store(store)
+        , m_stmt(store.prepare(sql))
+    {}
+    ~Statement()
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+
+    Statement &bind(int index, qint64 value)
+    {
+        sqlite3_bind_int64(m_stmt, index, value);
+        return *this;
+    }
+    Statement &bind(int index, const QString &text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement &bindBlob(int index, const QByteArray &data)
+    {
+        sqlite3_bind_blob(m_stmt, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+
+    // True while a row is there; raises on errors.
+    bool step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        m_store.fail(QStringLiteral("Cannot use the registry store"));
+    }
+
+    qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    QString text(int column) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
+                                 sqlite3_column_bytes(m_stmt, column));
+    }
+    QByteArray blob(int column) const
+    {
+        const void *data = sqlite3_column_blob(m_stmt, column);
+        return QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(m_stmt, column));
+    }
+
+private:
+    RegistryStore &m_store;
+    sqlite3_stmt *m_stmt;
+};
+
+RegistryStore::RegistryStore(const QString &path, sqlite3 *db, bool writable, dev_t device, ino_t inode)
+    : m_path(path)
+    , m_db(db)
+    , m_writable(writable)
+    , m_device(device)
+    , m_inode(inode)
+{}
+
+RegistryStore::~RegistryStore()
+{
+    for (sqlite3_stmt *stmt : std::as_const(m_statements))
+        sqlite3_finalize(stmt);
+    sqlite3_close(m_db);
+}
+
+std::shared_ptr<RegistryStore> RegistryStore::forPath(const QString &path, bool forWrite)
+{
+    StoreCache &cache = storeCache();
+    const FileId id = fileId(path);
+    auto it = cache.find(path);
+    if (it != cache.end()) {
+        const std::shared_ptr<RegistryStore> &store = it.value();
+        const bool sameFile = id.exists && id.device == store->m_device && id.inode == store->m_inode;
+        if (sameFile || store->inBatch()) {
+            if (!forWrite || store->m_writable)
+                return store;
+        }
+        cache.erase(it);
+    }
+    if (!id.exists && !forWrite)
+        return nullptr;
+    std::shared_ptr<RegistryStore> store = open(path, forWrite);
+    if (store)
+        cache.insert(path, store);
+    return store;
+}
+
+void RegistryStore::closeAll()
+{
+    StoreCache &cache = storeCache();
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it.value()->inBatch())
+            ++it;
+        else
+            it = cache.erase(it);
+    }
+}
+
+std::shared_ptr<RegistryStore> RegistryStore::open(const QString &path, bool forWrite)
+{
+    const QByteArray nativePath = QFile::encodeName(path);
+    if (forWrite && !QFileInfo::exists(path)) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(folder))
+            throw RegistryError(QStringLiteral("Cannot create the folder %1 for the registry store").arg(folder));
+        // Created here rather than by SQLite so the mode is 0600 from the first byte; the journal files that
+        // SQLite adds take the mode of the database file.
+        const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+        else if (errno != EEXIST)
+            throw RegistryError(QStringLiteral("Cannot create the registry store %1: %2")
+                                    .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(nativePath.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    bool writable = rc == SQLITE_OK && !sqlite3_db_readonly(db, "main");
+    if (rc != SQLITE_OK && !forWrite) {
+        sqlite3_close(db);
+        db = nullptr;
+        rc = sqlite3_open_v2(nativePath.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        writable = false;
+    }
+    if (rc != SQLITE_OK) {
+        const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        if (!forWrite)
+            return nullptr;
+        throw RegistryError(QStringLiteral("Cannot open the registry store %1: %2").arg(path, reason));
+    }
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    sqlite3_extended_result_codes(db, 1);
+
+    const FileId id = fileId(path);
+    std::shared_ptr<RegistryStore> store(new RegistryStore(path, db, writable, id.device, id.inode));
+    if (forWrite && !writable)
+        throw RegistryError(QStringLiteral("The registry store %1 is read-only").arg(path));
+
+    Content content = Content::Foreign;
+    try {
+        content = store->content();
+    } catch (const RegistryError &) {
+        if (forWrite)
+            throw;
+        return nullptr; // unreadable or not a database at all: reads find nothing
+    }
+    if (content == Content::Foreign) {
+        if (forWrite)
+            throw RegistryError(QStringLiteral("The file %1 is not a registry store; it was left unchanged").arg(path));
+        return nullptr;
+    }
+    if (content == Content::Empty) {
+        if (!forWrite)
+            return nullptr;
+        store->createSchema();
+    }
+    return store;
+}
+
+RegistryStore::Content RegistryStore::content()
+{
+    Statement id(*this, "PRAGMA application_id");
+    id.step();
+    if (id.integer(0) == applicationId)
+        return Content::Store;
+    if (id.integer(0) != 0)
+        return Content::Foreign;
+    Statement objects(*this, "SELECT count(*) FROM sqlite_schema");
+    objects.step();
+    return objects.integer(0) == 0 ? Content::Empty : Content::Foreign;
+}
+
+void RegistryStore::createSchema()
+{
+    // WAL lets readers go on while another process writes; it must be set outside a transaction.
+    exec("PRAGMA journal_mode=WAL");
+    exec("BEGIN IMMEDIATE");
+    try {
+        // Another process may have created the schema while we waited for the lock.
+        const Content now = content();
+        if (now == Content::Empty) {
+            exec("CREATE TABLE keys(id INTEGER PRIMARY KEY, parent INTEGER NOT NULL, name TEXT NOT NULL,"
+                 " fold TEXT NOT NULL)");
+            exec("CREATE UNIQUE INDEX keys_by_parent ON keys(parent, fold)");
+            exec("CREATE TABLE vals(key INTEGER NOT NULL, fold TEXT NOT NULL, name TEXT NOT NULL,"
+                 " type INTEGER NOT NULL, data, PRIMARY KEY(key, fold)) WITHOUT ROWID");
+            exec("INSERT INTO keys(id, parent, name, fold) VALUES (0, -1, '', '')");
+            exec(QByteArray("PRAGMA application_id=" + QByteArray::number(applicationId)).constData());
+            exec(QByteArray("PRAGMA user_version=" + QByteArray::number(schemaVersion)).constData());
+        } else if (now == Content::Foreign) {
+            throw RegistryError(
+                QStringLiteral("The file %1 is not a registry store; it was left unchanged").arg(m_path));
+        }
+        exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    exec("PRAGMA synchronous=NORMAL");
+}
+
+sqlite3_stmt *RegistryStore::prepare(const char *sql)
+{
+    sqlite3_stmt *&stmt = m_statements[sql];
+    if (!stmt && sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+        m_statements.remove(sql);
+        fail(QStringLiteral("Cannot use the registry store"));
+    }
+    return stmt;
+}
+
+void RegistryStore::fail(const QString &what) const
+{
+    throw RegistryError(QStringLiteral("%1 %2: %3").arg(what, m_path, QString::fromUtf8(sqlite3_errmsg(m_db))));
+}
+
+void RegistryStore::exec(const char *sql)
+{
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("Cannot use the registry store"));
+}
+
+template <typename F> auto RegistryStore::write(F &&body)
+{
+    if (!m_writable)
+        throw RegistryError(QStringLiteral("The registry store %1 is read-only").arg(m_path));
+    if (m_batchDepth > 0)
+        return body();
+    // Immediate: the write lock is taken before anything is read, so two writers never work from stale reads.
+    exec("BEGIN IMMEDIATE");
+    try {
+        auto result = body();
+        exec("COMMIT");
+        return result;
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+qint64 RegistryStore::childKey(qint64 parent, const QString &name)
+{
+    Statement find(*this, "SELECT id FROM keys WHERE parent = ? AND fold = ?");
+    find.bind(1, parent).bind(2, fold(name));
+    return find.step() ? find.integer(0) : -1;
+}
+
+std::optional<qint64> RegistryStore::findKey(const QStringList &path)
+{
+    qint64 id = rootId;
+    for (const QString &name : path) {
+        id = childKey(id, name);
+        if (id < 0)
+            return std::nullopt;
+    }
+    return id;
+}
+
+bool RegistryStore::keyExists(const QStringList &path)
+{
+    return findKey(path).has_value();
+}
+
+void RegistryStore::createKey(const QStringList &path)
+{
+    write([&] {
+        qint64 id = rootId;
+        for (const QString &name : path) {
+            qint64 child = childKey(id, name);
+            if (child < 0) {
+                Statement insert(*this, "INSERT INTO keys(parent, name, fold) VALUES (?, ?, ?)");
+                insert.bind(1, id).bind(2, name).bind(3, fold(name));
+                insert.step();
+                child = sqlite3_last_insert_rowid(m_db);
+            }
+            id = child;
+        }
+        return true;
+    });
+}
+
+QStringList RegistryStore::subKeyNames(const QStringList &path)
+{
+    QStringList names;
+    const std::optional<qint64> id = findKey(path);
+    if (!id)
+        return names;
+    Statement list(*this, "SELECT name FROM keys WHERE parent = ? ORDER BY fold");
+    list.bind(1, *id);
+    while (list.step())
+        names.append(list.text(0));
+    return names;
+}
+
+QStringList RegistryStore::valueNames(const QStringList &path)
+{
+    QStringList names;
+    const std::optional<qint64> id = findKey(path);
+    if (!id)
+        return names;
+    Statement list(*this, "SELECT name FROM vals WHERE key = ? ORDER BY fold");
+    list.bind(1, *id);
+    while (list.step())
+        names.append(list.text(0));
+    return names;
+}
+
+std::optional<RegistryStore::Value> RegistryStore::value(const QStringList &path, const QString &name)
+{
+    const std::optional<qint64> id = findKey(path);
+    if (!id)
+        return std::nullopt;
+    Statement read(*this, "SELECT type, data FROM vals WHERE key = ? AND fold = ?");
+    read.bind(1, *id).bind(2, fold(name));
+    if (!read.step())
+        return std::nullopt;
+    return Value{int(read.integer(0)), read.blob(1)};
+}
+
+bool RegistryStore::setValue(const QStringList &path, const QString &name, const Value &value)
+{
+    return write([&] {
+        const std::optional<qint64> id = findKey(path);
+        if (!id)
+            return false;
+        // The first spelling of a name stays, as the Windows registry keeps it.
+        Statement upsert(*this, "INSERT INTO vals(key, fold, name, type, data) VALUES (?, ?, ?, ?, ?)"
+                                " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+        upsert.bind(1, *id).bind(2, fold(name)).bind(3, name).bind(4, value.type).bindBlob(5, value.data);
+        upsert.step();
+        return true;
+    });
+}
+
+bool RegistryStore::deleteValue(const QStringList &path, const QString &name)
+{
+    return write([&] {
+        const std::optional<qint64> id = findKey(path);
+        if (!id)
+            return false;
+        Statement erase(*this, "DELETE FROM vals WHERE key = ? AND fold = ?");
+        erase.bind(1, *id).bind(2, fold(name));
+        erase.step();
+        return sqlite3_changes(m_db) > 0;
+    });
+}
+
+bool RegistryStore::deleteTree(const QStringList &path)
+{
+    if (path.isEmpty())
+        return false;
+    return write([&] {
+        const std::optional<qint64> id = findKey(path);
+        if (!id)
+            return false;
+        Statement values(*this, "WITH RECURSIVE tree(id) AS (SELECT ? UNION ALL"
+                                " SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id)"
+                                " DELETE FROM vals WHERE key IN tree");
+        values.bind(1, *id);
+        values.step();
+        Statement keys(*this, "WITH RECURSIVE tree(id) AS (SELECT ? UNION ALL"
+                              " SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id)"
+                              " DELETE FROM keys WHERE id IN tree");
+        keys.bind(1, *id);
+        keys.step();
+        return true;
+    });
+}
+
+void RegistryStore::beginBatch()
+{
+    if (!m_writable)
+        throw RegistryError(QStringLiteral("The registry store %1 is read-only").arg(m_path));
+    // The outer batch holds the write lock; inner ones are savepoints so they can be undone alone.
+    exec(m_batchDepth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT batch");
+    ++m_batchDepth;
+}
+
+void RegistryStore::commitBatch()
+{
+    if (m_batchDepth == 0)
+        return;
+    exec(m_batchDepth == 1 ? "COMMIT" : "RELEASE batch");
+    --m_batchDepth;
+}
+
+void RegistryStore::rollbackBatch()
+{
+    if (m_batchDepth == 0)
+        return;
+    if (--m_batchDepth == 0)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    else
+        sqlite3_exec(m_db, "ROLLBACK TO batch; RELEASE batch", nullptr, nullptr, nullptr);
+}
