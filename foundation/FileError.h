@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+// A file that could not be read or written; the message names the file.
+class FileError : public std::runtime_error
+{
+public:
+    FileError(const QString &fileName, const QString &reason);
+
+    QString fileName() const { return m_fileName; }
+
+private:
+    QString m_fileName;
+};

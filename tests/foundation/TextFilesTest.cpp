@@ -1,0 +1,108 @@
+#include "foundation/TextFiles.h"
+#include "foundation/FileError.h"
+#include "tests/support/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray contents(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void put(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(TextFiles, ReadTextFile)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<QByteArray> file;
+        QString text;
+    };
+    const Case cases[] = {
+        {"missing file", std::nullopt, ""},
+        {"empty file", "", ""},
+        {"last line without line end", "a\r\nb", "a\r\nb\r\n"},
+        {"LF line ends", "a\nb\n", "a\r\nb\r\n"},
+        {"byte-order mark", "\xEF\xBB\xBFx\r\n", "x\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (c.file)
+            put(dir.file("t.txt"), *c.file);
+        EXPECT_EQ(TextFiles::ReadTextFile(dir.file("t.txt")), c.text);
+    }
+}
+
+TEST(TextFiles, ReadFirstLine)
+{
+    TempDir dir;
+    EXPECT_EQ(TextFiles::ReadFirstLine(dir.file("absent")), "");
+    put(dir.file("t.txt"), "first\r\nsecond\r\n");
+    EXPECT_EQ(TextFiles::ReadFirstLine(dir.file("t.txt")), "first");
+}
+
+TEST(TextFiles, Writes)
+{
+    enum class Op { Text, Line, Append };
+    struct Case
+    {
+        const char *name;
+        std::optional<QByteArray> before;
+        Op op;
+        bool rewrite;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"text creates the file", std::nullopt, Op::Text, false, "x"},
+        {"text appends", "a", Op::Text, false, "ax"},
+        {"text rewrites", "a", Op::Text, true, "x"},
+        {"line creates the file", std::nullopt, Op::Line, false, "x\r\n"},
+        {"line appends", "a\r\n", Op::Line, false, "a\r\nx\r\n"},
+        {"line rewrites", "a\r\n", Op::Line, true, "x\r\n"},
+        {"AppendTextLine appends", "a\r\n", Op::Append, false, "a\r\nx\r\n"},
+        {"AppendTextLine rewrites", "a\r\n", Op::Append, true, "x\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const QString file = dir.file("t.txt");
+        if (c.before)
+            put(file, *c.before);
+        switch (c.op) {
+        case Op::Text:
+            TextFiles::WriteTextFile(file, "x", c.rewrite);
+            break;
+        case Op::Line:
+            TextFiles::WriteLineToFile(file, "x", c.rewrite);
+            break;
+        case Op::Append:
+            TextFiles::AppendTextLine(file, "x", c.rewrite);
+            break;
+        }
+        EXPECT_EQ(contents(file), c.after);
+    }
+}
+
+TEST(TextFiles, WriteErrors)
+{
+    TempDir dir;
+    const QString file = dir.file("missing folder/t.txt");
+    EXPECT_NO_THROW(TextFiles::WriteTextFile("", "x", true));
+    EXPECT_THROW(TextFiles::WriteTextFile(file, "x", true), FileError);
+    EXPECT_THROW(TextFiles::WriteTextFile(file, "x", false), FileError);
+    EXPECT_THROW(TextFiles::WriteLineToFile(file, "x", false), FileError);
+    EXPECT_NO_THROW(TextFiles::AppendTextLine(file, "x", false));
+}
+
+} // namespace
