@@ -194,6 +194,8 @@ std::shared_ptr<RegistryStore> RegistryStore::open(const QString &path, bool for
     }
     sqlite3_busy_timeout(db, busyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
+    // With WAL this keeps the store consistent after a crash and only risks the last commits on power loss.
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 
     const FileId id = fileId(path);
     std::shared_ptr<RegistryStore> store(new RegistryStore(path, db, writable, id.device, id.inode));
@@ -260,7 +262,6 @@ void RegistryStore::createSchema()
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
-    exec("PRAGMA synchronous=NORMAL");
 }
 
 sqlite3_stmt *RegistryStore::prepare(const char *sql)
