@@ -107,11 +107,9 @@ QString lenientFormat(const QString &format)
         qsizetype run = 1;
         while (i + run < n && format[i + run] == c)
             ++run;
-        if (c == u't')
-            ; // dropped
-        else if (run == 2 && QStringLiteral("dMHhms").contains(c))
+        if (run == 2 && QStringLiteral("dMHhms").contains(c))
             out += c;
-        else
+        else if (c != u't')
             out += format.mid(i, run);
         i += run;
     }
