@@ -1,0 +1,770 @@
+#include "workbench/TSQLParser.h"
+
+#include <QList>
+#include <QStringView>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+// One piece of SQL text as the lexer sees it. Code never holds a line break; a string, quoted
+// identifier or block comment keeps its delimiters and may span lines; an unclosed one runs to the end.
+enum class Piece { Code, LineBreak, LineComment, BlockComment, String, Identifier };
+
+struct Token
+{
+    Piece kind;
+    QStringView text;
+};
+
+class SqlLexer
+{
+public:
+    explicit SqlLexer(QStringView text)
+        : m_text(text)
+    {}
+
+    bool next(Token &token)
+    {
+        const qsizetype n = m_text.size();
+        if (m_pos >= n)
+            return false;
+        const qsizetype start = m_pos;
+        const QChar c = m_text[m_pos];
+        if (c == u'\r' || c == u'\n') {
+            m_pos += (c == u'\r' && m_pos + 1 < n && m_text[m_pos + 1] == u'\n') ? 2 : 1;
+            token = {Piece::LineBreak, m_text.sliced(start, m_pos - start)};
+            return true;
+        }
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            m_pos = quotedEnd(start + 1, c);
+            token = {c == u'\'' ? Piece::String : Piece::Identifier, m_text.sliced(start, m_pos - start)};
+            return true;
+        }
+        if (startsAt(start, u"--")) {
+            m_pos = start + 2;
+            while (m_pos < n && m_text[m_pos] != u'\r' && m_text[m_pos] != u'\n')
+                ++m_pos;
+            token = {Piece::LineComment, m_text.sliced(start, m_pos - start)};
+            return true;
+        }
+        if (startsAt(start, u"/*")) {
+            const qsizetype close = m_text.indexOf(u"*/", start + 2);
+            m_pos = close < 0 ? n : close + 2;
+            token = {Piece::BlockComment, m_text.sliced(start, m_pos - start)};
+            return true;
+        }
+        m_pos = start + 1;
+        while (m_pos < n && !startsPiece(m_pos))
+            ++m_pos;
+        token = {Piece::Code, m_text.sliced(start, m_pos - start)};
+        return true;
+    }
+
+private:
+    bool startsAt(qsizetype pos, QStringView what) const { return m_text.sliced(pos).startsWith(what); }
+
+    bool startsPiece(qsizetype pos) const
+    {
+        const QChar c = m_text[pos];
+        switch (c.unicode()) {
+        case u'\r':
+        case u'\n':
+        case u'\'':
+        case u'"':
+        case u'`':
+            return true;
+        case u'-':
+            return startsAt(pos, u"--");
+        case u'/':
+            return startsAt(pos, u"/*");
+        default:
+            return false;
+        }
+    }
+
+    // A doubled quote character stands for itself inside the quotes.
+    qsizetype quotedEnd(qsizetype pos, QChar quote) const
+    {
+        const qsizetype n = m_text.size();
+        while (pos < n) {
+            if (m_text[pos] == quote) {
+                if (pos + 1 < n && m_text[pos + 1] == quote) {
+                    pos += 2;
+                    continue;
+                }
+                return pos + 1;
+            }
+            ++pos;
+        }
+        return n;
+    }
+
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
+
+enum Keyword : std::uint64_t {
+    kwAlter = 1ull << 0,
+    kwAnalyze = 1ull << 1,
+    kwBegin = 1ull << 2,
+    kwBy = 1ull << 3,
+    kwCall = 1ull << 4,
+    kwComment = 1ull << 5,
+    kwCommit = 1ull << 6,
+    kwCreate = 1ull << 7,
+    kwDeclare = 1ull << 8,
+    kwDelete = 1ull << 9,
+    kwDesc = 1ull << 10,
+    kwDescribe = 1ull << 11,
+    kwDrop = 1ull << 12,
+    kwEnd = 1ull << 13,
+    kwExec = 1ull << 14,
+    kwExecute = 1ull << 15,
+    kwExplain = 1ull << 16,
+    kwFrom = 1ull << 17,
+    kwGrant = 1ull << 18,
+    kwInsert = 1ull << 19,
+    kwInto = 1ull << 20,
+    kwMerge = 1ull << 21,
+    kwOn = 1ull << 22,
+    kwOrder = 1ull << 23,
+    kwPlan = 1ull << 24,
+    kwPurge = 1ull << 25,
+    kwRename = 1ull << 26,
+    kwReplace = 1ull << 27,
+    kwRevoke = 1ull << 28,
+    kwRollback = 1ull << 29,
+    kwSavepoint = 1ull << 30,
+    kwSelect = 1ull << 31,
+    kwSet = 1ull << 32,
+    kwTransaction = 1ull << 33,
+    kwTruncate = 1ull << 34,
+    kwUpdate = 1ull << 35,
+    kwUsing = 1ull << 36,
+    kwWhere = 1ull << 37,
+};
+
+using KeywordMask = std::uint64_t;
+
+struct KeywordEntry
+{
+    std::string_view name;
+    Keyword bit;
+};
+
+// Sorted by name for the binary search.
+constexpr std::array<KeywordEntry, 38> keywordTable{{
+    {"ALTER", kwAlter},
+    {"ANALYZE", kwAnalyze},
+    {"BEGIN", kwBegin},
+    {"BY", kwBy},
+    {"CALL", kwCall},
+    {"COMMENT", kwComment},
+    {"COMMIT", kwCommit},
+    {"CREATE", kwCreate},
+    {"DECLARE", kwDeclare},
+    {"DELETE", kwDelete},
+    {"DESC", kwDesc},
+    {"DESCRIBE", kwDescribe},
+    {"DROP", kwDrop},
+    {"END", kwEnd},
+    {"EXEC", kwExec},
+    {"EXECUTE", kwExecute},
+    {"EXPLAIN", kwExplain},
+    {"FROM", kwFrom},
+    {"GRANT", kwGrant},
+    {"INSERT", kwInsert},
+    {"INTO", kwInto},
+    {"MERGE", kwMerge},
+    {"ON", kwOn},
+    {"ORDER", kwOrder},
+    {"PLAN", kwPlan},
+    {"PURGE", kwPurge},
+    {"RENAME", kwRename},
+    {"REPLACE", kwReplace},
+    {"REVOKE", kwRevoke},
+    {"ROLLBACK", kwRollback},
+    {"SAVEPOINT", kwSavepoint},
+    {"SELECT", kwSelect},
+    {"SET", kwSet},
+    {"TRANSACTION", kwTransaction},
+    {"TRUNCATE", kwTruncate},
+    {"UPDATE", kwUpdate},
+    {"USING", kwUsing},
+    {"WHERE", kwWhere},
+}};
+
+constexpr std::size_t longestKeyword = 11;
+
+constexpr bool tableIsSorted()
+{
+    for (std::size_t i = 1; i < keywordTable.size(); ++i) {
+        if (!(keywordTable[i - 1].name < keywordTable[i].name))
+            return false;
+    }
+    return true;
+}
+static_assert(tableIsSorted());
+
+// Surrogates count as word characters so that a character outside the basic plane never splits a word.
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#' || c.isSurrogate();
+}
+
+bool isWhiteSpace(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+KeywordMask keywordOf(QStringView word)
+{
+    if (word.size() < 2 || word.size() > qsizetype(longestKeyword))
+        return 0;
+    char upper[longestKeyword];
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            upper[i] = char(c - u'a' + 'A');
+        else if (c >= u'A' && c <= u'Z')
+            upper[i] = char(c);
+        else
+            return 0;
+    }
+    const std::string_view key(upper, std::size_t(word.size()));
+    const auto it = std::lower_bound(keywordTable.begin(), keywordTable.end(), key,
+                                     [](const KeywordEntry &e, std::string_view k) { return e.name < k; });
+    return (it != keywordTable.end() && it->name == key) ? KeywordMask(it->bit) : 0;
+}
+
+bool has(KeywordMask m, KeywordMask bits)
+{
+    return (m & bits) != 0;
+}
+
+bool hasAll(KeywordMask m, KeywordMask bits)
+{
+    return (m & bits) == bits;
+}
+
+// The predicates over the set of keywords that a text holds.
+bool maskIsInsert(KeywordMask m)
+{
+    return hasAll(m, kwInsert | kwInto);
+}
+
+bool maskIsUpdate(KeywordMask m)
+{
+    return hasAll(m, kwUpdate | kwSet);
+}
+
+bool maskIsDelete(KeywordMask m)
+{
+    return has(m, kwDelete);
+}
+
+bool maskIsMerge(KeywordMask m)
+{
+    return hasAll(m, kwMerge | kwInto | kwOn | kwUsing);
+}
+
+bool maskIsExplainPlan(KeywordMask m)
+{
+    return hasAll(m, kwExplain | kwPlan);
+}
+
+bool maskIsSelect(KeywordMask m)
+{
+    if (!has(m, kwSelect) || has(m, kwCreate | kwReplace))
+        return false;
+    if (hasAll(m, kwUpdate | kwSelect) && has(m, kwFrom))
+        return false;
+    if (maskIsInsert(m))
+        return false;
+    return !maskIsExplainPlan(m);
+}
+
+bool maskIsDDL(KeywordMask m)
+{
+    bool ddl =
+        has(m, kwCreate | kwAlter | kwAnalyze | kwDrop | kwTruncate | kwComment | kwRename | kwDesc | kwDescribe) ||
+        (has(m, kwSet) && !maskIsUpdate(m));
+    // "ORDER BY x DESC" is a sort order, not a describe command.
+    if (hasAll(m, kwDesc | kwOrder | kwBy))
+        ddl = false;
+    return ddl;
+}
+
+bool maskIsExec(KeywordMask m)
+{
+    return has(m, kwExec | kwExecute | kwCall | kwAnalyze | kwDeclare) || hasAll(m, kwBegin | kwEnd);
+}
+
+bool maskIsTCL(KeywordMask m)
+{
+    return has(m, kwCommit | kwRollback | kwSavepoint) || hasAll(m, kwSet | kwTransaction);
+}
+
+bool maskIsDCL(KeywordMask m)
+{
+    return has(m, kwGrant | kwRevoke);
+}
+
+enum class Kind { Unknown, Empty, Select, DDL, Exec, Delete, Update, Insert, Merge, DCL, TCL, Plan };
+
+// Kinds are tested in a fixed order and the last true test wins.
+Kind commandKind(KeywordMask m, bool empty)
+{
+    Kind kind = empty ? Kind::Empty : Kind::Unknown;
+    if (maskIsSelect(m))
+        kind = Kind::Select;
+    if (maskIsDDL(m))
+        kind = Kind::DDL;
+    if (maskIsExec(m))
+        kind = Kind::Exec;
+    if (maskIsDelete(m))
+        kind = Kind::Delete;
+    if (maskIsUpdate(m))
+        kind = Kind::Update;
+    if (maskIsInsert(m))
+        kind = Kind::Insert;
+    if (maskIsMerge(m))
+        kind = Kind::Merge;
+    if (maskIsDCL(m))
+        kind = Kind::DCL;
+    if (maskIsTCL(m))
+        kind = Kind::TCL;
+    if (maskIsExplainPlan(m))
+        kind = Kind::Plan;
+    return kind;
+}
+
+QString kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Unknown:
+        break;
+    case Kind::Empty:
+        return QStringLiteral("EMPTY");
+    case Kind::Select:
+        return QStringLiteral("SELECT");
+    case Kind::DDL:
+        return QStringLiteral("DDL");
+    case Kind::Exec:
+        return QStringLiteral("EXEC");
+    case Kind::Delete:
+        return QStringLiteral("DELETE");
+    case Kind::Update:
+        return QStringLiteral("UPDATE");
+    case Kind::Insert:
+        return QStringLiteral("INSERT");
+    case Kind::Merge:
+        return QStringLiteral("MERGE");
+    case Kind::DCL:
+        return QStringLiteral("DCL");
+    case Kind::TCL:
+        return QStringLiteral("TCL");
+    case Kind::Plan:
+        return QStringLiteral("PLAN");
+    }
+    return QStringLiteral("UNKNOWN");
+}
+
+// A statement whose kind is DELETE or UPDATE touches every row unless it has a WHERE; an upsert or a
+// MERGE is classified as INSERT or MERGE and so is not caught by that test.
+bool statementIsDangerous(KeywordMask m)
+{
+    if (has(m, kwAlter | kwDrop | kwPurge | kwTruncate))
+        return true;
+    const Kind kind = commandKind(m, false);
+    return (kind == Kind::Delete || kind == Kind::Update) && !has(m, kwWhere);
+}
+
+// Collects the keywords of the code pieces of a text. REPLACE and TRUNCATE followed by "(" are the
+// string and number functions, not statements, so they wait for the next code character to decide.
+// With statement splitting on, every ";" and every line that holds only "/" or "GO" ends a statement,
+// and each statement is judged on its own for danger.
+class KeywordScanner
+{
+public:
+    explicit KeywordScanner(bool splitStatements)
+        : m_split(splitStatements)
+    {}
+
+    void scan(QStringView text)
+    {
+        SqlLexer lexer(text);
+        Token token;
+        while (lexer.next(token)) {
+            switch (token.kind) {
+            case Piece::Code:
+                code(token.text);
+                break;
+            case Piece::String:
+            case Piece::Identifier:
+                settlePending(false);
+                m_lineOther = true;
+                break;
+            case Piece::LineBreak:
+                endLine();
+                break;
+            case Piece::LineComment:
+            case Piece::BlockComment:
+                break;
+            }
+        }
+        endLine();
+        endStatement();
+    }
+
+    KeywordMask mask() const { return m_all; }
+    bool dangerous() const { return m_dangerous; }
+
+private:
+    void code(QStringView piece)
+    {
+        const qsizetype n = piece.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const QChar c = piece[i];
+            if (isWordChar(c)) {
+                const qsizetype start = i;
+                while (i < n && isWordChar(piece[i]))
+                    ++i;
+                word(piece.sliced(start, i - start));
+                continue;
+            }
+            ++i;
+            if (isWhiteSpace(c))
+                continue;
+            settlePending(c == u'(');
+            noteLineCode(QStringView(&c, 1));
+            if (c == u';' && m_split)
+                endStatement();
+        }
+    }
+
+    void word(QStringView w)
+    {
+        settlePending(false);
+        noteLineCode(w);
+        const KeywordMask bit = keywordOf(w);
+        if (bit == kwReplace || bit == kwTruncate)
+            m_pending = bit;
+        else
+            m_statement |= bit;
+    }
+
+    void settlePending(bool functionCall)
+    {
+        if (m_pending != 0 && !functionCall)
+            m_statement |= m_pending;
+        m_pending = 0;
+    }
+
+    // Remembers enough of a line to see whether it is a lone "/" or "GO" delimiter line.
+    void noteLineCode(QStringView part)
+    {
+        if (m_lineParts == 0)
+            m_lineFirst = part.size() <= 2 ? part.toString() : QString();
+        ++m_lineParts;
+    }
+
+    void endLine()
+    {
+        const bool delimiterLine = m_split && m_lineParts == 1 && !m_lineOther &&
+                                   (m_lineFirst == u"/" || m_lineFirst.compare(u"GO", Qt::CaseInsensitive) == 0);
+        m_lineParts = 0;
+        m_lineOther = false;
+        if (delimiterLine)
+            endStatement();
+    }
+
+    void endStatement()
+    {
+        settlePending(false);
+        m_all |= m_statement;
+        if (m_split && statementIsDangerous(m_statement))
+            m_dangerous = true;
+        m_statement = 0;
+    }
+
+    bool m_split;
+    KeywordMask m_all = 0;
+    KeywordMask m_statement = 0;
+    KeywordMask m_pending = 0;
+    bool m_dangerous = false;
+    int m_lineParts = 0;
+    bool m_lineOther = false;
+    QString m_lineFirst;
+};
+
+KeywordMask keywordsOf(const QString &text)
+{
+    KeywordScanner scanner(false);
+    scanner.scan(text);
+    return scanner.mask();
+}
+
+// Line breaks become CR LF and the last line gets one too, as splitting into lines and joining
+// them again would do. lineOpen tells whether text has been seen since the last line break.
+void appendJoined(QString &out, QStringView piece, bool &lineOpen)
+{
+    const qsizetype n = piece.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = piece[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        out += piece.sliced(start, i - start);
+        out += u"\r\n";
+        if (c == u'\r' && i + 1 < n && piece[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n) {
+        out += piece.sliced(start);
+        lineOpen = true;
+    } else if (n > 0) {
+        lineOpen = false;
+    }
+}
+
+// Line breaks that are not CR LF already, each of which grows by one character when joined.
+qsizetype loneLineBreaks(QStringView text)
+{
+    qsizetype count = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == u'\n')
+            ++count;
+        else if (text[i] == u'\r' && (i + 1 == n || text[i + 1] != u'\n'))
+            ++count;
+        else if (text[i] == u'\r')
+            ++i;
+    }
+    return count;
+}
+
+QList<QStringView> splitLines(QStringView text)
+{
+    QList<QStringView> lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.sliced(start));
+    return lines;
+}
+
+} // namespace
+
+bool TSQLParser::isSQLEmpty(const QString &text)
+{
+    return text.size() < 5;
+}
+
+bool TSQLParser::isSelect(const QString &text)
+{
+    return maskIsSelect(keywordsOf(text));
+}
+
+bool TSQLParser::isInsert(const QString &text)
+{
+    return maskIsInsert(keywordsOf(text));
+}
+
+bool TSQLParser::isUpdate(const QString &text)
+{
+    return maskIsUpdate(keywordsOf(text));
+}
+
+bool TSQLParser::isDelete(const QString &text)
+{
+    return maskIsDelete(keywordsOf(text));
+}
+
+bool TSQLParser::isMerge(const QString &text)
+{
+    return maskIsMerge(keywordsOf(text));
+}
+
+bool TSQLParser::isDDL(const QString &text)
+{
+    return maskIsDDL(keywordsOf(text));
+}
+
+bool TSQLParser::isExec(const QString &text)
+{
+    return maskIsExec(keywordsOf(text));
+}
+
+bool TSQLParser::isTCL(const QString &text)
+{
+    return maskIsTCL(keywordsOf(text));
+}
+
+bool TSQLParser::isDCL(const QString &text)
+{
+    return maskIsDCL(keywordsOf(text));
+}
+
+bool TSQLParser::isExplainPlan(const QString &text)
+{
+    return maskIsExplainPlan(keywordsOf(text));
+}
+
+bool TSQLParser::isMultiScript(const QString &text, const QString &delimiter)
+{
+    if (text.size() < 2 || delimiter.isEmpty())
+        return false;
+    const qsizetype first = text.indexOf(delimiter);
+    if (first < 0)
+        return false;
+    if (has(keywordsOf(text), kwDeclare))
+        return false;
+    // Occurrences may overlap: a further one may start just after the previous one's start.
+    return text.indexOf(delimiter, first + 1) >= 0;
+}
+
+bool TSQLParser::isDangerCode(const QString &text)
+{
+    KeywordScanner scanner(true);
+    scanner.scan(text);
+    return scanner.dangerous();
+}
+
+bool TSQLParser::isSQLCommand(const QString &text)
+{
+    return !isSQLEmpty(text) && getSQLCommandType(text) != u"UNKNOWN";
+}
+
+QString TSQLParser::getSQLCommandType(const QString &sqlscript)
+{
+    return kindName(commandKind(keywordsOf(sqlscript), isSQLEmpty(sqlscript)));
+}
+
+QString TSQLParser::getSQLType(const QString &text)
+{
+    if (isMultiScript(text, QStringLiteral(";")))
+        return QStringLiteral("Multi script");
+    const KeywordMask m = keywordsOf(text);
+    if (maskIsDDL(m))
+        return QStringLiteral("DDL Script");
+    if (maskIsDelete(m))
+        return QStringLiteral("Delete Script");
+    if (maskIsInsert(m))
+        return QStringLiteral("Insert Script");
+    if (maskIsUpdate(m))
+        return QStringLiteral("Update Script");
+    if (maskIsSelect(m))
+        return QStringLiteral("Select Script");
+    return QStringLiteral("Noname");
+}
+
+QString TSQLParser::DeleteString(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    SqlLexer lexer(text);
+    Token token;
+    while (lexer.next(token)) {
+        if (token.kind != Piece::String)
+            out += token.text;
+    }
+    return out;
+}
+
+QString TSQLParser::DeleteOneLineComment(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + loneLineBreaks(text) + 2);
+    bool lineOpen = false;
+    SqlLexer lexer(text);
+    Token token;
+    while (lexer.next(token)) {
+        switch (token.kind) {
+        case Piece::LineComment:
+            lineOpen = true;
+            break;
+        case Piece::String:
+        case Piece::Identifier:
+            // Quoted text is data: its line breaks stay exactly as written.
+            out += token.text;
+            lineOpen = true;
+            break;
+        case Piece::Code:
+        case Piece::LineBreak:
+        case Piece::BlockComment:
+            appendJoined(out, token.text, lineOpen);
+            break;
+        }
+    }
+    if (lineOpen)
+        out += u"\r\n";
+    return out;
+}
+
+QString TSQLParser::DeleteComment(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    SqlLexer lexer(text);
+    Token token;
+    while (lexer.next(token)) {
+        if (token.kind != Piece::BlockComment)
+            out += token.text;
+    }
+    return out;
+}
+
+QString TSQLParser::DeleteAllComments(const QString &text)
+{
+    return DeleteComment(DeleteOneLineComment(text));
+}
+
+QString TSQLParser::DeleteEmptyLines(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + loneLineBreaks(text) + 2);
+    for (const QStringView line : splitLines(text)) {
+        const bool blank = std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' '; });
+        if (blank)
+            continue;
+        out += line;
+        out += u"\r\n";
+    }
+    return out;
+}
+
+QString TSQLParser::DeleteLastDelimiter(const QString &text, const QString &Delimiter)
+{
+    if (Delimiter.isEmpty())
+        return text;
+    const qsizetype at = text.lastIndexOf(Delimiter);
+    if (at < 0)
+        return text;
+    const QStringView rest = QStringView(text).sliced(at + Delimiter.size());
+    if (!std::all_of(rest.begin(), rest.end(), isWhiteSpace))
+        return text;
+    QString result = text;
+    result.remove(at, Delimiter.size());
+    return result;
+}
+
+QString TSQLParser::Version()
+{
+    return QStringLiteral("4.1");
+}
