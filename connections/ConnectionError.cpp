@@ -1,0 +1,5 @@
+#include "connections/ConnectionError.h"
+
+ConnectionError::ConnectionError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{}
