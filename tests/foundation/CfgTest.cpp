@@ -284,6 +284,7 @@ TEST_P(CfgTest, ABadStoreFileReadsDefaultsAndWritesRaiseNamingIt)
     } catch (const std::runtime_error &error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).contains(bad)) << error.what();
     }
+    EXPECT_EQ(Cfg::GetString("y", "default"), "v"); // the cache took the value before the write failed
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, CfgTest, testing::Values(Backend::Registry, Backend::Portable),
