@@ -1,0 +1,457 @@
+#include "platform/ado/ColumnData.h"
+
+#include "platform/ado/EADOError.h"
+
+#include <QDateTime>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr qint64 kMicrosPerSecond = 1000000;
+constexpr qint64 kMicrosPerDay = 86400 * kMicrosPerSecond;
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    qint64 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+void appendDigits(char *&out, unsigned value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    out += width;
+}
+
+QString formatDate(qint64 days)
+{
+    int y;
+    unsigned m, d;
+    ColumnData::civilFromDays(days, y, m, d);
+    char buf[32];
+    char *p = buf;
+    if (y < 0) {
+        *p++ = '-';
+        y = -y;
+    }
+    appendDigits(p, unsigned(y), y > 9999 ? 5 : 4);
+    *p++ = '-';
+    appendDigits(p, m, 2);
+    *p++ = '-';
+    appendDigits(p, d, 2);
+    return QString::fromLatin1(buf, p - buf);
+}
+
+QString formatTime(qint64 micros)
+{
+    qint64 seconds = micros / kMicrosPerSecond;
+    unsigned fraction = unsigned(micros % kMicrosPerSecond);
+    char buf[32];
+    char *p = buf;
+    appendDigits(p, unsigned(seconds / 3600), 2);
+    *p++ = ':';
+    appendDigits(p, unsigned(seconds / 60 % 60), 2);
+    *p++ = ':';
+    appendDigits(p, unsigned(seconds % 60), 2);
+    if (fraction) {
+        *p++ = '.';
+        int width = 6;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --width;
+        }
+        appendDigits(p, fraction, width);
+    }
+    return QString::fromLatin1(buf, p - buf);
+}
+
+QString formatDateTime(qint64 micros)
+{
+    const qint64 days = floorDiv(micros, kMicrosPerDay);
+    return formatDate(days) + QLatin1Char(' ') + formatTime(micros - days * kMicrosPerDay);
+}
+
+QString formatFloat(double value)
+{
+    char buf[64];
+    auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return QString::fromLatin1(buf, result.ptr - buf);
+}
+
+QString hexText(QByteArrayView bytes)
+{
+    return QString::fromLatin1(bytes.toByteArray().toHex().toUpper());
+}
+
+bool isBlobType(TFieldType type)
+{
+    return type == TFieldType::ftBlob || type == TFieldType::ftGraphic || type == TFieldType::ftTypedBinary ||
+           type == TFieldType::ftOraBlob;
+}
+
+qint64 microsOf(const QDateTime &value)
+{
+    const QDate d = value.date();
+    return ColumnData::daysFromCivil(d.year(), unsigned(d.month()), unsigned(d.day())) * kMicrosPerDay +
+           qint64(value.time().msecsSinceStartOfDay()) * 1000;
+}
+
+} // namespace
+
+ColumnData::ColumnData(ColumnInfo info)
+    : m_info(std::move(info))
+{}
+
+qint64 ColumnData::daysFromCivil(int year, unsigned month, unsigned day)
+{
+    year -= month <= 2;
+    const qint64 era = (year >= 0 ? year : year - 399) / 400;
+    const unsigned yoe = unsigned(year - era * 400);
+    const unsigned doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + qint64(doe) - 719468;
+}
+
+void ColumnData::civilFromDays(qint64 days, int &year, unsigned &month, unsigned &day)
+{
+    days += 719468;
+    const qint64 era = (days >= 0 ? days : days - 146096) / 146097;
+    const unsigned doe = unsigned(days - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    day = doy - (153 * mp + 2) / 5 + 1;
+    month = mp < 10 ? mp + 3 : mp - 9;
+    year = int(qint64(yoe) + era * 400 + (month <= 2));
+}
+
+void ColumnData::appendNull()
+{
+    startRow();
+    const qint64 row = m_count - 1;
+    m_nulls[size_t(row >> 6)] |= quint64(1) << (row & 63);
+    switch (m_info.storage) {
+    case ColumnStorage::Float:
+        m_floats.push(0);
+        break;
+    case ColumnStorage::Text:
+    case ColumnStorage::Binary:
+        m_ends.push(m_arena.size());
+        break;
+    default:
+        m_integers.push(0);
+        break;
+    }
+}
+
+void ColumnData::appendUtf16Piece(const char16_t *data, size_t length)
+{
+    // At most three UTF-8 bytes per UTF-16 unit; a surrogate pair (two units) gives four.
+    char *out = m_arena.extend(length * 3 + 3);
+    char *const start = out;
+    size_t i = 0;
+    if (m_pendingHigh && length) {
+        const char16_t low = data[0];
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+            const char32_t c = 0x10000 + ((char32_t(m_pendingHigh) - 0xD800) << 10) + (low - 0xDC00);
+            *out++ = char(0xF0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3F));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+            i = 1;
+        } else {
+            *out++ = char(0xEF), *out++ = char(0xBF), *out++ = char(0xBD);
+        }
+        m_pendingHigh = 0;
+    }
+    for (; i < length; ++i) {
+        const char16_t u = data[i];
+        if (u < 0x80) {
+            *out++ = char(u);
+        } else if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 1 == length) {
+                m_pendingHigh = u;
+                break;
+            }
+            const char16_t low = data[i + 1];
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                const char32_t c = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (low - 0xDC00);
+                *out++ = char(0xF0 | (c >> 18));
+                *out++ = char(0x80 | ((c >> 12) & 0x3F));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+                ++i;
+            } else {
+                *out++ = char(0xEF), *out++ = char(0xBF), *out++ = char(0xBD);
+            }
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            *out++ = char(0xEF), *out++ = char(0xBF), *out++ = char(0xBD);
+        } else {
+            *out++ = char(0xE0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    m_arena.shrinkBy(length * 3 + 3 - size_t(out - start));
+}
+
+void ColumnData::endValue()
+{
+    if (m_pendingHigh) {
+        m_arena.append("\xEF\xBF\xBD", 3);
+        m_pendingHigh = 0;
+    }
+    m_ends.push(m_arena.size());
+}
+
+QString ColumnData::textAt(qint64 row) const
+{
+    if (isNull(row))
+        return QString();
+    switch (m_info.storage) {
+    case ColumnStorage::Integer:
+        if (m_info.fieldType == TFieldType::ftBoolean)
+            return integerAt(row) ? QStringLiteral("True") : QStringLiteral("False");
+        return QString::number(integerAt(row));
+    case ColumnStorage::Float:
+        return formatFloat(floatAt(row));
+    case ColumnStorage::Text:
+        return QString::fromUtf8(bytesAt(row));
+    case ColumnStorage::Binary:
+        return QString::fromLatin1(bytesAt(row));
+    case ColumnStorage::Date:
+        return formatDate(integerAt(row));
+    case ColumnStorage::Time:
+        return formatTime(integerAt(row));
+    case ColumnStorage::DateTime:
+        return formatDateTime(integerAt(row));
+    }
+    return QString();
+}
+
+QString ColumnData::displayTextAt(qint64 row) const
+{
+    if (m_info.storage == ColumnStorage::Binary) {
+        if (isBlobType(m_info.fieldType))
+            return QStringLiteral("(BLOB)");
+        return isNull(row) ? QString() : hexText(bytesAt(row));
+    }
+    return textAt(row);
+}
+
+QString ColumnData::sqlTextAt(qint64 row) const
+{
+    if (isNull(row))
+        return QString();
+    if (m_info.storage == ColumnStorage::Binary)
+        return hexText(bytesAt(row));
+    if (m_info.fieldType == TFieldType::ftBoolean)
+        return integerAt(row) ? QStringLiteral("1") : QStringLiteral("0");
+    return textAt(row);
+}
+
+qint64 ColumnData::integerValueAt(qint64 row) const
+{
+    if (isNull(row))
+        return 0;
+    switch (m_info.storage) {
+    case ColumnStorage::Integer:
+        return integerAt(row);
+    case ColumnStorage::Float:
+        return qint64(std::llround(floatAt(row)));
+    case ColumnStorage::Text: {
+        const QByteArray text = bytesAt(row).toByteArray().trimmed();
+        bool ok = false;
+        const qint64 value = text.toLongLong(&ok);
+        if (ok)
+            return value;
+        if (m_info.fieldType == TFieldType::ftBCD) {
+            const double d = text.toDouble(&ok);
+            if (ok)
+                return qint64(std::llround(d));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    throw EADOError(QStringLiteral("'%1' is not a valid integer value").arg(textAt(row)));
+}
+
+double ColumnData::floatValueAt(qint64 row) const
+{
+    if (isNull(row))
+        return 0;
+    switch (m_info.storage) {
+    case ColumnStorage::Integer:
+        return double(integerAt(row));
+    case ColumnStorage::Float:
+        return floatAt(row);
+    case ColumnStorage::Text: {
+        bool ok = false;
+        const double value = bytesAt(row).toByteArray().trimmed().toDouble(&ok);
+        if (ok)
+            return value;
+        break;
+    }
+    default:
+        break;
+    }
+    throw EADOError(QStringLiteral("'%1' is not a valid floating point value").arg(textAt(row)));
+}
+
+QVariant ColumnData::variantAt(qint64 row) const
+{
+    if (isNull(row))
+        return QVariant();
+    switch (m_info.storage) {
+    case ColumnStorage::Integer:
+        if (m_info.fieldType == TFieldType::ftBoolean)
+            return QVariant(integerAt(row) != 0);
+        return QVariant(qlonglong(integerAt(row)));
+    case ColumnStorage::Float:
+        return QVariant(floatAt(row));
+    case ColumnStorage::Text:
+        return QVariant(QString::fromUtf8(bytesAt(row)));
+    case ColumnStorage::Binary:
+        return QVariant(bytesAt(row).toByteArray());
+    case ColumnStorage::Date: {
+        int y;
+        unsigned m, d;
+        civilFromDays(integerAt(row), y, m, d);
+        return QVariant(QDate(y, int(m), int(d)));
+    }
+    case ColumnStorage::Time:
+        return QVariant(QTime::fromMSecsSinceStartOfDay(int(integerAt(row) / 1000)));
+    case ColumnStorage::DateTime: {
+        const qint64 micros = integerAt(row);
+        const qint64 days = floorDiv(micros, kMicrosPerDay);
+        int y;
+        unsigned m, d;
+        civilFromDays(days, y, m, d);
+        const QTime time = QTime::fromMSecsSinceStartOfDay(int((micros - days * kMicrosPerDay) / 1000));
+        return QVariant(QDateTime(QDate(y, int(m), int(d)), time, Qt::UTC));
+    }
+    }
+    return QVariant();
+}
+
+qint64 ColumnData::dataSizeAt(qint64 row) const
+{
+    switch (m_info.storage) {
+    case ColumnStorage::Text:
+    case ColumnStorage::Binary:
+        return bytesAt(row).size();
+    case ColumnStorage::Integer:
+        switch (m_info.fieldType) {
+        case TFieldType::ftSmallint:
+        case TFieldType::ftBoolean:
+            return 2;
+        case TFieldType::ftInteger:
+            return 4;
+        default:
+            return 8;
+        }
+    case ColumnStorage::Date:
+    case ColumnStorage::Time:
+        return 4;
+    default:
+        return 8;
+    }
+}
+
+int ColumnData::compare(qint64 a, qint64 b) const
+{
+    const bool nullA = isNull(a);
+    const bool nullB = isNull(b);
+    if (nullA || nullB)
+        return int(nullB) - int(nullA);
+    switch (m_info.storage) {
+    case ColumnStorage::Float: {
+        const double x = floatAt(a), y = floatAt(b);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    case ColumnStorage::Text:
+        if (m_info.fieldType == TFieldType::ftBCD) {
+            const double x = floatValueAt(a), y = floatValueAt(b);
+            return x < y ? -1 : (y < x ? 1 : 0);
+        }
+        [[fallthrough]];
+    case ColumnStorage::Binary: {
+        const QByteArrayView x = bytesAt(a), y = bytesAt(b);
+        const int c = std::memcmp(x.data(), y.data(), size_t(qMin(x.size(), y.size())));
+        if (c)
+            return c;
+        return x.size() < y.size() ? -1 : (y.size() < x.size() ? 1 : 0);
+    }
+    default: {
+        const qint64 x = integerAt(a), y = integerAt(b);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    }
+}
+
+bool ColumnData::matches(qint64 row, const QVariant &value) const
+{
+    if (!value.isValid() || value.isNull())
+        return isNull(row);
+    if (isNull(row))
+        return false;
+    const bool isText = value.typeId() == QMetaType::QString;
+    switch (m_info.storage) {
+    case ColumnStorage::Integer: {
+        if (m_info.fieldType == TFieldType::ftBoolean && isText) {
+            const QString t = value.toString().trimmed();
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                return integerAt(row) != 0;
+            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                return integerAt(row) == 0;
+        }
+        bool ok = false;
+        const qlonglong v = isText ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
+        if (m_info.fieldType == TFieldType::ftBoolean && ok)
+            return (integerAt(row) != 0) == (v != 0);
+        return ok && v == integerAt(row);
+    }
+    case ColumnStorage::Float: {
+        bool ok = false;
+        const double v = isText ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+        return ok && v == floatAt(row);
+    }
+    case ColumnStorage::Text:
+        return bytesAt(row) == value.toString().toUtf8();
+    case ColumnStorage::Binary:
+        return bytesAt(row) == value.toByteArray();
+    case ColumnStorage::Date:
+        if (value.typeId() == QMetaType::QDate) {
+            const QDate d = value.toDate();
+            return daysFromCivil(d.year(), unsigned(d.month()), unsigned(d.day())) == integerAt(row);
+        }
+        break;
+    case ColumnStorage::Time:
+        if (value.typeId() == QMetaType::QTime)
+            return qint64(value.toTime().msecsSinceStartOfDay()) * 1000 == integerAt(row);
+        break;
+    case ColumnStorage::DateTime:
+        if (value.typeId() == QMetaType::QDateTime)
+            return microsOf(value.toDateTime()) == integerAt(row);
+        break;
+    }
+    return textAt(row) == value.toString().replace(QLatin1Char('T'), QLatin1Char(' '));
+}
+
+qint64 ColumnData::memoryBytes() const
+{
+    return qint64(m_nulls.size() * sizeof(quint64) + m_integers.size() * sizeof(qint64) +
+                  m_floats.size() * sizeof(double) + m_arena.size() + m_ends.size() * sizeof(quint64));
+}

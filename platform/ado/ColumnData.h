@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/ado/ColumnInfo.h"
+#include "platform/ado/PodBuffer.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QVariant>
+
+// The values of one result column, stored by kind: a typed vector, or a byte arena with end offsets for text
+// and binary values, and a null bitmap. Rows are physical row numbers counted from 0.
+class ColumnData
+{
+public:
+    explicit ColumnData(ColumnInfo info);
+
+    const ColumnInfo &info() const { return m_info; }
+    qint64 count() const { return m_count; }
+
+    bool isNull(qint64 row) const { return (m_nulls[size_t(row >> 6)] >> (row & 63)) & 1; }
+    // The stored number of Integer, Date, Time and DateTime columns.
+    qint64 integerAt(qint64 row) const { return m_integers[size_t(row)]; }
+    double floatAt(qint64 row) const { return m_floats[size_t(row)]; }
+    // UTF-8 text of Text columns, the bytes of Binary columns.
+    QByteArrayView bytesAt(qint64 row) const
+    {
+        const quint64 begin = row ? m_ends[size_t(row - 1)] : 0;
+        return QByteArrayView(m_arena.data() + begin, qsizetype(m_ends[size_t(row)] - begin));
+    }
+
+    // The value as plain text: empty for a null, "True"/"False", numbers and dates in the C locale,
+    // binary values byte for byte (Latin-1).
+    QString textAt(qint64 row) const;
+    // The text a grid shows: as textAt, but "(BLOB)" for BLOB values and hexadecimal for short byte values.
+    QString displayTextAt(qint64 row) const;
+    // The value for generated SQL, without quotes: C locale numbers, ISO dates, hexadecimal bytes.
+    QString sqlTextAt(qint64 row) const;
+    // The value as an integer; 0 for a null; throws EADOError when text does not convert.
+    qint64 integerValueAt(qint64 row) const;
+    double floatValueAt(qint64 row) const;
+    QVariant variantAt(qint64 row) const;
+    // Bytes the value takes: the stored size of fixed types, the length of text and binary values.
+    qint64 dataSizeAt(qint64 row) const;
+
+    // Orders rows by value, nulls first.
+    int compare(qint64 a, qint64 b) const;
+    // True when the row holds the value (no partial or case-blind match).
+    bool matches(qint64 row, const QVariant &value) const;
+
+    void appendNull();
+    void appendInteger(qint64 value)
+    {
+        startRow();
+        m_integers.push(value);
+    }
+    void appendFloat(double value)
+    {
+        startRow();
+        m_floats.push(value);
+    }
+    void appendBytes(const char *data, size_t length)
+    {
+        startRow();
+        m_arena.append(data, length);
+        m_ends.push(m_arena.size());
+    }
+    void appendUtf16(const char16_t *data, size_t length)
+    {
+        startRow();
+        appendUtf16Piece(data, length);
+        m_ends.push(m_arena.size());
+    }
+
+    // A value that arrives in pieces: beginValue, pieces, endValue.
+    void beginValue() { startRow(); }
+    void appendPiece(const char *data, size_t length) { m_arena.append(data, length); }
+    void appendUtf16Piece(const char16_t *data, size_t length);
+    void endValue();
+
+    // Bytes the column holds in memory.
+    qint64 memoryBytes() const;
+
+    static qint64 daysFromCivil(int year, unsigned month, unsigned day);
+    static void civilFromDays(qint64 days, int &year, unsigned &month, unsigned &day);
+
+private:
+    void startRow()
+    {
+        if ((m_count & 63) == 0)
+            m_nulls.push(0);
+        ++m_count;
+    }
+
+    ColumnInfo m_info;
+    qint64 m_count = 0;
+    PodBuffer<quint64> m_nulls;
+    PodBuffer<qint64> m_integers;
+    PodBuffer<double> m_floats;
+    PodBuffer<char> m_arena;
+    PodBuffer<quint64> m_ends;
+    char16_t m_pendingHigh = 0; // a high surrogate whose pair is in the next piece
+};

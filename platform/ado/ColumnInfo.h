@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/ado/TFieldType.h"
+
+#include <QString>
+
+// How a result column keeps its values in memory.
+enum class ColumnStorage {
+    Integer,  // qint64; also Booleans
+    Float,    // double
+    Text,     // UTF-8 in the column's arena; also exact decimals as the driver writes them
+    Binary,   // bytes in the column's arena
+    Date,     // days since 1970-01-01
+    Time,     // microseconds since midnight
+    DateTime, // microseconds since 1970-01-01 00:00
+};
+
+// What the driver told about one result column.
+struct ColumnInfo
+{
+    QString name;
+    short sqlType = 0;
+    TFieldType fieldType = TFieldType::ftUnknown;
+    quint16 oleDbType = 0;
+    ColumnStorage storage = ColumnStorage::Text;
+    bool isLong = false;
+    qint64 size = 0; // declared size: characters, bytes or digits
+    int decimals = 0;
+    bool nullable = true;
+};

@@ -1,0 +1,61 @@
+#include "platform/ado/Odbc.h"
+
+#include "platform/ado/EADOError.h"
+
+#include <mutex>
+
+namespace {
+
+// Masks secrets that a driver may echo in its message; very short ones would mask ordinary words instead.
+QString masked(QString text, const QStringList &secrets)
+{
+    for (const QString &secret : secrets) {
+        if (secret.size() >= 3)
+            text.replace(secret, QStringLiteral("***"));
+    }
+    return text;
+}
+
+} // namespace
+
+SQLHENV Odbc::environment()
+{
+    static SQLHENV env = SQL_NULL_HENV;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+            throw EADOError(QStringLiteral("The ODBC driver manager could not be initialised"));
+        SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    });
+    return env;
+}
+
+void Odbc::check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const QStringList &secrets)
+{
+    if (!succeeded(rc) && rc != SQL_NO_DATA)
+        raise(handleType, handle, secrets);
+}
+
+void Odbc::raise(SQLSMALLINT handleType, SQLHANDLE handle, const QStringList &secrets, const QString &fallback)
+{
+    QStringList records;
+    QString firstState;
+    for (SQLSMALLINT i = 1;; ++i) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER nativeError = 0;
+        SQLWCHAR message[SQL_MAX_MESSAGE_LENGTH * 2];
+        SQLSMALLINT length = 0;
+        const SQLRETURN rc = SQLGetDiagRecW(handleType, handle, i, state, &nativeError, message,
+                                            SQLSMALLINT(std::size(message)), &length);
+        if (!succeeded(rc))
+            break;
+        const QString text = fromWide(message, qMin<qsizetype>(length, std::size(message) - 1));
+        if (firstState.isEmpty())
+            firstState = fromWide(state, 5);
+        records.append(masked(text, secrets));
+    }
+    if (records.isEmpty())
+        records.append(fallback.isEmpty() ? QStringLiteral("The ODBC driver reported a failure without a message")
+                                          : fallback);
+    throw EADOError(records, firstState);
+}

@@ -1,0 +1,60 @@
+#include "platform/ado/OdbcDriverFamily.h"
+
+#include "platform/ado/OdbcConnectionString.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include "platform/ado/Odbc.h"
+
+namespace {
+
+const OdbcDriverFamily kFamilies[] = {
+    {OdbcDriverFamily::Kind::SQLite, "sqlite|libsqlite", true, "", "", "Database", "StepAPI=1;", true, false,
+     OdbcDriverFamily::Braces::Never},
+    {OdbcDriverFamily::Kind::PostgreSQL, "postgresql|psqlodbc", false, "Server", "Port", "Database",
+     "UseDeclareFetch=1;Fetch=2048;BoolsAsChar=0;", false, false, OdbcDriverFamily::Braces::WhenNeeded},
+    {OdbcDriverFamily::Kind::MySQL, "mariadb|mysql|libmaodbc|libmyodbc", false, "Server", "Port", "Database", "", false,
+     true, OdbcDriverFamily::Braces::Always},
+    {OdbcDriverFamily::Kind::Generic, "", false, "Server", "Port", "Database", "", false, false,
+     OdbcDriverFamily::Braces::Always},
+};
+
+} // namespace
+
+const OdbcDriverFamily &OdbcDriverFamily::forDriver(const QString &nameOrLibrary)
+{
+    const QString name = nameOrLibrary.trimmed();
+    const QString file = QFileInfo(name).fileName();
+    for (const OdbcDriverFamily &family : kFamilies) {
+        const QStringList prefixes = QString::fromLatin1(family.prefixes).split('|', Qt::SkipEmptyParts);
+        for (const QString &prefix : prefixes) {
+            if (name.startsWith(prefix, Qt::CaseInsensitive) || file.startsWith(prefix, Qt::CaseInsensitive))
+                return family;
+        }
+    }
+    return kFamilies[std::size(kFamilies) - 1];
+}
+
+const OdbcDriverFamily &OdbcDriverFamily::forOdbcString(const QString &odbc)
+{
+    const QString driver = OdbcConnectionString::attribute(odbc, QStringLiteral("DRIVER"));
+    if (!driver.isEmpty())
+        return forDriver(driver);
+    const QString dsn = OdbcConnectionString::attribute(odbc, QStringLiteral("DSN"));
+    if (!dsn.isEmpty()) {
+        // unixODBC lists each data source with the name of its driver as the description.
+        SQLWCHAR name[SQL_MAX_DSN_LENGTH + 1];
+        SQLWCHAR driver[512];
+        SQLSMALLINT nameLength = 0, driverLength = 0;
+        SQLUSMALLINT direction = SQL_FETCH_FIRST;
+        while (Odbc::succeeded(SQLDataSourcesW(Odbc::environment(), direction, name, SQLSMALLINT(std::size(name)),
+                                               &nameLength, driver, SQLSMALLINT(std::size(driver)), &driverLength))) {
+            direction = SQL_FETCH_NEXT;
+            const QString found = Odbc::fromWide(name, qMin<qsizetype>(nameLength, SQL_MAX_DSN_LENGTH));
+            if (found.compare(dsn, Qt::CaseInsensitive) == 0)
+                return forDriver(Odbc::fromWide(driver, qMin<qsizetype>(driverLength, std::size(driver) - 1)));
+        }
+    }
+    return kFamilies[std::size(kFamilies) - 1];
+}

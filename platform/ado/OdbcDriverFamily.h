@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// What differs between ODBC drivers: the keywords of their connection strings, the options that make them
+// stream results instead of holding a copy, and the text rules of their SQL. One row per driver family.
+struct OdbcDriverFamily
+{
+    enum class Kind { SQLite, PostgreSQL, MySQL, Generic };
+
+    Kind kind;
+    // Driver names and library names start with one of these, "|"-separated, compared without case.
+    const char *prefixes;
+    // True when "Data Source" names a database file rather than host[:port].
+    bool fileDatabase;
+    const char *serverKey;
+    const char *portKey;
+    const char *databaseKey;
+    // Options added when the connection string does not set them, "KEY=value;..."
+    const char *defaultOptions;
+    // True when SQL_C_CHAR data is UTF-8 whatever the locale, so text needs no UTF-16 round trip.
+    bool utf8Char;
+    // True when the server reads backslash escapes inside string literals.
+    bool backslashEscapes;
+    // Which values the driver reads in {braces}: all, only those that need them (it reads the others
+    // with the braces as part of the value), or none (values go plain and cannot hold ";").
+    enum class Braces { Always, WhenNeeded, Never };
+    Braces braces;
+
+    // The family of a driver name as unixODBC lists it, or of a driver library file; Generic when unknown.
+    static const OdbcDriverFamily &forDriver(const QString &nameOrLibrary);
+    // The family of an ODBC connection string: its DRIVER, or the driver of its DSN in odbc.ini.
+    static const OdbcDriverFamily &forOdbcString(const QString &odbc);
+};

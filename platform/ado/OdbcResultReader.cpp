@@ -1,0 +1,380 @@
+#include "platform/ado/OdbcResultReader.h"
+
+#include "platform/ado/EADOError.h"
+#include "platform/ado/OdbcTypeMap.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kBlockBytes = size_t(2) << 20; // bound buffers of one block, all columns together
+constexpr SQLULEN kMaxRows = 1024;
+constexpr qint64 kMaxBoundChars = 4000;
+constexpr qint64 kLongBoundChars = 512;
+constexpr size_t kChunkBytes = 64 * 1024;
+
+qint64 microsOfTime(const SQL_TIME_STRUCT &t)
+{
+    return (qint64(t.hour) * 3600 + t.minute * 60 + t.second) * 1000000;
+}
+
+qint64 microsOfTimestamp(const SQL_TIMESTAMP_STRUCT &t)
+{
+    return ColumnData::daysFromCivil(t.year, t.month, t.day) * 86400 * qint64(1000000) +
+           (qint64(t.hour) * 3600 + t.minute * 60 + t.second) * 1000000 + t.fraction / 1000;
+}
+
+} // namespace
+
+struct OdbcResultReader::Binding
+{
+    SQLUSMALLINT column = 0;
+    SQLSMALLINT cType = SQL_C_CHAR;
+    size_t width = 0;      // bytes per cell
+    size_t terminator = 0; // bytes the driver adds after text
+    bool bound = false;
+    bool variable = false;
+    size_t wantedWidth = 0;
+    PodBuffer<char> buffer;
+    PodBuffer<SQLLEN> indicators;
+};
+
+OdbcResultReader::OdbcResultReader(SQLHSTMT statement, const OdbcDriverCaps &caps)
+    : m_statement(statement)
+    , m_caps(caps)
+{}
+
+std::vector<ColumnData> OdbcResultReader::describe()
+{
+    SQLSMALLINT count = 0;
+    Odbc::check(SQLNumResultCols(m_statement, &count), SQL_HANDLE_STMT, m_statement);
+    std::vector<ColumnData> columns;
+    columns.reserve(size_t(count));
+    for (SQLUSMALLINT c = 1; c <= count; ++c) {
+        SQLWCHAR name[512];
+        SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
+        SQLULEN size = 0;
+        Odbc::check(SQLDescribeColW(m_statement, c, name, SQLSMALLINT(std::size(name)), &nameLength, &type, &size,
+                                    &decimals, &nullable),
+                    SQL_HANDLE_STMT, m_statement);
+        ColumnInfo info;
+        info.name = Odbc::fromWide(name, qMin<qsizetype>(nameLength, std::size(name) - 1));
+        info.sqlType = type;
+        info.size = qint64(size);
+        info.decimals = decimals;
+        info.nullable = nullable != SQL_NO_NULLS;
+        OdbcTypeMap::describe(info);
+        columns.emplace_back(std::move(info));
+    }
+    return columns;
+}
+
+void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
+{
+    const size_t n = columns.size();
+    if (n == 0)
+        return;
+    std::vector<Binding> bindings(n);
+    bool anyVariable = false;
+    size_t rowBytes = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const ColumnInfo &info = columns[i].info();
+        Binding &b = bindings[i];
+        b.column = SQLUSMALLINT(i + 1);
+        const qint64 chars = info.isLong ? kLongBoundChars : std::clamp<qint64>(info.size, 8, kMaxBoundChars);
+        switch (info.storage) {
+        case ColumnStorage::Integer:
+            b.cType = info.fieldType == TFieldType::ftBoolean ? SQL_C_BIT : SQL_C_SBIGINT;
+            b.width = info.fieldType == TFieldType::ftBoolean ? 1 : sizeof(qint64);
+            break;
+        case ColumnStorage::Float:
+            b.cType = SQL_C_DOUBLE;
+            b.width = sizeof(double);
+            break;
+        case ColumnStorage::Date:
+            b.cType = SQL_C_TYPE_DATE;
+            b.width = sizeof(SQL_DATE_STRUCT);
+            break;
+        case ColumnStorage::Time:
+            b.cType = SQL_C_TYPE_TIME;
+            b.width = sizeof(SQL_TIME_STRUCT);
+            break;
+        case ColumnStorage::DateTime:
+            b.cType = SQL_C_TYPE_TIMESTAMP;
+            b.width = sizeof(SQL_TIMESTAMP_STRUCT);
+            break;
+        case ColumnStorage::Text:
+            b.variable = true;
+            if (info.fieldType == TFieldType::ftBCD) {
+                // Digits, sign and point are ASCII in every driver.
+                b.cType = SQL_C_CHAR;
+                b.terminator = 1;
+                b.width = size_t(std::max<qint64>(info.size + 3, 40)) + 1;
+            } else if (m_caps.utf8Char) {
+                b.cType = SQL_C_CHAR;
+                b.terminator = 1;
+                b.width = size_t(chars * 4) + 1;
+            } else {
+                b.cType = SQL_C_WCHAR;
+                b.terminator = 2;
+                b.width = size_t(chars * 2 + 1) * 2;
+            }
+            break;
+        case ColumnStorage::Binary:
+            b.variable = true;
+            b.cType = SQL_C_BINARY;
+            b.width = size_t(info.isLong ? kLongBoundChars * 2 : std::clamp<qint64>(info.size, 16, kMaxBoundChars));
+            break;
+        }
+        anyVariable = anyVariable || b.variable;
+        rowBytes += b.width + sizeof(SQLLEN);
+    }
+
+    const SQLUINTEGER gd = m_caps.getDataExtensions;
+    const bool block = !anyVariable || ((gd & SQL_GD_BLOCK) && (gd & SQL_GD_BOUND));
+    const SQLULEN rows = block ? std::clamp<SQLULEN>(kBlockBytes / rowBytes, 16, kMaxRows) : 1;
+    bool allBoundSoFar = true;
+    for (size_t i = 0; i < n; ++i) {
+        Binding &b = bindings[i];
+        b.bound = block || (!b.variable && (allBoundSoFar || (gd & SQL_GD_ANY_COLUMN)));
+        allBoundSoFar = allBoundSoFar && b.bound;
+    }
+
+    SQLULEN fetched = 0;
+    std::vector<SQLUSMALLINT> status(rows);
+    auto setAttr = [this](SQLINTEGER attribute, SQLPOINTER value) {
+        Odbc::check(SQLSetStmtAttr(m_statement, attribute, value, 0), SQL_HANDLE_STMT, m_statement);
+    };
+    setAttr(SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN));
+    setAttr(SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows));
+    setAttr(SQL_ATTR_ROWS_FETCHED_PTR, &fetched);
+    setAttr(SQL_ATTR_ROW_STATUS_PTR, status.data());
+
+    auto bindColumn = [&](size_t i) {
+        Binding &b = bindings[i];
+        b.buffer.release();
+        b.indicators.release();
+        b.buffer.extend(b.width * rows);
+        b.indicators.extend(rows);
+        Odbc::check(SQLBindCol(m_statement, SQLUSMALLINT(i + 1), b.cType, b.buffer.data(), SQLLEN(b.width),
+                               b.indicators.data()),
+                    SQL_HANDLE_STMT, m_statement);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (bindings[i].bound)
+            bindColumn(i);
+    }
+
+    auto restore = [this] {
+        SQLFreeStmt(m_statement, SQL_UNBIND);
+        SQLSetStmtAttr(m_statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+        SQLSetStmtAttr(m_statement, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+        SQLSetStmtAttr(m_statement, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+    };
+    try {
+        for (;;) {
+            const SQLRETURN rc = SQLFetch(m_statement);
+            if (rc == SQL_NO_DATA)
+                break;
+            Odbc::check(rc, SQL_HANDLE_STMT, m_statement);
+            for (SQLULEN r = 0; r < fetched; ++r) {
+                if (status[r] == SQL_ROW_ERROR)
+                    Odbc::raise(SQL_HANDLE_STMT, m_statement, {}, QStringLiteral("A row could not be read"));
+            }
+            for (size_t i = 0; i < n; ++i) {
+                Binding &b = bindings[i];
+                if (b.bound)
+                    appendBlock(b, columns[i], fetched);
+                else
+                    getData(SQLUSMALLINT(i + 1), columns[i], b.cType);
+            }
+            // Columns that keep overflowing their buffer get a larger one for the next blocks.
+            for (size_t i = 0; i < n; ++i) {
+                Binding &b = bindings[i];
+                if (b.bound && b.wantedWidth > b.width) {
+                    b.width = b.wantedWidth;
+                    bindColumn(i);
+                }
+            }
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)
+{
+    const SQLLEN *ind = b.indicators.data();
+    const char *buf = b.buffer.data();
+    switch (b.cType) {
+    case SQL_C_SBIGINT: {
+        const qint64 *values = reinterpret_cast<const qint64 *>(buf);
+        for (SQLULEN r = 0; r < rows; ++r) {
+            if (ind[r] == SQL_NULL_DATA)
+                data.appendNull();
+            else
+                data.appendInteger(values[r]);
+        }
+        return;
+    }
+    case SQL_C_BIT:
+        for (SQLULEN r = 0; r < rows; ++r) {
+            if (ind[r] == SQL_NULL_DATA)
+                data.appendNull();
+            else
+                data.appendInteger(buf[r] ? 1 : 0);
+        }
+        return;
+    case SQL_C_DOUBLE: {
+        const double *values = reinterpret_cast<const double *>(buf);
+        for (SQLULEN r = 0; r < rows; ++r) {
+            if (ind[r] == SQL_NULL_DATA)
+                data.appendNull();
+            else
+                data.appendFloat(values[r]);
+        }
+        return;
+    }
+    case SQL_C_TYPE_DATE: {
+        const SQL_DATE_STRUCT *values = reinterpret_cast<const SQL_DATE_STRUCT *>(buf);
+        for (SQLULEN r = 0; r < rows; ++r) {
+            if (ind[r] == SQL_NULL_DATA)
+                data.appendNull();
+            else
+                data.appendInteger(ColumnData::daysFromCivil(values[r].year, values[r].month, values[r].day));
+        }
+        return;
+    }
+    case SQL_C_TYPE_TIME: {
+        const SQL_TIME_STRUCT *values = reinterpret_cast<const SQL_TIME_STRUCT *>(buf);
+        for (SQLULEN r = 0; r < rows; ++r) {
+            if (ind[r] == SQL_NULL_DATA)
+                data.appendNull();
+            else
+                data.appendInteger(microsOfTime(values[r]));
+        }
+        return;
+    }
+    case SQL_C_TYPE_TIMESTAMP: {
+        const SQL_TIMESTAMP_STRUCT *values = reinterpret_cast<const SQL_TIMESTAMP_STRUCT *>(buf);
+        for (SQLULEN r = 0; r < rows; ++r) {
+            if (ind[r] == SQL_NULL_DATA)
+                data.appendNull();
+            else
+                data.appendInteger(microsOfTimestamp(values[r]));
+        }
+        return;
+    }
+    default:
+        break;
+    }
+
+    // Text and binary: a value longer than the buffer is read again whole through SQLGetData.
+    const size_t capacity = b.width - b.terminator;
+    for (SQLULEN r = 0; r < rows; ++r) {
+        const SQLLEN length = ind[r];
+        const char *cell = buf + r * b.width;
+        if (length == SQL_NULL_DATA) {
+            data.appendNull();
+        } else if (length == SQL_NO_TOTAL || size_t(length) > capacity) {
+            Odbc::check(SQLSetPos(m_statement, SQLSETPOSIROW(r + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE), SQL_HANDLE_STMT,
+                        m_statement);
+            getData(b.column, data, b.cType);
+            if (length != SQL_NO_TOTAL && !data.info().isLong) {
+                const size_t needed = size_t(length) + b.terminator;
+                b.wantedWidth = std::max(b.wantedWidth, std::min(needed * 2, size_t(kMaxBoundChars * 4 + 4)));
+            }
+        } else if (b.cType == SQL_C_WCHAR) {
+            data.appendUtf16(reinterpret_cast<const char16_t *>(cell), size_t(length) / 2);
+        } else {
+            data.appendBytes(cell, size_t(length));
+        }
+    }
+}
+
+void OdbcResultReader::getData(SQLUSMALLINT column, ColumnData &data, SQLSMALLINT cType)
+{
+    auto get = [&](void *target, SQLLEN size, SQLLEN &ind) {
+        const SQLRETURN rc = SQLGetData(m_statement, column, cType, target, size, &ind);
+        Odbc::check(rc, SQL_HANDLE_STMT, m_statement);
+        return rc;
+    };
+    SQLLEN ind = 0;
+    switch (cType) {
+    case SQL_C_SBIGINT: {
+        qint64 v = 0;
+        get(&v, sizeof v, ind);
+        ind == SQL_NULL_DATA ? data.appendNull() : data.appendInteger(v);
+        return;
+    }
+    case SQL_C_BIT: {
+        unsigned char v = 0;
+        get(&v, sizeof v, ind);
+        ind == SQL_NULL_DATA ? data.appendNull() : data.appendInteger(v ? 1 : 0);
+        return;
+    }
+    case SQL_C_DOUBLE: {
+        double v = 0;
+        get(&v, sizeof v, ind);
+        ind == SQL_NULL_DATA ? data.appendNull() : data.appendFloat(v);
+        return;
+    }
+    case SQL_C_TYPE_DATE: {
+        SQL_DATE_STRUCT v = {};
+        get(&v, sizeof v, ind);
+        ind == SQL_NULL_DATA ? data.appendNull()
+                             : data.appendInteger(ColumnData::daysFromCivil(v.year, v.month, v.day));
+        return;
+    }
+    case SQL_C_TYPE_TIME: {
+        SQL_TIME_STRUCT v = {};
+        get(&v, sizeof v, ind);
+        ind == SQL_NULL_DATA ? data.appendNull() : data.appendInteger(microsOfTime(v));
+        return;
+    }
+    case SQL_C_TYPE_TIMESTAMP: {
+        SQL_TIMESTAMP_STRUCT v = {};
+        get(&v, sizeof v, ind);
+        ind == SQL_NULL_DATA ? data.appendNull() : data.appendInteger(microsOfTimestamp(v));
+        return;
+    }
+    default:
+        break;
+    }
+
+    // Long values arrive in chunks; each call but the last fills the chunk up to the terminator.
+    static thread_local PodBuffer<char> chunk;
+    if (chunk.size() < kChunkBytes)
+        chunk.extend(kChunkBytes - chunk.size());
+    const size_t terminator = cType == SQL_C_WCHAR ? 2 : (cType == SQL_C_CHAR ? 1 : 0);
+    const size_t capacity = kChunkBytes - terminator;
+    bool started = false;
+    for (;;) {
+        const SQLRETURN rc = SQLGetData(m_statement, column, cType, chunk.data(), SQLLEN(kChunkBytes), &ind);
+        if (rc == SQL_NO_DATA)
+            break;
+        Odbc::check(rc, SQL_HANDLE_STMT, m_statement);
+        if (ind == SQL_NULL_DATA) {
+            data.appendNull();
+            return;
+        }
+        if (!started) {
+            data.beginValue();
+            started = true;
+        }
+        const bool partial = ind == SQL_NO_TOTAL || size_t(ind) > capacity;
+        const size_t got = partial ? capacity : size_t(ind);
+        if (cType == SQL_C_WCHAR)
+            data.appendUtf16Piece(reinterpret_cast<const char16_t *>(chunk.data()), got / 2);
+        else
+            data.appendPiece(chunk.data(), got);
+        if (!partial)
+            break;
+    }
+    if (!started)
+        data.beginValue();
+    data.endValue();
+}

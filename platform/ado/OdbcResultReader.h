@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/ado/ColumnData.h"
+#include "platform/ado/Odbc.h"
+
+#include <vector>
+
+// What the reader needs to know of the driver behind a statement.
+struct OdbcDriverCaps
+{
+    SQLUINTEGER getDataExtensions = 0;
+    bool utf8Char = false;
+};
+
+// Reads the whole current result set of a statement into column storage. Rows come in blocks
+// (SQL_ATTR_ROW_ARRAY_SIZE, column-wise binding); values longer than their bound buffer are completed with
+// SQLGetData. Drivers that cannot read data within a block (no SQL_GD_BLOCK) get one row per fetch for
+// results that have text or binary columns.
+class OdbcResultReader
+{
+public:
+    OdbcResultReader(SQLHSTMT statement, const OdbcDriverCaps &caps);
+
+    // The columns of the current result, described but empty.
+    std::vector<ColumnData> describe();
+    // Fetches every row into columns (as describe gave them).
+    void fetchAll(std::vector<ColumnData> &columns);
+
+private:
+    struct Binding;
+
+    void getData(SQLUSMALLINT column, ColumnData &data, SQLSMALLINT cType);
+    void appendBlock(Binding &b, ColumnData &data, SQLULEN rows);
+
+    SQLHSTMT m_statement;
+    OdbcDriverCaps m_caps;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/ado/ColumnInfo.h"
+
+#include <QtGlobal>
+
+// The one table from ODBC SQL types to field types, OLE DB type codes and column storage.
+class OdbcTypeMap
+{
+public:
+    struct Entry
+    {
+        short sqlType;
+        TFieldType fieldType;
+        quint16 oleDbType;
+        ColumnStorage storage;
+        bool isLong;
+        bool isCharacter;
+    };
+
+    // The entry for a SQL type; unknown types are read as text.
+    static const Entry &lookup(short sqlType);
+
+    // Fills the type-derived members of info from its sqlType and size.
+    static void describe(ColumnInfo &info);
+
+    // The SQL type to bind a parameter of this field type with.
+    static short sqlTypeFor(TFieldType type);
+};

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+// A growable array of plain values for result columns. Large buffers live in their own mapping and grow with
+// mremap, so growing never holds the old and the new copy at once and reserved room is not resident until used.
+template <typename T> class PodBuffer
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    PodBuffer() = default;
+    PodBuffer(const PodBuffer &) = delete;
+    PodBuffer &operator=(const PodBuffer &) = delete;
+    PodBuffer(PodBuffer &&other) noexcept { swap(other); }
+    PodBuffer &operator=(PodBuffer &&other) noexcept
+    {
+        if (this != &other) {
+            release();
+            swap(other);
+        }
+        return *this;
+    }
+    ~PodBuffer() { release(); }
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    T *data() { return m_data; }
+    const T *data() const { return m_data; }
+    T &operator[](size_t i) { return m_data[i]; }
+    const T &operator[](size_t i) const { return m_data[i]; }
+
+    void push(const T &value)
+    {
+        if (m_size == m_capacity)
+            grow(m_size + 1);
+        m_data[m_size++] = value;
+    }
+
+    // Room for n more values at the end, left uninitialised.
+    T *extend(size_t n)
+    {
+        if (m_size + n > m_capacity)
+            grow(m_size + n);
+        T *p = m_data + m_size;
+        m_size += n;
+        return p;
+    }
+
+    void append(const T *values, size_t n)
+    {
+        if (n == 0)
+            return;
+        std::memcpy(extend(n), values, n * sizeof(T));
+    }
+
+    void shrinkBy(size_t n) { m_size -= n; }
+    void clear() { m_size = 0; }
+
+    void release()
+    {
+        if (m_mapped)
+            munmap(m_data, m_capacity * sizeof(T));
+        else
+            std::free(m_data);
+        m_data = nullptr;
+        m_size = m_capacity = 0;
+        m_mapped = false;
+    }
+
+    // Bytes reserved, resident or not.
+    size_t capacityBytes() const { return m_capacity * sizeof(T); }
+
+private:
+    static constexpr size_t kMapThreshold = size_t(1) << 20;
+
+    void swap(PodBuffer &other) noexcept
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+        std::swap(m_capacity, other.m_capacity);
+        std::swap(m_mapped, other.m_mapped);
+    }
+
+    void grow(size_t needed)
+    {
+        size_t capacity = m_capacity < 16 ? 16 : m_capacity * 2;
+        if (capacity < needed)
+            capacity = needed;
+        size_t bytes = capacity * sizeof(T);
+        if (bytes >= kMapThreshold) {
+            const size_t page = size_t(sysconf(_SC_PAGESIZE));
+            bytes = (bytes + page - 1) / page * page;
+            void *p;
+            if (m_mapped) {
+                p = mremap(m_data, m_capacity * sizeof(T), bytes, MREMAP_MAYMOVE);
+            } else {
+                p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (p != MAP_FAILED && m_size)
+                    std::memcpy(p, m_data, m_size * sizeof(T));
+                if (p != MAP_FAILED)
+                    std::free(m_data);
+            }
+            if (p == MAP_FAILED)
+                throw std::bad_alloc();
+            m_data = static_cast<T *>(p);
+            m_mapped = true;
+        } else {
+            void *p = std::realloc(m_data, bytes);
+            if (!p)
+                throw std::bad_alloc();
+            m_data = static_cast<T *>(p);
+        }
+        m_capacity = bytes / sizeof(T);
+    }
+
+    T *m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+    bool m_mapped = false;
+};

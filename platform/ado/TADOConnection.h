@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/ado/OdbcResultReader.h"
+#include "platform/ado/SqlIdentifier.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class OdbcStatement;
+class TADODataSet;
+struct OdbcDriverFamily;
+
+// Schema rowsets of OpenSchema, numbered as ADO numbers them.
+enum class TSchemaInfo { siColumns = 4, siProcedures = 16, siTables = 20, siForeignKeys = 27, siPrimaryKeys = 28 };
+
+// A connection to a database through unixODBC. The connection string may be in ADO form (as the connection
+// store writes it) or an ODBC string; it is translated by OdbcConnectionString. The login prompt is never
+// shown. One statement runs at a time; every call is synchronous.
+class TADOConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TADOConnection(QObject *parent = nullptr);
+    ~TADOConnection() override;
+
+    QString connectionString() const { return m_connectionString; }
+    // Throws EADOError while connected: callers close first.
+    void setConnectionString(const QString &connectionString);
+
+    // Throws EADOError with the driver's messages (never the connection string or the password).
+    void open();
+    // Opens under another login, replacing the user and password of the connection string.
+    void open(const QString &userId, const QString &password);
+    void close();
+    bool connected() const { return m_dbc != nullptr; }
+    void setConnected(bool connected) { connected ? open() : close(); }
+
+    bool loginPrompt() const { return false; }
+    // Asks the driver for a read-only connection at the next open; drivers may ignore it.
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // Seconds to wait for the login (5 by default); 0 waits as long as the driver does.
+    int loginTimeout() const { return m_loginTimeout; }
+    void setLoginTimeout(int seconds) { m_loginTimeout = seconds; }
+    // Seconds any request may take on the connection (0 by default: no limit).
+    int connectionTimeout() const { return m_connectionTimeout; }
+    void setConnectionTimeout(int seconds) { m_connectionTimeout = seconds; }
+    // Seconds a statement may run (0 by default: no limit).
+    int commandTimeout() const { return m_commandTimeout; }
+    void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
+
+    // Tables and views (and system tables on request); the list is replaced.
+    void GetTableNames(QStringList &list, bool systemTables = false);
+    void GetProcedureNames(QStringList &list);
+    // Columns of a table, "owner.name" allowed; the list is replaced.
+    void GetFieldNames(const QString &tableName, QStringList &list);
+    // Opens dataSet on a schema rowset with OLE DB column names. Restrictions are catalogue, schema, table
+    // (for siForeignKeys: of the referenced table, then catalogue, schema, table of the referencing one);
+    // empty ones are left out.
+    void OpenSchema(TSchemaInfo schema, const QStringList &restrictions, TADODataSet &dataSet);
+
+    // The name with owner and name quoted separately where needed, with the driver's identifier quote.
+    QString quoteIdentifier(const QString &name) const;
+    QString identifierQuote() const { return m_quote; }
+    const OdbcDriverFamily &driverFamily() const;
+    QString dbmsName() const { return m_dbmsName; }
+
+    // For the datasets and commands of this layer: a statement on the open connection.
+    std::unique_ptr<OdbcStatement> createStatement();
+    const OdbcDriverCaps &caps() const { return m_caps; }
+
+signals:
+    void afterConnect();
+    // Sent before the connection goes; datasets close on it.
+    void beforeDisconnect();
+
+private:
+    void driverConnect(const QString &odbc, const QStringList &secrets);
+    std::vector<ColumnData> catalogue(const std::function<SQLRETURN(SQLHSTMT)> &call);
+
+    QString m_connectionString;
+    SQLHDBC m_dbc = nullptr;
+    bool m_readOnly = false;
+    int m_loginTimeout = 5;
+    int m_connectionTimeout = 0;
+    int m_commandTimeout = 0;
+    OdbcDriverCaps m_caps;
+    const OdbcDriverFamily *m_family = nullptr;
+    QString m_quote = QStringLiteral("\"");
+    SqlIdentifier::Folding m_folding = SqlIdentifier::Folding::None;
+    QString m_patternEscape;
+    QString m_dbmsName;
+};

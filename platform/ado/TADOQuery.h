@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ado/TCustomADODataSet.h"
+#include "platform/ado/TParameters.h"
+
+enum class TLockType { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
+
+// A query: its SQL text is sent unchanged with the parameter list bound in order to the "?" markers.
+class TADOQuery : public TCustomADODataSet
+{
+    Q_OBJECT
+
+public:
+    using TCustomADODataSet::TCustomADODataSet;
+
+    QString sql() const { return m_sql; }
+    // Closes an open query first.
+    void setSql(const QString &sql);
+    TParameters &parameters() { return m_parameters; }
+    const TParameters &parameters() const { return m_parameters; }
+
+    // ltReadOnly marks a query that only reads; the driver may then take no locks.
+    TLockType lockType() const { return m_lockType; }
+    void setLockType(TLockType lockType) { m_lockType = lockType; }
+
+    // Runs a statement that returns no rows; returns the rows affected. Results it returns are dropped.
+    qint64 ExecSQL();
+
+    // Runs text with parameters on a connection and returns the first result set (for datasets of this layer).
+    static std::vector<ColumnData> run(TADOConnection &connection, const QString &sql, const TParameters *parameters,
+                                       bool readOnly);
+
+protected:
+    std::vector<ColumnData> fetchResult() override;
+
+private:
+    QString m_sql;
+    TParameters m_parameters;
+    TLockType m_lockType = TLockType::ltOptimistic;
+};

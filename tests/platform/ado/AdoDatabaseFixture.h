@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/ado/EADOError.h"
+#include "platform/ado/TADOCommand.h"
+#include "platform/ado/TADOConnection.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <memory>
+
+enum class Driver { SQLite, PostgreSQL };
+
+// A connection to a fresh SQLite file or to the PostgreSQL test server, with table names unique to the test.
+class AdoDatabaseTest : public testing::TestWithParam<Driver>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Driver::PostgreSQL) {
+            TEVRANDI_REQUIRE_POSTGRES(server);
+            m_server = server;
+            m_connectionString = TestDatabases::postgresOdbcString(server);
+        } else {
+            m_connectionString = TestDatabases::sqliteOdbcString(m_dir.file("test.db"));
+        }
+        connection.setConnectionString(m_connectionString);
+        connection.open();
+    }
+
+    void TearDown() override
+    {
+        if (!connection.connected())
+            return;
+        for (const QString &table : m_tables) {
+            try {
+                exec("DROP TABLE IF EXISTS " + table);
+            } catch (const EADOError &) {
+                // Leftover tables go with the test server's cluster.
+            }
+        }
+    }
+
+    bool isPostgres() const { return GetParam() == Driver::PostgreSQL; }
+
+    // A table name unique to this test and process.
+    QString table(const QString &stem)
+    {
+        const auto *info = testing::UnitTest::GetInstance()->current_test_info();
+        // PostgreSQL cuts names at 63 bytes, so the test is named by a hash.
+        const QByteArray test = QByteArray(info->test_suite_name()) + '.' + info->name();
+        QString name = QString("t%1_%2_%3")
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(qHash(test), 8, 16, QLatin1Char('0'))
+                           .arg(stem);
+        name = name.toLower();
+        m_tables.prepend(name);
+        return name;
+    }
+
+    qint64 exec(const QString &sql)
+    {
+        TADOCommand command(&connection);
+        command.setCommandText(sql);
+        return command.execute();
+    }
+
+    QString binaryType() const { return isPostgres() ? "bytea" : "blob"; }
+    QString timestampType() const { return "timestamp"; }
+
+    TADOConnection connection;
+    TempDir m_dir;
+    QString m_connectionString;
+    std::optional<TestDatabases::PgServer> m_server;
+
+private:
+    QStringList m_tables;
+};
+
+inline std::string driverName(const testing::TestParamInfo<Driver> &info)
+{
+    return info.param == Driver::SQLite ? "SQLite" : "PostgreSQL";
+}
