@@ -1,0 +1,410 @@
+#include "foundation/Cfg.h"
+#include "tests/support/TempDir.h"
+#include "workbench/history/HistoryFilterProxy.h"
+#include "workbench/history/PasswordMask.h"
+#include "workbench/history/TFilterForm.h"
+#include "workbench/history/THistoryForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTableView>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Opened
+{
+    QString sql;
+    QString connection;
+    bool allowExecute;
+};
+
+class HistoryTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Cfg::Reset();
+        form = makeForm();
+    }
+
+    std::unique_ptr<THistoryForm> makeForm()
+    {
+        auto history = std::make_unique<THistoryForm>(filter);
+        history->host().openSql = [this](const QString &sql, const QString &connection, bool allow) {
+            opened.append({sql, connection, allow});
+        };
+        history->host().showStatus = [this](const QString &text, const QColor &color) {
+            status = text;
+            statusColor = color;
+        };
+        history->host().confirm = [](const QString &) { return true; };
+        return history;
+    }
+
+    void add(const QString &sql, const QString &result = QString(), const QString &connection = QString(), int rows = 1)
+    {
+        form->AddToHistory(sql, QDateTime::currentDateTime(), rows, result, connection);
+    }
+
+    // The statements the list shows, top to bottom.
+    QStringList shown() const
+    {
+        QStringList texts;
+        for (int r = 0; r < form->proxy()->rowCount(); ++r)
+            texts.append(form->proxy()->index(r, HistoryModel::SqlText).data().toString());
+        return texts;
+    }
+
+    void selectViewRows(std::initializer_list<int> rows)
+    {
+        form->view()->clearSelection();
+        for (const int r : rows)
+            form->view()->selectionModel()->select(form->proxy()->index(r, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    // Simulates the next start of the program: a new panel reading the store with an empty settings cache.
+    std::unique_ptr<THistoryForm> restart()
+    {
+        form->SaveHistory();
+        Cfg::Reset();
+        auto next = makeForm();
+        next->LoadHistory();
+        return next;
+    }
+
+    TDbFilter filter;
+    std::unique_ptr<THistoryForm> form;
+    QList<Opened> opened;
+    QString status;
+    QColor statusColor;
+};
+
+struct AddCase
+{
+    const char *name;
+    QString sql;
+    int rows;
+    QString result;
+    QString kind;
+    int icon;
+    QString shownResult;
+    QColor statusColor;
+};
+
+class AddToHistoryTest : public HistoryTest, public testing::WithParamInterface<AddCase>
+{
+};
+
+TEST_P(AddToHistoryTest, RowTakesKindIconAndOutcome)
+{
+    const AddCase &c = GetParam();
+    form->AddToHistory(c.sql, QDateTime::currentDateTime(), c.rows, c.result, "local");
+    const HistoryModel::Row &row = form->model()->row(0);
+    EXPECT_EQ(row.subItem(0), c.sql);
+    EXPECT_EQ(row.subItem(1), c.kind);
+    EXPECT_EQ(row.imageIndex, c.icon);
+    EXPECT_EQ(row.subItem(2), c.shownResult);
+    EXPECT_EQ(row.subItem(3), "local");
+    EXPECT_FALSE(row.caption.isEmpty());
+    EXPECT_EQ(status, "(1) Result : " + c.shownResult);
+    EXPECT_EQ(statusColor, c.statusColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, AddToHistoryTest,
+    testing::Values(
+        AddCase{"Failed", "select * from nowhere", 0, "table missing", "ERROR", 129, "table missing", Qt::black},
+        AddCase{"Insert", "insert into t values (1)", 3, "", "INSERT", 60, "3 rows", Qt::white},
+        AddCase{"SuccessText", "update t set a = 1 where b = 2", 2, "Success.", "UPDATE", 15, "2 rows", Qt::white},
+        AddCase{"ByHand", "select 1 from dual", 0, "", "SELECT", 47, "0 rows", Qt::white},
+        AddCase{"DeleteWithSubquery", "delete from t where id in (select id from u)", 4, "", "DELETE", 98, "4 rows",
+                Qt::white},
+        AddCase{"Transaction", "commit", 0, "", "TCL", 82, "0 rows", Qt::white},
+        AddCase{"Grant", "grant select on t to bob", 0, "", "DCL", 2, "0 rows", Qt::white}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(HistoryTest, StatusCountsTheRows)
+{
+    for (int i = 0; i < 6; ++i)
+        add(QStringLiteral("select %1").arg(i));
+    add("select * from nowhere", "table missing");
+    EXPECT_EQ(status, "(7) Result : table missing");
+    EXPECT_EQ(statusColor, QColor(Qt::black));
+    EXPECT_EQ(form->view()->toolTip(), status);
+}
+
+struct MaskCase
+{
+    const char *name;
+    QString sql;
+    QString masked;
+};
+
+class MaskTest : public testing::TestWithParam<MaskCase>
+{
+};
+
+TEST_P(MaskTest, PasswordLiteralsBecomeStars)
+{
+    EXPECT_EQ(PasswordMask::maskStatement(GetParam().sql), GetParam().masked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, MaskTest,
+    testing::Values(
+        MaskCase{"OracleBareWord", "CREATE USER bob IDENTIFIED BY tiger;", "CREATE USER bob IDENTIFIED BY ***;"},
+        MaskCase{"QuotedWithDoubledQuote", "alter user bob identified by 'it''s me' account unlock",
+                 "alter user bob identified by *** account unlock"},
+        MaskCase{"DoubleQuoted", "ALTER USER bob IDENTIFIED BY \"p@ss word\"", "ALTER USER bob IDENTIFIED BY ***"},
+        MaskCase{"MySqlPlugin", "CREATE USER 'a'@'%' IDENTIFIED WITH mysql_native_password BY 'x1'",
+                 "CREATE USER 'a'@'%' IDENTIFIED WITH mysql_native_password BY ***"},
+        MaskCase{"PostgresRole", "CREATE ROLE app WITH LOGIN PASSWORD 'secret'",
+                 "CREATE ROLE app WITH LOGIN PASSWORD ***"},
+        MaskCase{"SetPassword", "SET PASSWORD FOR bob = PASSWORD('abc')", "SET PASSWORD FOR bob = PASSWORD(***)"},
+        MaskCase{"EqualsForm", "alter login sa with password = 'Str0ng'", "alter login sa with password = ***"},
+        MaskCase{"Unterminated", "create user u password 'abc", "create user u password ***"},
+        MaskCase{"TwoStatements", "create user a identified by x1; create user b identified by x2",
+                 "create user a identified by ***; create user b identified by ***"},
+        MaskCase{"ColumnNamedPassword", "select password from users", "select password from users"},
+        MaskCase{"NoPassword", "select 'identified' from dual", "select 'identified' from dual"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(HistoryTest, PasswordsNeverReachPanelOrStore)
+{
+    add("CREATE USER bob IDENTIFIED BY tiger42", "ORA-01920: user name 'bob' conflicts; tiger42 rejected");
+    add("CREATE ROLE app PASSWORD 'hunter2'");
+    EXPECT_EQ(form->model()->row(0).subItem(0), "CREATE USER bob IDENTIFIED BY ***");
+    EXPECT_FALSE(form->model()->row(0).subItem(2).contains("tiger42"));
+    EXPECT_EQ(form->model()->row(1).subItem(0), "CREATE ROLE app PASSWORD ***");
+
+    form->SaveHistory();
+    Cfg::Reset();
+    for (int j = 0; j < 5; ++j) {
+        EXPECT_FALSE(Cfg::GetString(QStringLiteral("Query\\History.SubItem 0 %1").arg(j)).contains("tiger42"));
+        EXPECT_FALSE(Cfg::GetString(QStringLiteral("Query\\History.SubItem 1 %1").arg(j)).contains("hunter2"));
+    }
+}
+
+TEST_F(HistoryTest, RowsSurviveARestartInOrder)
+{
+    add("select 1", "", "a");
+    add("insert into t values (2)", "", "b", 1);
+    add("bad", "syntax error", "a");
+    const QList<HistoryModel::Row> before = form->model()->rows();
+    auto next = restart();
+    ASSERT_EQ(next->model()->rowCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(next->model()->row(i).caption, before.at(i).caption);
+        EXPECT_EQ(next->model()->row(i).subItems, before.at(i).subItems);
+        EXPECT_EQ(next->model()->row(i).imageIndex, before.at(i).imageIndex);
+    }
+}
+
+TEST_F(HistoryTest, FilterHidesRowsButKeepsThemStored)
+{
+    add("select 1", "", "a");
+    add("insert into t values (1)", "", "a");
+    add("", "", "b"); // an empty statement: kind "EMPTY"
+    add("select 2", "", "b");
+    add("delete from t", "", "b");
+
+    form->host().execFilter = [](TFilterForm &dialog) {
+        dialog.types()->item(TDbFilter::kinds().indexOf("SELECT"))->setCheckState(Qt::Unchecked);
+        return true;
+    };
+    form->Filter1();
+    EXPECT_FALSE(filter.SELECT);
+    EXPECT_TRUE(filter.INSERT);
+    EXPECT_EQ(shown(), QStringList({"insert into t values (1)", "", "delete from t"}));
+
+    form->host().execFilter = [](TFilterForm &dialog) {
+        dialog.types()->item(TDbFilter::kinds().indexOf("SELECT"))->setCheckState(Qt::Checked);
+        dialog.connections()->findItems("b", Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
+        return true;
+    };
+    form->Filter1();
+    EXPECT_EQ(shown(), QStringList({"select 1", "insert into t values (1)"}));
+
+    // A cancelled dialog changes nothing.
+    form->host().execFilter = [](TFilterForm &) { return false; };
+    form->Filter1();
+    EXPECT_EQ(shown().size(), 2);
+
+    EXPECT_EQ(form->model()->rowCount(), 5);
+    auto next = restart();
+    EXPECT_EQ(next->model()->rowCount(), 5);
+}
+
+TEST_F(HistoryTest, ClearRemovesStoredRows)
+{
+    for (int i = 0; i < 4; ++i)
+        add(QStringLiteral("select %1").arg(i));
+    form->SaveHistory();
+    form->HistoryClear();
+    EXPECT_EQ(form->model()->rowCount(), 0);
+
+    Cfg::Reset();
+    QStringList names;
+    Cfg::GetStrings("Query", names);
+    for (const QString &name : names)
+        EXPECT_FALSE(name.startsWith("History.Item", Qt::CaseInsensitive) ||
+                     name.startsWith("History.SubItem", Qt::CaseInsensitive))
+            << name.toStdString();
+    EXPECT_EQ(Cfg::GetInt("Query\\History.Count", 99), -1);
+    auto next = restart();
+    EXPECT_EQ(next->model()->rowCount(), 0);
+}
+
+TEST_F(HistoryTest, ClearAnsweredNoKeepsEverything)
+{
+    add("select 1");
+    form->host().confirm = [](const QString &) { return false; };
+    form->HistoryClear();
+    EXPECT_EQ(form->model()->rowCount(), 1);
+}
+
+TEST_F(HistoryTest, SteppingOpensStatementsWithoutRunningThem)
+{
+    Cfg::SetBool("AutoSQL", true);
+    add("select 1", "", "", 1);
+    add("select 2", "", "", 2);
+    add("select 3", "", "", 3);
+    EXPECT_FALSE(form->action("HistoryPrev")->isEnabled());
+    EXPECT_FALSE(form->action("HistoryNext")->isEnabled());
+    EXPECT_TRUE(form->action("HistoryFirst")->isEnabled());
+
+    form->action("HistoryFirst")->trigger();
+    EXPECT_FALSE(form->action("HistoryPrev")->isEnabled());
+    EXPECT_TRUE(form->action("HistoryNext")->isEnabled());
+    form->action("HistoryNext")->trigger();
+    EXPECT_EQ(status, "(3) Result : 2 rows");
+    form->action("HistoryLast")->trigger();
+    EXPECT_FALSE(form->action("HistoryNext")->isEnabled());
+    form->HistoryNext(); // beyond the end: stays, shows the row's result again
+    form->action("HistoryPrev")->trigger();
+
+    QStringList sqls;
+    for (const Opened &o : opened) {
+        sqls.append(o.sql);
+        EXPECT_FALSE(o.allowExecute) << o.sql.toStdString();
+        EXPECT_TRUE(o.connection.isEmpty());
+    }
+    EXPECT_EQ(sqls, QStringList({"select 1", "select 2", "select 3", "select 2"}));
+    EXPECT_EQ(status, "(3) Result : 2 rows");
+}
+
+TEST_F(HistoryTest, DoubleClickOpensOnTheRowsConnection)
+{
+    add("select 1", "", "sales");
+    const QModelIndex index = form->proxy()->index(0, 1);
+    form->resize(800, 300);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QRect rect = form->view()->visualRect(index);
+    QTest::mouseClick(form->view()->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(form->view()->viewport(), Qt::LeftButton, {}, rect.center());
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_EQ(opened.last().sql, "select 1");
+    EXPECT_EQ(opened.last().connection, "sales");
+}
+
+TEST_F(HistoryTest, OpenAsSqlJoinsSelectedStatementsWithTheDelimiter)
+{
+    add("select 1 from dual\r\n");
+    add("select 9");
+    add("select 2 from dual\r\n");
+    selectViewRows({2, 0});
+    form->HistorySQL();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().sql, "select 1 from dual\r\n;\r\nselect 2 from dual\r\n;\r\n");
+
+    opened.clear();
+    form->view()->clearSelection();
+    form->HistorySQL();
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(HistoryTest, AnalyzeCountsKinds)
+{
+    QString text;
+    QString note;
+    form->host().openDescription = [&](const QString &t, const QString &n) {
+        text = t;
+        note = n;
+    };
+    add("commit");
+    add("rollback");
+    add("grant select on t to bob");
+    add("select 1");
+    form->Analyze();
+    EXPECT_EQ(note, "Information");
+    EXPECT_TRUE(text.contains("TCL : 2 \r\n"));
+    EXPECT_TRUE(text.contains("DCL : 1 \r\n"));
+    EXPECT_TRUE(text.contains("SELECT : 1 \r\n"));
+    EXPECT_TRUE(text.startsWith("EXEC : 0 \r\n"));
+    EXPECT_TRUE(text.endsWith("---\r\nTotal count : 4"));
+}
+
+TEST_F(HistoryTest, SortingAColumnTwiceTurnsTheOrder)
+{
+    add("a", "", "", 2);
+    add("b", "beta fails");
+    add("c", "", "", 10);
+    form->view()->horizontalHeader()->sectionClicked(HistoryModel::Result);
+    EXPECT_EQ(form->ColumnToSort(), HistoryModel::Result);
+    EXPECT_EQ(shown(), QStringList({"c", "a", "b"})); // "10 rows" < "2 rows" < "beta fails"
+    form->view()->horizontalHeader()->sectionClicked(HistoryModel::Result);
+    EXPECT_EQ(shown(), QStringList({"b", "a", "c"}));
+}
+
+TEST_F(HistoryTest, SearchHighlightsMatchingStatements)
+{
+    add("select * from Orders");
+    add("select * from orders");
+    form->host().inputText = [](const QString &, const QString &, const QString &) { return QString("Orders"); };
+    form->HistorySearch();
+    EXPECT_EQ(form->StrHistoryFilter(), "Orders");
+    const HistoryModel::Colors colors = THistoryForm::readColors();
+    EXPECT_EQ(form->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), colors.selected);
+    EXPECT_NE(form->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), colors.selected);
+    EXPECT_EQ(form->model()->index(0, 2).data(Qt::ForegroundRole).value<QColor>(), colors.font);
+}
+
+TEST_F(HistoryTest, CopyDeleteAndSave)
+{
+    add("select 1");
+    add("select 2", "no such table");
+    add("select 3");
+    selectViewRows({1});
+    form->HistoryCopySQL();
+    EXPECT_EQ(QApplication::clipboard()->text(), "select 2");
+    form->HistoryCopyResult();
+    EXPECT_EQ(QApplication::clipboard()->text(), "no such table");
+
+    TempDir dir;
+    const QString file = dir.file("history.sql");
+    form->saveToFile(file);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = saved.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4); // three rows, each ended by CR LF
+    EXPECT_TRUE(lines.at(1).contains("\tselect 2\tERROR\tno such table\t"));
+
+    form->HistoryDeleteAll();
+    EXPECT_EQ(shown(), QStringList({"select 2"}));
+    selectViewRows({0});
+    form->HistoryDelete();
+    EXPECT_EQ(form->model()->rowCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,565 @@
+#include "workbench/history/THistoryForm.h"
+
+#include "foundation/Cfg.h"
+#include "foundation/FormState.h"
+#include "foundation/ListViewFiles.h"
+#include "foundation/StrUtils.h"
+#include "foundation/Translation.h"
+#include "platform/registry/RegistryBatch.h"
+#include "workbench/TSQLParser.h"
+#include "workbench/history/HistoryFilterProxy.h"
+#include "workbench/history/PasswordMask.h"
+#include "workbench/history/TFilterForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QSet>
+#include <QTableView>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+QColor fromColorRef(qint32 value)
+{
+    // Values from 0x1000000 up are system colour codes.
+    if (value < 0 || value >= 0x1000000)
+        return Qt::white;
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+QString timestampText(const QDateTime &start)
+{
+    const QLocale locale = QLocale::system();
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t')); // the long format ends in the time zone name, which the list does not show
+    return locale.toString(start.date(), QLocale::ShortFormat) + u' ' +
+           locale.toString(start.time(), timeFormat.trimmed());
+}
+
+// Keeps an exception from leaving a command handler: the user reads it in an error box.
+template <typename F> void guarded(QWidget *parent, F &&body)
+{
+    try {
+        body();
+    } catch (const std::exception &error) {
+        QMessageBox::critical(parent, QApplication::applicationName(), QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace
+
+THistoryForm::THistoryForm(TDbFilter &filter, QWidget *parent)
+    : QWidget(parent)
+    , m_filter(filter)
+    , m_model(new HistoryModel(this))
+    , m_proxy(new HistoryFilterProxy(this))
+    , m_view(new QTableView(this))
+    , m_toolBar(new QToolBar(this))
+{
+    setObjectName("HistoryForm");
+    setWindowTitle("History");
+    m_proxy->setSourceModel(m_model);
+    m_model->setColors(readColors());
+
+    m_view->setObjectName("History");
+    m_view->setModel(m_proxy);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setShowGrid(true);
+    m_view->setWordWrap(false);
+    m_view->setToolTip("Press Ctrl+\"+\" to autosize history list");
+    // Fixed row heights: the view never measures rows, so 10^5 of them scroll as fast as ten.
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->verticalHeader()->hide();
+    QHeaderView *header = m_view->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setStretchLastSection(true);
+    const int widths[] = {140, 650, 60, 300, 80};
+    for (int c = 0; c < 5; ++c)
+        header->resizeSection(c, widths[c]);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int c) { guarded(this, [&] { sortByColumn(c); }); });
+    connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        const int row = m_proxy->mapToSource(index).row();
+        showResult(m_model->row(row).subItem(2));
+    });
+    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        guarded(this, [&] {
+            const HistoryModel::Row &row = m_model->row(m_proxy->mapToSource(index).row());
+            if (m_host.openSql)
+                m_host.openSql(row.subItem(0), row.subItem(3), true);
+        });
+    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateNavigation(); });
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { updateNavigation(); });
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] { updateNavigation(); });
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { updateNavigation(); });
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { updateNavigation(); });
+
+    m_toolBar->setObjectName("HistoryToolBar");
+    createActions();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_view);
+    updateNavigation();
+}
+
+THistoryForm::~THistoryForm()
+{
+    try {
+        SaveHistory();
+    } catch (const std::exception &error) {
+        // The program is ending: there is no window left to show the error in.
+        qWarning("The query history was not saved: %s", error.what());
+    }
+}
+
+void THistoryForm::createActions()
+{
+    struct Entry
+    {
+        const char *name;
+        const char *caption;
+        const char *hint;
+        void (THistoryForm::*handler)();
+    };
+    static const Entry entries[] = {
+        {"HistoryFirst", "First", nullptr, &THistoryForm::HistoryFirst},
+        {"HistoryPrev", "Prev", nullptr, &THistoryForm::HistoryPrev},
+        {"HistoryNext", "Next", nullptr, &THistoryForm::HistoryNext},
+        {"HistoryLast", "Last", nullptr, &THistoryForm::HistoryLast},
+        {"HistorySQL", "Open as SQL", nullptr, &THistoryForm::HistorySQL},
+        {"HistoryCopySQL", "Copy SQL script", nullptr, &THistoryForm::HistoryCopySQL},
+        {"HistoryCopyResult", "Copy result", nullptr, &THistoryForm::HistoryCopyResult},
+        {"HistorySearch", "Select item", nullptr, &THistoryForm::HistorySearch},
+        {"Filter1", "Filter1", "Filter", &THistoryForm::Filter1},
+        {"Analyze", "Analyze", nullptr, &THistoryForm::Analyze},
+        {"HistorySave", "Save", nullptr, &THistoryForm::HistorySave},
+        {"HistoryPrint", "HistoryPrint", "Print history", &THistoryForm::HistoryPrint},
+        {"HistorySearchWeb", "Search on web", nullptr, &THistoryForm::HistorySearchWeb},
+        {"HistoryDelete", "Delete", nullptr, &THistoryForm::HistoryDelete},
+        {"HistoryDeleteAll", "Delete all exclude current", nullptr, &THistoryForm::HistoryDeleteAll},
+        {"HistoryClear", "Clear", nullptr, &THistoryForm::HistoryClear},
+    };
+    for (const Entry &entry : entries) {
+        auto *action = new QAction(QString::fromLatin1(entry.caption), this);
+        action->setObjectName(QString::fromLatin1(entry.name));
+        if (entry.hint)
+            action->setToolTip(QString::fromLatin1(entry.hint));
+        const auto handler = entry.handler;
+        connect(action, &QAction::triggered, this, [this, handler] { guarded(this, [&] { (this->*handler)(); }); });
+        m_actions.insert(action->objectName(), action);
+        m_toolBar->addAction(action);
+        m_view->addAction(action);
+    }
+    m_view->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QAction *THistoryForm::action(const QString &name) const
+{
+    return m_actions.value(name);
+}
+
+int THistoryForm::iconForKind(const QString &kind)
+{
+    static const QHash<QString, int> icons{{"EXEC", 94},   {"DDL", 90},    {"INSERT", 60}, {"DELETE", 98},
+                                           {"UPDATE", 15}, {"SELECT", 47}, {"ERROR", 129}, {"MERGE", 49},
+                                           {"TCL", 82},    {"DCL", 2},     {"PLAN", 1}};
+    return icons.value(kind, 67);
+}
+
+HistoryModel::Colors THistoryForm::readColors()
+{
+    HistoryModel::Colors colors;
+    colors.enabled = !Cfg::GetBool("DisableColorHi", false);
+    colors.selected = fromColorRef(Cfg::GetInt("Selected row color", 0xF0CAA6));
+    colors.first = fromColorRef(Cfg::GetInt("First row color", 0xFFFFFF));
+    colors.second = fromColorRef(Cfg::GetInt("Second row color", 0xF0FBFF));
+    colors.font = fromColorRef(Cfg::GetInt("Font color", 0x000FFF));
+    return colors;
+}
+
+void THistoryForm::AddToHistory(const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
+                                const QString &connection)
+{
+    const QDateTime end = QDateTime::currentDateTime();
+    QStringList secrets;
+    const QString text = PasswordMask::maskStatement(statement, &secrets);
+    const bool failed = !result.isEmpty() && result != QLatin1String("Success.");
+    const QString kind = failed ? QStringLiteral("ERROR") : TSQLParser::getSQLCommandType(statement);
+    const QString outcome =
+        failed ? PasswordMask::maskSecrets(result, secrets) : QString::number(rows) + QStringLiteral(" rows");
+
+    HistoryModel::Row row;
+    row.caption = timestampText(start);
+    row.subItems = {text, kind, outcome, connection, StrUtils::ElapsedTimeText(end, start)};
+    row.imageIndex = iconForKind(kind);
+    m_model->append(row);
+    showResult(outcome);
+    m_view->scrollToBottom();
+}
+
+void THistoryForm::showResult(const QString &text)
+{
+    m_statusText = QStringLiteral("(%1) Result : %2").arg(m_model->rowCount()).arg(text);
+    m_view->setToolTip(m_statusText);
+    if (m_host.showStatus)
+        m_host.showStatus(m_statusText, text.contains(QLatin1String("rows")) ? QColor(Qt::white) : QColor(Qt::black));
+}
+
+void THistoryForm::LoadHistory()
+{
+    QList<HistoryModel::Row> rows;
+    const QList<FormState::ListViewRow> stored = FormState::loadRows(StorePrefix);
+    rows.reserve(stored.size());
+    for (const FormState::ListViewRow &item : stored)
+        rows.append(HistoryModel::Row{item.caption, item.subItems, item.imageIndex});
+    m_model->setRows(std::move(rows));
+}
+
+void THistoryForm::SaveHistory()
+{
+    QList<FormState::ListViewRow> rows;
+    rows.reserve(m_model->rowCount());
+    for (const HistoryModel::Row &row : m_model->rows())
+        rows.append(FormState::ListViewRow{row.caption, row.subItems, false, row.imageIndex});
+    FormState::saveRows(StorePrefix, rows, false);
+}
+
+void THistoryForm::Find(const QString &text)
+{
+    m_model->setHighlight(text);
+    m_view->viewport()->update();
+}
+
+TFilterForm *THistoryForm::filterForm()
+{
+    if (!m_filterForm)
+        m_filterForm = new TFilterForm(this);
+    return m_filterForm;
+}
+
+void THistoryForm::Filter()
+{
+    m_proxy->setFilter(m_filter, filterForm()->unmarkedConnections());
+}
+
+QList<int> THistoryForm::selectedRows() const
+{
+    QList<int> viewRows;
+    for (const QModelIndex &index : m_view->selectionModel()->selectedRows())
+        viewRows.append(index.row());
+    std::sort(viewRows.begin(), viewRows.end());
+    QList<int> rows;
+    for (const int viewRow : viewRows)
+        rows.append(m_proxy->mapToSource(m_proxy->index(viewRow, 0)).row());
+    return rows;
+}
+
+int THistoryForm::currentViewRow() const
+{
+    const QModelIndex current = m_view->selectionModel()->currentIndex();
+    if (current.isValid() && m_view->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        return current.row();
+    const QModelIndexList selected = m_view->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void THistoryForm::updateNavigation()
+{
+    const int count = m_proxy->rowCount();
+    const int current = currentViewRow();
+    m_actions.value("HistoryFirst")->setEnabled(count > 0);
+    m_actions.value("HistoryLast")->setEnabled(count > 0);
+    m_actions.value("HistoryPrev")->setEnabled(current > 0);
+    m_actions.value("HistoryNext")->setEnabled(current >= 0 && current < count - 1);
+}
+
+void THistoryForm::selectViewRow(int row)
+{
+    const QModelIndex index = m_proxy->index(row, 0);
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->scrollTo(index);
+    updateNavigation();
+}
+
+void THistoryForm::openViewRow(int row)
+{
+    const HistoryModel::Row &item = m_model->row(m_proxy->mapToSource(m_proxy->index(row, 0)).row());
+    // Stepping through the history only opens a statement; running it is the user's own command.
+    if (m_host.openSql)
+        m_host.openSql(item.subItem(0), QString(), false);
+}
+
+void THistoryForm::HistoryFirst()
+{
+    if (m_proxy->rowCount() == 0)
+        return;
+    selectViewRow(0);
+    openViewRow(0);
+    showResult(m_model->row(m_proxy->mapToSource(m_proxy->index(0, 0)).row()).subItem(2));
+}
+
+void THistoryForm::HistoryLast()
+{
+    const int last = m_proxy->rowCount() - 1;
+    if (last < 0)
+        return;
+    selectViewRow(last);
+    openViewRow(last);
+    showResult(m_model->row(m_proxy->mapToSource(m_proxy->index(last, 0)).row()).subItem(2));
+}
+
+void THistoryForm::HistoryPrev()
+{
+    int current = currentViewRow();
+    if (current > 0) {
+        selectViewRow(--current);
+        openViewRow(current);
+    }
+    if (current >= 0)
+        showResult(m_model->row(m_proxy->mapToSource(m_proxy->index(current, 0)).row()).subItem(2));
+}
+
+void THistoryForm::HistoryNext()
+{
+    int current = currentViewRow();
+    if (current >= 0 && current < m_proxy->rowCount() - 1) {
+        selectViewRow(++current);
+        openViewRow(current);
+    }
+    if (current >= 0)
+        showResult(m_model->row(m_proxy->mapToSource(m_proxy->index(current, 0)).row()).subItem(2));
+}
+
+void THistoryForm::removeStoredRows()
+{
+    // Every stored row setting, also those beyond the last saved count, which a count of -1 alone would leave.
+    QStringList names;
+    Cfg::GetStrings(QStringLiteral("Query"), names);
+    const QString own = StorePrefix.section(u'\\', -1) + u'.';
+    std::optional<RegistryBatch> batch;
+    if (Cfg::RegistryMode)
+        batch.emplace();
+    for (const QString &name : std::as_const(names)) {
+        if (name.startsWith(own, Qt::CaseInsensitive))
+            Cfg::DeleteSection(QStringLiteral("Query\\") + name);
+    }
+    if (batch)
+        batch->commit();
+}
+
+void THistoryForm::HistoryClear()
+{
+    if (m_host.confirm && !m_host.confirm(Translation::TranslateText("Clear history?")))
+        return;
+    if (!m_host.confirm &&
+        QMessageBox::question(this, windowTitle(), Translation::TranslateText("Clear history?")) != QMessageBox::Yes)
+        return;
+    removeStoredRows();
+    m_model->clear();
+    m_view->setToolTip(QString());
+    SaveHistory();
+}
+
+void THistoryForm::HistoryDelete()
+{
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty())
+        return;
+    const QString question = QStringLiteral("Delete selected?");
+    const bool yes = m_host.confirm ? m_host.confirm(question)
+                                    : QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
+    if (yes)
+        m_model->removeRowList(rows);
+}
+
+void THistoryForm::HistoryDeleteAll()
+{
+    const QList<int> selected = selectedRows();
+    if (selected.isEmpty())
+        return;
+    // Rows the filter hides are not in the list the user sees, so they stay.
+    const QSet<int> keep(selected.begin(), selected.end());
+    QList<int> remove;
+    for (int viewRow = 0; viewRow < m_proxy->rowCount(); ++viewRow) {
+        const int row = m_proxy->mapToSource(m_proxy->index(viewRow, 0)).row();
+        if (!keep.contains(row))
+            remove.append(row);
+    }
+    m_model->removeRowList(remove);
+}
+
+void THistoryForm::saveToFile(const QString &fileName) const
+{
+    QList<QStringList> rows;
+    rows.reserve(m_model->rowCount());
+    for (const HistoryModel::Row &row : m_model->rows())
+        rows.append(QStringList{row.caption} + row.subItems);
+    ListViewFiles::writeRows(fileName, rows);
+}
+
+void THistoryForm::HistorySave()
+{
+    const QString fileName =
+        m_host.saveFileName
+            ? m_host.saveFileName()
+            : QFileDialog::getSaveFileName(this, QString(), QString(),
+                                           "SQL Script (*.sql);;Text file (*.txt);;List (*.lst);;"
+                                           "All supported (*.txt *.lst *.sql *.ora);;All files (*);;Ora files (*.ora)");
+    if (fileName.isEmpty())
+        return;
+    saveToFile(QFileInfo(fileName).suffix().isEmpty() ? fileName + ".SQL" : fileName);
+}
+
+QString THistoryForm::printText() const
+{
+    QStringList lines;
+    lines.reserve(m_model->rowCount());
+    for (const HistoryModel::Row &row : m_model->rows())
+        lines.append(row.caption + u' ' + row.subItems.join(u' '));
+    return lines.join(crlf);
+}
+
+void THistoryForm::HistoryPrint()
+{
+    const QString text = printText();
+    if (m_host.printText) {
+        m_host.printText(text);
+        return;
+    }
+    QPrinter printer;
+    QTextDocument document;
+    document.setPlainText(text);
+    document.print(&printer);
+}
+
+void THistoryForm::HistoryCopySQL()
+{
+    const int row = currentViewRow();
+    if (row >= 0)
+        QApplication::clipboard()->setText(m_model->row(m_proxy->mapToSource(m_proxy->index(row, 0)).row()).subItem(0));
+}
+
+void THistoryForm::HistoryCopyResult()
+{
+    const int row = currentViewRow();
+    if (row >= 0)
+        QApplication::clipboard()->setText(m_model->row(m_proxy->mapToSource(m_proxy->index(row, 0)).row()).subItem(2));
+}
+
+void THistoryForm::HistorySearch()
+{
+    const QString current = StrHistoryFilter();
+    QString text;
+    if (m_host.inputText) {
+        text = m_host.inputText("Find text", "Enter text :", current);
+    } else {
+        bool ok = false;
+        text = QInputDialog::getText(this, "Find text", "Enter text :", QLineEdit::Normal, current, &ok);
+        if (!ok)
+            text = current;
+    }
+    Find(text);
+}
+
+void THistoryForm::Filter1()
+{
+    TFilterForm *form = filterForm();
+    for (const HistoryModel::Row &row : m_model->rows()) {
+        if (row.subItems.size() > 3 && !row.subItem(3).isEmpty())
+            form->addConnection(row.subItem(3));
+    }
+    const bool ok = m_host.execFilter ? m_host.execFilter(*form) : form->exec() == QDialog::Accepted;
+    if (!ok)
+        return;
+    form->copyMarksTo(m_filter);
+    Filter();
+}
+
+QString THistoryForm::analyzeText() const
+{
+    QHash<QString, int> counts;
+    const int total = m_proxy->rowCount();
+    for (int viewRow = 0; viewRow < total; ++viewRow)
+        ++counts[m_model->row(m_proxy->mapToSource(m_proxy->index(viewRow, 0)).row()).subItem(1)];
+    QString report;
+    for (const QString &kind : TDbFilter::kinds())
+        report += kind + QStringLiteral(" : ") + QString::number(counts.value(kind)) + u' ' + crlf;
+    report += QStringLiteral("---") + crlf;
+    report += QStringLiteral("Total count : %1").arg(total);
+    return report;
+}
+
+void THistoryForm::Analyze()
+{
+    if (m_host.openDescription)
+        m_host.openDescription(analyzeText(), "Information");
+}
+
+QString THistoryForm::openAsSqlText() const
+{
+    const QString delimiter = Cfg::GetString("SQLDelimiter", ";");
+    QString text;
+    for (const int row : selectedRows())
+        text += m_model->row(row).subItem(0) + delimiter + crlf;
+    return text;
+}
+
+void THistoryForm::HistorySQL()
+{
+    const QString text = openAsSqlText();
+    if (!text.isEmpty() && m_host.openSql)
+        m_host.openSql(text, QString(), true);
+}
+
+void THistoryForm::HistorySearchWeb()
+{
+    const int row = currentViewRow();
+    if (row >= 0 && m_host.searchWeb)
+        m_host.searchWeb(m_model->row(m_proxy->mapToSource(m_proxy->index(row, 0)).row()).subItem(2));
+}
+
+void THistoryForm::sortByColumn(int column)
+{
+    m_columnToSort = column;
+    int &sign = m_sortSigns[column];
+    sign = sign == 0 ? 1 : -sign;
+    m_proxy->sort(column, sign > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    m_view->horizontalHeader()->setSortIndicatorShown(true);
+    m_view->horizontalHeader()->setSortIndicator(column, sign > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void THistoryForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        if (m_host.searchCommands)
+            m_host.searchCommands(currentViewRow() >= 0 ? m_statusText : QString());
+        return;
+    }
+    if ((event->modifiers() & Qt::ControlModifier) && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal)) {
+        m_view->resizeColumnsToContents();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "foundation/IFindStrategy.h"
+#include "workbench/history/HistoryHost.h"
+#include "workbench/history/HistoryModel.h"
+#include "workbench/history/TDbFilter.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+class HistoryFilterProxy;
+class QAction;
+class QTableView;
+class QToolBar;
+class TFilterForm;
+
+// The history panel: every statement the editor tabs ran, with its start time, kind, outcome, connection and
+// duration. A plain widget so the main window can put it into any of its panes. Rows are kept in the settings
+// store under "Query\History".
+class THistoryForm : public QWidget, public IFindStrategy
+{
+    Q_OBJECT
+
+public:
+    static inline const QString StorePrefix = QStringLiteral("Query\\History");
+
+    explicit THistoryForm(TDbFilter &filter, QWidget *parent = nullptr);
+    ~THistoryForm() override;
+
+    HistoryHost &host() { return m_host; }
+
+    void AddToHistory(const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
+                      const QString &connection);
+    void LoadHistory();
+    void SaveHistory();
+    void Find(const QString &text) override;
+    // Hides rows by the kind flags and the connection marks of the filter dialog.
+    void Filter();
+
+    // The commands, by the names of the panel's action table.
+    QAction *action(const QString &name) const;
+    void HistoryClear();
+    void HistoryDelete();
+    void HistoryDeleteAll();
+    void HistorySave();
+    void HistoryPrint();
+    void HistoryCopySQL();
+    void HistoryCopyResult();
+    void HistorySearch();
+    void HistoryFirst();
+    void HistoryPrev();
+    void HistoryNext();
+    void HistoryLast();
+    void Filter1();
+    void Analyze();
+    void HistorySQL();
+    void HistorySearchWeb();
+
+    // The list as "Save" writes it and "HistoryPrint" prints it.
+    void saveToFile(const QString &fileName) const;
+    QString printText() const;
+    QString analyzeText() const;
+    QString openAsSqlText() const;
+
+    QTableView *view() const { return m_view; }
+    HistoryModel *model() const { return m_model; }
+    HistoryFilterProxy *proxy() const { return m_proxy; }
+    TFilterForm *filterForm();
+    QString StrHistoryFilter() const { return m_model->highlight(); }
+    int ColumnToSort() const { return m_columnToSort; }
+    QString statusText() const { return m_statusText; }
+    // Model rows of the selection, top first in the view's order.
+    QList<int> selectedRows() const;
+    int currentViewRow() const;
+
+    static int iconForKind(const QString &kind);
+    static HistoryModel::Colors readColors();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void createActions();
+    void updateNavigation();
+    void showResult(const QString &text);
+    void selectViewRow(int row);
+    void openViewRow(int row);
+    void sortByColumn(int column);
+    void removeStoredRows();
+
+    TDbFilter &m_filter;
+    HistoryHost m_host;
+    HistoryModel *m_model;
+    HistoryFilterProxy *m_proxy;
+    QTableView *m_view;
+    QToolBar *m_toolBar;
+    TFilterForm *m_filterForm = nullptr;
+    QHash<QString, QAction *> m_actions;
+    QHash<int, int> m_sortSigns;
+    int m_columnToSort = -1;
+    QString m_statusText;
+};
