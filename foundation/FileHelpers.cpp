@@ -1,10 +1,16 @@
 #include "foundation/FileHelpers.h"
 
+#include "platform/desktop/Desktop.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -100,4 +106,23 @@ std::uint32_t FileHelpers::GetFileLength(const QString &file)
 std::uint32_t FileHelpers::GetFileSizeOrZero(const QString &file)
 {
     return openedSize(file, 0, NoLength);
+}
+
+bool FileHelpers::OpenAsTextFile(const QString &file)
+{
+    return Desktop::instance().startEditor(file);
+}
+
+void FileHelpers::PrintTextLine(const QString &text)
+{
+    const QPrinterInfo target = QPrinterInfo::defaultPrinter();
+    if (target.isNull())
+        throw std::runtime_error("There is no default printer.");
+    QPrinter printer(target);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw std::runtime_error(
+            QStringLiteral("The printer %1 cannot print.").arg(target.printerName()).toStdString());
+    painter.drawText(painter.viewport(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter.end();
 }

@@ -28,5 +28,10 @@ public:
     // Size in bytes, capped at the largest 32-bit value; 0 when the file cannot be opened.
     static std::uint32_t GetFileSizeOrZero(const QString &file);
 
+    // Opens the file in the desktop's text editor, whatever its extension. False when none could start.
+    static bool OpenAsTextFile(const QString &file);
+    // Prints text as one line on the default printer, one print job per call; throws when there is no printer.
+    static void PrintTextLine(const QString &text);
+
     static constexpr std::uint32_t NoLength = 0xFFFFFFFFu;
 };

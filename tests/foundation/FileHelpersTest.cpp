@@ -1,8 +1,10 @@
 #include "foundation/FileHelpers.h"
+#include "platform/desktop/RecordingDesktop.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPrinterInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +128,22 @@ TEST(FileHelpers, FileSizes)
     EXPECT_EQ(FileHelpers::GetFileLength(dir.path()), FileHelpers::NoLength);
     EXPECT_EQ(FileHelpers::GetFileSizeOrZero(dir.file("five")), 5u);
     EXPECT_EQ(FileHelpers::GetFileSizeOrZero(dir.file("absent")), 0u);
+}
+
+TEST(FileHelpers, OpenAsTextFile)
+{
+    RecordingDesktop desktop;
+    EXPECT_TRUE(FileHelpers::OpenAsTextFile("/tmp/export.csv"));
+    ASSERT_EQ(desktop.calls.size(), 1);
+    EXPECT_EQ(desktop.calls.first().kind, RecordingDesktop::Kind::StartEditor);
+    EXPECT_EQ(desktop.calls.first().target, "/tmp/export.csv");
+}
+
+TEST(FileHelpers, PrintTextLineWithoutPrinter)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a printer is installed; nothing is sent to it from a test";
+    EXPECT_THROW(FileHelpers::PrintTextLine("line"), std::runtime_error);
 }
 
 } // namespace
