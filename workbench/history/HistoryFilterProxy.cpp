@@ -14,14 +14,16 @@ void HistoryFilterProxy::setFilter(const TDbFilter &kinds, const QStringList &hi
     m_active = true;
     m_kinds = kinds;
     m_hiddenConnections = QSet<QString>(hiddenConnections.begin(), hiddenConnections.end());
-    invalidateFilter();
+    // A full rebuild: refiltering a sorted proxy row by row costs quadratic time on long lists.
+    invalidate();
 }
 
 void HistoryFilterProxy::clearFilter()
 {
     m_active = false;
     m_hiddenConnections.clear();
-    invalidateFilter();
+    // A full rebuild: refiltering a sorted proxy row by row costs quadratic time on long lists.
+    invalidate();
 }
 
 bool HistoryFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const

@@ -1,0 +1,134 @@
+// The query history at the size a long-used installation reaches: 10^5 stored rows.
+#include "foundation/Cfg.h"
+#include "workbench/history/HistoryFilterProxy.h"
+#include "workbench/history/THistoryForm.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int RowCount = 100000;
+
+void fill(THistoryForm &form)
+{
+    const QDateTime start = QDateTime::currentDateTime();
+    for (int i = 0; i < RowCount; ++i)
+        form.AddToHistory(QStringLiteral("select * from orders where id = %1").arg(i), start, 1,
+                          i % 10 == 0 ? QStringLiteral("no such table") : QString(),
+                          i % 2 ? QStringLiteral("local") : QStringLiteral("sales"));
+}
+
+// Once per run: the store holds 10^5 rows for the loading benchmark.
+void storeRows()
+{
+    static bool stored = false;
+    if (stored)
+        return;
+    TDbFilter filter;
+    THistoryForm form(filter);
+    fill(form);
+    form.SaveHistory();
+    form.model()->clear(); // nothing left for the destructor to write
+    stored = true;
+}
+
+void BM_LoadHistory(benchmark::State &state)
+{
+    storeRows();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Cfg::Reset(); // a fresh start: nothing in the settings cache
+        TDbFilter filter;
+        auto form = std::make_unique<THistoryForm>(filter);
+        state.ResumeTiming();
+        form->LoadHistory();
+        state.PauseTiming();
+        if (form->model()->rowCount() != RowCount)
+            state.SkipWithError("not every row was loaded");
+        form->model()->clear();
+        form.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * RowCount);
+}
+BENCHMARK(BM_LoadHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SaveHistory(benchmark::State &state)
+{
+    TDbFilter filter;
+    THistoryForm form(filter);
+    fill(form);
+    for (auto _ : state)
+        form.SaveHistory();
+    form.model()->clear();
+    state.SetItemsProcessed(state.iterations() * RowCount);
+}
+BENCHMARK(BM_SaveHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Appending to a shown list: each new row scrolls the view to the bottom.
+void BM_AddToShownHistory(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        TDbFilter filter;
+        auto form = std::make_unique<THistoryForm>(filter);
+        form->resize(900, 400);
+        form->show();
+        state.ResumeTiming();
+        fill(*form);
+        QApplication::processEvents();
+        state.PauseTiming();
+        form->model()->clear();
+        form.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * RowCount);
+}
+BENCHMARK(BM_AddToShownHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Filtering, sorting and painting the whole list.
+void BM_FilterSortPaint(benchmark::State &state)
+{
+    TDbFilter filter;
+    THistoryForm form(filter);
+    form.resize(900, 400);
+    form.show();
+    fill(form);
+    TDbFilter kinds;
+    for (int i = 0; i < TDbFilter::kinds().size(); ++i)
+        kinds.flag(i) = TDbFilter::kinds().at(i) != QLatin1String("ERROR");
+    QPixmap canvas(form.size());
+    for (auto _ : state) {
+        form.proxy()->setFilter(kinds, {QStringLiteral("sales")});
+        form.view()->horizontalHeader()->sectionClicked(HistoryModel::SqlText);
+        form.view()->scrollToBottom();
+        form.render(&canvas);
+        form.proxy()->clearFilter();
+    }
+    form.model()->clear();
+}
+BENCHMARK(BM_FilterSortPaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("TEVRANDI_REGISTRY", QFile::encodeName(home.filePath("registry.db")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
+    qputenv("TEVRANDI_SECRET", "benchmark pass phrase");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
