@@ -5,19 +5,23 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <langinfo.h>
+
 #include "platform/ado/Odbc.h"
 
 namespace {
 
+using F = OdbcDriverFamily;
+
+// prefixes, file database, server/port/database keywords, default options, UTF-8 text, backslash escapes, braces
 const OdbcDriverFamily kFamilies[] = {
-    {OdbcDriverFamily::Kind::SQLite, "sqlite|libsqlite", true, "", "", "Database", "StepAPI=1;", true, false,
-     OdbcDriverFamily::Braces::Never},
-    {OdbcDriverFamily::Kind::PostgreSQL, "postgresql|psqlodbc", false, "Server", "Port", "Database",
-     "UseDeclareFetch=1;Fetch=2048;BoolsAsChar=0;", false, false, OdbcDriverFamily::Braces::WhenNeeded},
-    {OdbcDriverFamily::Kind::MySQL, "mariadb|mysql|libmaodbc|libmyodbc", false, "Server", "Port", "Database", "", false,
-     true, OdbcDriverFamily::Braces::Always},
-    {OdbcDriverFamily::Kind::Generic, "", false, "Server", "Port", "Database", "", false, false,
-     OdbcDriverFamily::Braces::Always},
+    {F::Kind::SQLite, "sqlite|libsqlite", true, "", "", "Database", "StepAPI=1;", F::Utf8Char::Always, false,
+     F::Braces::Never},
+    {F::Kind::PostgreSQL, "postgresql|psqlodbc", false, "Server", "Port", "Database",
+     "UseDeclareFetch=1;Fetch=2048;BoolsAsChar=0;", F::Utf8Char::InUtf8Locale, false, F::Braces::WhenNeeded},
+    {F::Kind::MySQL, "mariadb|mysql|libmaodbc|libmyodbc", false, "Server", "Port", "Database", "", F::Utf8Char::Never,
+     true, F::Braces::Always},
+    {F::Kind::Generic, "", false, "Server", "Port", "Database", "", F::Utf8Char::Never, false, F::Braces::Always},
 };
 
 } // namespace
@@ -57,4 +61,12 @@ const OdbcDriverFamily &OdbcDriverFamily::forOdbcString(const QString &odbc)
         }
     }
     return kFamilies[std::size(kFamilies) - 1];
+}
+
+bool OdbcDriverFamily::charIsUtf8() const
+{
+    if (utf8Char != Utf8Char::InUtf8Locale)
+        return utf8Char == Utf8Char::Always;
+    const QByteArray codeset = QByteArray(nl_langinfo(CODESET)).toUpper();
+    return codeset == "UTF-8" || codeset == "UTF8" || codeset == "ANSI_X3.4-1968";
 }

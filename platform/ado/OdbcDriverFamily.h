@@ -18,8 +18,10 @@ struct OdbcDriverFamily
     const char *databaseKey;
     // Options added when the connection string does not set them, "KEY=value;..."
     const char *defaultOptions;
-    // True when SQL_C_CHAR data is UTF-8 whatever the locale, so text needs no UTF-16 round trip.
-    bool utf8Char;
+    // When SQL_C_CHAR data is UTF-8, so that text needs no UTF-16 round trip: always, only while the
+    // locale's character set is UTF-8 (or plain C, which the driver leaves alone), or never.
+    enum class Utf8Char { Always, InUtf8Locale, Never };
+    Utf8Char utf8Char;
     // True when the server reads backslash escapes inside string literals.
     bool backslashEscapes;
     // Which values the driver reads in {braces}: all, only those that need them (it reads the others
@@ -31,4 +33,7 @@ struct OdbcDriverFamily
     static const OdbcDriverFamily &forDriver(const QString &nameOrLibrary);
     // The family of an ODBC connection string: its DRIVER, or the driver of its DSN in odbc.ini.
     static const OdbcDriverFamily &forOdbcString(const QString &odbc);
+
+    // True when SQL_C_CHAR text of this family is UTF-8 in the current locale.
+    bool charIsUtf8() const;
 };

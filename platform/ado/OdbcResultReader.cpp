@@ -13,6 +13,7 @@ constexpr SQLULEN kMaxRows = 1024;
 constexpr qint64 kMaxBoundChars = 4000;
 constexpr qint64 kLongBoundChars = 512;
 constexpr size_t kChunkBytes = 64 * 1024;
+constexpr size_t kFirstChunkBytes = 256; // even, for UTF-16
 
 qint64 microsOfTime(const SQL_TIME_STRUCT &t)
 {
@@ -345,15 +346,17 @@ void OdbcResultReader::getData(SQLUSMALLINT column, ColumnData &data, SQLSMALLIN
         break;
     }
 
-    // Long values arrive in chunks; each call but the last fills the chunk up to the terminator.
+    // Long values arrive in chunks. Some drivers pad the whole buffer they are given, so the first chunk is
+    // small and later ones grow.
     static thread_local PodBuffer<char> chunk;
     if (chunk.size() < kChunkBytes)
         chunk.extend(kChunkBytes - chunk.size());
     const size_t terminator = cType == SQL_C_WCHAR ? 2 : (cType == SQL_C_CHAR ? 1 : 0);
-    const size_t capacity = kChunkBytes - terminator;
+    size_t chunkBytes = kFirstChunkBytes;
     bool started = false;
     for (;;) {
-        const SQLRETURN rc = SQLGetData(m_statement, column, cType, chunk.data(), SQLLEN(kChunkBytes), &ind);
+        const size_t capacity = chunkBytes - terminator;
+        const SQLRETURN rc = SQLGetData(m_statement, column, cType, chunk.data(), SQLLEN(chunkBytes), &ind);
         if (rc == SQL_NO_DATA)
             break;
         Odbc::check(rc, SQL_HANDLE_STMT, m_statement);
@@ -373,6 +376,7 @@ void OdbcResultReader::getData(SQLUSMALLINT column, ColumnData &data, SQLSMALLIN
             data.appendPiece(chunk.data(), got);
         if (!partial)
             break;
+        chunkBytes = std::min(chunkBytes * 4, kChunkBytes);
     }
     if (!started)
         data.beginValue();

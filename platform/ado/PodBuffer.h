@@ -110,6 +110,8 @@ private:
             }
             if (p == MAP_FAILED)
                 throw std::bad_alloc();
+            // Huge pages cut the page faults of filling a large result several hundredfold.
+            madvise(p, bytes, MADV_HUGEPAGE);
             m_data = static_cast<T *>(p);
             m_mapped = true;
         } else {
