@@ -30,11 +30,11 @@ void storeRows()
     static bool stored = false;
     if (stored)
         return;
-    TDbFilter filter;
-    THistoryForm form(filter);
-    fill(form);
-    form.SaveHistory();
-    form.model()->clear(); // nothing left for the destructor to write
+    static TDbFilter filter;
+    // Never destroyed: a panel writes all its rows again when it goes away.
+    auto *form = new THistoryForm(filter);
+    fill(*form);
+    form->SaveHistory();
     stored = true;
 }
 
@@ -49,10 +49,11 @@ void BM_LoadHistory(benchmark::State &state)
         state.ResumeTiming();
         form->LoadHistory();
         state.PauseTiming();
-        if (form->model()->rowCount() != RowCount)
+        if (form->model()->rowCount() != RowCount) {
             state.SkipWithError("not every row was loaded");
-        form->model()->clear();
-        form.reset();
+            break;
+        }
+        form.release(); // see storeRows
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * RowCount);
@@ -61,12 +62,11 @@ BENCHMARK(BM_LoadHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SaveHistory(benchmark::State &state)
 {
-    TDbFilter filter;
-    THistoryForm form(filter);
-    fill(form);
+    static TDbFilter filter;
+    auto *form = new THistoryForm(filter); // see storeRows
+    fill(*form);
     for (auto _ : state)
-        form.SaveHistory();
-    form.model()->clear();
+        form->SaveHistory();
     state.SetItemsProcessed(state.iterations() * RowCount);
 }
 BENCHMARK(BM_SaveHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -84,8 +84,8 @@ void BM_AddToShownHistory(benchmark::State &state)
         fill(*form);
         QApplication::processEvents();
         state.PauseTiming();
-        form->model()->clear();
-        form.reset();
+        form->hide();
+        form.release(); // see storeRows
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * RowCount);
@@ -95,8 +95,8 @@ BENCHMARK(BM_AddToShownHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Filtering, sorting and painting the whole list.
 void BM_FilterSortPaint(benchmark::State &state)
 {
-    TDbFilter filter;
-    THistoryForm form(filter);
+    static TDbFilter filter;
+    THistoryForm &form = *new THistoryForm(filter); // see storeRows
     form.resize(900, 400);
     form.show();
     fill(form);
@@ -111,7 +111,7 @@ void BM_FilterSortPaint(benchmark::State &state)
         form.render(&canvas);
         form.proxy()->clearFilter();
     }
-    form.model()->clear();
+    form.hide();
 }
 BENCHMARK(BM_FilterSortPaint)->Unit(benchmark::kMillisecond);
 
