@@ -1,0 +1,55 @@
+#include "connections/UdlFile.h"
+
+#include "connections/ConnectionError.h"
+#include "connections/ConnectionName.h"
+#include "connections/ConnectionStore.h"
+#include "foundation/FileError.h"
+#include "foundation/TextFiles.h"
+
+#include <QRegularExpression>
+#include <QSaveFile>
+
+void WriteUdlFile(const QString &File, const QString &S, const QString &Name)
+{
+    ConnectionName::validate(Name);
+    QString connectionString = S;
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
+    connectionString.replace(lineBreaks, QStringLiteral(" "));
+    const QString text =
+        TextFiles::joinLines({QLatin1Char('[') + Name + QLatin1Char(']'), UdlComment, connectionString});
+    const QByteArray content = text.toUtf8();
+
+    QSaveFile file(File);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileError(File, file.errorString());
+    // Set on the temporary file before it replaces the old one, so the string is never readable by others.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw FileError(File, file.errorString());
+    if (file.write(content) != content.size() || !file.commit())
+        throw FileError(File, file.errorString());
+}
+
+bool ReadUdlFile(const QString &File, QString &S, QString &Name)
+{
+    const QStringList lines = TextFiles::readLines(File);
+    if (lines.size() < 3)
+        throw ConnectionError(
+            QStringLiteral("%1 is not a connection file: it should hold a name line, a comment line and the "
+                           "connection string.")
+                .arg(File));
+    QString name = lines[0];
+    name.remove(QLatin1Char('['));
+    name.remove(QLatin1Char(']'));
+    ConnectionName::validate(name);
+    S = lines[2];
+    Name = name;
+    return true;
+}
+
+void ExportConnectionToUdl(const QString &File, const QString &Name)
+{
+    const QString stored = FindConnection(Name);
+    if (stored.isEmpty())
+        throw ConnectionError(QStringLiteral("The connection \"%1\" is not stored.").arg(Name));
+    WriteUdlFile(File, GetConnectionString(stored), stored);
+}
