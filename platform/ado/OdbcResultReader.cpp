@@ -135,10 +135,12 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
     const SQLUINTEGER gd = m_caps.getDataExtensions;
     const bool block = !anyVariable || ((gd & SQL_GD_BLOCK) && (gd & SQL_GD_BOUND));
     const SQLULEN rows = block ? std::clamp<SQLULEN>(kBlockBytes / rowBytes, 16, kMaxRows) : 1;
+    m_rowsetSize = rows;
     bool allBoundSoFar = true;
     for (size_t i = 0; i < n; ++i) {
         Binding &b = bindings[i];
-        b.bound = block || (!b.variable && (allBoundSoFar || (gd & SQL_GD_ANY_COLUMN)));
+        // One row at a time, a bound value that did not fit is read again whole if the driver allows it.
+        b.bound = block || (gd & SQL_GD_BOUND) || (!b.variable && (allBoundSoFar || (gd & SQL_GD_ANY_COLUMN)));
         allBoundSoFar = allBoundSoFar && b.bound;
     }
 
@@ -281,8 +283,9 @@ void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)
         if (length == SQL_NULL_DATA) {
             data.appendNull();
         } else if (length == SQL_NO_TOTAL || size_t(length) > capacity) {
-            Odbc::check(SQLSetPos(m_statement, SQLSETPOSIROW(r + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE), SQL_HANDLE_STMT,
-                        m_statement);
+            if (m_rowsetSize > 1)
+                Odbc::check(SQLSetPos(m_statement, SQLSETPOSIROW(r + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE),
+                            SQL_HANDLE_STMT, m_statement);
             getData(b.column, data, b.cType);
             if (length != SQL_NO_TOTAL && !data.info().isLong) {
                 const size_t needed = size_t(length) + b.terminator;

@@ -15,7 +15,7 @@ struct OdbcDriverCaps
 // Reads the whole current result set of a statement into column storage. Rows come in blocks
 // (SQL_ATTR_ROW_ARRAY_SIZE, column-wise binding); values longer than their bound buffer are completed with
 // SQLGetData. Drivers that cannot read data within a block (no SQL_GD_BLOCK) get one row per fetch for
-// results that have text or binary columns.
+// results that have text or binary columns, since a value that did not fit could not be read again.
 class OdbcResultReader
 {
 public:
@@ -34,4 +34,5 @@ private:
 
     SQLHSTMT m_statement;
     OdbcDriverCaps m_caps;
+    SQLULEN m_rowsetSize = 1;
 };
