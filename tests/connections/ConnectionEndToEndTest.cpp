@@ -6,6 +6,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "platform/ado/TField.h"
 #include "tests/connections/StoreFixture.h"
+#include "tests/support/TestDatabases.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -54,6 +55,23 @@ TEST_F(ConnectionEndToEnd, StoredSqliteConnectionOpensThroughTheDataLayer)
         connection.close();
         EXPECT_TRUE(QFileInfo::exists(file)) << c.name << ": the database is the stored file, whole";
     }
+}
+
+// A server connection: host:port as the data source, the database as the catalogue.
+TEST_F(ConnectionEndToEnd, StoredPostgresConnectionOpensThroughTheDataLayer)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    SaveConnection("Pg", QString("%1:%2").arg(server.host).arg(server.port), server.user, server.password,
+                   "PostgreSQL ODBC driver (Unicode version) (PostgreSQL Unicode)", 0, "", server.database, false, "",
+                   "");
+    TADOConnection connection;
+    connection.setConnectionString(GetConnectionString("pg"));
+    ASSERT_NO_THROW(connection.open());
+    TADOQuery query;
+    query.setConnection(&connection);
+    query.setSql("select current_database() as db");
+    query.open();
+    EXPECT_EQ(query.fieldByName("db")->asString(), server.database);
 }
 
 TEST_F(ConnectionEndToEnd, SwitchConnectionFollowsTheDropDown)
