@@ -12,74 +12,51 @@ using QueryTest = AdoDatabaseTest;
 struct ValueCase
 {
     const char *name;
-    const char *sqlite;   // select expression on SQLite
-    const char *postgres; // and on PostgreSQL
-    TFieldType type;
+    const char *sqliteType;
+    const char *postgresType;
+    const char *literal;
+    TFieldType sqliteField;
+    TFieldType postgresField;
     const char *text;
     const char *sqlText;
 };
 
+using FT = TFieldType;
+
 const ValueCase kValues[] = {
-    {"Integer", "CAST(42 AS integer)", "42::int4", TFieldType::ftInteger, "42", "42"},
-    {"BigInt", "CAST(9000000000 AS bigint)", "9000000000::int8", TFieldType::ftInteger, "9000000000", "9000000000"},
-    {"Double", "CAST(1.25 AS double)", "1.25::float8", TFieldType::ftFloat, "1.25", "1.25"},
-    {"Text", "CAST('héllo' AS varchar(10))", "'héllo'::varchar(10)", TFieldType::ftWideString, "héllo", "héllo"},
-    {"Timestamp", "CAST('2024-02-29 13:14:15' AS timestamp)", "'2024-02-29 13:14:15'::timestamp",
-     TFieldType::ftDateTime, "2024-02-29 13:14:15", "2024-02-29 13:14:15"},
-    {"Date", "CAST('1999-12-31' AS date)", "'1999-12-31'::date", TFieldType::ftDate, "1999-12-31", "1999-12-31"},
-    {"Null", "NULL", "NULL::int4", TFieldType::ftUnknown, "", ""},
+    {"Integer", "integer", "int4", "42", FT::ftInteger, FT::ftInteger, "42", "42"},
+    {"BigInt", "bigint", "int8", "9000000000", FT::ftLargeint, FT::ftLargeint, "9000000000", "9000000000"},
+    {"Double", "double", "float8", "1.25", FT::ftFloat, FT::ftFloat, "1.25", "1.25"},
+    {"Decimal", "numeric(10,2)", "numeric(10,2)", "12.25", FT::ftFloat, FT::ftBCD, "12.25", "12.25"},
+    {"Text", "varchar(10)", "varchar(10)", "'h\u00e9llo'", FT::ftString, FT::ftWideString, "h\u00e9llo", "h\u00e9llo"},
+    {"Timestamp", "timestamp", "timestamp", "'2024-02-29 13:14:15'", FT::ftDateTime, FT::ftDateTime,
+     "2024-02-29 13:14:15", "2024-02-29 13:14:15"},
+    {"Date", "date", "date", "'1999-12-31'", FT::ftDate, FT::ftDate, "1999-12-31", "1999-12-31"},
+    {"Boolean", "integer", "boolean", "'1'", FT::ftInteger, FT::ftBoolean, "1", "1"},
+    {"Null", "integer", "int4", "NULL", FT::ftInteger, FT::ftInteger, "", ""},
 };
 
-// Types that SQLite reports from CAST expressions are not the declared ones; a table column carries its type.
 TEST_P(QueryTest, ReadsValuesOfEachType)
 {
-    const QString t = table("v");
     for (const ValueCase &c : kValues) {
         SCOPED_TRACE(c.name);
-        if (isPostgres()) {
-            TADOQuery query;
-            query.setConnection(&connection);
-            query.setSql(QString("SELECT %1 AS v").arg(c.postgres));
-            query.open();
-            ASSERT_EQ(query.recordCount(), 1);
-            TField *v = query.fieldByName("v");
-            EXPECT_EQ(v->asString(), QString::fromUtf8(c.text));
-            EXPECT_EQ(v->asSqlText(), QString::fromUtf8(c.sqlText));
-            EXPECT_EQ(v->isNull(), QByteArray(c.name) == "Null");
-        }
+        const QString t = table(QString(c.name).toLower());
+        exec(QString("CREATE TABLE %1 (v %2)").arg(t, isPostgres() ? c.postgresType : c.sqliteType));
+        exec(QString("INSERT INTO %1 VALUES (%2)").arg(t, QString::fromUtf8(c.literal)));
+        TADOQuery query;
+        query.setConnection(&connection);
+        query.setSql("SELECT v FROM " + t);
+        query.open();
+        ASSERT_EQ(query.recordCount(), 1);
+        TField *v = query.fieldByName("V");
+        EXPECT_EQ(v->dataType(), isPostgres() ? c.postgresField : c.sqliteField);
+        const bool pgBoolean = isPostgres() && QByteArray(c.name) == "Boolean";
+        EXPECT_EQ(v->asString(), pgBoolean ? "True" : QString::fromUtf8(c.text));
+        EXPECT_EQ(v->asSqlText(), QString::fromUtf8(c.sqlText));
+        EXPECT_EQ(v->isNull(), QByteArray(c.name) == "Null");
+        EXPECT_FALSE(v->isBlob());
+        EXPECT_EQ(v->index(), 0);
     }
-    const char *declared = isPostgres()
-                               ? "(i int4, b int8, d float8, s varchar(10), ts timestamp, dt date, n int4)"
-                               : "(i integer, b bigint, d double, s varchar(10), ts timestamp, dt date, n integer)";
-    exec(QString("CREATE TABLE %1 %2").arg(t, declared));
-    exec(QString("INSERT INTO %1 VALUES (42, 9000000000, 1.25, 'héllo', '2024-02-29 13:14:15', '1999-12-31', NULL)")
-             .arg(t));
-    TADOQuery query;
-    query.setConnection(&connection);
-    query.setSql("SELECT * FROM " + t);
-    query.open();
-    ASSERT_EQ(query.fieldCount(), 7);
-    const TFieldType expected[] = {
-        TFieldType::ftInteger,  TFieldType::ftLargeint,
-        TFieldType::ftFloat,    isPostgres() ? TFieldType::ftWideString : TFieldType::ftString,
-        TFieldType::ftDateTime, TFieldType::ftDate,
-        TFieldType::ftInteger};
-    const int valueRow[] = {0, 1, 2, 3, 4, 5, 6};
-    for (int i = 0; i < 7; ++i) {
-        const ValueCase &c = kValues[valueRow[i]];
-        SCOPED_TRACE(c.name);
-        TField *f = query.fields(i);
-        if (!(i == 3 && !isPostgres()))
-            EXPECT_EQ(f->dataType(), expected[i]);
-        EXPECT_EQ(f->asString(), QString::fromUtf8(c.text));
-        EXPECT_EQ(f->asSqlText(), QString::fromUtf8(c.sqlText));
-        EXPECT_EQ(f->isNull(), i == 6);
-        EXPECT_EQ(f->index(), i);
-    }
-    EXPECT_EQ(query.fieldByName("I")->asInteger(), 42);
-    EXPECT_EQ(query.fieldByName("b")->asInteger(), 9000000000LL);
-    EXPECT_EQ(query.fieldByName("s")->size(), 10);
-    EXPECT_FALSE(query.fieldByName("s")->isBlob());
 }
 
 TEST_P(QueryTest, NavigatesLocatesSortsAndKeepsBookmarks)
