@@ -70,6 +70,8 @@ public:
         std::function<void(QWidget *grid)> showFieldDialog;
         // The "Word wrap" command's check mark.
         std::function<void(bool on)> wordWrapChanged;
+        // Shows a failure that was handled here; unset: the error box.
+        std::function<void(const QString &message, const QString &className)> reportError;
     };
     static Host &host();
 

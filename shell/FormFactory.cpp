@@ -1,0 +1,896 @@
+#include "shell/FormFactory.h"
+
+#include "foundation/Cfg.h"
+#include "foundation/TextFiles.h"
+#include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
+#include "shell/AllImages.h"
+#include "shell/SavedTabs.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <map>
+
+namespace {
+
+const char *const PlusPageProperty = "tevrandiPlusPage";
+constexpr int HintLength = 555;
+
+std::map<DocumentKind, FormFactory::Creator> &creators()
+{
+    static std::map<DocumentKind, FormFactory::Creator> table;
+    return table;
+}
+
+QPointer<QTabWidget> &stripPointer()
+{
+    static QPointer<QTabWidget> strip;
+    return strip;
+}
+
+QPointer<QWidget> &currentEditorPointer()
+{
+    static QPointer<QWidget> editor;
+    return editor;
+}
+
+QTabWidget *requireStrip()
+{
+    QTabWidget *strip = FormFactory::PageBin();
+    if (!strip)
+        throw std::logic_error("Documents cannot be opened before the main window exists.");
+    return strip;
+}
+
+// The tab caption: the window title up to its first line break, "&" kept as it is.
+QString tabCaption(const QString &title)
+{
+    QString caption = title.section(QLatin1Char('\n'), 0, 0);
+    caption.remove(QLatin1Char('\r'));
+    return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+IDocumentForm *create(DocumentKind kind, const DocumentArgs &args)
+{
+    const auto found = creators().find(kind);
+    if (found == creators().end() || !found->second)
+        throw DocumentKindUnavailable(kind);
+    IDocumentForm *document = found->second(args);
+    if (!document || !document->widget())
+        throw DocumentKindUnavailable(kind);
+    return document;
+}
+
+void call(const std::function<void()> &hook)
+{
+    if (hook)
+        hook();
+}
+
+void refreshWindowList()
+{
+    call(FormFactory::host().refreshWindowList);
+}
+
+bool isKind(const IDocumentForm *document, DocumentKind kind)
+{
+    return document && document->kind() == kind;
+}
+
+IDocumentForm *activeOfKind(DocumentKind kind)
+{
+    IDocumentForm *document = FormFactory::activeDocument();
+    return isKind(document, kind) ? document : nullptr;
+}
+
+QString newScriptText(const QString &script)
+{
+    if (!script.isEmpty())
+        return script;
+    const QString header = Cfg::GetString(QStringLiteral("CopyText"));
+    const auto &expand = FormFactory::host().expandMacros;
+    return expand ? expand(header) : header;
+}
+
+QString existingFile(const QString &fileName)
+{
+    return !fileName.isEmpty() && QFileInfo(fileName).isFile() ? fileName : QString();
+}
+
+// Docks a new document into the strip and makes it the active page with the kind's image.
+IDocumentForm *openInStrip(DocumentKind kind, const DocumentArgs &args, int image)
+{
+    QTabWidget *strip = requireStrip();
+    IDocumentForm *document = create(kind, args);
+    FormFactory::Docking(document->widget(), strip);
+    FormFactory::SelectLast(strip, image);
+    return document;
+}
+
+} // namespace
+
+DocumentKindUnavailable::DocumentKindUnavailable(DocumentKind kind)
+    : std::runtime_error(QStringLiteral("The %1 window is not available in this build.")
+                             .arg(FormFactory::kindName(kind))
+                             .toStdString())
+    , m_kind(kind)
+{}
+
+void FormFactory::registerCreator(DocumentKind kind, Creator creator)
+{
+    creators()[kind] = std::move(creator);
+}
+
+void FormFactory::unregisterCreator(DocumentKind kind)
+{
+    creators().erase(kind);
+}
+
+bool FormFactory::hasCreator(DocumentKind kind)
+{
+    const auto found = creators().find(kind);
+    return found != creators().end() && found->second;
+}
+
+QString FormFactory::kindName(DocumentKind kind)
+{
+    switch (kind) {
+    case DocumentKind::SqlEditor:
+        return QStringLiteral("SQL editor");
+    case DocumentKind::Table:
+        return QStringLiteral("table data");
+    case DocumentKind::Description:
+        return QStringLiteral("description");
+    case DocumentKind::Chart:
+        return QStringLiteral("chart");
+    case DocumentKind::Form:
+        return QStringLiteral("data-entry form");
+    case DocumentKind::Extractor:
+        return QStringLiteral("web extractor");
+    case DocumentKind::Console:
+        return QStringLiteral("console");
+    case DocumentKind::Result:
+        return QStringLiteral("result grid");
+    }
+    return QString();
+}
+
+FormFactory::Host &FormFactory::host()
+{
+    static Host instance;
+    return instance;
+}
+
+void FormFactory::setPageBin(QTabWidget *strip)
+{
+    stripPointer() = strip;
+}
+
+QTabWidget *FormFactory::PageBin()
+{
+    return stripPointer();
+}
+
+int FormFactory::pageImage(const QTabWidget *pc, int index)
+{
+    if (!pc || index < 0 || index >= pc->count())
+        return -1;
+    const QVariant image = pc->tabBar()->tabData(index);
+    return image.isValid() ? image.toInt() : -1;
+}
+
+void FormFactory::setPageImage(QTabWidget *pc, int index, int image)
+{
+    if (!pc || index < 0 || index >= pc->count())
+        return;
+    pc->tabBar()->setTabData(index, image);
+    pc->setTabIcon(index, AllImages::icon(image));
+}
+
+IDocumentForm *FormFactory::documentAt(const QTabWidget *pc, int index)
+{
+    if (!pc || index < 0 || index >= pc->count())
+        return nullptr;
+    return dynamic_cast<IDocumentForm *>(pc->widget(index));
+}
+
+IDocumentForm *FormFactory::activeDocument()
+{
+    const QTabWidget *strip = PageBin();
+    return strip ? documentAt(strip, strip->currentIndex()) : nullptr;
+}
+
+bool FormFactory::isPlusPage(const QTabWidget *pc, int index)
+{
+    if (!pc || index < 0 || index >= pc->count())
+        return false;
+    const QWidget *page = pc->widget(index);
+    return page && page->property(PlusPageProperty).toBool();
+}
+
+QList<IDocumentForm *> FormFactory::documents()
+{
+    QList<IDocumentForm *> result;
+    const QTabWidget *strip = PageBin();
+    for (int i = 0; strip && i < strip->count(); ++i) {
+        if (IDocumentForm *document = documentAt(strip, i))
+            result.append(document);
+    }
+    return result;
+}
+
+IDocumentForm *FormFactory::currentEditor()
+{
+    return dynamic_cast<IDocumentForm *>(currentEditorPointer().data());
+}
+
+bool FormFactory::CanGetSQLForm()
+{
+    return activeOfKind(DocumentKind::SqlEditor);
+}
+
+bool FormFactory::CanGetTableForm()
+{
+    return activeOfKind(DocumentKind::Table);
+}
+
+bool FormFactory::CanGetDescForm()
+{
+    return activeOfKind(DocumentKind::Description);
+}
+
+bool FormFactory::CanGetBIForm()
+{
+    return activeOfKind(DocumentKind::Chart);
+}
+
+bool FormFactory::CanGetForm()
+{
+    return activeOfKind(DocumentKind::Form);
+}
+
+IDocumentForm *FormFactory::GetSQLForm()
+{
+    return activeOfKind(DocumentKind::SqlEditor);
+}
+
+IDocumentForm *FormFactory::GetTableForm()
+{
+    return activeOfKind(DocumentKind::Table);
+}
+
+IDocumentForm *FormFactory::GetDescForm()
+{
+    return activeOfKind(DocumentKind::Description);
+}
+
+IDocumentForm *FormFactory::GetBIForm()
+{
+    return activeOfKind(DocumentKind::Chart);
+}
+
+IDocumentForm *FormFactory::GetForm()
+{
+    return activeOfKind(DocumentKind::Form);
+}
+
+int FormFactory::GetFormType()
+{
+    const IDocumentForm *document = activeDocument();
+    if (!document)
+        return 0;
+    switch (document->kind()) {
+    case DocumentKind::Chart:
+        return 4;
+    case DocumentKind::Table:
+        return 3;
+    case DocumentKind::Description:
+        return 2;
+    case DocumentKind::SqlEditor:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+IDocumentForm *FormFactory::CreateNewSQLForm(const QString &Sqlscript, const QString &SelectedConnection,
+                                             const QString &Note, const QString &Filename)
+{
+    DocumentArgs args;
+    args.text = newScriptText(Sqlscript);
+    args.connection = SelectedConnection;
+    args.paneConnection = GetLastConnection();
+    args.note = Note;
+    args.fileName = existingFile(Filename);
+    IDocumentForm *document = openInStrip(DocumentKind::SqlEditor, args, ImageSql);
+    UpdateHint(PageBin(), args.text);
+    document->open();
+    CreatePlusPage();
+    refreshWindowList();
+    call(host().refreshRecentFiles);
+    return document;
+}
+
+IDocumentForm *FormFactory::CreateNewSQLFormFromFile(const QString &Filename, const QString &SelectedConnection)
+{
+    if (Filename.isEmpty() || !QFileInfo(Filename).isFile())
+        return nullptr;
+    if (host().showStatus)
+        host().showStatus(QStringLiteral(" Last file : ") + Filename);
+    const QString text = TextFiles::readLines(Filename).join(QLatin1Char('\n'));
+    return CreateNewSQLForm(text, SelectedConnection, QString(), Filename);
+}
+
+IDocumentForm *FormFactory::CreateNewTableForm(const QString &Tablename, const QString &Provider, const QString &Note)
+{
+    DocumentArgs args;
+    args.text = Tablename;
+    args.connection = Provider;
+    args.note = Note;
+    IDocumentForm *document = openInStrip(DocumentKind::Table, args, ImageTable);
+    refreshWindowList();
+    CreatePlusPage();
+    // A table that cannot be opened still leaves its tab, so the user can pick another connection.
+    document->open();
+    return document;
+}
+
+IDocumentForm *FormFactory::CreateDescForm(TCustomADODataSet *SelfGrid, const QString &Tablename)
+{
+    DocumentArgs args;
+    args.text = Tablename;
+    args.dataSet = SelfGrid;
+    IDocumentForm *document = openInStrip(DocumentKind::Description, args, ImageDescription);
+    document->open();
+    CreatePlusPage();
+    refreshWindowList();
+    return document;
+}
+
+IDocumentForm *FormFactory::CreateDescFormNote(const QString &Text, const QString &Note)
+{
+    DocumentArgs args;
+    args.text = Text;
+    args.note = Note;
+    IDocumentForm *document = openInStrip(DocumentKind::Description, args, ImageDescription);
+    CreatePlusPage();
+    refreshWindowList();
+    return document;
+}
+
+IDocumentForm *FormFactory::CreateNewBIForm(const QString &Sqlscript, const QString &SelectedConnection,
+                                            const QString &Note, const QString &Filename)
+{
+    Q_UNUSED(Note) // chart tabs never carry a note
+    DocumentArgs args;
+    args.text = newScriptText(Sqlscript);
+    args.connection = SelectedConnection;
+    args.paneConnection = GetLastConnection();
+    args.fileName = existingFile(Filename);
+    IDocumentForm *document = openInStrip(DocumentKind::Chart, args, ImageChart);
+    document->open();
+    CreatePlusPage();
+    refreshWindowList();
+    return document;
+}
+
+IDocumentForm *FormFactory::CreateNewForm(const QString &Tablename, const QString &SelectedConnection,
+                                          const QString &Note)
+{
+    DocumentArgs args;
+    args.text = Tablename;
+    args.connection = SelectedConnection.isEmpty() ? GetLastConnection() : SelectedConnection;
+    args.paneConnection = GetLastConnection();
+    args.note = Note;
+    IDocumentForm *document = openInStrip(DocumentKind::Form, args, ImageDescription);
+    CreatePlusPage();
+    refreshWindowList();
+    document->open();
+    return document;
+}
+
+IDocumentForm *FormFactory::CreateForm(const QString &Tablename)
+{
+    return CreateNewForm(Tablename, GetLastConnection(), QString());
+}
+
+IDocumentForm *FormFactory::CreateNewExtractor()
+{
+    IDocumentForm *document = openInStrip(DocumentKind::Extractor, DocumentArgs(), ImageSql);
+    document->open();
+    CreatePlusPage();
+    refreshWindowList();
+    return document;
+}
+
+IDocumentForm *FormFactory::CreateConsole(const QString &Cmd, QTabWidget *DockTo)
+{
+    DocumentArgs args;
+    args.text = Cmd;
+    IDocumentForm *document = create(DocumentKind::Console, args);
+    Docking(document->widget(), DockTo);
+    SelectLast(DockTo, -1);
+    if (DockTo)
+        setPageImage(DockTo, DockTo->count() - 1, ImageConsole);
+    document->open();
+    return document;
+}
+
+IDocumentForm *FormFactory::CreateGridForm(qint64 &Len, const QString &Cmd, TADOConnection *Connect, QTabWidget *DockTo)
+{
+    DocumentArgs args;
+    args.text = Cmd;
+    args.database = Connect;
+    IDocumentForm *document = create(DocumentKind::Result, args);
+    QWidget *window = document->widget();
+    window->setToolTip(Cmd);
+    try {
+        Docking(window, DockTo);
+        if (DockTo)
+            setPageImage(DockTo, DockTo->indexOf(window), ImageTable);
+        Len = document->openQuery(Cfg::GetBool(QStringLiteral("AutoSize"), false),
+                                  Cfg::GetBool(QStringLiteral("SizeOnlyFields"), false));
+        window->setWindowTitle(QStringLiteral("Result :: %1 rows").arg(Len));
+    } catch (const std::exception &e) {
+        delete window;
+        SelectLast(DockTo, -1);
+        if (host().showHint)
+            host().showHint(QString::fromUtf8(e.what()));
+        throw;
+    }
+    SelectLast(DockTo, -1);
+    if (host().showHint)
+        host().showHint(window->windowTitle());
+    return document;
+}
+
+void FormFactory::Docking(QWidget *DockForm, QTabWidget *DockTo)
+{
+    if (!DockForm || !DockTo)
+        return;
+    const int index = DockTo->addTab(DockForm, tabCaption(DockForm->windowTitle()));
+    DockTo->setTabVisible(index, true);
+    QObject::connect(DockForm, &QWidget::windowTitleChanged, DockTo, [DockTo, DockForm](const QString &title) {
+        const int page = DockTo->indexOf(DockForm);
+        if (page < 0)
+            return;
+        DockTo->setTabText(page, tabCaption(title));
+        if (DockTo == FormFactory::PageBin()) {
+            call(FormFactory::host().updateMainCaption);
+            refreshWindowList();
+        }
+    });
+}
+
+void FormFactory::SelectLast(QTabWidget *Pc, int NewImageIndex)
+{
+    if (!Pc || Pc->count() == 0)
+        return;
+    const int last = Pc->count() - 1;
+    Pc->setCurrentIndex(last);
+    if (NewImageIndex != -1)
+        setPageImage(Pc, last, NewImageIndex);
+}
+
+void FormFactory::UpdateHint(QTabWidget *Pc, const QString &NewHint)
+{
+    if (!Pc || Pc->count() == 0)
+        return;
+    const int last = Pc->count() - 1;
+    Pc->setCurrentIndex(last);
+    QString hint = NewHint.left(HintLength);
+    if (NewHint.size() > HintLength)
+        hint += QStringLiteral("...");
+    Pc->setTabToolTip(last, hint);
+}
+
+void FormFactory::CreatePlusPage()
+{
+    QTabWidget *strip = PageBin();
+    if (!strip)
+        return;
+    bool found = false;
+    // Each plus page found is moved to the end; the walk stops once it reaches the pages already moved.
+    int end = strip->count();
+    for (int i = 0; i < end;) {
+        if (isPlusPage(strip, i)) {
+            found = true;
+            strip->tabBar()->moveTab(i, strip->count() - 1);
+            --end;
+        } else {
+            ++i;
+        }
+    }
+    if (found)
+        return;
+    auto *page = new QWidget;
+    page->setProperty(PlusPageProperty, true);
+    const int index = strip->addTab(page, QString());
+    strip->setTabVisible(index, true);
+    strip->setTabToolTip(index, QStringLiteral("New SQL editor"));
+    setPageImage(strip, index, ImagePlus);
+    // The plus page is never closed by its own cross.
+    strip->tabBar()->setTabButton(index, QTabBar::RightSide, nullptr);
+    strip->tabBar()->setTabButton(index, QTabBar::LeftSide, nullptr);
+}
+
+void FormFactory::UpdatePageImages()
+{
+    QTabWidget *strip = PageBin();
+    for (int i = 0; strip && i < strip->count(); ++i) {
+        const IDocumentForm *document = documentAt(strip, i);
+        if (!document)
+            continue;
+        switch (document->kind()) {
+        case DocumentKind::Description:
+            setPageImage(strip, i, ImageDescription);
+            break;
+        case DocumentKind::SqlEditor:
+            setPageImage(strip, i, ImageSql);
+            break;
+        case DocumentKind::Chart:
+            setPageImage(strip, i, ImageChart);
+            break;
+        case DocumentKind::Table:
+            setPageImage(strip, i, ImageTable);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void FormFactory::DeleteForm(QWidget *Page)
+{
+    delete Page;
+}
+
+void FormFactory::DeleteTab(int TabIndex)
+{
+    QTabWidget *strip = PageBin();
+    if (!strip || TabIndex < 0 || TabIndex >= strip->count() || isPlusPage(strip, TabIndex))
+        return;
+    {
+        const QSignalBlocker blocker(strip);
+        if (strip->count() < 3) {
+            CloseAll();
+            return;
+        }
+        delete strip->widget(TabIndex);
+        // Closing the last document activates the one before it, never the plus page.
+        if (TabIndex + 1 >= strip->count())
+            TabIndex = strip->count() - 2;
+        strip->setCurrentIndex(TabIndex);
+    }
+    call(host().updateMainCaption);
+    refreshWindowList();
+}
+
+void FormFactory::CloseAll()
+{
+    QTabWidget *strip = PageBin();
+    if (!strip)
+        return;
+    {
+        const QSignalBlocker blocker(strip);
+        for (int i = strip->count() - 1; i >= 0; --i)
+            delete strip->widget(i);
+    }
+    call(host().updateMainCaption);
+    refreshWindowList();
+}
+
+void FormFactory::CloseAllButNotCurrent()
+{
+    QTabWidget *strip = PageBin();
+    if (!strip)
+        return;
+    {
+        const QSignalBlocker blocker(strip);
+        const QWidget *current = strip->currentWidget();
+        for (int i = strip->count() - 1; i >= 0; --i) {
+            if (strip->widget(i) != current && !isPlusPage(strip, i))
+                delete strip->widget(i);
+        }
+    }
+    call(host().updateMainCaption);
+    refreshWindowList();
+}
+
+QString FormFactory::GetNote()
+{
+    switch (GetFormType()) {
+    case 1:
+    case 2:
+    case 3:
+        return activeDocument()->note();
+    default:
+        return QString();
+    }
+}
+
+void FormFactory::SetNote(const QString &Note)
+{
+    switch (GetFormType()) {
+    case 1:
+    case 2:
+    case 3:
+        activeDocument()->setNote(Note);
+        break;
+    default:
+        break;
+    }
+}
+
+void FormFactory::SQLUpdate(const QString &Sqlscript, const QString &ProviderName, bool noexec)
+{
+    SQLUpdate(Sqlscript, ProviderName, noexec, QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
+}
+
+void FormFactory::SQLUpdate(const QString &Sqlscript, const QString &ProviderName, bool noexec, bool shiftHeld)
+{
+    if (shiftHeld && CanGetSQLForm())
+        AddToLastSQLForm(Sqlscript);
+    else
+        CreateNewSQLForm(Sqlscript, ProviderName, QString(), QString());
+    call(host().updateMainCaption);
+    SaveTabs(PageBin());
+    IDocumentForm *editor = GetSQLForm();
+    if (!editor)
+        return;
+    editor->focusEditor();
+    if (!noexec && Cfg::GetBool(QStringLiteral("AutoSQL"), false))
+        editor->execute();
+}
+
+void FormFactory::AddToLastSQLForm(const QString &Sqlscript)
+{
+    IDocumentForm *editor = GetSQLForm();
+    if (!editor)
+        return;
+    currentEditorPointer() = editor->widget();
+    editor->setText(editor->text() + QLatin1Char('\n') + Sqlscript);
+}
+
+QString FormFactory::GetSQL()
+{
+    const IDocumentForm *editor = GetSQLForm();
+    if (!editor)
+        return QString();
+    return editor->hasSelectedText() ? editor->selectedText() : editor->text();
+}
+
+void FormFactory::SetSQL(const QString &Sql)
+{
+    IDocumentForm *editor = GetSQLForm();
+    if (!editor)
+        return;
+    if (editor->hasSelectedText())
+        editor->replaceSelectedText(Sql);
+    else
+        editor->setText(Sql);
+}
+
+void FormFactory::SetSelection(const QString &NewText)
+{
+    if (IDocumentForm *editor = GetSQLForm())
+        editor->replaceSelectedText(NewText);
+}
+
+void FormFactory::UpdateSQLWord(const QString &Word)
+{
+    if (IDocumentForm *editor = GetSQLForm())
+        editor->replaceWordAtCaret(Word);
+}
+
+void FormFactory::CloneSQL()
+{
+    const IDocumentForm *editor = GetSQLForm();
+    const QString sql = GetSQL();
+    if (!editor || sql.isEmpty())
+        return;
+    // A clone is a copy to work on: it keeps the source's connection and never runs the script again.
+    SQLUpdate(sql, editor->connectionName(), true, false);
+}
+
+void FormFactory::SaveSQLToFile(const QString &Filename)
+{
+    if (const IDocumentForm *editor = GetSQLForm())
+        TextFiles::WriteTextFile(Filename, editor->text(), true);
+}
+
+void FormFactory::SaveCurrentSQL()
+{
+    if (IDocumentForm *editor = GetSQLForm())
+        editor->save();
+}
+
+void FormFactory::SaveAll()
+{
+    for (IDocumentForm *document : documents()) {
+        if (document->kind() == DocumentKind::SqlEditor)
+            document->save();
+    }
+}
+
+void FormFactory::WordWrap()
+{
+    IDocumentForm *editor = GetSQLForm();
+    if (!editor)
+        return;
+    const bool on = !editor->wordWrap();
+    editor->setWordWrap(on);
+    if (host().wordWrapChanged)
+        host().wordWrapChanged(on);
+    Cfg::SetBool(QStringLiteral("WordWrap"), on);
+}
+
+void FormFactory::GetColors(bool &Needcolorize, qint32 &First, qint32 &Last, qint32 &Selected, qint32 &Found,
+                            qint32 &FontColor)
+{
+    Needcolorize = !Cfg::GetBool(QStringLiteral("DisableColorHi"), false);
+    Selected = Cfg::GetInt(QStringLiteral("Selected row color"), 0xF0CAA6);
+    First = Cfg::GetInt(QStringLiteral("First row color"), 0xFFFFFF);
+    Last = Cfg::GetInt(QStringLiteral("Second row color"), 0xF0FBFF);
+    Found = Cfg::GetInt(QStringLiteral("Found items"), 0xF0FBFF);
+    FontColor = Cfg::GetInt(QStringLiteral("Font color"), 0x000FFF);
+}
+
+void FormFactory::ShowField(QWidget *GridX)
+{
+    if (GridX && host().showFieldDialog)
+        host().showFieldDialog(GridX);
+}
+
+QString FormFactory::GetLastConnection()
+{
+    return host().lastConnection ? host().lastConnection() : QString();
+}
+
+void FormFactory::SetLastConnect()
+{
+    SetLastConnection(Cfg::GetString(QStringLiteral("Last")));
+}
+
+void FormFactory::SetLastConnection(const QString &ConnectionName)
+{
+    if (host().selectConnection)
+        host().selectConnection(ConnectionName);
+}
+
+QString FormFactory::GetConnectionName()
+{
+    if (const IDocumentForm *document = GetSQLForm())
+        return document->connectionName();
+    if (const IDocumentForm *document = GetTableForm())
+        return document->connectionName();
+    if (const IDocumentForm *document = GetForm())
+        return document->connectionName();
+    return QString();
+}
+
+TADOConnection *FormFactory::GetConnection()
+{
+    if (IDocumentForm *document = GetSQLForm())
+        return document->connection();
+    if (IDocumentForm *document = GetTableForm())
+        return document->connection();
+    return nullptr;
+}
+
+namespace {
+
+QString storedConnectionString(const QString &name)
+{
+    const auto &lookUp = FormFactory::host().connectionString;
+    return lookUp ? lookUp(name) : QString();
+}
+
+QString paneConnectionString()
+{
+    const auto &pane = FormFactory::host().paneConnection;
+    TADOConnection *connection = pane ? pane() : nullptr;
+    return connection ? connection->connectionString() : QString();
+}
+
+} // namespace
+
+QString FormFactory::GetCString()
+{
+    if (const IDocumentForm *document = GetSQLForm())
+        return storedConnectionString(document->connectionName());
+    if (const IDocumentForm *document = GetTableForm())
+        return storedConnectionString(document->connectionName());
+    return paneConnectionString();
+}
+
+void FormFactory::GetCS(QString &Tablename, QString &Sql, QString &Cs)
+{
+    Tablename.clear();
+    Cs = paneConnectionString();
+    if (const IDocumentForm *editor = GetSQLForm()) {
+        Sql = GetSQL();
+        Cs = storedConnectionString(editor->connectionName());
+    } else if (const IDocumentForm *table = GetTableForm()) {
+        Tablename = table->text();
+        Sql = QStringLiteral("Select * from ") + Tablename;
+        Cs = storedConnectionString(table->connectionName());
+    }
+}
+
+TCustomADODataSet *FormFactory::GetDataSet()
+{
+    if (IDocumentForm *table = GetTableForm()) {
+        if (TCustomADODataSet *dataSet = table->dataSet())
+            return dataSet;
+    }
+    if (IDocumentForm *editor = GetSQLForm())
+        return editor->dataSet();
+    return nullptr;
+}
+
+void FormFactory::UpdateConnectionList()
+{
+    switch (GetFormType()) {
+    case 1:
+    case 3:
+        activeDocument()->updateConnectionList();
+        break;
+    default:
+        break;
+    }
+}
+
+qint64 FormFactory::CalculateRow(const QString &Tablename, bool &TryFast)
+{
+    if (Tablename.isEmpty())
+        return 0;
+    try {
+        const auto &pane = host().paneConnection;
+        TADOConnection *connection = pane ? pane() : nullptr;
+        if (!connection)
+            throw std::runtime_error("There is no connection to count rows on.");
+        if (!connection->connected())
+            connection->open();
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + connection->quoteIdentifier(Tablename);
+        if (TryFast)
+            sql += QStringLiteral(" where 1=1");
+        const std::vector<ColumnData> result = TADOQuery::run(*connection, sql, nullptr, true);
+        if (result.empty() || result.front().count() == 0 || result.front().isNull(0))
+            return 0;
+        return result.front().integerValueAt(0);
+    } catch (const std::exception &) {
+        // A count is a convenience for the caller's display: no count is shown as 0.
+        TryFast = false;
+        return 0;
+    }
+}
+
+void FormFactory::SaveTabs(QTabWidget *Tabs)
+{
+    SavedTabs::save(Tabs);
+}
+
+void FormFactory::LoadTabs()
+{
+    SavedTabs::load();
+}
+
+void FormFactory::DeleteFault()
+{
+    SavedTabs::deleteKey();
+}
+
+void FormFactory::reset()
+{
+    setPageBin(nullptr);
+    host() = Host();
+    currentEditorPointer() = nullptr;
+    SavedTabs::forgetKeptEntries();
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "shell/FormFactory.h"
+#include "shell/IDocumentForm.h"
+
+#include <QTabWidget>
+#include <QWidget>
+
+#include <ostream>
+#include <stdexcept>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// A document window that records what the factory asks of it.
+class FakeDocument : public QWidget, public IDocumentForm
+{
+public:
+    FakeDocument(DocumentKind kind, const DocumentArgs &args)
+        : m_kind(kind)
+        , m_args(args)
+        , m_text(args.text)
+        , m_connection(args.connection.isEmpty() && kind != DocumentKind::Table ? args.paneConnection : args.connection)
+        , m_note(args.note)
+        , m_fileName(args.fileName)
+    {
+        setWindowTitle(m_note.isEmpty() ? QStringLiteral("Doc ") + m_text.left(12) : m_note);
+    }
+
+    DocumentKind kind() const override { return m_kind; }
+    QWidget *widget() override { return this; }
+    QString text() const override
+    {
+        if (failText)
+            throw std::runtime_error("the editor went away");
+        return m_text;
+    }
+    void setText(const QString &text) override { m_text = text; }
+    QString connectionName() const override { return m_connection; }
+    QString note() const override { return m_note; }
+    void setNote(const QString &note) override { m_note = note; }
+    QString fileName() const override { return m_fileName; }
+    void open() override
+    {
+        if (!failOpen.isEmpty())
+            throw std::runtime_error(failOpen.toStdString());
+    }
+    bool hasSelectedText() const override { return !selection.isEmpty(); }
+    QString selectedText() const override { return selection; }
+    void replaceSelectedText(const QString &text) override { m_text += text; }
+    void focusEditor() override { ++focused; }
+    void execute() override { ++executed; }
+
+    const DocumentArgs &args() const { return m_args; }
+
+    bool failText = false;
+    QString failOpen;
+    QString selection;
+    int focused = 0;
+    int executed = 0;
+
+private:
+    DocumentKind m_kind;
+    DocumentArgs m_args;
+    QString m_text;
+    QString m_connection;
+    QString m_note;
+    QString m_fileName;
+};
+
+inline FakeDocument *fake(IDocumentForm *document)
+{
+    return dynamic_cast<FakeDocument *>(document);
+}
+
+// Registers fake creators for the given kinds and a strip; undoes it all at the end.
+class FakeFactoryScope
+{
+public:
+    explicit FakeFactoryScope(std::initializer_list<DocumentKind> kinds)
+    {
+        FormFactory::reset();
+        for (DocumentKind kind :
+             {DocumentKind::SqlEditor, DocumentKind::Table, DocumentKind::Description, DocumentKind::Chart,
+              DocumentKind::Form, DocumentKind::Extractor, DocumentKind::Console, DocumentKind::Result})
+            FormFactory::unregisterCreator(kind);
+        for (DocumentKind kind : kinds)
+            FormFactory::registerCreator(kind, [kind, this](const DocumentArgs &args) -> IDocumentForm * {
+                auto *document = new FakeDocument(kind, args);
+                if (nextFailOpen.contains(args.text))
+                    document->failOpen = QStringLiteral("cannot open ") + args.text;
+                return document;
+            });
+        FormFactory::setPageBin(&strip);
+        FormFactory::host().reportError = [this](const QString &message, const QString &) { reports.append(message); };
+    }
+    ~FakeFactoryScope()
+    {
+        FormFactory::CloseAll();
+        FormFactory::reset();
+        for (DocumentKind kind :
+             {DocumentKind::SqlEditor, DocumentKind::Table, DocumentKind::Description, DocumentKind::Chart,
+              DocumentKind::Form, DocumentKind::Extractor, DocumentKind::Console, DocumentKind::Result})
+            FormFactory::unregisterCreator(kind);
+    }
+
+    QStringList captions() const
+    {
+        QStringList result;
+        for (int i = 0; i < strip.count(); ++i)
+            result.append(FormFactory::isPlusPage(&strip, i) ? QStringLiteral("+") : strip.widget(i)->windowTitle());
+        return result;
+    }
+
+    QTabWidget strip;
+    QStringList reports;
+    // Table names (or texts) whose open() fails.
+    QStringList nextFailOpen;
+};
