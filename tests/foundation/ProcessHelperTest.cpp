@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct RunCase
@@ -13,6 +15,11 @@ struct RunCase
     qsizetype errLines;
     QString firstErr;
 };
+
+void PrintTo(const RunCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RunCaptured : public testing::TestWithParam<RunCase>
 {
@@ -58,6 +65,11 @@ struct SplitCase
     QString commandLine;
     QStringList words;
 };
+
+void PrintTo(const SplitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SplitCommandLine : public testing::TestWithParam<SplitCase>
 {

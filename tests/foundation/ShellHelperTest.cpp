@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -25,6 +26,11 @@ struct OpenCase
     QString target;
     QStringList arguments = {};
 };
+
+void PrintTo(const OpenCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ShellOpen : public testing::TestWithParam<OpenCase>
 {
@@ -150,6 +156,11 @@ struct AddressCase
     QString address;
     bool opened;
 };
+
+void PrintTo(const AddressCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class OpenWebAddress : public testing::TestWithParam<AddressCase>
 {

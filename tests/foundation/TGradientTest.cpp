@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -22,6 +23,11 @@ struct GradientCase
     QColor second;
     std::vector<Pixel> pixels;
 };
+
+void PrintTo(const GradientCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class GradientFill : public testing::TestWithParam<GradientCase>
 {

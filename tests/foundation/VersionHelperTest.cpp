@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct NewerCase
@@ -12,6 +14,11 @@ struct NewerCase
     QString other;
     bool newer;
 };
+
+void PrintTo(const NewerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class IsNewerVersion : public testing::TestWithParam<NewerCase>
 {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -156,6 +157,11 @@ struct SchemeCase
     QString address;
 };
 
+void PrintTo(const SchemeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class RefusedScheme : public testing::TestWithParam<SchemeCase>
 {
 };
@@ -186,6 +192,11 @@ struct DecodeCase
     QByteArray body;
     QString text;
 };
+
+void PrintTo(const DecodeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class DownloadText : public testing::TestWithParam<DecodeCase>
 {

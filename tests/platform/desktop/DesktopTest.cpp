@@ -7,6 +7,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct MailCase
@@ -17,6 +19,11 @@ struct MailCase
     QString body;
     QByteArray expected;
 };
+
+void PrintTo(const MailCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class MailLink : public testing::TestWithParam<MailCase>
 {

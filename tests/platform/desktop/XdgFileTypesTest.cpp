@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 QString readAll(const QString &path)
@@ -50,6 +52,11 @@ struct ExecCase
     QString program;
     QString expected;
 };
+
+void PrintTo(const ExecCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ExecLine : public testing::TestWithParam<ExecCase>
 {
