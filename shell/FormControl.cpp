@@ -11,6 +11,16 @@
 #include <memory>
 #include <typeinfo>
 
+namespace {
+
+FormControl::ErrorHandler &errorHandler()
+{
+    static FormControl::ErrorHandler handler;
+    return handler;
+}
+
+} // namespace
+
 void FormControl::ShowErrorMsg(const QString &Msg, const QString &Classname)
 {
     QCoreApplication *app = QCoreApplication::instance();
@@ -19,6 +29,10 @@ void FormControl::ShowErrorMsg(const QString &Msg, const QString &Classname)
     if (QThread::currentThread() != app->thread()) {
         QMetaObject::invokeMethod(
             app, [Msg, Classname] { ShowErrorMsg(Msg, Classname); }, Qt::QueuedConnection);
+        return;
+    }
+    if (errorHandler()) {
+        errorHandler()(Msg, Classname);
         return;
     }
     TEBox *box = EBox();
@@ -50,6 +64,13 @@ void FormControl::ShowException(std::exception_ptr failure)
     } catch (...) {
         ShowErrorMsg("Unknown error", QString());
     }
+}
+
+FormControl::ErrorHandler FormControl::setErrorHandler(ErrorHandler handler)
+{
+    ErrorHandler previous = std::move(errorHandler());
+    errorHandler() = std::move(handler);
+    return previous;
 }
 
 TEBox *FormControl::EBox()

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 class QObject;
 class TEBox;
@@ -21,6 +22,11 @@ public:
     static void AppEventsException(QObject *Sender, const std::exception &E);
     // As AppEventsException for any exception, e.g. std::current_exception() inside a catch block.
     static void ShowException(std::exception_ptr failure);
+
+    // Takes the place of the box (nullptr restores it) and returns the handler it replaced; tests record failures
+    // through it instead of answering a modal box.
+    using ErrorHandler = std::function<void(const QString &Msg, const QString &Classname)>;
+    static ErrorHandler setErrorHandler(ErrorHandler handler);
 
     // The one error box of the run, created on first use.
     static TEBox *EBox();

@@ -177,6 +177,19 @@ TEST_F(ErrorBoxTest, ExceptionInAGuardedSlotReachesTheBox)
     EXPECT_EQ(shownText, "(anonymous namespace)::DiskFull\r\ndisk full");
 }
 
+TEST_F(ErrorBoxTest, ReplacedHandlerReceivesFailuresInsteadOfTheBox)
+{
+    QStringList recorded;
+    auto previous = FormControl::setErrorHandler(
+        [&](const QString &msg, const QString &cls) { recorded.append(cls + ": " + msg); });
+    QPushButton button;
+    QObject::connect(&button, &QPushButton::clicked, guarded([] { throw DiskFull("disk full"); }));
+    button.click();
+    FormControl::setErrorHandler(previous);
+    EXPECT_EQ(recorded, QStringList{"(anonymous namespace)::DiskFull: disk full"});
+    EXPECT_EQ(counter.shows, 0);
+}
+
 class Counter : public QObject
 {
 public:
