@@ -107,7 +107,7 @@ protected:
 
     QStringList mark()
     {
-        for (int i = 0; i < 100 && !QFile::exists(m_mark); ++i)
+        for (int i = 0; i < 400 && !QFile::exists(m_mark); ++i)
             QTest::qWait(50);
         QFile file(m_mark);
         if (!file.open(QIODevice::ReadOnly))
