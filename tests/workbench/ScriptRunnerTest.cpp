@@ -1,0 +1,386 @@
+#include "workbench/sqlform/ScriptRunner.h"
+#include "platform/ado/EADOError.h"
+#include "platform/ado/TADOCommand.h"
+#include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDatabases.h"
+#include "workbench/sqlform/ConnectionSchema.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+enum class Driver { SQLite, PostgreSQL };
+enum DriverMask { OnSQLite = 1, OnPostgres = 2, OnBoth = 3 };
+
+struct Expected
+{
+    const char *statement;
+    qint32 rows;
+    bool success;
+};
+
+struct ScriptCase
+{
+    const char *name;
+    int drivers;
+    const char *delimiter;
+    // Run before the script, one statement per entry ("%t" becomes the test's table prefix).
+    QStringList setup;
+    const char *script;
+    std::vector<Expected> history;
+    int resultTabs;
+    // A query with one value, and that value after the script.
+    const char *check;
+    const char *checkValue;
+};
+
+const ScriptCase scriptCases[] = {
+    {"QuotedDelimiter",
+     OnBoth,
+     ";",
+     {},
+     "insert into %t_a values (1, 'a;b');\r\nselect v from %t_a;\r\n",
+     {{"insert into %t_a values (1, 'a;b')", 1, true}, {"select v from %t_a", 1, true}},
+     1,
+     "select v from %t_a",
+     "a;b"},
+    {"CommentsHoldNoDelimiters",
+     OnBoth,
+     ";",
+     {},
+     "insert into %t_a values (1, 'x'); -- a;b\r\n/* c; d */ insert into %t_a values (2, 'y');",
+     {{"insert into %t_a values (1, 'x')", 1, true}, {"insert into %t_a values (2, 'y')", 1, true}},
+     0,
+     "select count(*) from %t_a",
+     "2"},
+    {"TrailingStatementRuns",
+     OnBoth,
+     ";",
+     {},
+     "insert into %t_a values (1,'a');insert into %t_a values (2,'b')",
+     {{"insert into %t_a values (1,'a')", 1, true}, {"insert into %t_a values (2,'b')", 1, true}},
+     0,
+     "select count(*) from %t_a",
+     "2"},
+    {"TriggerBodyIsOneStatement",
+     OnSQLite,
+     ";",
+     {},
+     "create trigger %t_tr after insert on %t_a begin insert into %t_log values (new.id); "
+     "insert into %t_log values (new.id + 100); end;\ninsert into %t_a values (5, 'z');",
+     {{"create trigger %t_tr after insert on %t_a begin insert into %t_log values (new.id); "
+       "insert into %t_log values (new.id + 100); end",
+       -1, true},
+      {"insert into %t_a values (5, 'z')", 1, true}},
+     0,
+     "select count(*) from %t_log",
+     "2"},
+    {"DollarBodiedTrigger",
+     OnPostgres,
+     ";",
+     {},
+     "create function %t_f() returns trigger as $$ begin insert into %t_log values (new.id); return new; end $$ "
+     "language plpgsql;\ncreate trigger %t_tr after insert on %t_a for each row execute function %t_f();\n"
+     "insert into %t_a values (5, 'z');",
+     {{"create function %t_f() returns trigger as $$ begin insert into %t_log values (new.id); return new; end $$ "
+       "language plpgsql",
+       -1, true},
+      {"create trigger %t_tr after insert on %t_a for each row execute function %t_f()", -1, true},
+      {"insert into %t_a values (5, 'z')", 1, true}},
+     0,
+     "select count(*) from %t_log",
+     "1"},
+    {"GoOnItsOwnLine",
+     OnBoth,
+     "go",
+     {},
+     "insert into %t_a values (1,'a')\ngo\nselect count(*) from %t_a\nGO\n",
+     {{"insert into %t_a values (1,'a')", 1, true}, {"select count(*) from %t_a", 1, true}},
+     1,
+     nullptr,
+     nullptr},
+    {"DeleteWithSubqueryCountsRows",
+     OnBoth,
+     ";",
+     {"insert into %t_a values (1,'a')", "insert into %t_a values (2,'b')", "insert into %t_a values (3,'c')"},
+     "delete from %t_a where id in (select id from %t_a where id > 1)",
+     {{"delete from %t_a where id in (select id from %t_a where id > 1)", 2, true}},
+     0,
+     "select count(*) from %t_a",
+     "1"},
+    {"UpdateWithoutWhereCountsRows",
+     OnBoth,
+     ";",
+     {"insert into %t_a values (1,'a')", "insert into %t_a values (2,'b')"},
+     "update %t_a set v = 'q'",
+     {{"update %t_a set v = 'q'", 2, true}},
+     0,
+     "select min(v) from %t_a",
+     "q"},
+    {"PragmaOpensResult",
+     OnSQLite,
+     ";",
+     {},
+     "pragma table_info(%t_a)",
+     {{"pragma table_info(%t_a)", 2, true}},
+     1,
+     nullptr,
+     nullptr},
+    {"ShowOpensResult", OnPostgres, ";", {}, "show search_path", {{"show search_path", 1, true}}, 1, nullptr, nullptr},
+    {"ReturningOpensResult",
+     OnPostgres,
+     ";",
+     {},
+     "insert into %t_a values (7, 'r') returning id",
+     {{"insert into %t_a values (7, 'r') returning id", 1, true}},
+     1,
+     "select count(*) from %t_a",
+     "1"},
+    {"BeginRollbackRollsBack",
+     OnBoth,
+     ";",
+     {"insert into %t_a values (1,'kept')"},
+     "BEGIN TRANSACTION;\ninsert into %t_a values (9, 'gone');\nROLLBACK;",
+     {{"BEGIN TRANSACTION", -1, true}, {"insert into %t_a values (9, 'gone')", 1, true}, {"ROLLBACK", -1, true}},
+     0,
+     "select count(*) from %t_a",
+     "1"},
+    {"LockIsSent",
+     OnPostgres,
+     ";",
+     {},
+     "begin;\nlock table %t_a in exclusive mode;\ncommit;",
+     {{"begin", -1, true}, {"lock table %t_a in exclusive mode", -1, true}, {"commit", -1, true}},
+     0,
+     nullptr,
+     nullptr},
+    {"VacuumIsSent", OnSQLite, ";", {}, "vacuum", {{"vacuum", -1, true}}, 0, nullptr, nullptr},
+    {"UnknownStatementErrorIsRecorded",
+     OnBoth,
+     ";",
+     {},
+     "frobnicate %t_a",
+     {{"frobnicate %t_a", -1, false}},
+     0,
+     nullptr,
+     nullptr},
+    {"ErrorDoesNotStopTheScript",
+     OnBoth,
+     ";",
+     {},
+     "insert into %t_missing values (1);\ninsert into %t_a values (1,'a');",
+     {{"insert into %t_missing values (1)", -1, false}, {"insert into %t_a values (1,'a')", 1, true}},
+     0,
+     "select count(*) from %t_a",
+     "1"},
+    {"CommandsRecordNoRows",
+     OnBoth,
+     ";",
+     {},
+     "create table %t_b (x int);\ndrop table %t_b;",
+     {{"create table %t_b (x int)", -1, true}, {"drop table %t_b", -1, true}},
+     0,
+     nullptr,
+     nullptr},
+    {"BlankPiecesRecordNothing", OnBoth, ";", {}, ";;\r\n-- only a comment;\r\n;", {}, 0, nullptr, nullptr},
+};
+
+struct Record
+{
+    QString statement;
+    qint32 rows;
+    QString result;
+    QString connection;
+};
+
+class ScriptRunnerTest : public testing::TestWithParam<std::tuple<Driver, ScriptCase>>
+{
+protected:
+    void SetUp() override
+    {
+        const Driver driver = std::get<0>(GetParam());
+        if (driver == Driver::PostgreSQL) {
+            TEVRANDI_REQUIRE_POSTGRES(server);
+            Selected.setConnectionString(TestDatabases::postgresOdbcString(server));
+        } else {
+            Selected.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file("test.db")));
+        }
+        Selected.open();
+        const auto *info = testing::UnitTest::GetInstance()->current_test_info();
+        m_prefix = QString("s%1_%2")
+                       .arg(QCoreApplication::applicationPid())
+                       .arg(qHash(QByteArray(info->test_suite_name()) + info->name()), 8, 16, QLatin1Char('0'));
+        exec(sql("create table %t_a (id int, v varchar(20))"));
+        exec(sql("create table %t_log (id int)"));
+        runner.setConnectionName("local");
+        runner.setHistorySink([this](const QString &statement, const QDateTime &, qint32 rows, const QString &result,
+                                     const QString &connection) {
+            history.append(Record{statement.trimmed(), rows, result, connection});
+        });
+        runner.setResultSink([this](std::unique_ptr<TADOQuery> rows) {
+            ++tabs;
+            return rows->recordCount();
+        });
+    }
+
+    void TearDown() override
+    {
+        if (!Selected.connected())
+            return;
+        for (const char *stem : {"_a", "_log", "_b"}) {
+            try {
+                exec("DROP TABLE IF EXISTS " + m_prefix + stem + (isPostgres() ? " CASCADE" : ""));
+            } catch (const EADOError &) {
+                // Leftovers go with the test server's cluster.
+            }
+        }
+        if (isPostgres()) {
+            try {
+                exec("DROP FUNCTION IF EXISTS " + m_prefix + "_f()");
+            } catch (const EADOError &) {
+                // As above.
+            }
+        }
+    }
+
+    bool isPostgres() const { return std::get<0>(GetParam()) == Driver::PostgreSQL; }
+    QString sql(const QString &text) const { return QString(text).replace("%t", m_prefix); }
+
+    void exec(const QString &text)
+    {
+        TADOCommand command(&Selected);
+        command.setCommandText(text);
+        command.execute();
+    }
+
+    TADOConnection Selected;
+    TADOCommand SQLCmd{&Selected};
+    TADOQuery ExQuery;
+    ScriptRunner runner{Selected, SQLCmd, ExQuery};
+    QList<Record> history;
+    int tabs = 0;
+
+private:
+    TempDir m_dir;
+    QString m_prefix;
+};
+
+TEST_P(ScriptRunnerTest, RunsEachStatementAndRecordsIt)
+{
+    const ScriptCase &c = std::get<1>(GetParam());
+    ExQuery.setConnection(&Selected);
+    for (const QString &statement : c.setup)
+        exec(sql(statement));
+    runner.setDelimiter(c.delimiter);
+
+    runner.RunSQL(sql(c.script), true);
+
+    ASSERT_EQ(history.size(), int(c.history.size()));
+    for (int i = 0; i < history.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(history[i].statement, sql(c.history[size_t(i)].statement));
+        EXPECT_EQ(history[i].rows, c.history[size_t(i)].rows);
+        if (c.history[size_t(i)].success)
+            EXPECT_EQ(history[i].result, ScriptRunner::Success);
+        else
+            EXPECT_FALSE(history[i].result.isEmpty() || history[i].result == ScriptRunner::Success);
+        EXPECT_EQ(history[i].connection, "local");
+    }
+    EXPECT_EQ(tabs, c.resultTabs);
+    if (c.check) {
+        TADOQuery check;
+        check.setConnection(&Selected);
+        check.setSql(sql(c.check));
+        check.open();
+        EXPECT_EQ(check.fields(0)->asString(), c.checkValue);
+    }
+}
+
+std::vector<std::tuple<Driver, ScriptCase>> casesFor(Driver driver)
+{
+    const int mask = driver == Driver::SQLite ? OnSQLite : OnPostgres;
+    std::vector<std::tuple<Driver, ScriptCase>> cases;
+    for (const ScriptCase &c : scriptCases) {
+        if (c.drivers & mask)
+            cases.emplace_back(driver, c);
+    }
+    return cases;
+}
+
+std::string caseName(const testing::TestParamInfo<std::tuple<Driver, ScriptCase>> &info)
+{
+    return std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, ScriptRunnerTest, testing::ValuesIn(casesFor(Driver::SQLite)), caseName);
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, ScriptRunnerTest, testing::ValuesIn(casesFor(Driver::PostgreSQL)), caseName);
+
+TEST(ScriptRunner, ExecQueryReturnsRowsAffectedAndRaises)
+{
+    TempDir dir;
+    TADOConnection Selected;
+    Selected.setConnectionString(TestDatabases::sqliteOdbcString(dir.file("q.db")));
+    Selected.open();
+    TADOCommand SQLCmd(&Selected);
+    TADOQuery ExQuery;
+    ExQuery.setConnection(&Selected);
+    ScriptRunner runner(Selected, SQLCmd, ExQuery);
+    runner.setDelimiter("go");
+    SQLCmd.setCommandText("create table t (id int)");
+    SQLCmd.execute();
+    EXPECT_EQ(runner.ExecQuery("insert into t select 1 union all select 2\ngo"), 2);
+    EXPECT_EQ(ExQuery.sql(), "insert into t select 1 union all select 2\n");
+    EXPECT_THROW(runner.ExecQuery("insert into missing values (1)"), EADOError);
+}
+
+struct SchemaCase
+{
+    const char *name;
+    QByteArray file;
+    const char *delimiter;
+    const char *explain;
+    const char *view;
+};
+
+const SchemaCase schemaCases[] = {
+    {"NoFile", {}, ";", "", ""},
+    {"NoDelimiterKey", "[Schema]\r\nTableDirect=1\r\n", ";", "", ""},
+    {"GoDelimiter", "[Schema]\r\nDelimiter=go\r\n[Plan]\r\nExplain=explain %s\r\nView=select * from plan\r\n", "go",
+     "explain %s", "select * from plan"},
+};
+
+class ConnectionSchemaTest : public testing::TestWithParam<SchemaCase>
+{
+};
+
+TEST_P(ConnectionSchemaTest, ReadsDelimiterAndPlan)
+{
+    const SchemaCase &c = GetParam();
+    TempDir dir;
+    const QString fileName = dir.file("x.scm");
+    if (!c.file.isEmpty()) {
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.file);
+    }
+    const ConnectionSchema schema = ConnectionSchema::fromFile(fileName);
+    EXPECT_EQ(schema.delimiter, c.delimiter);
+    EXPECT_EQ(schema.planExplain, c.explain);
+    EXPECT_EQ(schema.planView, c.view);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ConnectionSchemaTest, testing::ValuesIn(schemaCases),
+                         [](const testing::TestParamInfo<SchemaCase> &info) { return info.param.name; });
+
+TEST(ConnectionSchema, UnstoredConnectionSplitsAtSemicolon)
+{
+    EXPECT_EQ(ConnectionSchema::forConnection("not stored").delimiter, ";");
+    EXPECT_EQ(ConnectionSchema::forConnection("").delimiter, ";");
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "workbench/sqlform/ScriptSplitter.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+namespace {
+
+struct SplitCase
+{
+    const char *name;
+    const char *script;
+    const char *delimiter;
+    QStringList pieces;
+};
+
+const SplitCase splitCases[] = {
+    {"OneStatementWithDelimiter", "select 1 from dual;", ";", {"select 1 from dual"}},
+    {"TrailingPieceRuns",
+     "delete from a;delete from b;delete from c",
+     ";",
+     {"delete from a", "delete from b", "delete from c"}},
+    {"GluedStatements", "select 1 from dual;select 2 from dual", ";", {"select 1 from dual", "select 2 from dual"}},
+    {"LineBreakStaysWithNextPiece", "select 1;\r\nselect 2;\r\n", ";", {"select 1", "\r\nselect 2"}},
+    {"BlankPiecesLeftOut", ";; select 1 ;  ;\n", ";", {" select 1 "}},
+    {"CommentOnlyPieceLeftOut", "select 1; -- a;b\r\nselect 2; /* c; */", ";", {"select 1", " -- a;b\r\nselect 2"}},
+    {"DelimiterInString", "insert into t values ('a;b');select 2", ";", {"insert into t values ('a;b')", "select 2"}},
+    {"DoubledQuoteInString", "select 'it''s;';select 2", ";", {"select 'it''s;'", "select 2"}},
+    {"DelimiterInQuotedIdentifier",
+     "select \"a;b\" from t;select `c;d`",
+     ";",
+     {"select \"a;b\" from t", "select `c;d`"}},
+    {"BackslashIsOrdinaryInStandardStrings", "select 'a\\';select 2", ";", {"select 'a\\'", "select 2"}},
+    {"EscapeStringTakesBackslash", "select E'a\\';b';select 2", ";", {"select E'a\\';b'", "select 2"}},
+    {"DollarBody",
+     "create function f() returns int as $$ select 1; $$ language sql;select 2",
+     ";",
+     {"create function f() returns int as $$ select 1; $$ language sql", "select 2"}},
+    {"TaggedDollarBody",
+     "do $body$ begin perform 1; end $body$;select 2",
+     ";",
+     {"do $body$ begin perform 1; end $body$", "select 2"}},
+    {"PositionalParameterIsNoDollarQuote", "select $1;select $2", ";", {"select $1", "select $2"}},
+    {"DollarInsideIdentifier", "select v$a; select b$", ";", {"select v$a", " select b$"}},
+    {"TriggerBody",
+     "create trigger tr after insert on t begin insert into log values (1); update c set n = n + 1; end;\nselect 1",
+     ";",
+     {"create trigger tr after insert on t begin insert into log values (1); update c set n = n + 1; end",
+      "\nselect 1"}},
+    {"ProcedureWithNestedBlocks",
+     "CREATE PROCEDURE p() BEGIN IF x THEN SELECT 1; END IF; BEGIN SELECT CASE WHEN a THEN 1 END; END; END;select 2",
+     ";",
+     {"CREATE PROCEDURE p() BEGIN IF x THEN SELECT 1; END IF; BEGIN SELECT CASE WHEN a THEN 1 END; END; END",
+      "select 2"}},
+    {"BeginTransactionInsideBody",
+     "create procedure p as begin begin tran; commit; end;select 2",
+     ";",
+     {"create procedure p as begin begin tran; commit; end", "select 2"}},
+    {"BeginTransactionAtTopLevel",
+     "BEGIN TRANSACTION;insert into t values (1);ROLLBACK",
+     ";",
+     {"BEGIN TRANSACTION", "insert into t values (1)", "ROLLBACK"}},
+    {"CaseOutsideRoutineIsNoBlock",
+     "select case when a then 1 end;select 2",
+     ";",
+     {"select case when a then 1 end", "select 2"}},
+    {"GoAloneOnItsLine", "select 1\ngo\nselect 2\n  GO  \r\nselect 3", "go", {"select 1\n", "select 2\n", "select 3"}},
+    {"GoInsideLineDoesNotCut", "select 1 go\nselect 'go'\ngo", "go", {"select 1 go\nselect 'go'\n"}},
+    {"GoInsideCommentDoesNotCut", "select 1\n/*\ngo\n*/\nselect 2", "go", {"select 1\n/*\ngo\n*/\nselect 2"}},
+    {"SlashAloneOnItsLine",
+     "create procedure p is begin null; end;\n/\nselect 1 / 2 from dual\n/",
+     "/",
+     {"create procedure p is begin null; end;\n", "select 1 / 2 from dual\n"}},
+    {"SemicolonIsPlainTextForGo", "select 1; select 2\ngo", "go", {"select 1; select 2\n"}},
+    {"UnclosedStringRunsToTheEnd", "select 'a;b", ";", {"select 'a;b"}},
+    {"EmptyScript", "  \r\n ", ";", {}},
+};
+
+class ScriptSplitterTest : public testing::TestWithParam<SplitCase>
+{
+};
+
+TEST_P(ScriptSplitterTest, CutsAtDelimitersOutsideQuotesCommentsAndBodies)
+{
+    const SplitCase &c = GetParam();
+    QStringList pieces;
+    ScriptSplitter::FillArray(pieces, QString::fromUtf8(c.script), QString::fromUtf8(c.delimiter));
+    EXPECT_EQ(pieces, c.pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptSplitterTest, testing::ValuesIn(splitCases),
+                         [](const testing::TestParamInfo<SplitCase> &info) { return info.param.name; });
+
+TEST(ScriptSplitter, MarksRoutines)
+{
+    const QList<ScriptPiece> pieces = ScriptSplitter::split(
+        "create or replace function f return number is begin return 1; end;\n/\nselect 1 from dual\n/", "/");
+    ASSERT_EQ(pieces.size(), 2);
+    EXPECT_TRUE(pieces[0].routine);
+    EXPECT_FALSE(pieces[1].routine);
+}
+
+TEST(ScriptSplitter, BackslashEscapesOnRequest)
+{
+    QStringList texts;
+    for (const ScriptPiece &piece : ScriptSplitter::split("select 'a\\';b';select 2", ";", true))
+        texts.append(piece.text);
+    EXPECT_EQ(texts, QStringList({"select 'a\\';b'", "select 2"}));
+}
+
+} // namespace

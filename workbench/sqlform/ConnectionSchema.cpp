@@ -1,0 +1,32 @@
+#include "workbench/sqlform/ConnectionSchema.h"
+
+#include "connections/ConnectionStore.h"
+#include "foundation/DataDir.h"
+#include "platform/inifile/IniFile.h"
+
+#include <QFileInfo>
+
+ConnectionSchema ConnectionSchema::forConnection(const QString &connectionName)
+{
+    TConnectInfo info;
+    if (connectionName.isEmpty() || !ReadConnection(ConnectionKey(connectionName), info) || info.Schema.isEmpty())
+        return {};
+    QString name = info.Schema;
+    if (!name.endsWith(QLatin1String(".scm"), Qt::CaseInsensitive))
+        name += QLatin1String(".scm");
+    return fromFile(DataDir::FindEntry(DataDir::GetSchemasDir(), name));
+}
+
+ConnectionSchema ConnectionSchema::fromFile(const QString &fileName)
+{
+    ConnectionSchema schema;
+    if (!QFileInfo(fileName).isFile())
+        return schema;
+    const IniFile file(fileName);
+    const QString delimiter = file.readString(QStringLiteral("Schema"), QStringLiteral("Delimiter"), QString());
+    if (!delimiter.trimmed().isEmpty())
+        schema.delimiter = delimiter.trimmed();
+    schema.planExplain = file.readString(QStringLiteral("Plan"), QStringLiteral("Explain"), QString());
+    schema.planView = file.readString(QStringLiteral("Plan"), QStringLiteral("View"), QString());
+    return schema;
+}

@@ -1,0 +1,144 @@
+#include "workbench/sqlform/ScriptRunner.h"
+
+#include "platform/ado/EADOError.h"
+#include "platform/ado/OdbcStatement.h"
+#include "platform/ado/TADOCommand.h"
+#include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
+#include "workbench/TSQLParser.h"
+#include "workbench/sqlform/ScriptResultQuery.h"
+
+#include <limits>
+
+struct ScriptRunner::Outcome
+{
+    bool hasRows = false;
+    qint64 rows = -1;
+};
+
+namespace {
+
+qint32 clampRows(qint64 rows)
+{
+    if (rows > std::numeric_limits<qint32>::max())
+        return std::numeric_limits<qint32>::max();
+    return qint32(rows < -1 ? -1 : rows);
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(TADOConnection &Selected, TADOCommand &SQLCmd, TADOQuery &ExQuery)
+    : m_selected(Selected)
+    , m_command(SQLCmd)
+    , m_query(ExQuery)
+{}
+
+void ScriptRunner::RunSQL(const QString &text, bool Detect)
+{
+    if (!Detect) {
+        // Cut nowhere: the split only tells whether the text is a routine.
+        const QList<ScriptPiece> whole = ScriptSplitter::split(text, QString(), m_backslashEscapes);
+        runPiece(ScriptPiece{text, !whole.isEmpty() && whole.front().routine});
+        return;
+    }
+    RunMulti(text);
+}
+
+void ScriptRunner::RunMulti(const QString &text)
+{
+    for (const ScriptPiece &piece : ScriptSplitter::split(text, m_delimiter, m_backslashEscapes))
+        runPiece(piece);
+}
+
+qint32 ScriptRunner::ExecQuery(const QString &SqlText)
+{
+    m_query.close();
+    m_query.setSql(withoutFinalDelimiter(SqlText));
+    return clampRows(m_query.ExecSQL());
+}
+
+void ScriptRunner::runPiece(const ScriptPiece &piece)
+{
+    QString statement = TSQLParser::DeleteAllComments(piece.text);
+    // A PL/SQL body cut at "/" needs the ";" after its END.
+    if (!(piece.routine && m_delimiter != u";"))
+        statement = TSQLParser::DeleteLastDelimiter(statement, QStringLiteral(";"));
+    if (statement.trimmed().isEmpty())
+        return;
+
+    const QDateTime start = QDateTime::currentDateTime();
+    qint64 rows = -1;
+    QString result = Success;
+    try {
+        const QString kind = TSQLParser::getSQLCommandType(statement);
+        const bool counted =
+            kind == u"INSERT" || kind == u"UPDATE" || kind == u"DELETE" || kind == u"MERGE" || kind == u"PLAN";
+        // A routine is DDL whatever statements its body holds.
+        if (counted && !piece.routine) {
+            m_query.close();
+            m_query.setSql(statement);
+            rows = execute(m_query.sql(), &m_query.parameters()).rows;
+        } else if (kind == u"SELECT" && !piece.routine) {
+            rows = execute(statement, nullptr).rows;
+        } else {
+            // DDL, EXEC, TCL, DCL and statements of no known kind go to the database as commands.
+            m_command.setCommandText(statement);
+            const Outcome outcome = execute(statement, nullptr);
+            rows = outcome.hasRows ? outcome.rows : -1;
+        }
+    } catch (const EADOError &failure) {
+        rows = -1;
+        result = failure.message();
+    } catch (const std::exception &failure) {
+        rows = -1;
+        result = QString::fromUtf8(failure.what());
+    }
+    if (m_history)
+        m_history(statement, start, clampRows(rows), result, m_connectionName);
+}
+
+QString ScriptRunner::withoutFinalDelimiter(const QString &sql) const
+{
+    if (!ScriptSplitter::isLineDelimiter(m_delimiter))
+        return TSQLParser::DeleteLastDelimiter(sql, m_delimiter);
+    // "go" ends a statement only on a line of its own: "cargo" keeps its last letters.
+    const QList<ScriptPiece> pieces = ScriptSplitter::split(sql, m_delimiter, m_backslashEscapes);
+    return pieces.size() == 1 && sql.startsWith(pieces.front().text) ? pieces.front().text : sql;
+}
+
+ScriptRunner::Outcome ScriptRunner::execute(const QString &sql, const TParameters *parameters)
+{
+    if (!m_selected.connected())
+        throw EADOError(QStringLiteral("Connection is not open"));
+    auto statement = m_selected.createStatement();
+    statement->execute(sql, parameters);
+    Outcome outcome;
+    // Counts before the first result set are skipped, as a query does; the first count is the one recorded.
+    while (true) {
+        if (statement->hasResultSet()) {
+            std::vector<ColumnData> columns = statement->readResult();
+            statement->drain();
+            statement.reset();
+            outcome.hasRows = true;
+            outcome.rows = showRows(sql, std::move(columns));
+            return outcome;
+        }
+        if (outcome.rows < 0)
+            outcome.rows = statement->rowsAffected();
+        const SQLRETURN rc = SQLMoreResults(statement->handle());
+        if (rc == SQL_NO_DATA)
+            break;
+        statement->check(rc);
+    }
+    return outcome;
+}
+
+qint64 ScriptRunner::showRows(const QString &sql, std::vector<ColumnData> columns)
+{
+    auto query = std::make_unique<ScriptResultQuery>();
+    query->setConnection(&m_selected);
+    query->adopt(sql, std::move(columns));
+    if (!m_results)
+        return query->recordCount();
+    return m_results(std::move(query));
+}

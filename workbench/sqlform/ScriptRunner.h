@@ -1,0 +1,64 @@
+#pragma once
+
+#include "workbench/sqlform/ScriptSplitter.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TADOCommand;
+class TADOConnection;
+class TADOQuery;
+class TParameters;
+
+// Runs the statements of an editor tab on its three database objects and reports one history record per
+// statement. No widgets: the tab hands in where result rows and history records go.
+class ScriptRunner
+{
+public:
+    // One record per statement run, failed or not.
+    using HistorySink = std::function<void(const QString &statement, const QDateTime &start, qint32 rows,
+                                           const QString &result, const QString &connection)>;
+    // Shows the rows a statement returned (an open query whose text is the statement) and returns the number
+    // of rows to record. Without a sink the rows are counted and dropped.
+    using ResultSink = std::function<qint64(std::unique_ptr<TADOQuery> rows)>;
+
+    static inline const QString Success = QStringLiteral("Success.");
+
+    ScriptRunner(TADOConnection &Selected, TADOCommand &SQLCmd, TADOQuery &ExQuery);
+
+    QString delimiter() const { return m_delimiter; }
+    void setDelimiter(const QString &delimiter) { m_delimiter = delimiter.isEmpty() ? QStringLiteral(";") : delimiter; }
+    // The connection-list text recorded with each statement.
+    void setConnectionName(const QString &name) { m_connectionName = name; }
+    void setBackslashEscapes(bool on) { m_backslashEscapes = on; }
+    void setHistorySink(HistorySink sink) { m_history = std::move(sink); }
+    void setResultSink(ResultSink sink) { m_results = std::move(sink); }
+
+    // With Detect a text of more than one statement runs as a script; otherwise the text is one statement.
+    // Statement errors never leave: they become the history record's result.
+    void RunSQL(const QString &text, bool Detect);
+    void RunMulti(const QString &text);
+    // Runs a statement on ExQuery and returns the rows affected. Errors pass to the caller.
+    qint32 ExecQuery(const QString &SqlText);
+
+private:
+    struct Outcome;
+
+    void runPiece(const ScriptPiece &piece);
+    QString withoutFinalDelimiter(const QString &sql) const;
+    // Runs the statement once; rows it returns go to the result sink.
+    Outcome execute(const QString &sql, const TParameters *parameters);
+    qint64 showRows(const QString &sql, std::vector<class ColumnData> columns);
+
+    TADOConnection &m_selected;
+    TADOCommand &m_command;
+    TADOQuery &m_query;
+    QString m_delimiter = QStringLiteral(";");
+    QString m_connectionName;
+    bool m_backslashEscapes = false;
+    HistorySink m_history;
+    ResultSink m_results;
+};

@@ -1,0 +1,266 @@
+#include "workbench/sqlform/ScriptSplitter.h"
+
+namespace {
+
+bool isWordStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\f' || c == u'\v';
+}
+
+bool sameWord(QStringView word, QLatin1StringView keyword)
+{
+    return word.compare(keyword, Qt::CaseInsensitive) == 0;
+}
+
+class Splitter
+{
+public:
+    Splitter(const QString &text, const QString &delimiter, bool backslashEscapes)
+        : m_text(text)
+        , m_delimiter(delimiter.trimmed().isEmpty() ? delimiter : delimiter.trimmed())
+        , m_lineDelimiter(ScriptSplitter::isLineDelimiter(delimiter))
+        , m_backslashEscapes(backslashEscapes)
+    {}
+
+    QList<ScriptPiece> run()
+    {
+        const qsizetype n = m_text.size();
+        qsizetype i = 0;
+        while (i < n) {
+            if (m_depth == 0 && !m_delimiter.isEmpty()) {
+                if (m_lineDelimiter) {
+                    if (i == 0 || m_text.at(i - 1) == u'\n') {
+                        const qsizetype next = delimiterLineEnd(i);
+                        if (next >= 0) {
+                            cut(i);
+                            i = next;
+                            m_pieceStart = i;
+                            continue;
+                        }
+                    }
+                } else if (QStringView(m_text).sliced(i).startsWith(m_delimiter)) {
+                    cut(i);
+                    i += m_delimiter.size();
+                    m_pieceStart = i;
+                    continue;
+                }
+            }
+            i = step(i);
+        }
+        cut(n);
+        return m_pieces;
+    }
+
+private:
+    // The position after the line that holds only the delimiter, starting at lineStart; -1 when it holds more.
+    qsizetype delimiterLineEnd(qsizetype lineStart) const
+    {
+        const qsizetype n = m_text.size();
+        qsizetype i = lineStart;
+        while (i < n && isBlank(m_text.at(i)))
+            ++i;
+        if (QStringView(m_text).sliced(i).left(m_delimiter.size()).compare(m_delimiter, Qt::CaseInsensitive) != 0)
+            return -1;
+        i += m_delimiter.size();
+        while (i < n && isBlank(m_text.at(i)))
+            ++i;
+        if (i == n)
+            return n;
+        return m_text.at(i) == u'\n' ? i + 1 : -1;
+    }
+
+    // Moves over one token and returns where the next one starts.
+    qsizetype step(qsizetype i)
+    {
+        const qsizetype n = m_text.size();
+        const QChar c = m_text.at(i);
+        const QChar next = i + 1 < n ? m_text.at(i + 1) : QChar();
+        if (c == u'-' && next == u'-') {
+            // Stop on the line break so that the next line can be a delimiter line.
+            const qsizetype end = m_text.indexOf(u'\n', i);
+            return end < 0 ? n : end;
+        }
+        if (c == u'/' && next == u'*') {
+            const qsizetype end = m_text.indexOf(QLatin1StringView("*/"), i + 2);
+            return end < 0 ? n : end + 2;
+        }
+        if (c.isSpace())
+            return i + 1;
+        m_content = true;
+        if (c == u'\'') {
+            const bool prefixE = i > 0 && (m_text.at(i - 1) == u'E' || m_text.at(i - 1) == u'e') &&
+                                 (i < 2 || !isWordChar(m_text.at(i - 2)));
+            return quoted(i, u'\'', m_backslashEscapes || prefixE);
+        }
+        if (c == u'"' || c == u'`')
+            return quoted(i, c, false);
+        if (c == u'$' && (i == 0 || !isWordChar(m_text.at(i - 1)))) {
+            const qsizetype end = dollarQuoted(i);
+            if (end >= 0)
+                return end;
+            return i + 1;
+        }
+        if (isWordStart(c)) {
+            qsizetype end = i + 1;
+            while (end < n && isWordChar(m_text.at(end)))
+                ++end;
+            word(QStringView(m_text).sliced(i, end - i), end);
+            return end;
+        }
+        if (c.isDigit()) {
+            qsizetype end = i + 1;
+            while (end < n && isWordChar(m_text.at(end)))
+                ++end;
+            return end;
+        }
+        return i + 1;
+    }
+
+    // The position after a quoted text opened at i; a doubled quote stands for itself.
+    qsizetype quoted(qsizetype i, QChar quote, bool backslash) const
+    {
+        const qsizetype n = m_text.size();
+        qsizetype j = i + 1;
+        while (j < n) {
+            const QChar c = m_text.at(j);
+            if (backslash && c == u'\\') {
+                j += 2;
+                continue;
+            }
+            if (c == quote) {
+                if (j + 1 < n && m_text.at(j + 1) == quote) {
+                    j += 2;
+                    continue;
+                }
+                return j + 1;
+            }
+            ++j;
+        }
+        return n;
+    }
+
+    // The position after a $tag$ ... $tag$ body opened at i; -1 when no tag opens there ($1 is a parameter).
+    qsizetype dollarQuoted(qsizetype i) const
+    {
+        const qsizetype n = m_text.size();
+        qsizetype j = i + 1;
+        if (j < n && isWordStart(m_text.at(j))) {
+            while (j < n && (m_text.at(j).isLetterOrNumber() || m_text.at(j) == u'_'))
+                ++j;
+        }
+        if (j >= n || m_text.at(j) != u'$')
+            return -1;
+        const QStringView tag = QStringView(m_text).sliced(i, j - i + 1);
+        const qsizetype end = m_text.indexOf(tag, j + 1);
+        return end < 0 ? n : end + tag.size();
+    }
+
+    QStringView nextWord(qsizetype from) const
+    {
+        const qsizetype n = m_text.size();
+        qsizetype i = from;
+        while (i < n && m_text.at(i).isSpace())
+            ++i;
+        qsizetype end = i;
+        while (end < n && isWordChar(m_text.at(end)))
+            ++end;
+        return QStringView(m_text).sliced(i, end - i);
+    }
+
+    void word(QStringView w, qsizetype end)
+    {
+        ++m_words;
+        if (m_words == 1) {
+            m_create = sameWord(w, QLatin1StringView("CREATE"));
+            return;
+        }
+        if (m_create && !m_routine && m_words <= 6) {
+            for (const char *kind : {"TRIGGER", "PROCEDURE", "FUNCTION", "PACKAGE", "PROC"}) {
+                if (sameWord(w, QLatin1StringView(kind)))
+                    m_routine = true;
+            }
+            return;
+        }
+        if (!m_routine)
+            return;
+        if (sameWord(w, QLatin1StringView("BEGIN"))) {
+            const QStringView after = nextWord(end);
+            for (const char *tran : {"TRAN", "TRANSACTION", "WORK", "DISTRIBUTED"}) {
+                if (sameWord(after, QLatin1StringView(tran)))
+                    return;
+            }
+            ++m_depth;
+        } else if (sameWord(w, QLatin1StringView("CASE"))) {
+            ++m_depth;
+        } else if (sameWord(w, QLatin1StringView("END")) && m_depth > 0) {
+            // END IF, END LOOP ... close blocks that did not count as openers.
+            const QStringView after = nextWord(end);
+            for (const char *closer : {"IF", "LOOP", "WHILE", "REPEAT", "FOR"}) {
+                if (sameWord(after, QLatin1StringView(closer)))
+                    return;
+            }
+            --m_depth;
+        }
+    }
+
+    void cut(qsizetype at)
+    {
+        if (m_content)
+            m_pieces.append(ScriptPiece{m_text.mid(m_pieceStart, at - m_pieceStart), m_routine});
+        m_content = false;
+        m_words = 0;
+        m_create = false;
+        m_routine = false;
+        m_depth = 0;
+    }
+
+    const QString &m_text;
+    const QString m_delimiter;
+    const bool m_lineDelimiter;
+    const bool m_backslashEscapes;
+    QList<ScriptPiece> m_pieces;
+    qsizetype m_pieceStart = 0;
+    bool m_content = false;
+    int m_words = 0;
+    bool m_create = false;
+    bool m_routine = false;
+    int m_depth = 0;
+};
+
+} // namespace
+
+QList<ScriptPiece> ScriptSplitter::split(const QString &script, const QString &delimiter, bool backslashEscapes)
+{
+    return Splitter(script, delimiter, backslashEscapes).run();
+}
+
+void ScriptSplitter::FillArray(QStringList &pieces, const QString &text, const QString &delimiter)
+{
+    pieces.clear();
+    for (const ScriptPiece &piece : split(text, delimiter))
+        pieces.append(piece.text);
+}
+
+bool ScriptSplitter::isLineDelimiter(const QString &delimiter)
+{
+    const QString d = delimiter.trimmed();
+    if (d.isEmpty())
+        return false;
+    if (d == u"/")
+        return true;
+    for (const QChar c : d) {
+        if (!c.isLetter())
+            return false;
+    }
+    return true;
+}

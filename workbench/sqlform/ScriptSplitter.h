@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One statement of a script, as the splitter cut it: the text between two delimiters, the delimiters left out.
+struct ScriptPiece
+{
+    QString text;
+    // A CREATE TRIGGER, PROCEDURE, FUNCTION or PACKAGE statement: its body may need the ";" before its end.
+    bool routine = false;
+};
+
+// Cuts a script into statements in one pass. A delimiter counts only outside quoted strings and identifiers,
+// comments, dollar-quoted bodies and the BEGIN ... END body of a routine; a delimiter that is a word or "/"
+// ("go", "/") counts only alone on its line, in any letter case. The text after the last delimiter is a
+// statement too. Pieces holding nothing but blanks and comments are left out.
+class ScriptSplitter
+{
+public:
+    ScriptSplitter() = delete;
+
+    // backslashEscapes: "\" escapes the next character inside '...' (MySQL); E'...' strings always allow it.
+    static QList<ScriptPiece> split(const QString &script, const QString &delimiter, bool backslashEscapes = false);
+    // The statement texts of split().
+    static void FillArray(QStringList &pieces, const QString &text, const QString &delimiter);
+    // True for delimiters that must stand alone on their line.
+    static bool isLineDelimiter(const QString &delimiter);
+};
