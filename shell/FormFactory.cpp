@@ -20,6 +20,16 @@
 namespace {
 
 const char *const PlusPageProperty = "tevrandiPlusPage";
+int pageChanges = 0;
+
+// Marks page changes made by the program, which the strip's change handler leaves alone.
+struct PageChangeGuard
+{
+    PageChangeGuard() { ++pageChanges; }
+    ~PageChangeGuard() { --pageChanges; }
+    PageChangeGuard(const PageChangeGuard &) = delete;
+    PageChangeGuard &operator=(const PageChangeGuard &) = delete;
+};
 constexpr int HintLength = 555;
 
 std::map<DocumentKind, FormFactory::Creator> &creators()
@@ -170,6 +180,11 @@ FormFactory::Host &FormFactory::host()
 void FormFactory::setPageBin(QTabWidget *strip)
 {
     stripPointer() = strip;
+}
+
+bool FormFactory::changingPages()
+{
+    return pageChanges > 0;
 }
 
 QTabWidget *FormFactory::PageBin()
@@ -452,6 +467,7 @@ IDocumentForm *FormFactory::CreateGridForm(qint64 &Len, const QString &Cmd, TADO
 
 void FormFactory::Docking(QWidget *DockForm, QTabWidget *DockTo)
 {
+    const PageChangeGuard guard;
     if (!DockForm || !DockTo)
         return;
     const int index = DockTo->addTab(DockForm, tabCaption(DockForm->windowTitle()));
@@ -470,6 +486,7 @@ void FormFactory::Docking(QWidget *DockForm, QTabWidget *DockTo)
 
 void FormFactory::SelectLast(QTabWidget *Pc, int NewImageIndex)
 {
+    const PageChangeGuard guard;
     if (!Pc || Pc->count() == 0)
         return;
     const int last = Pc->count() - 1;
@@ -480,6 +497,7 @@ void FormFactory::SelectLast(QTabWidget *Pc, int NewImageIndex)
 
 void FormFactory::UpdateHint(QTabWidget *Pc, const QString &NewHint)
 {
+    const PageChangeGuard guard;
     if (!Pc || Pc->count() == 0)
         return;
     const int last = Pc->count() - 1;
@@ -492,6 +510,7 @@ void FormFactory::UpdateHint(QTabWidget *Pc, const QString &NewHint)
 
 void FormFactory::CreatePlusPage()
 {
+    const PageChangeGuard guard;
     QTabWidget *strip = PageBin();
     if (!strip)
         return;
@@ -879,6 +898,7 @@ void FormFactory::SaveTabs(QTabWidget *Tabs)
 
 void FormFactory::LoadTabs()
 {
+    const PageChangeGuard guard;
     SavedTabs::load();
 }
 

@@ -78,6 +78,9 @@ public:
     // The main window's document strip; nullptr while there is no main window.
     static void setPageBin(QTabWidget *strip);
     static QTabWidget *PageBin();
+    // True while FormFactory itself adds, moves or activates pages: the strip's change handler only reacts
+    // to the user.
+    static bool changingPages();
 
     // Image numbers of the shared image list.
     static constexpr int ImageSql = 43;

@@ -1,0 +1,409 @@
+#include "shell/TAForm.h"
+
+#include "foundation/Cfg.h"
+#include "foundation/TExSplitter.h"
+#include "shell/ActionTable.h"
+#include "shell/FormControl.h"
+#include "shell/FormFactory.h"
+#include "shell/SlotGuard.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QTabWidget *makePane(const QString &name, QWidget *parent)
+{
+    auto *pane = new QTabWidget(parent);
+    pane->setObjectName(name);
+    pane->setDocumentMode(true);
+    pane->setMovable(true);
+    return pane;
+}
+
+QStringList localFiles(const QMimeData *data)
+{
+    QStringList files;
+    if (!data)
+        return files;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    }
+    return files;
+}
+
+} // namespace
+
+TAForm::TAForm(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("AForm"));
+    setWindowTitle(QStringLiteral("Tevrandi"));
+    setMinimumSize(600, 400);
+    // The size the window takes when it is not maximised and no size was saved yet.
+    if (const QScreen *display = QGuiApplication::primaryScreen()) {
+        const QRect available = display->availableGeometry();
+        resize(available.size() * 4 / 5);
+        move(available.center() - rect().center());
+    }
+
+    ActionMenuBar = menuBar();
+    ActionMenuBar->setObjectName(QStringLiteral("ActionMenuBar"));
+    Status = statusBar();
+    Status->setObjectName(QStringLiteral("Status"));
+
+    LeftSpl = new TExSplitter(Qt::Horizontal, this);
+    LeftSpl->setObjectName(QStringLiteral("LeftSpl"));
+    Pane = makePane(QStringLiteral("Pane"), LeftSpl);
+    RSplitter = new TExSplitter(Qt::Horizontal, LeftSpl);
+    RSplitter->setObjectName(QStringLiteral("RSplitter"));
+    BSplitter = new TExSplitter(Qt::Vertical, RSplitter);
+    BSplitter->setObjectName(QStringLiteral("BSplitter"));
+    FullView = new QWidget(BSplitter);
+    FullView->setObjectName(QStringLiteral("FullView"));
+    BPane = makePane(QStringLiteral("BPane"), BSplitter);
+    Rside = makePane(QStringLiteral("Rside"), RSplitter);
+
+    PageBin = new QTabWidget(FullView);
+    PageBin->setObjectName(QStringLiteral("PageBin"));
+    PageBin->setTabsClosable(true);
+    PageBin->setMovable(false);
+    PageBin->setDocumentMode(true);
+    PageBin->setUsesScrollButtons(true);
+    // The active tab carries an orange band along its top.
+    PageBin->setStyleSheet(QStringLiteral("QTabBar::tab:selected { border-top: 3px solid #FF8000; }"));
+    auto *centre = new QVBoxLayout(FullView);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(PageBin);
+    createPlaceholder();
+
+    LeftSpl->setStretchFactor(0, 0);
+    LeftSpl->setStretchFactor(1, 1);
+    RSplitter->setStretchFactor(0, 1);
+    RSplitter->setStretchFactor(1, 0);
+    BSplitter->setStretchFactor(0, 1);
+    BSplitter->setStretchFactor(1, 0);
+    LeftSpl->setSizes({260, 1000});
+    RSplitter->setSizes({1000, 240});
+    BSplitter->setSizes({700, 200});
+    setCentralWidget(LeftSpl);
+
+    connect(LeftSpl, &TExSplitter::OnDblClick, this, guarded(this, &TAForm::LeftSplDblClick));
+    connect(RSplitter, &TExSplitter::OnDblClick, this, guarded(this, &TAForm::RSplitterDblClick));
+    connect(BSplitter, &TExSplitter::OnDblClick, this, guarded(this, &TAForm::BSplitterDblClick));
+    connect(PageBin, &QTabWidget::currentChanged, this, guarded(this, &TAForm::PageBinChange));
+    connect(PageBin, &QTabWidget::tabBarClicked, this, guarded(this, &TAForm::PageBinMouseDown));
+    connect(PageBin, &QTabWidget::tabCloseRequested, this, guarded([](int index) { FormFactory::DeleteTab(index); }));
+
+    createActions();
+
+    FormFactory::setPageBin(PageBin);
+    FormFactory::Host &host = FormFactory::host();
+    host.updateMainCaption = [this] { UpdateMainCaption(); };
+    host.showStatus = [this](const QString &text) { Status->showMessage(text); };
+    host.showHint = [this](const QString &text) { Status->showMessage(text); };
+    host.refreshWindowList = [this] {
+        // The window list rebuilds itself from the strip.
+        QWidget *list = toolWindow(QStringLiteral("WinForm"));
+        if (list && list->metaObject()->indexOfMethod("WindowListUpdate()") >= 0)
+            QMetaObject::invokeMethod(list, "WindowListUpdate");
+    };
+    host.wordWrapChanged = [this](bool on) {
+        if (QAction *wrap = actLst->action(QStringLiteral("WordWrapAction")))
+            wrap->setChecked(on);
+    };
+
+    FormControl::OnCreateForm(*this);
+    DEFullScreenUpdate();
+}
+
+TAForm::~TAForm()
+{
+    if (FormFactory::PageBin() == PageBin) {
+        FormFactory::CloseAll();
+        FormFactory::reset();
+    }
+    FormControl::FormDestroyed(this);
+}
+
+void TAForm::createPlaceholder()
+{
+    m_emptyCentre = new QLabel(FullView);
+    m_emptyCentre->setObjectName(QStringLiteral("EmptyCentre"));
+    m_emptyCentre->setAlignment(Qt::AlignCenter);
+    m_emptyCentre->setWordWrap(true);
+    m_emptyCentre->setText(QStringLiteral("<h2>Tevrandi</h2><p>No document is open.</p>"
+                                          "<p>File &gt; New sql script (Ctrl+N) opens an SQL editor; files dropped "
+                                          "here open in editors.</p>"));
+    FullView->layout()->addWidget(m_emptyCentre);
+}
+
+void TAForm::createActions()
+{
+    actLst = new ActionTable(this);
+    const auto tool = [](const char *name, const char *caption, int tag, QKeySequence key = {}) {
+        return ActionSpec{name,
+                          caption,
+                          QStringLiteral("Shows or hides the %1 window").arg(QString::fromUtf8(caption)),
+                          key,
+                          -1,
+                          tag,
+                          [](QAction *action) { FormControl::HideWindows(action->data().toInt()); },
+                          QStringLiteral("View"),
+                          false};
+    };
+    const auto newSql = [](QAction *) { FormFactory::CreateNewSQLForm(QString(), QString(), QString(), QString()); };
+    const auto loadSql = [this](QAction *) {
+        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(),
+                                                          QStringLiteral("SQL files (*.sql);;All files (*)"));
+        if (!file.isEmpty())
+            FormFactory::CreateNewSQLFormFromFile(file, QString());
+    };
+    const auto closeCurrent = [this](QAction *) {
+        if (PageBin->count() > 0)
+            FormFactory::DeleteTab(PageBin->currentIndex());
+    };
+    const auto layoutSql = [this](QAction *) { FormSQLExecute(); };
+    const auto layoutLeft = [this](QAction *) { FormLeftExecute(); };
+    const auto layoutFull = [this](QAction *) { FormFullExecute(); };
+    const auto fullScreen = [](QAction *) { FormControl::FullScreen(); };
+
+    // In the order of the command list: where two commands share a shortcut, the first keeps it.
+    const QList<ActionSpec> specs{
+        {"Xlose", "Exit", "Quits the program", QKeySequence(Qt::ALT | Qt::Key_F4), -1, 0,
+         [this](QAction *) { close(); }, "File"},
+        {"LoadSQL", "Open ...", "Opens an SQL file in a new editor", QKeySequence(Qt::CTRL | Qt::Key_L), -1, 0, loadSql,
+         "File"},
+        {"NewSQL", "New sql script", "Opens a new SQL editor", QKeySequence(Qt::CTRL | Qt::Key_N), 43, 0, newSql,
+         "File"},
+        tool("ControlPanel", "Tree", 2, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T)),
+        tool("Param", "Parameters", 8),
+        {"SaveGl", "Save", "Saves the current SQL script", QKeySequence(Qt::CTRL | Qt::Key_S), -1, 0,
+         [](QAction *) { FormFactory::SaveCurrentSQL(); }, "File"},
+        {"SaveAll", "Save all", "Saves every SQL script", QKeySequence(Qt::Key_F2), -1, 0,
+         [](QAction *) { FormFactory::SaveAll(); }, "File"},
+        {"DEFullScreen", "Full screen", "Switches full screen on or off", QKeySequence(Qt::Key_F12), -1, 0, fullScreen,
+         ActionTable::OnBar},
+        tool("NoteShow", "Notes", 0),
+        tool("HistoryShow", "History", 5),
+        tool("PluginsForm", "Modules", 1),
+        tool("Template", "Code snippets", 4),
+        tool("WindowsList", "Windows list", 6),
+        {"Closeall", "Close all", "Closes every tab", {}, -1, 0, [](QAction *) { FormFactory::CloseAll(); }, "Windows"},
+        {"CloseAllExcludeCurrent",
+         "Close all exclude current",
+         "Closes every tab but the current one",
+         {},
+         -1,
+         0,
+         [](QAction *) { FormFactory::CloseAllButNotCurrent(); },
+         "Windows"},
+        {"CloseCurrentTab", "Close current tab", "Closes the current tab", {}, -1, 0, closeCurrent, "Windows"},
+        {"FormSQL", "Code editor only", "Shows only the code editor", QKeySequence(Qt::CTRL | Qt::Key_1), -1, 0,
+         layoutSql, ActionTable::OnBar},
+        {"FormLeft", "&Left pane and code editor", "Shows the left pane and the code editor",
+         QKeySequence(Qt::CTRL | Qt::Key_2), -1, 0, layoutLeft, ActionTable::OnBar},
+        {"FormFull", "&Both panels", "Shows every pane", QKeySequence(Qt::CTRL | Qt::Key_3), -1, 0, layoutFull,
+         ActionTable::OnBar},
+        {"CloneSQL",
+         "Clone SQL",
+         "Opens a copy of the current script",
+         {},
+         -1,
+         0,
+         [](QAction *) { FormFactory::CloneSQL(); },
+         "Windows"},
+        {"FullscreenEX", "Full screen", "Switches full screen on or off", QKeySequence(Qt::CTRL | Qt::Key_F12), -1, 0,
+         fullScreen, "Windows"},
+        {"Codeeditoronly", "Code editor only", "Shows only the code editor", QKeySequence(Qt::CTRL | Qt::Key_1), -1, 0,
+         layoutSql, "Windows"},
+        {"FormLeftEX", "&Left pane and code editor", "Shows the left pane and the code editor",
+         QKeySequence(Qt::CTRL | Qt::Key_2), -1, 0, layoutLeft, "Windows"},
+        {"FormFullEX", "&Both panels", "Shows every pane", QKeySequence(Qt::CTRL | Qt::Key_3), -1, 0, layoutFull,
+         "Windows"},
+    };
+    for (const ActionSpec &spec : specs)
+        actLst->add(spec);
+    actLst->buildMenus(ActionMenuBar);
+
+    ControlMenu = new QMenu(PageBin);
+    ControlMenu->setObjectName(QStringLiteral("ControlMenu"));
+    for (const char *name :
+         {"NewSQL", "-", "LoadSQL", "-", "CloneSQL", "-", "CloseCurrentTab", "Closeall", "CloseAllExcludeCurrent"}) {
+        if (QAction *action = actLst->action(QString::fromUtf8(name)))
+            ControlMenu->addAction(action);
+        else
+            ControlMenu->addSeparator();
+    }
+    PageBin->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PageBin, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { ControlMenu->popup(PageBin->mapToGlobal(at)); });
+
+    AllClose = new QToolButton(ActionMenuBar);
+    AllClose->setObjectName(QStringLiteral("AllClose"));
+    AllClose->setAutoRaise(true);
+    AllClose->setDefaultAction(actLst->action(QStringLiteral("CloseCurrentTab")));
+    AllClose->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    AllClose->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ActionMenuBar->setCornerWidget(AllClose, Qt::TopRightCorner);
+}
+
+QWidget *TAForm::toolWindow(const QString &name) const
+{
+    return m_toolWindows.value(name).data();
+}
+
+void TAForm::setToolWindow(const QString &name, QWidget *window)
+{
+    m_toolWindows.insert(name, window);
+}
+
+QTabWidget *TAForm::pane(const QString &name) const
+{
+    for (QTabWidget *candidate : {Pane, Rside, BPane}) {
+        if (candidate->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void TAForm::setCaptionBase(const QString &caption)
+{
+    m_captionBase = caption;
+    UpdateMainCaption();
+}
+
+void TAForm::UpdateMainCaption()
+{
+    QString caption = m_captionBase.isEmpty() ? QStringLiteral("Tevrandi") : m_captionBase;
+    if (IDocumentForm *document = FormFactory::documentAt(PageBin, PageBin->currentIndex()))
+        caption += QStringLiteral(" - ") + document->widget()->windowTitle().section(QLatin1Char('\n'), 0, 0);
+    setWindowTitle(caption);
+    DEFullScreenUpdate();
+}
+
+void TAForm::DEFullScreenUpdate()
+{
+    const bool documents = PageBin->count() > 0;
+    PageBin->setVisible(documents);
+    QWidget *welcome = FWelcome();
+    if (welcome)
+        welcome->setVisible(!documents);
+    m_emptyCentre->setVisible(!documents && !welcome);
+}
+
+void TAForm::layout(bool left, bool right, bool bottom, int state)
+{
+    // A pane without windows would only take room from the editors.
+    Pane->setVisible(left && Pane->count() > 0);
+    Rside->setVisible(right && Rside->count() > 0);
+    BPane->setVisible(bottom && BPane->count() > 0);
+    Cfg::SetInt(FormControl::WindowStateSetting, state);
+}
+
+void TAForm::FormSQLExecute()
+{
+    layout(false, false, false, 1);
+}
+
+void TAForm::FormLeftExecute()
+{
+    layout(true, false, true, 2);
+}
+
+void TAForm::FormFullExecute()
+{
+    layout(true, true, true, 3);
+}
+
+void TAForm::LeftSplDblClick()
+{
+    Pane->setVisible(Pane->isHidden());
+}
+
+void TAForm::RSplitterDblClick()
+{
+    Rside->setVisible(Rside->isHidden());
+}
+
+void TAForm::BSplitterDblClick()
+{
+    BPane->setVisible(BPane->isHidden());
+}
+
+void TAForm::PageBinChange(int index)
+{
+    Q_UNUSED(index)
+    UpdateMainCaption();
+    // Changes made by the program are saved by whoever made them.
+    if (!FormFactory::changingPages())
+        FormFactory::SaveTabs(PageBin);
+}
+
+void TAForm::PageBinMouseDown(int index)
+{
+    if (!FormFactory::isPlusPage(PageBin, index))
+        return;
+    // The press has not activated the plus page yet; open the editor once the tab bar is done with it.
+    QTimer::singleShot(0, this, guarded([this] { FormControl::NewOrClose(PageBin->currentIndex()); }));
+}
+
+void TAForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The start-up runs once the window is on screen.
+    QTimer::singleShot(0, this, [this] {
+        SlotGuard::run([] { FormControl::ShowMainForm(); });
+        emit startupFinished();
+    });
+}
+
+void TAForm::closeEvent(QCloseEvent *event)
+{
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    bool accepted = true;
+    SlotGuard::run([&accepted] { accepted = FormControl::FormCloseQuery(); });
+    if (!accepted) {
+        event->ignore();
+        return;
+    }
+    m_closed = true;
+    event->accept();
+    FormControl::FormDestroy();
+}
+
+void TAForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TAForm::dropEvent(QDropEvent *event)
+{
+    const QStringList files = localFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    SlotGuard::run([&files] { FormControl::WMDropFiles(files); });
+}
