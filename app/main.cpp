@@ -1,11 +1,55 @@
-// Tevrandi's entry point.
-#include <QCoreApplication>
-#include <cstdio>
+// Tevrandi's entry point: the application, the windows that subsystems contribute, and the main window.
+#include "shell/FormControl.h"
+#include "shell/FormFactory.h"
+#include "shell/TAForm.h"
+#include "shell/TApplication.h"
+#include "workbench/history/THistoryForm.h"
+
+#include <QStatusBar>
+
+namespace {
+
+void registerHistoryPanel()
+{
+    FormControl::ToolWindowCreator history;
+    history.create = [](TAForm &main) -> QWidget * {
+        auto *panel = new THistoryForm(*main.Filter);
+        HistoryHost &host = panel->host();
+        host.openSql = [](const QString &sql, const QString &connection, bool allowExecute) {
+            FormFactory::SQLUpdate(sql, connection, !allowExecute);
+        };
+        host.openDescription = [](const QString &text, const QString &note) {
+            FormFactory::CreateDescFormNote(text, note);
+        };
+        QStatusBar *status = main.Status;
+        host.showStatus = [status](const QString &text, const QColor &) { status->showMessage(text); };
+        return panel;
+    };
+    history.load = [](QWidget *window) {
+        if (auto *panel = qobject_cast<THistoryForm *>(window))
+            panel->LoadHistory();
+    };
+    FormControl::registerToolWindow(QStringLiteral("HistoryForm"), history);
+}
+
+// Every window a subsystem adds to the main window or its document strip registers here: tool windows through
+// FormControl::registerToolWindow, document kinds through FormFactory::registerCreator. The connection pane
+// registers "ConnectCenter" and fills FormFactory::host()'s connection entries.
+void registerWindows()
+{
+    registerHistoryPanel();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("Tevrandi");
-    std::fputs("Tevrandi is built; its main window is not part of this build yet.\n", stdout);
-    return 0;
+    TApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tevrandi"));
+    QApplication::setApplicationVersion(QStringLiteral(TEVRANDI_VERSION));
+    registerWindows();
+
+    TAForm form;
+    form.showMaximized();
+    return app.exec();
 }
