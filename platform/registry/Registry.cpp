@@ -253,3 +253,39 @@ bool Registry::deleteValue(const QString &name)
         return false;
     return store(true)->deleteValue(m_current, name);
 }
+
+QString Registry::TreeValue::text() const
+{
+    if (type != RegistryValueType::String && type != RegistryValueType::ExpandString)
+        return QString();
+    return QString::fromUtf8(data);
+}
+
+QList<Registry::TreeValue> Registry::readTree(const QString &childPrefix, const QString &valueName) const
+{
+    QList<TreeValue> values;
+    try {
+        const std::shared_ptr<RegistryStore> s = store(false);
+        if (!s)
+            return values;
+        std::vector<RegistryStore::TreeEntry> entries = s->readTree(m_current, childPrefix, valueName);
+        values.reserve(qsizetype(entries.size()));
+        for (RegistryStore::TreeEntry &entry : entries)
+            values.append(TreeValue{std::move(entry.key), std::move(entry.valueName),
+                                    RegistryValueType(entry.value.type), std::move(entry.value.data)});
+    } catch (const RegistryError &) {
+        // As for single reads: a store that cannot be read holds nothing.
+        values.clear();
+    }
+    return values;
+}
+
+bool Registry::deleteTrees(const QString &childPrefix)
+{
+    if (m_root != RegistryRoot::CurrentUser || m_readOnly || !m_open)
+        return false;
+    const std::shared_ptr<RegistryStore> s = store(false);
+    if (!s || !s->keyExists(m_current))
+        return false;
+    return store(true)->deleteTrees(m_current, childPrefix);
+}

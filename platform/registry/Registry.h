@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,24 @@ public:
     // Deletes the key with every subkey and value below it; false when it did not exist or could not be deleted.
     bool deleteKey(const QString &key);
     bool deleteValue(const QString &name);
+
+    // One key below the current key and one of its values, from readTree.
+    struct TreeValue
+    {
+        QString key;  // path below the current key, names as spelt, "\" between them
+        QString name; // value name
+        RegistryValueType type = RegistryValueType::None; // None: the key holds no such value
+        QByteArray data;
+
+        // The text of a string value; empty for other types.
+        QString text() const;
+    };
+    // Every key below the current key whose name (the first one below it) begins with childPrefix without regard to
+    // case, every key below those, and their values, read in one query. With valueName set, only that value is read
+    // of each key. Keys without values are listed once with type None. Nothing when the store cannot be read.
+    QList<TreeValue> readTree(const QString &childPrefix = QString(), const QString &valueName = QString()) const;
+    // Deletes those keys with everything below them; false when there were none or they could not be deleted.
+    bool deleteTrees(const QString &childPrefix);
 
     // The file behind HKEY_CURRENT_USER: $TEVRANDI_REGISTRY, else $XDG_CONFIG_HOME/tevrandi/registry.db.
     static QString storePath();

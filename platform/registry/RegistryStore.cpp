@@ -77,6 +77,12 @@ public:
         sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         return *this;
     }
+    // UTF-8 bytes bound as text without checking them (range ends may hold bytes that UTF-8 never does).
+    Statement &bindRaw(int index, const QByteArray &utf8)
+    {
+        sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
     Statement &bindBlob(int index, const QByteArray &data)
     {
         sqlite3_bind_blob(m_stmt, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
@@ -95,6 +101,7 @@ public:
     }
 
     qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
     QString text(int column) const
     {
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
@@ -129,8 +136,11 @@ RegistryStore::~RegistryStore()
 std::shared_ptr<RegistryStore> RegistryStore::forPath(const QString &path, bool forWrite)
 {
     StoreCache &cache = storeCache();
-    const FileId id = fileId(path);
     auto it = cache.find(path);
+    // Inside a batch the store stays the same whatever happens to the file, so writes in a loop skip the stat.
+    if (it != cache.end() && it.value()->inBatch() && (!forWrite || it.value()->m_writable))
+        return it.value();
+    const FileId id = fileId(path);
     if (it != cache.end()) {
         const std::shared_ptr<RegistryStore> &store = it.value();
         const bool sameFile = id.exists && id.device == store->m_device && id.inode == store->m_inode;
@@ -310,8 +320,43 @@ qint64 RegistryStore::childKey(qint64 parent, const QString &name)
     return find.step() ? find.integer(0) : -1;
 }
 
+qint64 RegistryStore::insertKey(qint64 parent, const QString &name)
+{
+    Statement insert(*this, "INSERT INTO keys(parent, name, fold) VALUES (?, ?, ?)");
+    insert.bind(1, parent).bind(2, name).bind(3, fold(name));
+    insert.step();
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+qint64 RegistryStore::batchKey(const QStringList &path, qsizetype length, bool create)
+{
+    if (length == 0)
+        return rootId;
+    QString folded;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (i > 0)
+            folded += u'\\';
+        folded += fold(path.at(i));
+    }
+    if (const auto it = m_batchKeys.constFind(folded); it != m_batchKeys.cend())
+        return it.value();
+    const qint64 parent = batchKey(path, length - 1, create);
+    if (parent < 0)
+        return -1;
+    qint64 id = childKey(parent, path.at(length - 1));
+    if (id < 0 && create)
+        id = insertKey(parent, path.at(length - 1));
+    if (id >= 0)
+        m_batchKeys.insert(folded, id);
+    return id;
+}
+
 std::optional<qint64> RegistryStore::findKey(const QStringList &path)
 {
+    if (m_batchDepth > 0) {
+        const qint64 id = batchKey(path, path.size(), false);
+        return id < 0 ? std::nullopt : std::optional<qint64>(id);
+    }
     qint64 id = rootId;
     for (const QString &name : path) {
         id = childKey(id, name);
@@ -329,15 +374,13 @@ bool RegistryStore::keyExists(const QStringList &path)
 void RegistryStore::createKey(const QStringList &path)
 {
     write([&] {
+        if (m_batchDepth > 0)
+            return batchKey(path, path.size(), true) >= 0;
         qint64 id = rootId;
         for (const QString &name : path) {
             qint64 child = childKey(id, name);
-            if (child < 0) {
-                Statement insert(*this, "INSERT INTO keys(parent, name, fold) VALUES (?, ?, ?)");
-                insert.bind(1, id).bind(2, name).bind(3, fold(name));
-                insert.step();
-                child = sqlite3_last_insert_rowid(m_db);
-            }
+            if (child < 0)
+                child = insertKey(id, name);
             id = child;
         }
         return true;
@@ -428,7 +471,77 @@ bool RegistryStore::deleteTree(const QStringList &path)
                               " DELETE FROM keys WHERE id IN tree");
         keys.bind(1, *id);
         keys.step();
+        m_batchKeys.clear();
         return true;
+    });
+}
+
+namespace {
+
+// The upper end of the range of folded names that begin with prefix: no UTF-8 text holds the byte 0xFF, so every
+// such name sorts below prefix + 0xFF and every other name above prefix sorts above it.
+QByteArray prefixEnd(const QByteArray &prefix)
+{
+    return prefix + char(0xFF);
+}
+
+} // namespace
+
+std::vector<RegistryStore::TreeEntry> RegistryStore::readTree(const QStringList &path, const QString &childPrefix,
+                                                              const QString &valueName)
+{
+    std::vector<TreeEntry> entries;
+    const std::optional<qint64> id = findKey(path);
+    if (!id)
+        return entries;
+    const QByteArray low = fold(childPrefix).toUtf8();
+    const QByteArray high = prefixEnd(low);
+    // The first level is a range of the (parent, fold) index; each further level is one index probe per key.
+    Statement read(*this,
+                   "WITH RECURSIVE tree(id, path) AS ("
+                   " SELECT id, name FROM keys WHERE parent = ?1 AND fold >= ?2 AND fold < ?3"
+                   " UNION ALL"
+                   " SELECT keys.id, tree.path || '\\' || keys.name FROM keys JOIN tree ON keys.parent = tree.id)"
+                   " SELECT tree.path, vals.name, vals.type, vals.data FROM tree"
+                   " LEFT JOIN vals ON vals.key = tree.id AND (?4 IS NULL OR vals.fold = ?4)");
+    read.bind(1, *id);
+    read.bindRaw(2, low).bindRaw(3, high);
+    if (!valueName.isNull())
+        read.bind(4, fold(valueName));
+    while (read.step()) {
+        TreeEntry entry;
+        entry.key = read.text(0);
+        if (!read.isNull(2)) {
+            entry.valueName = read.text(1);
+            entry.value = Value{int(read.integer(2)), read.blob(3)};
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+bool RegistryStore::deleteTrees(const QStringList &path, const QString &childPrefix)
+{
+    return write([&] {
+        const std::optional<qint64> id = findKey(path);
+        if (!id)
+            return false;
+        const QByteArray low = fold(childPrefix).toUtf8();
+        const QByteArray high = prefixEnd(low);
+        Statement values(*this, "WITH RECURSIVE tree(id) AS ("
+                                " SELECT id FROM keys WHERE parent = ?1 AND fold >= ?2 AND fold < ?3"
+                                " UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id)"
+                                " DELETE FROM vals WHERE key IN tree");
+        values.bind(1, *id).bindRaw(2, low).bindRaw(3, high);
+        values.step();
+        Statement keys(*this, "WITH RECURSIVE tree(id) AS ("
+                              " SELECT id FROM keys WHERE parent = ?1 AND fold >= ?2 AND fold < ?3"
+                              " UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id)"
+                              " DELETE FROM keys WHERE id IN tree");
+        keys.bind(1, *id).bindRaw(2, low).bindRaw(3, high);
+        keys.step();
+        m_batchKeys.clear();
+        return sqlite3_changes(m_db) > 0;
     });
 }
 
@@ -446,13 +559,16 @@ void RegistryStore::commitBatch()
     if (m_batchDepth == 0)
         return;
     exec(m_batchDepth == 1 ? "COMMIT" : "RELEASE batch");
-    --m_batchDepth;
+    if (--m_batchDepth == 0)
+        m_batchKeys.clear();
 }
 
 void RegistryStore::rollbackBatch()
 {
     if (m_batchDepth == 0)
         return;
+    // Keys made inside the undone part are gone again.
+    m_batchKeys.clear();
     if (--m_batchDepth == 0)
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     else

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -50,6 +51,20 @@ public:
     // Deletes the key with everything below it; the root cannot be deleted.
     bool deleteTree(const QStringList &path);
 
+    // One key below a base key and one of its values, as a bulk read gives them.
+    struct TreeEntry
+    {
+        QString key;       // the names below the base as spelt, joined by "\"
+        QString valueName; // empty, with value type 0, for a key that holds no value (or not the one asked for)
+        Value value;
+    };
+    // In one query: every key below path whose first name below path begins with childPrefix (without regard to
+    // case), every key below those, and their values; with a valueName, only that value of each key. The cost
+    // follows the number of keys returned, not the size of the store. Nothing when path does not exist.
+    std::vector<TreeEntry> readTree(const QStringList &path, const QString &childPrefix, const QString &valueName);
+    // Deletes the keys that readTree would return, with everything below them; false when there were none.
+    bool deleteTrees(const QStringList &path, const QString &childPrefix);
+
     void beginBatch();
     void commitBatch();
     void rollbackBatch();
@@ -67,6 +82,8 @@ private:
     void createSchema();
     std::optional<qint64> findKey(const QStringList &path);
     qint64 childKey(qint64 parent, const QString &name);
+    qint64 batchKey(const QStringList &path, qsizetype length, bool create);
+    qint64 insertKey(qint64 parent, const QString &name);
     template <typename F> auto write(F &&body);
     sqlite3_stmt *prepare(const char *sql);
     [[noreturn]] void fail(const QString &what) const;
@@ -78,5 +95,7 @@ private:
     dev_t m_device = 0;
     ino_t m_inode = 0;
     int m_batchDepth = 0;
+    // Key ids by folded path, kept only while a batch holds the write lock: no other writer can change keys then.
+    QHash<QString, qint64> m_batchKeys;
     QHash<const char *, sqlite3_stmt *> m_statements;
 };

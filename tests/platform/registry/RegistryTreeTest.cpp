@@ -1,0 +1,147 @@
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryBatch.h"
+#include "platform/registry/RegistryStore.h"
+#include "tests/support/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RegistryTreeTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("TEVRANDI_REGISTRY", QFile::encodeName(m_dir.file("registry.db")));
+        // Spellings differ on purpose: names compare without regard to case.
+        write("Base\\History.Item 0", "value", "a");
+        write("Base\\history.item 1", "value", "b");
+        write("Base\\HISTORY.Count", "value", "1");
+        write("Base\\History", "value", "self");
+        write("Base\\HistoryX.Item 0", "value", "sibling");
+        write("Base\\Hist", "value", "shorter");
+        write("Base\\History.Item 0\\Nested\\Deep", "value", "n");
+        write("Base\\History.Item 0\\Nested\\Deep", "other", "o");
+        write(QString::fromUtf8("Base\\ÄBC"), "value", "umlaut");
+        write("Base\\Other\\History.Item 0", "value", "below another key");
+        write("Elsewhere\\History.Item 0", "value", "outside");
+        Registry registry;
+        ASSERT_TRUE(registry.openKey("Base\\History.Empty", true));
+    }
+    void TearDown() override { RegistryStore::closeAll(); }
+
+    static void write(const QString &key, const QString &name, const QString &value)
+    {
+        Registry registry;
+        ASSERT_TRUE(registry.openKey(key, true));
+        registry.writeString(name, value);
+    }
+
+    // "key|name=text" for each entry, or "key|" for a key without the value, sorted.
+    static QStringList tree(const QString &base, const QString &prefix, const QString &valueName)
+    {
+        Registry registry;
+        if (!registry.openKeyReadOnly(base))
+            return {"<no base>"};
+        QStringList lines;
+        for (const Registry::TreeValue &value : registry.readTree(prefix, valueName)) {
+            QString line = value.key + u'|';
+            if (value.type != RegistryValueType::None)
+                line += value.name + u'=' + value.text();
+            lines.append(line);
+        }
+        lines.sort();
+        return lines;
+    }
+
+    TempDir m_dir;
+};
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+TEST_F(RegistryTreeTest, ReadTreeGivesEveryKeyBelowThePrefixInOneRead)
+{
+    struct Case
+    {
+        const char *name;
+        QString prefix;
+        QString valueName;
+        QStringList expected;
+    };
+    const QStringList history = {
+        "HISTORY.Count|value=1",   "History.Empty|",         "History.Item 0\\Nested\\Deep|value=n",
+        "History.Item 0\\Nested|", "History.Item 0|value=a", "history.item 1|value=b"};
+    const Case cases[] = {
+        {"a prefix ending in a dot leaves the key of that name and a sibling that only starts alike", "History.",
+         "value", history},
+        {"the prefix compares without regard to case", "hIsToRy.", "value", history},
+        {"a prefix without the dot takes both siblings", "History", "value",
+         history + QStringList{"History|value=self", "HistoryX.Item 0|value=sibling"}},
+        {"every value of nested keys without a value name",
+         "History.Item 0",
+         QString(),
+         {"History.Item 0\\Nested\\Deep|other=o", "History.Item 0\\Nested\\Deep|value=n", "History.Item 0\\Nested|",
+          "History.Item 0|value=a"}},
+        {"case folding beyond ASCII", QString::fromUtf8("äb"), "value", {QString::fromUtf8("ÄBC|value=umlaut")}},
+        {"a prefix nothing begins with", "Nothing", "value", {}},
+        {"a value name no key has lists the keys alone",
+         "Hist",
+         "missing",
+         {"Hist|", "HISTORY.Count|", "History.Empty|", "History.Item 0\\Nested\\Deep|", "History.Item 0\\Nested|",
+          "History.Item 0|", "history.item 1|", "History|", "HistoryX.Item 0|"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList expected = c.expected;
+        expected.sort();
+        EXPECT_EQ(tree("Base", c.prefix, c.valueName), expected);
+    }
+    const QStringList everything = tree("Base", QString(), "value");
+    EXPECT_EQ(everything.size(), 12);
+    EXPECT_TRUE(everything.contains("Other\\History.Item 0|value=below another key"));
+    EXPECT_FALSE(everything.contains("History.Item 0|value=outside"));
+    EXPECT_EQ(tree("Missing", "History.", "value"), QStringList{"<no base>"});
+}
+
+TEST_F(RegistryTreeTest, DeleteTreesRemovesOnlyWhatReadTreeWouldGive)
+{
+    {
+        Registry registry;
+        ASSERT_TRUE(registry.openKey("Base", false));
+        EXPECT_TRUE(registry.deleteTrees("history."));
+        EXPECT_FALSE(registry.deleteTrees("history."));
+    }
+    EXPECT_EQ(tree("Base", "History", "value"), sorted({"History|value=self", "HistoryX.Item 0|value=sibling"}));
+    EXPECT_EQ(tree("Base", "Hist", "value").size(), 3);
+    EXPECT_EQ(tree("Base", "Other", "value"), sorted({"Other|", "Other\\History.Item 0|value=below another key"}));
+    EXPECT_EQ(tree("Elsewhere", QString(), "value"), QStringList{"History.Item 0|value=outside"});
+}
+
+// Inside a batch the store remembers key ids; undone or deleted keys must not be remembered.
+TEST_F(RegistryTreeTest, KeysUndoneOrDeletedInsideABatchAreMadeAgain)
+{
+    RegistryBatch outer;
+    {
+        RegistryBatch inner;
+        write("Batch\\Undone", "value", "lost");
+    }
+    write("Batch\\Undone", "value", "kept");
+    write("Batch\\Deleted\\Child", "value", "old");
+    {
+        Registry registry;
+        ASSERT_TRUE(registry.deleteKey("Batch\\Deleted"));
+    }
+    write("Batch\\Deleted\\Child", "value", "new");
+    outer.commit();
+    RegistryStore::closeAll();
+
+    EXPECT_EQ(tree("Batch", QString(), "value"), sorted({"Deleted\\Child|value=new", "Deleted|", "Undone|value=kept"}));
+}
+
+} // namespace
