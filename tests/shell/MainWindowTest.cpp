@@ -508,3 +508,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RectCase> &info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+struct UpdateCheckCase
+{
+    const char *name;
+    const char *webUpdate; // "" absent
+    bool runs;
+};
+
+class UpdateCheckTest : public MainWindowTest, public testing::WithParamInterface<UpdateCheckCase>
+{
+};
+
+TEST_P(UpdateCheckTest, RunsAfterTheStartUpWithoutHoldingItUp)
+{
+    if (*GetParam().webUpdate)
+        Cfg::SetBool("WebUpdate", QByteArray(GetParam().webUpdate) == "true");
+    QList<bool> checks;
+    FormControl::startupHooks().checkForUpdate = [&checks](bool atStartup) { checks.append(atStartup); };
+    createForm();
+    FormControl::ShowMainForm();
+    EXPECT_TRUE(checks.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(checks, GetParam().runs ? QList<bool>{true} : QList<bool>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UpdateCheckTest,
+                         testing::Values(UpdateCheckCase{"OnByDefault", "", true},
+                                         UpdateCheckCase{"SwitchedOff", "false", false}),
+                         [](const testing::TestParamInfo<UpdateCheckCase> &info) { return info.param.name; });
+
+} // namespace
