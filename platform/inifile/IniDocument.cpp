@@ -2,6 +2,8 @@
 
 #include "platform/inifile/IniFileError.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -313,7 +315,7 @@ QString IniDocument::readString(const QString &section, const QString &key, cons
     return entry < 0 ? defaultValue : m_lines[entry].value;
 }
 
-void IniDocument::writeString(const QString &section, const QString &key, const QString &value)
+void IniDocument::checkNames(const QString &section, const QString &key)
 {
     // A key cannot hold what would end it or make the line read as something else.
     const QString trimmedKey = key.trimmed();
@@ -323,7 +325,85 @@ void IniDocument::writeString(const QString &section, const QString &key, const 
     if (section.trimmed().isEmpty() || section.contains(']') ||
         std::any_of(section.cbegin(), section.cend(), [](QChar c) { return c.unicode() < 0x20; }))
         throw IniFileError(QStringLiteral("The section name \"%1\" cannot be kept in a profile file").arg(section));
+}
 
+QList<std::pair<QString, QString>> IniDocument::entries(const QString &section) const
+{
+    QList<std::pair<QString, QString>> result;
+    const int header = findSection(section);
+    if (header < 0)
+        return result;
+    const int end = sectionEnd(header);
+    QSet<QString> seen;
+    for (int i = header + 1; i < end; ++i) {
+        const Line &line = m_lines[i];
+        if (line.kind != Kind::Entry)
+            continue;
+        const QString folded = line.name.toCaseFolded();
+        if (seen.contains(folded))
+            continue;
+        seen.insert(folded);
+        result.append({line.name, line.value});
+    }
+    return result;
+}
+
+void IniDocument::writeStrings(const QString &section, const QList<std::pair<QString, QString>> &values)
+{
+    if (values.isEmpty())
+        return;
+    for (const auto &[key, value] : values)
+        checkNames(section, key);
+    int header = findSection(section);
+    if (header < 0) {
+        Line line;
+        line.kind = Kind::Section;
+        line.name = section;
+        line.raw = ('[' + section + ']').toUtf8();
+        m_lines.append(line);
+        header = int(m_lines.size()) - 1;
+    }
+    const int end = sectionEnd(header);
+    // The first entry of each key, where writeString would change the value.
+    QHash<QString, int> existing;
+    int insertAt = header + 1;
+    for (int i = header + 1; i < end; ++i) {
+        if (m_lines[i].kind != Kind::Entry)
+            continue;
+        const QString folded = m_lines[i].name.toCaseFolded();
+        if (!existing.contains(folded))
+            existing.insert(folded, i);
+        insertAt = i + 1;
+    }
+    // New keys go after the section's last entry in the order first written, each with its last value.
+    QList<Line> added;
+    QHash<QString, int> addedIndex;
+    for (const auto &[key, value] : values) {
+        const QString folded = key.toCaseFolded();
+        if (const auto it = existing.constFind(folded); it != existing.cend()) {
+            Line &line = m_lines[it.value()];
+            if (line.value != value)
+                line = entryLine(line.name, value);
+        } else if (const auto at = addedIndex.constFind(folded); at != addedIndex.cend()) {
+            added[at.value()] = entryLine(added[at.value()].name, value);
+        } else {
+            addedIndex.insert(folded, int(added.size()));
+            added.append(entryLine(key, value));
+        }
+    }
+    if (!added.isEmpty()) {
+        QList<Line> lines;
+        lines.reserve(m_lines.size() + added.size());
+        lines.append(m_lines.mid(0, insertAt));
+        lines.append(added);
+        lines.append(m_lines.mid(insertAt));
+        m_lines = std::move(lines);
+    }
+}
+
+void IniDocument::writeString(const QString &section, const QString &key, const QString &value)
+{
+    checkNames(section, key);
     const int entry = findEntry(section, key);
     if (entry >= 0) {
         if (m_lines[entry].value != value)

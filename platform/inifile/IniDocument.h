@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // The lines of one INI profile file in memory, read and edited with the Windows profile rules: sections and keys
 // compare without regard to case, the first match wins, blanks around key and value are trimmed, lines that begin
 // with ";" are comments, and values are raw text. Editing keeps every other line as it was, byte for byte.
@@ -30,8 +32,16 @@ public:
     // "key=value" for every entry of the section in file order, values decoded.
     QStringList sectionLines(const QString &section) const;
 
+    // Every key of the section with its decoded value, in file order; of keys that occur twice the first one only,
+    // as readString would find it. One pass over the lines.
+    QList<std::pair<QString, QString>> entries(const QString &section) const;
+
     QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
     void writeString(const QString &section, const QString &key, const QString &value);
+    // The same as writeString for each pair in order, in one pass over the lines however many pairs there are.
+    void writeStrings(const QString &section, const QList<std::pair<QString, QString>> &values);
+    // Raises IniFileError when the section or key cannot be kept in a profile file.
+    static void checkNames(const QString &section, const QString &key);
     bool deleteKey(const QString &section, const QString &key);
     bool eraseSection(const QString &section);
 

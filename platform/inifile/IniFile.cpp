@@ -85,6 +85,11 @@ QStringList IniFile::sectionLines(const QString &section) const
     return load().sectionLines(section);
 }
 
+QList<std::pair<QString, QString>> IniFile::entries(const QString &section) const
+{
+    return load().entries(section);
+}
+
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     IniDocument document = loadForChange();

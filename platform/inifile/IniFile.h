@@ -21,6 +21,8 @@ public:
     bool valueExists(const QString &section, const QString &key) const;
     QStringList keyNames(const QString &section) const;
     QStringList sectionLines(const QString &section) const;
+    // Every key of the section with its value from one read of the file (see IniDocument::entries).
+    QList<std::pair<QString, QString>> entries(const QString &section) const;
 
     void writeString(const QString &section, const QString &key, const QString &value);
     void deleteKey(const QString &section, const QString &key);
