@@ -1,0 +1,12 @@
+#include "workbench/results/GridSettings.h"
+
+GridSettings &GridSettings::instance()
+{
+    static GridSettings settings;
+    return settings;
+}
+
+void GridSettings::notifyChanged()
+{
+    emit instance().changed();
+}

@@ -1,0 +1,325 @@
+#include "workbench/results/TExForm.h"
+
+#include "foundation/Cfg.h"
+#include "foundation/Translation.h"
+#include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
+#include "platform/desktop/Desktop.h"
+#include "workbench/results/DataGrid.h"
+#include "workbench/results/DataSetModel.h"
+#include "workbench/results/GridHelpers.h"
+#include "workbench/results/GridSettings.h"
+#include "workbench/results/ResultHost.h"
+#include "workbench/results/TBlobFrm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+// The column chooser used while the program provides no field-visibility dialog of its own.
+void chooseColumns(DataGrid &grid)
+{
+    QDialog dialog(&grid);
+    dialog.setWindowTitle(QStringLiteral("Show or hide fields"));
+    auto *list = new QListWidget(&dialog);
+    const DataSetModel *model = grid.dataModel();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        auto *item = new QListWidgetItem(model->headerData(c, Qt::Horizontal).toString(), list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(grid.isColumnHidden(c) ? Qt::Unchecked : Qt::Checked);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    for (int c = 0; c < list->count(); ++c)
+        grid.setColumnHidden(c, list->item(c)->checkState() != Qt::Checked);
+}
+
+bool isWideText(TFieldType type)
+{
+    return type == TFieldType::ftWideMemo || type == TFieldType::ftWideString || type == TFieldType::ftFixedWideChar;
+}
+
+} // namespace
+
+TExForm::TExForm(QWidget *parent)
+    : QWidget(parent)
+    , m_query(new TADOQuery(this))
+    , m_grid(new DataGrid(this))
+    , m_note(new QPlainTextEdit(this))
+    , m_timer(new QTimer(this))
+    , m_toolBar(new QToolBar(this))
+    , m_menu(new QMenu(this))
+{
+    setObjectName(QStringLiteral("TExForm"));
+    setWindowTitle(QStringLiteral("Result"));
+    m_query->setObjectName(QStringLiteral("SelfQuery"));
+    m_query->setLockType(TLockType::ltReadOnly);
+    m_grid->setObjectName(QStringLiteral("SelfGrid"));
+    m_grid->setDataSet(m_query);
+    m_note->setObjectName(QStringLiteral("Note"));
+    m_note->setReadOnly(true);
+    m_note->setVisible(false);
+    QPalette notePalette = m_note->palette();
+    notePalette.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
+    m_note->setPalette(notePalette);
+    m_menu->setObjectName(QStringLiteral("EasyMnu"));
+    m_timer->setObjectName(QStringLiteral("UpdTimer"));
+    m_timer->setInterval(qMax(1, Cfg::GetInt(GridSettings::RRate, GridSettings::RRateDefault)) * 1000);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_note);
+    createActions();
+
+    connect(m_timer, &QTimer::timeout, this, [this] { refresh(); });
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { ResultHost::guard([&] { titleClick(column); }); });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this,
+            [this] { ResultHost::guard([&] { BlobBySender(*m_grid); }); });
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
+}
+
+TExForm::~TExForm()
+{
+    // Only the tab's own query goes; the connection belongs to the editor.
+    m_timer->stop();
+    m_query->close();
+}
+
+IDocumentForm *TExForm::create(const DocumentArgs &args)
+{
+    auto *form = new TExForm;
+    form->setConnectionName(args.connection);
+    form->setSelected(args.database);
+    form->setText(args.text);
+    return form;
+}
+
+void TExForm::createActions()
+{
+    struct Entry
+    {
+        const char *name;
+        const char *caption;
+        const char *hint;
+        void (TExForm::*handler)();
+    };
+    static const Entry entries[] = {
+        {"UpdateTimer", "Update", nullptr, &TExForm::UpdateTimer},
+        {"UpdateTimerEnable", "Enable or disable update timer", nullptr, &TExForm::UpdateTimerEnable},
+        {"CopyText", "Copy text", nullptr, &TExForm::CopyText},
+        {"ZipFiles", "Minimize fields size", nullptr, &TExForm::ZipFiles},
+        {"FieldForm", "Set fields", nullptr, &TExForm::FieldForm},
+        {"GetSource", "Get source", nullptr, &TExForm::GetSource},
+        {"GetInfo", "Get information", nullptr, &TExForm::GetInfo},
+        {"NoteShow", "Show sql script", "Show or hide sql script", &TExForm::NoteShow},
+        {"OpenAsUrl", "Open in browser", nullptr, &TExForm::OpenAsUrl},
+    };
+    for (const Entry &entry : entries) {
+        auto *action = new QAction(QString::fromLatin1(entry.caption), this);
+        action->setObjectName(QString::fromLatin1(entry.name));
+        if (entry.hint)
+            action->setToolTip(QString::fromLatin1(entry.hint));
+        const auto handler = entry.handler;
+        connect(action, &QAction::triggered, this, [this, handler] { ResultHost::guard([&] { (this->*handler)(); }); });
+        m_toolBar->addAction(action);
+        m_menu->addAction(action);
+        m_actions.insert(action->objectName(), action);
+    }
+    m_actions.value(QStringLiteral("UpdateTimerEnable"))->setCheckable(true);
+}
+
+TCustomADODataSet *TExForm::dataSet()
+{
+    return m_query;
+}
+
+void TExForm::setSelected(TADOConnection *connection)
+{
+    m_selected = connection;
+    m_query->setConnection(connection);
+}
+
+void TExForm::setText(const QString &text)
+{
+    m_query->close();
+    m_statement = text;
+    m_query->setSql(text);
+    m_grid->setToolTip(text.isEmpty() ? QStringLiteral("Empty") : text);
+}
+
+qint64 TExForm::openQuery(bool autoSize, bool sizeOnlyFields)
+{
+    m_query->close();
+    m_query->setConnection(m_selected);
+    m_query->open();
+    if (autoSize)
+        GridHelpers::AutoSizeGridColumns(*m_grid, sizeOnlyFields);
+    const qint64 count = m_query->recordCount();
+    setWindowTitle(QStringLiteral("Result :: %1 rows").arg(count));
+    return count;
+}
+
+void TExForm::refresh()
+{
+    try {
+        const QModelIndex current = m_grid->currentIndex();
+        const int scroll = m_grid->verticalScrollBar()->value();
+        m_query->close();
+        m_query->open();
+        if (Cfg::GetBool(GridSettings::AutoSize, GridSettings::AutoSizeDefault))
+            ZipFiles();
+        const QModelIndex again = m_grid->model()->index(current.row(), current.column());
+        if (again.isValid())
+            m_grid->setCurrentIndex(again);
+        m_grid->verticalScrollBar()->setValue(scroll);
+    } catch (const std::exception &) {
+        // A refresh that fails (a dropped table, a lost server) only ends the refreshing.
+        m_timer->stop();
+        m_actions.value(QStringLiteral("UpdateTimerEnable"))->setChecked(false);
+    }
+}
+
+void TExForm::UpdateTimer()
+{
+    refresh();
+}
+
+void TExForm::UpdateTimerEnable()
+{
+    if (m_actions.value(QStringLiteral("UpdateTimerEnable"))->isChecked())
+        m_timer->start();
+    else
+        m_timer->stop();
+}
+
+void TExForm::CopyText()
+{
+    if (m_grid->currentIndex().isValid())
+        QApplication::clipboard()->setText(m_grid->selectedText());
+}
+
+void TExForm::ZipFiles()
+{
+    GridHelpers::AutoSizeGridColumns(*m_grid,
+                                     Cfg::GetBool(GridSettings::SizeOnlyFields, GridSettings::SizeOnlyFieldsDefault));
+}
+
+void TExForm::FieldForm()
+{
+    const ResultHost &host = ResultHost::instance();
+    if (host.showFieldDialog)
+        host.showFieldDialog(*m_grid);
+    else
+        chooseColumns(*m_grid);
+}
+
+void TExForm::GetSource()
+{
+    if (!m_query->active())
+        return;
+    const ResultHost &host = ResultHost::instance();
+    if (host.openSql)
+        host.openSql(m_query->sql(), m_connectionName);
+}
+
+void TExForm::GetInfo()
+{
+    const ResultHost &host = ResultHost::instance();
+    const QString name = Translation::TranslateText(QStringLiteral("Information"));
+    if (host.openDescription)
+        host.openDescription(*m_query, name);
+}
+
+void TExForm::NoteShow()
+{
+    m_note->setPlainText(m_query->sql());
+    m_note->setVisible(m_note->isHidden());
+}
+
+void TExForm::OpenAsUrl()
+{
+    if (!m_grid->currentIndex().isValid())
+        return;
+    const QString text = m_grid->selectedText().trimmed();
+    const QUrl url(text, QUrl::StrictMode);
+    const bool web = url.isValid() &&
+                     (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+                     !url.host().isEmpty();
+    if (!web) {
+        ResultHost::instance().message(Translation::TranslateText(QStringLiteral("Not a web address:")) +
+                                       QLatin1Char(' ') + text);
+        return;
+    }
+    Desktop::instance().openUrl(url);
+}
+
+void TExForm::titleClick(int column)
+{
+    if (!m_query->active())
+        return;
+    m_sortAsc = !m_sortAsc;
+    const Qt::SortOrder order = m_sortAsc ? Qt::AscendingOrder : Qt::DescendingOrder;
+    m_grid->dataModel()->sort(column, order);
+    m_grid->horizontalHeader()->setSortIndicatorShown(true);
+    m_grid->horizontalHeader()->setSortIndicator(column, order);
+}
+
+QByteArray TExForm::blobBytes(DataGrid &grid, bool &wideText)
+{
+    wideText = false;
+    const int column = grid.currentIndex().column();
+    const ColumnData *data = grid.dataModel()->column(column);
+    const qint64 row = grid.selectedRow();
+    if (!data || row < 0 || data->isNull(row))
+        return QByteArray();
+    if (data->info().storage == ColumnStorage::Binary)
+        return data->bytesAt(row).toByteArray();
+    if (isWideText(data->info().fieldType)) {
+        wideText = true;
+        const QString text = data->textAt(row);
+        return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    }
+    return data->textAt(row).toUtf8();
+}
+
+void TExForm::BlobBySender(DataGrid &grid)
+{
+    TField *field = grid.selectedField();
+    if (!field || !field->isBlob())
+        return;
+    // The dataset's current record follows the cell, as for any grid over it.
+    grid.dataSet()->gotoBookmark(TBookmark{grid.selectedRow()});
+    bool wide = false;
+    const QByteArray bytes = blobBytes(grid, wide);
+    TBlobFrm &viewer = TBlobFrm::instance();
+    viewer.setValue(bytes, wide);
+    viewer.exec();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/ado/TADOConnection.h"
+#include "shell/IDocumentForm.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+class DataGrid;
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QTimer;
+class QToolBar;
+class TADOConnection;
+class TADOQuery;
+
+// A result tab: the rows of one statement that an SQL editor ran, in a read-only grid over the tab's own
+// query on the editor's connection. It refreshes on a timer, sorts by a column title in the client, shows its
+// SQL, describes its fields and opens BLOB cells in the BLOB viewer. Closing it closes only its own query:
+// the editor's connection, with its transaction, temporary tables and session settings, stays as it is.
+class TExForm : public QWidget, public IDocumentForm
+{
+    Q_OBJECT
+
+public:
+    explicit TExForm(QWidget *parent = nullptr);
+    ~TExForm() override;
+
+    // The creator the document-tab manager registers for result grids.
+    static IDocumentForm *create(const DocumentArgs &args);
+
+    DocumentKind kind() const override { return DocumentKind::Result; }
+    QWidget *widget() override { return this; }
+    // The statement the tab was opened with.
+    QString text() const override { return m_statement; }
+    // Closes the query and makes the text its statement.
+    void setText(const QString &text) override;
+    QString connectionName() const override { return m_connectionName; }
+    void setConnectionName(const QString &name) { m_connectionName = name; }
+    // Opens the query on Selected, sizes the columns when asked, captions the tab "Result :: %d rows" and
+    // returns the record count. Errors pass to the caller and leave the query closed.
+    qint64 openQuery(bool autoSize, bool sizeOnlyFields) override;
+    TADOConnection *connection() override { return m_selected; }
+    TCustomADODataSet *dataSet() override;
+
+    TADOConnection *Selected() const { return m_selected; }
+    void setSelected(TADOConnection *connection);
+    DataGrid *SelfGrid() const { return m_grid; }
+    TADOQuery *SelfQuery() const { return m_query; }
+    QPlainTextEdit *Note() const { return m_note; }
+    QTimer *UpdTimer() const { return m_timer; }
+    QMenu *EasyMnu() const { return m_menu; }
+    bool SortAsc() const { return m_sortAsc; }
+    QAction *action(const QString &name) const { return m_actions.value(name); }
+
+    // Commands.
+    void UpdateTimer();
+    void UpdateTimerEnable();
+    void CopyText();
+    void ZipFiles();
+    void FieldForm();
+    void GetSource();
+    void GetInfo();
+    void NoteShow();
+    void OpenAsUrl();
+
+    // A click on a column title: sorts the fetched rows by that column, ascending first, then descending.
+    void titleClick(int column);
+    // Opens the BLOB viewer on the grid's current cell when its field is a BLOB field.
+    static void BlobBySender(DataGrid &grid);
+    // The bytes the viewer shows for the current value of a field's storage row.
+    static QByteArray blobBytes(DataGrid &grid, bool &wideText);
+
+private:
+    void createActions();
+    // Reopens the query; a failure stops the timer without a message.
+    void refresh();
+
+    QString m_statement;
+    QString m_connectionName;
+    QPointer<TADOConnection> m_selected;
+    TADOQuery *m_query;
+    DataGrid *m_grid;
+    QPlainTextEdit *m_note;
+    QTimer *m_timer;
+    QToolBar *m_toolBar;
+    QMenu *m_menu;
+    QHash<QString, QAction *> m_actions;
+    bool m_sortAsc = false;
+};
