@@ -75,6 +75,23 @@ TEST_F(ResultTab, ShowsTheRowsAndCaptionsTheTab)
     EXPECT_EQ(form->dataSet(), form->SelfQuery());
 }
 
+TEST_F(ResultTab, TakesOverRowsAlreadyFetched)
+{
+    auto rows = std::make_unique<TADOQuery>();
+    rows->setConnection(&connection);
+    rows->setSql("select name from emp where id > 9");
+    rows->open();
+    TExForm form;
+    form.adoptRows(std::move(rows));
+    EXPECT_EQ(form.windowTitle(), "Result :: 3 rows");
+    EXPECT_EQ(form.text(), "select name from emp where id > 9");
+    EXPECT_EQ(form.Selected(), &connection);
+    EXPECT_EQ(columnTexts(form, 0), QStringList({"Smith", "Ward", "Blake"}));
+    exec("INSERT INTO emp VALUES (12, 'King', 5000, NULL)");
+    form.UpdateTimer();
+    EXPECT_EQ(columnTexts(form, 0), QStringList({"Smith", "Ward", "Blake", "King"}));
+}
+
 TEST_F(ResultTab, AFailingStatementLeavesTheQueryClosed)
 {
     TExForm form;

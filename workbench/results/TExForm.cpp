@@ -187,6 +187,22 @@ qint64 TExForm::openQuery(bool autoSize, bool sizeOnlyFields)
     return count;
 }
 
+void TExForm::adoptRows(std::unique_ptr<TADOQuery> rows)
+{
+    m_timer->stop();
+    TADOQuery *previous = m_query;
+    m_query = rows.release();
+    m_query->setParent(this);
+    m_query->setObjectName(QStringLiteral("SelfQuery"));
+    m_query->setLockType(TLockType::ltReadOnly);
+    m_grid->setDataSet(m_query);
+    delete previous;
+    m_selected = m_query->connection();
+    m_statement = m_query->sql();
+    m_grid->setToolTip(m_statement.isEmpty() ? QStringLiteral("Empty") : m_statement);
+    setWindowTitle(QStringLiteral("Result :: %1 rows").arg(m_query->recordCount()));
+}
+
 void TExForm::refresh()
 {
     try {

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class DataGrid;
 class QAction;
 class QMenu;
@@ -42,6 +44,9 @@ public:
     // Opens the query on Selected, sizes the columns when asked, captions the tab "Result :: %d rows" and
     // returns the record count. Errors pass to the caller and leave the query closed.
     qint64 openQuery(bool autoSize, bool sizeOnlyFields) override;
+    // Takes over an open query whose rows a statement already returned: the tab shows them, captions itself
+    // and reruns the query's text on a refresh.
+    void adoptRows(std::unique_ptr<TADOQuery> rows);
     TADOConnection *connection() override { return m_selected; }
     TCustomADODataSet *dataSet() override;
 
