@@ -1,0 +1,1080 @@
+#include "connections/tree/TConnectCenter.h"
+
+#include "connections/AutoConnectList.h"
+#include "connections/ConnectionError.h"
+#include "connections/ConnectionFillers.h"
+#include "connections/ConnectionName.h"
+#include "connections/ConnectionStore.h"
+#include "connections/keys/CatalogKeys.h"
+#include "connections/schema/SchemaCategories.h"
+#include "connections/schema/SchemaFile.h"
+#include "connections/schema/SchemaSettings.h"
+#include "connections/schema/TSchemaConfForm.h"
+#include "connections/skeletons/ObjectSkeletons.h"
+#include "connections/tree/TreeImages.h"
+#include "foundation/Cfg.h"
+#include "foundation/DataDir.h"
+#include "foundation/RegIniRoutines.h"
+#include "foundation/SelectionKind.h"
+#include "foundation/StrUtils.h"
+#include "foundation/Translation.h"
+#include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
+#include "platform/ado/TField.h"
+#include "shell/FormControl.h"
+#include "shell/FormFactory.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <type_traits>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return Translation::TranslateText(QString::fromUtf8(text));
+}
+
+constexpr int TableImage = 65;
+constexpr int ViewImage = 122;
+constexpr int ConnectionIndex = -1;
+
+int imageOf(const QTreeWidgetItem *node)
+{
+    return node->data(0, TConnectCenter::ImageRole).toInt();
+}
+
+void setImage(QTreeWidgetItem *node, int image, int stateImage)
+{
+    node->setData(0, TConnectCenter::ImageRole, image);
+    node->setData(0, TConnectCenter::StateImageRole, stateImage);
+    node->setIcon(0, TreeImages::icon(image));
+}
+
+QTreeWidgetItem *objectNode(const QString &caption, int image, int stateImage)
+{
+    auto *node = new QTreeWidgetItem(QStringList(caption));
+    setImage(node, image, stateImage);
+    if (image == TableImage || image == ViewImage)
+        node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    return node;
+}
+
+// Names of one result, as the tree lists them: "owner.name" when an owner column is given; only consecutive
+// equal names collapse, so the SQL should order its rows.
+QStringList namesOf(TADOQuery &query, const QString &nameColumn, const QString &ownerColumn, bool withOwner)
+{
+    TField *name = query.fieldByName(nameColumn);
+    TField *owner = ownerColumn.isEmpty() ? nullptr : query.fieldByName(ownerColumn);
+    QStringList names;
+    names.reserve(int(query.recordCount()));
+    QString previous;
+    for (query.first(); !query.eof(); query.next()) {
+        QString value = name->asString();
+        if (owner && withOwner)
+            value = owner->asString() + QLatin1Char('.') + value;
+        if (names.isEmpty() || value != previous)
+            names.append(value);
+        previous = value;
+    }
+    return names;
+}
+
+void openQuery(TADOQuery &query, const QString &sql)
+{
+    query.close();
+    query.parameters().clear();
+    query.setSql(sql);
+    query.open();
+}
+
+// Owner and name of an owner-qualified caption; the whole caption is the name when there is no owner column.
+void splitCaption(const QString &caption, bool hasOwner, QString &owner, QString &name)
+{
+    const qsizetype dot = hasOwner ? caption.indexOf(QLatin1Char('.')) : -1;
+    owner = dot < 0 ? QString() : caption.left(dot);
+    name = dot < 0 ? caption : caption.mid(dot + 1);
+}
+
+} // namespace
+
+TConnectCenter::Host &TConnectCenter::host()
+{
+    static Host instance;
+    return instance;
+}
+
+TConnectCenter::TConnectCenter(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ConnectCenter"));
+    setWindowTitle(translated("My connections"));
+    Selected = new TADOConnection(this);
+    Selected->setReadOnly(true);
+    qry = new TADOQuery(this);
+    qry->setConnection(Selected);
+    qry->setLockType(TLockType::ltReadOnly);
+    TreeQry = new TADOQuery(this);
+    TreeQry->setConnection(Selected);
+    TreeQry->setLockType(TLockType::ltReadOnly);
+
+    toolBar = new QToolBar(this);
+    toolBar->setIconSize(QSize(16, 16));
+    AllSearch = new QLineEdit(this);
+    AllSearch->setObjectName(QStringLiteral("AllSearch"));
+    AllSearch->setPlaceholderText(translated("Filter..."));
+    AllSearch->setClearButtonEnabled(true);
+    AllSearch->installEventFilter(this);
+    QAction *apply = AllSearch->addAction(style()->standardIcon(QStyle::SP_ArrowRight), QLineEdit::TrailingPosition);
+    apply->setToolTip(translated("Apply filter"));
+    ConnectLst = new QTreeWidget(this);
+    ConnectLst->setObjectName(QStringLiteral("ConnectLst"));
+    ConnectLst->setHeaderHidden(true);
+    ConnectLst->setUniformRowHeights(true);
+    ConnectLst->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ConnectLst->setDragEnabled(true);
+    ConnectLst->setContextMenuPolicy(Qt::CustomContextMenu);
+    ConnectLst->installEventFilter(this);
+    desc = new QPlainTextEdit(this);
+    desc->setObjectName(QStringLiteral("desc"));
+    desc->setReadOnly(true);
+
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(ConnectLst);
+    split->addWidget(desc);
+    split->setStretchFactor(0, 4);
+    split->setStretchFactor(1, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(toolBar);
+    layout->addWidget(AllSearch);
+    layout->addWidget(split, 1);
+
+    createActions();
+    const auto guarded = [this](auto &&call) {
+        return [this, call](auto &&...args) {
+            try {
+                if constexpr (std::is_invocable_v<decltype(call), decltype(args)...>)
+                    call(args...);
+                else
+                    call();
+            } catch (...) {
+                FormControl::ShowException(std::current_exception());
+            }
+        };
+    };
+    connect(AllSearch, &QLineEdit::returnPressed, this, guarded([this] { ApplyFilter(); }));
+    connect(apply, &QAction::triggered, this, guarded([this] { ApplyFilter(); }));
+    // Keyboard moves and clicks both land here, so the selection is published either way.
+    connect(ConnectLst, &QTreeWidget::currentItemChanged, this,
+            guarded([this](QTreeWidgetItem *current, QTreeWidgetItem *) { ShowNodeInfo(current); }));
+    connect(ConnectLst, &QTreeWidget::itemExpanded, this, guarded([this](QTreeWidgetItem *node) {
+                if (node->childCount() > 0 || levelOf(node) != 2)
+                    return;
+                if (imageOf(node) == TableImage)
+                    ExpandTableColumns(node);
+                else if (imageOf(node) == ViewImage)
+                    ExpandViewColumns(node);
+            }));
+    connect(ConnectLst, &QTreeWidget::itemDoubleClicked, this,
+            guarded([this](QTreeWidgetItem *, int) { ConnectionPropertiesExecute(); }));
+    connect(ConnectLst, &QWidget::customContextMenuRequested, this, guarded([this](const QPoint &pos) {
+                QTreeWidgetItem *node = ConnectLst->itemAt(pos);
+                if (!node)
+                    return;
+                if (node != ConnectLst->currentItem())
+                    ConnectLst->setCurrentItem(node);
+                else
+                    ShowNodeInfo(node);
+                if (QMenu *menu = currentMenu())
+                    menu->popup(ConnectLst->viewport()->mapToGlobal(pos));
+            }));
+
+    SchemaFile::installShipped();
+    FillConnectionTree(ConnectLst, QString());
+}
+
+TConnectCenter::~TConnectCenter() = default;
+
+QAction *TConnectCenter::addAction(const QString &caption, const QString &hint, const QKeySequence &shortcut,
+                                   void (TConnectCenter::*handler)())
+{
+    auto *action = new QAction(translated(caption.toUtf8().constData()), this);
+    action->setToolTip(hint.isEmpty() ? action->text() : translated(hint.toUtf8().constData()));
+    action->setShortcut(shortcut);
+    // Shortcuts of a docked pane act only while the pane has the focus.
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QWidget::addAction(action);
+    connect(action, &QAction::triggered, this, [this, handler] {
+        try {
+            (this->*handler)();
+        } catch (...) {
+            FormControl::ShowException(std::current_exception());
+        }
+    });
+    return action;
+}
+
+void TConnectCenter::createActions()
+{
+    QAction *connectDb = addAction("Connect", "Connect to database", QKeySequence(Qt::CTRL | Qt::Key_O),
+                                   &TConnectCenter::ConnectToDBExecute);
+    connectDb->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
+    QAction *disconnect = addAction("Disconnect", "Disconnect from database", QKeySequence(Qt::CTRL | Qt::Key_D),
+                                    &TConnectCenter::DisconnectFormDBExecute);
+    disconnect->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
+    QAction *connectAll = addAction("Connect to All", QString(), QKeySequence(), &TConnectCenter::ConnectToAllExecute);
+    QAction *properties =
+        addAction("Connection properties", "Shows connection properties", QKeySequence(Qt::ALT | Qt::Key_Return),
+                  &TConnectCenter::ConnectionPropertiesExecute);
+    properties->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    QAction *refresh = addAction("Refresh connection list", "Refresh connection list",
+                                 QKeySequence(Qt::CTRL | Qt::Key_F5), &TConnectCenter::RefreshConnectionListExecute);
+    refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    QAction *information =
+        addAction("Connection information", "Gets connection description",
+                  QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F1), &TConnectCenter::ConnectDescriptionExecute);
+    QAction *expand = new QAction(translated("Expand tree"), this);
+    connect(expand, &QAction::triggered, ConnectLst, &QTreeWidget::expandAll);
+    QAction *collapse = new QAction(translated("Colapse tree"), this);
+    connect(collapse, &QAction::triggered, ConnectLst, &QTreeWidget::collapseAll);
+    QAction *copyText = addAction("CopyText", "Copy text", QKeySequence(), &TConnectCenter::CopyTextExecute);
+    InvertFilterAct = new QAction(translated("Invert filter"), this);
+    InvertFilterAct->setCheckable(true);
+
+    toolBar->addAction(connectDb);
+    toolBar->addAction(disconnect);
+    toolBar->addSeparator();
+    toolBar->addAction(properties);
+    toolBar->addSeparator();
+    toolBar->addAction(refresh);
+    toolBar->addSeparator();
+    toolBar->addAction(expand);
+    toolBar->addAction(collapse);
+    toolBar->addSeparator();
+    toolBar->addAction(copyText);
+
+    ConMnu = new QMenu(this);
+    ConMnu->setObjectName(QStringLiteral("ConMnu"));
+    ConMnu->addAction(connectDb);
+    ConMnu->addAction(disconnect);
+    ConMnu->addSeparator();
+    ConMnu->addAction(connectAll);
+    ConMnu->addSeparator();
+    ConMnu->addAction(refresh);
+    ConMnu->addSeparator();
+    ConMnu->addAction(information);
+    ConMnu->addSeparator();
+    ConMnu->addAction(properties);
+    ConMnu->addSeparator();
+    ConMnu->addAction(expand);
+    ConMnu->addAction(collapse);
+
+    GroupMenu = new QMenu(this);
+    GroupMenu->setObjectName(QStringLiteral("GroupMenu"));
+    GroupMenu->addAction(addAction("New", QString(), QKeySequence(), &TConnectCenter::NewObjectExecute));
+    GroupMenu->addAction(addAction("Update", QString(), QKeySequence(), &TConnectCenter::UpdateItemExecute));
+    QAction *count =
+        addAction("Records count", "Get records count", QKeySequence(), &TConnectCenter::CalculateRecExecute);
+    count->setObjectName(QStringLiteral("CalculateRec"));
+    GroupMenu->addAction(count);
+}
+
+QString TConnectCenter::GetObjName(int ObjIndex)
+{
+    return SchemaCategories::GetObjName(ObjIndex);
+}
+
+QString TConnectCenter::GenerateName(const QString &Caption)
+{
+    return SchemaCategories::GenerateName(Caption);
+}
+
+bool TConnectCenter::LoadSchema(const QString &Fname)
+{
+    return SchemaFile::LoadSchema(Fname);
+}
+
+void TConnectCenter::GetImageIndexes(int k, int &GroupIcon, int &ItemImage)
+{
+    GroupIcon = SchemaCategories::groupIcon(k);
+    ItemImage = SchemaCategories::itemImage(k);
+}
+
+int TConnectCenter::levelOf(const QTreeWidgetItem *node)
+{
+    int level = 0;
+    for (const QTreeWidgetItem *p = node ? node->parent() : nullptr; p; p = p->parent())
+        ++level;
+    return level;
+}
+
+QString TConnectCenter::captionName(const QString &caption)
+{
+    const qsizetype cut = caption.indexOf(QLatin1String(" ("));
+    return StrUtils::TrimRightSpaces(cut < 0 ? caption : caption.left(cut));
+}
+
+QString TConnectCenter::PrepareScript(const QString &text)
+{
+    const auto &expand = FormFactory::host().expandMacros;
+    return expand ? expand(text) : text;
+}
+
+// Opening and building
+
+void TConnectCenter::OpenConnection(const QString &ConnectionName)
+{
+    if (!PrepareConnection(ConnectionName))
+        throw ConnectionError(translated("The connection \"%1\" is not stored.").arg(ConnectionName));
+    if (!Selected->connected())
+        return;
+    // Only a connection node may receive the groups: an object named like the connection must not.
+    QTreeWidgetItem *node = nullptr;
+    for (int pass = 0; pass < 2 && !node; ++pass) {
+        for (int i = 0; i < ConnectLst->topLevelItemCount() && !node; ++i) {
+            if (ConnectionName::same(ConnectLst->topLevelItem(i)->text(0), ConnectionName))
+                node = ConnectLst->topLevelItem(i);
+        }
+        if (!node)
+            FillConnectionTree(ConnectLst, QString());
+    }
+    if (!node)
+        return;
+    ConnectLst->setCurrentItem(node);
+    AutoOpen(GetSchemaName());
+    node->setExpanded(true);
+}
+
+bool TConnectCenter::PrepareConnection(const QString &ConnectionName)
+{
+    if (ConnectionName.isEmpty() || !RegKeyExistsHKCU(ConnectionKey(ConnectionName)))
+        return false;
+    try {
+        const QString connectionString = GetConnectionString(ConnectionName);
+        m_openedName.clear();
+        Selected->close();
+        Selected->setConnectionString(connectionString);
+        Selected->open();
+        m_openedName = ConnectionName;
+    } catch (const std::exception &e) {
+        throw ConnectionError(translated("Database connection error.") + QStringLiteral("\r\n") +
+                              QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
+void TConnectCenter::OpenConnectionByName(const QString &ConnectStr)
+{
+    m_openedName.clear();
+    Selected->close();
+    Selected->setConnectionString(ConnectStr);
+    Selected->open();
+}
+
+void TConnectCenter::AutoOpen(const QString &Schema)
+{
+    const QDateTime start = QDateTime::currentDateTime();
+    int errors = 0;
+    if (QTreeWidgetItem *node = GetSelectedConnection()) {
+        ConnectLst->setUpdatesEnabled(false);
+        qDeleteAll(node->takeChildren());
+        LoadSchema(Schema);
+        for (int k = 1; k <= SchemaCategories::Count; ++k) {
+            try {
+                BuildTree(node, Schema, k);
+            } catch (const std::exception &) {
+                ++errors;
+            }
+        }
+        ConnectLst->setUpdatesEnabled(true);
+    }
+    const QDateTime end = QDateTime::currentDateTime();
+    Cfg::SetString(QStringLiteral("Load time"),
+                   QStringLiteral("Load time %1 %2")
+                       .arg(StrUtils::ElapsedTimeText(start, end),
+                            errors > 0 ? QStringLiteral(" Errors : ") + QString::number(errors) : QString()));
+    Cfg::SetInt(QStringLiteral("Load time in second"), qint32(start.secsTo(end)));
+}
+
+void TConnectCenter::BuildTree(QTreeWidgetItem *Connectnode, const QString &Schema, int ItmIndex)
+{
+    const QString caption = GetObjName(ItmIndex);
+    if (Cfg::GetBool(caption + SchemaSettings::OpenSuffix, false))
+        GenerateTreeGroup(Connectnode, Schema, caption, ItmIndex);
+    else
+        DeleteTreeGroup(Connectnode, caption.toUpper());
+}
+
+void TConnectCenter::GenerateTreeGroup(QTreeWidgetItem *Node, const QString &, const QString &ItemName, int ItmIndex)
+{
+    if (!Selected->connected() || !Node)
+        return;
+    int groupIcon = 0, itemImage = 0;
+    GetImageIndexes(ItmIndex, groupIcon, itemImage);
+    auto *group = new QTreeWidgetItem(Node, QStringList(ItemName));
+    setImage(group, groupIcon, groupIcon);
+    bool direct = false;
+    if (ItemName == QLatin1String("Tables"))
+        direct = Cfg::GetBool(SchemaSettings::TableDirect, false);
+    else if (ItemName == QLatin1String("Procedures"))
+        direct = Cfg::GetBool(SchemaSettings::ProcDirect, false);
+    try {
+        direct ? addCatalogItems(group, ItemName, itemImage) : addQueryItems(group, ItemName, itemImage);
+        group->setText(0, QStringLiteral("%1 (%2)").arg(group->text(0)).arg(group->childCount()));
+    } catch (const std::exception &e) {
+        group->setText(0, QStringLiteral("%1 (Error: %2)").arg(group->text(0), QString::fromUtf8(e.what())));
+        Selected->close();
+        Selected->open();
+    }
+}
+
+void TConnectCenter::addQueryItems(QTreeWidgetItem *group, const QString &itemName, int image)
+{
+    openQuery(*TreeQry, PrepareScript(Cfg::GetString(itemName + SchemaSettings::SqlSuffix)));
+    const QStringList names = namesOf(*TreeQry, Cfg::GetString(itemName + SchemaSettings::NameSuffix),
+                                      Cfg::GetString(itemName + SchemaSettings::OwnerSuffix), true);
+    const int state = group->data(0, StateImageRole).toInt();
+    QList<QTreeWidgetItem *> nodes;
+    nodes.reserve(names.size());
+    for (const QString &name : names)
+        nodes.append(objectNode(name, image, state));
+    group->addChildren(nodes);
+}
+
+void TConnectCenter::addCatalogItems(QTreeWidgetItem *group, const QString &itemName, int image)
+{
+    QStringList names;
+    if (itemName.contains(QLatin1String("Tables")))
+        Selected->GetTableNames(names, Cfg::GetBool(SchemaSettings::SysTables, false));
+    else
+        Selected->GetProcedureNames(names);
+    const int state = group->data(0, StateImageRole).toInt();
+    QList<QTreeWidgetItem *> nodes;
+    nodes.reserve(names.size());
+    for (const QString &name : std::as_const(names))
+        nodes.append(objectNode(name, image, state));
+    group->addChildren(nodes);
+}
+
+void TConnectCenter::DeleteTreeGroup(QTreeWidgetItem *Connectnode, const QString &ElName)
+{
+    // Only the connection's own group of that name goes; groups of other connections stay.
+    for (int i = 0; Connectnode && i < Connectnode->childCount(); ++i) {
+        if (Connectnode->child(i)->text(0).compare(ElName, Qt::CaseInsensitive) == 0) {
+            delete Connectnode->takeChild(i);
+            return;
+        }
+    }
+}
+
+QTreeWidgetItem *TConnectCenter::FindTreeItemByName(const QString &TreeName) const
+{
+    for (QTreeWidgetItemIterator it(ConnectLst); *it; ++it) {
+        if ((*it)->text(0) == TreeName)
+            return *it;
+    }
+    return nullptr;
+}
+
+bool TConnectCenter::CheckSQLCorrect(const QString &SqlText)
+{
+    openQuery(*qry, SqlText);
+    return qry->active();
+}
+
+void TConnectCenter::ConnectDBAfterStartup()
+{
+    const QString list = ReadAutoConnectList();
+    if (list.isEmpty())
+        return;
+    if (!list.contains(QLatin1Char(';'))) {
+        OpenConnection(list);
+        return;
+    }
+    for (const QString &name : SplitAutoConnectList(list)) {
+        try {
+            OpenConnection(name);
+        } catch (...) {
+            FormControl::ShowException(std::current_exception());
+        }
+    }
+}
+
+// Questions
+
+QTreeWidgetItem *TConnectCenter::GetSelectedConnection() const
+{
+    QTreeWidgetItem *node = ConnectLst->currentItem();
+    while (node && node->parent())
+        node = node->parent();
+    return node;
+}
+
+QString TConnectCenter::GetSelectedConnectionName() const
+{
+    const QTreeWidgetItem *node = GetSelectedConnection();
+    return node ? node->text(0) : QString();
+}
+
+bool TConnectCenter::GetInfo(TConnectInfo &Cn) const
+{
+    const QString name = GetSelectedConnectionName();
+    if (name.isEmpty() || !ReadConnection(ConnectionKey(name), Cn))
+        return false;
+    Cn.Name = name;
+    return true;
+}
+
+QString TConnectCenter::GetSchemaName() const
+{
+    TConnectInfo info;
+    return GetInfo(info) ? info.Schema : QString();
+}
+
+void TConnectCenter::SelectConnectionByName(const QString &Cs)
+{
+    QTreeWidgetItem *last = nullptr;
+    for (QTreeWidgetItemIterator it(ConnectLst); *it; ++it) {
+        if ((*it)->text(0) == Cs)
+            last = *it;
+    }
+    if (last)
+        ConnectLst->setCurrentItem(last);
+}
+
+QTreeWidgetItem *TConnectCenter::FindConnectionNode(const QString &ConnectionName) const
+{
+    return FindTreeItemByName(ConnectionName);
+}
+
+bool TConnectCenter::IsConnectionExist(const QString &Cn) const
+{
+    return FindConnectionNode(Cn) != nullptr;
+}
+
+void TConnectCenter::GetFieldNames(const QString &Tablename, QStringList &Sr)
+{
+    QStringList names;
+    Selected->GetFieldNames(Tablename, names);
+    Sr.append(names);
+}
+
+namespace {
+
+// Table names of a connection by its schema: the catalogue when the schema says so or has no table SQL.
+QStringList tableNames(TADOConnection &connection, TADOQuery &query, const SchemaFile::Content &schema,
+                       bool needFullName)
+{
+    const SchemaFile::Category &tables = schema.categories[1];
+    QStringList names;
+    if (schema.tableDirect || tables.sql.trimmed().isEmpty()) {
+        connection.GetTableNames(names, schema.sysTables);
+        return names;
+    }
+    openQuery(query, TConnectCenter::PrepareScript(tables.sql));
+    return namesOf(query, tables.name, tables.owner, needFullName);
+}
+
+} // namespace
+
+void TConnectCenter::GetTables(QStringList &TableNames, bool NeedFullName)
+{
+    TableNames.append(tableNames(*Selected, *TreeQry, SchemaFile::fromSettings(), NeedFullName));
+}
+
+void TConnectCenter::GetTablesFromConnection(QStringList &TableNames, const QString &Connection)
+{
+    TConnectInfo info;
+    if (Connection.isEmpty() || !ReadConnection(ConnectionKey(Connection), info))
+        throw ConnectionError(translated("The connection \"%1\" is not stored.").arg(Connection));
+    TADOConnection connection;
+    connection.setReadOnly(true);
+    connection.setConnectionString(GetConnectionString(Connection));
+    try {
+        connection.open();
+    } catch (const std::exception &e) {
+        throw ConnectionError(translated("Database connection error.") + QStringLiteral("\r\n") +
+                              QString::fromUtf8(e.what()));
+    }
+    const QString file = SchemaFile::path(info.Schema);
+    const SchemaFile::Content schema =
+        !info.Schema.isEmpty() && QFileInfo(file).isFile() ? SchemaFile::read(file) : SchemaFile::fromSettings();
+    TADOQuery query;
+    query.setConnection(&connection);
+    TableNames.append(tableNames(connection, query, schema, true));
+}
+
+void TConnectCenter::GetColomnInfo(QString &Objname, QString &Objowner, QString &Sourcename, QString &Sql,
+                                   const QString &NodeName) const
+{
+    Objname = Cfg::GetString(NodeName + SchemaSettings::NameSuffix);
+    Objowner = Cfg::GetString(NodeName + SchemaSettings::OwnerSuffix);
+    Sourcename = Cfg::GetString(NodeName + SchemaSettings::SourceSuffix);
+    Sql = Cfg::GetString(NodeName + SchemaSettings::SqlSuffix);
+}
+
+void TConnectCenter::ViewObjSource(const QString &Column, const QString &Name)
+{
+    try {
+        QString nameColumn, ownerColumn, sourceColumn, sql;
+        GetColomnInfo(nameColumn, ownerColumn, sourceColumn, sql, Column);
+        if (sql.trimmed().isEmpty() || nameColumn.isEmpty() || sourceColumn.isEmpty())
+            return;
+        QString owner, name;
+        splitCaption(Name, !ownerColumn.isEmpty(), owner, name);
+        // The object's name is bound, never spliced into the statement.
+        QString text = QStringLiteral("%1 AND %2 = ?").arg(sql, nameColumn);
+        if (!owner.isEmpty())
+            text += QStringLiteral(" AND %1 = ?").arg(ownerColumn);
+        TreeQry->close();
+        TreeQry->setSql(text);
+        TreeQry->parameters().clear();
+        TreeQry->parameters().createParameter(QStringLiteral("name"), TFieldType::ftWideString,
+                                              TParameterDirection::pdInput, int(name.size()), name);
+        if (!owner.isEmpty())
+            TreeQry->parameters().createParameter(QStringLiteral("owner"), TFieldType::ftWideString,
+                                                  TParameterDirection::pdInput, int(owner.size()), owner);
+        TreeQry->open();
+        TField *source = TreeQry->findField(sourceColumn);
+        TreeQry->first();
+        const QString text2 = source && !TreeQry->eof() ? source->asString() : QString();
+        TreeQry->close();
+        TreeQry->parameters().clear();
+        // A source is shown to be read, never run on its own.
+        if (!text2.isEmpty())
+            FormFactory::SQLUpdate(text2, QString(), true);
+    } catch (const std::exception &) {
+        // No source to show: the object keeps its place in the tree and nothing else happens.
+    }
+}
+
+void TConnectCenter::OpenSchema(const QString &Schema)
+{
+    TSchemaConfForm *builder = schemaBuilder();
+    if (builder->IndexOfSchema(Schema) != -1)
+        builder->OpenSelected();
+    builder->exec();
+}
+
+TSchemaConfForm *TConnectCenter::schemaBuilder()
+{
+    if (!m_builder)
+        m_builder = new TSchemaConfForm(this, this);
+    return m_builder;
+}
+
+void TConnectCenter::Find(const QString &SearchText)
+{
+    for (QTreeWidgetItemIterator it(ConnectLst); *it; ++it) {
+        if ((*it)->text(0).contains(SearchText, Qt::CaseInsensitive)) {
+            ConnectLst->setCurrentItem(*it);
+            ConnectLst->scrollToItem(*it);
+            return;
+        }
+    }
+}
+
+// Reactions to a node
+
+QString TConnectCenter::menuNameOf(int image) const
+{
+    switch (image) {
+    case ConnectionIndex:
+        return QStringLiteral("ConMnu");
+    case 0:
+        return QStringLiteral("ProcMenu");
+    case 24:
+        return QStringLiteral("SourceMenu");
+    case 28:
+        return QStringLiteral("SeqMenu");
+    case 30:
+        return QStringLiteral("TSMenu");
+    case TableImage:
+        return QStringLiteral("TablesMenu");
+    case 66:
+        return QStringLiteral("SynMenu");
+    case 78:
+        return QStringLiteral("PackMenu");
+    case 79:
+        return QStringLiteral("PKBODYMenu");
+    case ViewImage:
+        return QStringLiteral("ViewMenu");
+    case 137:
+        return QStringLiteral("RoleMenu");
+    case 146:
+        return QStringLiteral("IndexMenu");
+    case 150:
+        return QStringLiteral("UserMenu");
+    // Key columns are columns too.
+    case TreeImages::Column:
+    case TreeImages::PrimaryKeyColumn:
+    case TreeImages::ReferencedColumn:
+        return QStringLiteral("ColumnMenu");
+    case 163:
+        return QStringLiteral("TriggerMenu");
+    default:
+        return QStringLiteral("GroupMenu");
+    }
+}
+
+QMenu *TConnectCenter::currentMenu() const
+{
+    if (m_menuName == QLatin1String("ConMnu"))
+        return ConMnu;
+    if (m_menuName == QLatin1String("GroupMenu"))
+        return GroupMenu;
+    return host().objectMenu ? host().objectMenu(m_menuName) : nullptr;
+}
+
+void TConnectCenter::publishSelection(QTreeWidgetItem *node)
+{
+    const int level = levelOf(node);
+    if (level == 2) {
+        const QString kind = SchemaCategories::selectionKind(captionName(node->parent()->text(0)));
+        DataDir::SetSelectedObject(kind, QString(), captionName(node->text(0)));
+    } else if (level >= 3) {
+        DataDir::SetSelectedObject(SelectionKind::Fields, QString(), captionName(node->text(0)));
+        DataDir::SetSelectedObject(SelectionKind::Tables, QString(), captionName(node->parent()->text(0)));
+    }
+}
+
+void TConnectCenter::ShowNodeInfo(QTreeWidgetItem *Node)
+{
+    if (!Node)
+        return;
+    const int level = levelOf(Node);
+    ObjectIndex = level == 0 ? ConnectionIndex : imageOf(Node);
+    publishSelection(Node);
+    const QString kind = level == 0 ? QString() : captionName(Node->parent()->text(0));
+    m_menuName = menuNameOf(ObjectIndex);
+    if (ObjectIndex == ConnectionIndex) {
+        TConnectInfo info;
+        ReadConnection(ConnectionKey(Node->text(0)), info);
+        desc->setPlainText(translated("Connection : ") + QLatin1Char(' ') + Node->text(0) + QStringLiteral("\r\n") +
+                           translated("Description : ") + QLatin1Char(' ') +
+                           (info.Description.isEmpty() ? translated("EMPTY") : info.Description));
+    } else if (m_menuName == QLatin1String("GroupMenu")) {
+        desc->setPlainText(translated("Group : ") + QLatin1Char(' ') + Node->text(0));
+        for (QAction *action : GroupMenu->actions()) {
+            if (action->objectName() == QLatin1String("CalculateRec"))
+                action->setVisible(Node->text(0).toUpper().contains(QLatin1String("TABLE")));
+        }
+    } else {
+        desc->setPlainText(translated("Group :") + QLatin1Char(' ') + kind + QStringLiteral(" \r\n") +
+                           translated("Selected :") + QLatin1Char(' ') + Node->text(0) + QLatin1Char(' '));
+    }
+    if (level == 2 && Node->childCount() == 0) {
+        if (ObjectIndex == TableImage)
+            ExpandTableColumns(Node);
+        else if (ObjectIndex == ViewImage)
+            ExpandViewColumns(Node);
+    }
+}
+
+void TConnectCenter::ensureConnectionOf(QTreeWidgetItem *node)
+{
+    const QTreeWidgetItem *top = node;
+    while (top->parent())
+        top = top->parent();
+    // Opening again costs a login: only when the pane's connection is on another connection or closed.
+    if (!Selected->connected() || !ConnectionName::same(m_openedName, top->text(0)))
+        PrepareConnection(top->text(0));
+}
+
+void TConnectCenter::ExpandTableColumns(QTreeWidgetItem *Node)
+{
+    qDeleteAll(Node->takeChildren());
+    QStringList columns;
+    CatalogKeys::KeyColumns keys;
+    const QString table = captionName(Node->text(0));
+    try {
+        ensureConnectionOf(Node);
+        GetFieldNames(table, columns);
+        keys = CatalogKeys::ReadKeyColumns(*Selected, table);
+    } catch (const std::exception &) {
+        // A table whose columns cannot be listed stays without children.
+        return;
+    }
+    QList<QTreeWidgetItem *> nodes;
+    for (const QString &column : std::as_const(columns)) {
+        const int image = keys.isPrimary(column)      ? TreeImages::PrimaryKeyColumn
+                          : keys.isReferenced(column) ? TreeImages::ReferencedColumn
+                                                      : TreeImages::Column;
+        nodes.append(objectNode(column, image, image));
+    }
+    Node->addChildren(nodes);
+}
+
+void TConnectCenter::ExpandViewColumns(QTreeWidgetItem *Node)
+{
+    qDeleteAll(Node->takeChildren());
+    QStringList columns;
+    try {
+        ensureConnectionOf(Node);
+        GetFieldNames(captionName(Node->text(0)), columns);
+    } catch (const std::exception &) {
+        // A view whose columns cannot be listed stays without children.
+        return;
+    }
+    QList<QTreeWidgetItem *> nodes;
+    for (const QString &column : std::as_const(columns))
+        nodes.append(objectNode(column, TreeImages::Column, TreeImages::Column));
+    Node->addChildren(nodes);
+}
+
+void TConnectCenter::ObjectDefaultAction(QTreeWidgetItem *Node)
+{
+    if (!Node || levelOf(Node) == 0)
+        return;
+    const QString name = captionName(Node->text(0));
+    const QString group = Node->parent() ? captionName(Node->parent()->text(0)) : QString();
+    QString skeleton;
+    switch (imageOf(Node)) {
+    case 0: // an existing procedure, function, package or body: its code, never a replacing skeleton
+    case 78:
+    case 79:
+        ViewObjSource(group, Node->text(0));
+        return;
+    case 28:
+        skeleton = ObjectSkeletons::SequenceSkeleton(name);
+        break;
+    case 66:
+        skeleton = ObjectSkeletons::SynonymSkeleton(name);
+        break;
+    case ViewImage:
+        skeleton = ObjectSkeletons::ViewSkeleton(name);
+        break;
+    case 137:
+        skeleton = ObjectSkeletons::RoleSkeleton(name);
+        break;
+    case 146:
+        skeleton = ObjectSkeletons::UniqueIndexSkeleton(name);
+        break;
+    case 150:
+        skeleton = ObjectSkeletons::UserSkeleton(name);
+        break;
+    case 163:
+        skeleton = ObjectSkeletons::TriggerSkeleton(name);
+        break;
+    case TableImage:
+        switch (Cfg::GetInt(QStringLiteral("ClkEvent"), 0)) {
+        case 0:
+            skeleton = ObjectSkeletons::TableSkeleton(name);
+            break;
+        case 1:
+            FormFactory::CreateNewTableForm(name, GetSelectedConnectionName(), QString());
+            return;
+        default:
+            ensureConnectionOf(Node);
+            FormFactory::SQLUpdate(QStringLiteral("SELECT * FROM ") + Selected->quoteIdentifier(name),
+                                   GetSelectedConnectionName(), false);
+            return;
+        }
+        break;
+    default:
+        return;
+    }
+    // A skeleton is for the user to complete: it never runs by itself.
+    FormFactory::SQLUpdate(skeleton, QString(), true);
+}
+
+bool TConnectCenter::MatchesFilter(const QString &Caption) const
+{
+    const QString filter = AllSearch->text();
+    const bool hit = filter.isEmpty() || Caption.contains(filter);
+    return InvertFilterAct->isChecked() ? !hit : hit;
+}
+
+void TConnectCenter::ApplyFilter()
+{
+    QTreeWidgetItem *connection = GetSelectedConnection();
+    if (!connection)
+        return;
+    ConnectLst->setUpdatesEnabled(false);
+    for (int g = 0; g < connection->childCount(); ++g) {
+        QTreeWidgetItem *group = connection->child(g);
+        for (int i = group->childCount() - 1; i >= 0; --i) {
+            if (!MatchesFilter(group->child(i)->text(0)))
+                delete group->takeChild(i);
+        }
+        const QString caption = group->text(0);
+        const qsizetype blank = caption.lastIndexOf(QLatin1Char(' '));
+        const QString base = blank <= 0 ? caption : caption.left(blank);
+        group->setText(0, QStringLiteral("%1 (%2)").arg(base).arg(group->childCount()));
+    }
+    ConnectLst->setUpdatesEnabled(true);
+}
+
+QString TConnectCenter::AppendNodeTexts(const QTreeWidgetItem *Node) const
+{
+    QString text = Node->text(0);
+    const std::function<void(const QTreeWidgetItem *)> walk = [&](const QTreeWidgetItem *parent) {
+        for (int i = 0; i < parent->childCount(); ++i) {
+            text += QStringLiteral("\r\n") + parent->child(i)->text(0);
+            walk(parent->child(i));
+        }
+    };
+    walk(Node);
+    return text;
+}
+
+// Commands
+
+void TConnectCenter::ConnectToDBExecute()
+{
+    OpenConnection(GetSelectedConnectionName());
+}
+
+void TConnectCenter::DisconnectFormDBExecute()
+{
+    if (QTreeWidgetItem *node = GetSelectedConnection()) {
+        ConnectLst->setCurrentItem(node);
+        qDeleteAll(node->takeChildren());
+    }
+}
+
+void TConnectCenter::ConnectToAllExecute()
+{
+    QStringList names;
+    ListConnectionsFiltered(names, QString());
+    for (const QString &name : std::as_const(names)) {
+        try {
+            OpenConnection(name);
+        } catch (...) {
+            FormControl::ShowException(std::current_exception());
+        }
+    }
+}
+
+void TConnectCenter::RefreshConnectionListExecute()
+{
+    FillConnectionTree(ConnectLst, QString());
+    FormFactory::SetLastConnect();
+}
+
+void TConnectCenter::ConnectDescriptionExecute()
+{
+    if (const QTreeWidgetItem *node = GetSelectedConnection())
+        FormFactory::CreateDescFormNote(AppendNodeTexts(node), node->text(0));
+}
+
+void TConnectCenter::ConnectionPropertiesExecute()
+{
+    QTreeWidgetItem *node = ConnectLst->currentItem();
+    if (!node)
+        return;
+    if (levelOf(node) > 0) {
+        ObjectDefaultAction(node);
+    } else if (host().showConnectionProperties) {
+        host().showConnectionProperties(node->text(0));
+    } else {
+        // Without the properties dialog the connection's own command is what the user asks for.
+        OpenConnection(node->text(0));
+    }
+}
+
+void TConnectCenter::CopyTextExecute()
+{
+    if (const QTreeWidgetItem *node = ConnectLst->currentItem())
+        QApplication::clipboard()->setText(node->text(0));
+}
+
+void TConnectCenter::NewObjectExecute()
+{
+    static const QHash<int, QString> commands{
+        {21, "CreateView"},   {85, "NewUser"},     {87, "CreateTS"},        {165, "CreateFunction"},
+        {166, "CreateIndex"}, {167, "CreatePack"}, {168, "CreatePackBody"}, {169, "NewProc"},
+        {170, "RoleCreate"},  {171, "NewSQ"},      {172, "CreateSyn"},      {174, "CreateTr"},
+    };
+    if (host().runCommand)
+        host().runCommand(commands.value(ObjectIndex, QStringLiteral("NewTable")));
+}
+
+void TConnectCenter::UpdateItemExecute()
+{
+    const int k = SchemaCategories::indexOfGroupIcon(ObjectIndex);
+    QTreeWidgetItem *group = ConnectLst->currentItem();
+    if (k == 0 || !group || levelOf(group) != 1)
+        return;
+    QTreeWidgetItem *connection = group->parent();
+    // The group is rebuilt from its own connection and schema, not from whichever was opened last.
+    TConnectInfo info;
+    if (!PrepareConnection(connection->text(0)))
+        throw ConnectionError(translated("The connection \"%1\" is not stored.").arg(connection->text(0)));
+    ReadConnection(ConnectionKey(connection->text(0)), info);
+    LoadSchema(info.Schema);
+    const int place = connection->indexOfChild(group);
+    delete connection->takeChild(place);
+    const int before = connection->childCount();
+    BuildTree(connection, info.Schema, k);
+    if (connection->childCount() > before) {
+        QTreeWidgetItem *rebuilt = connection->takeChild(connection->childCount() - 1);
+        connection->insertChild(place, rebuilt);
+        ConnectLst->setCurrentItem(rebuilt);
+        rebuilt->setExpanded(true);
+    }
+}
+
+void TConnectCenter::CalculateRecExecute()
+{
+    QTreeWidgetItem *group = ConnectLst->currentItem();
+    if (!group)
+        return;
+    ensureConnectionOf(group);
+    bool tryFast = true;
+    for (int i = 0; i < group->childCount(); ++i) {
+        QTreeWidgetItem *child = group->child(i);
+        const qint64 count = FormFactory::CalculateRow(captionName(child->text(0)), tryFast);
+        child->setText(0, child->text(0) + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'));
+    }
+}
+
+// Keyboard: Enter connects a connection node, Space runs the default action.
+bool TConnectCenter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ConnectLst && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        QTreeWidgetItem *node = ConnectLst->currentItem();
+        try {
+            if (key->key() == Qt::Key_Space && node) {
+                ConnectionPropertiesExecute();
+                return true;
+            }
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && node) {
+                if (key->modifiers().testFlag(Qt::ControlModifier)) {
+                    if (host().showConnectionProperties)
+                        host().showConnectionProperties(GetSelectedConnectionName());
+                } else if (levelOf(node) == 0) {
+                    ConnectToDBExecute();
+                }
+                return true;
+            }
+        } catch (...) {
+            FormControl::ShowException(std::current_exception());
+            return true;
+        }
+    }
+    if (watched == AllSearch && event->type() == QEvent::MouseButtonDblClick) {
+        QMenu menu;
+        menu.addAction(InvertFilterAct);
+        menu.exec(QCursor::pos());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

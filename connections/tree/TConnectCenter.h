@@ -1,0 +1,148 @@
+#pragma once
+
+#include "connections/TConnectInfo.h"
+#include "foundation/IFindStrategy.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TADOConnection;
+class TADOQuery;
+class TSchemaConfForm;
+
+// The "My connections" pane: the stored connections and, for an opened one, its objects grouped by the
+// categories of its schema file, down to the columns of tables and views with their key roles. The pane owns
+// one connection, Selected, re-targeted by every opening, and two queries on it; other windows ask it for
+// table and column lists, sources and the selected object.
+class TConnectCenter : public QWidget, public IFindStrategy
+{
+    Q_OBJECT
+
+public:
+    explicit TConnectCenter(QWidget *parent = nullptr);
+    ~TConnectCenter() override;
+
+    // What the pane asks of the main window; unset entries do nothing.
+    struct Host
+    {
+        // The main window's object-tree pop-up of that name ("TablesMenu", ...).
+        std::function<QMenu *(const QString &menuName)> objectMenu;
+        // Runs the main window's command of that name ("NewTable", "CreateView", ...).
+        std::function<void(const QString &commandName)> runCommand;
+        // The connection properties dialog for a stored connection.
+        std::function<void(const QString &connectionName)> showConnectionProperties;
+    };
+    static Host &host();
+
+    // Roles of the tree's items: the image number, and the group's icon carried as state image.
+    static constexpr int ImageRole = Qt::UserRole + 1;
+    static constexpr int StateImageRole = Qt::UserRole + 2;
+
+    TADOConnection *Selected = nullptr;
+    TADOQuery *qry = nullptr;
+    TADOQuery *TreeQry = nullptr;
+    QTreeWidget *ConnectLst = nullptr;
+    QPlainTextEdit *desc = nullptr;
+    QLineEdit *AllSearch = nullptr;
+    QToolBar *toolBar = nullptr;
+    QAction *InvertFilterAct = nullptr;
+    // The image of the node selected last; -1 for a connection.
+    int ObjectIndex = -1;
+
+    static QString GetObjName(int ObjIndex);
+    static QString GenerateName(const QString &Caption);
+    static bool LoadSchema(const QString &Fname);
+    static void GetImageIndexes(int k, int &GroupIcon, int &ItemImage);
+    static int levelOf(const QTreeWidgetItem *node);
+    // A caption without the count or error that follows " (".
+    static QString captionName(const QString &caption);
+
+    // Opening and building.
+    void OpenConnection(const QString &ConnectionName);
+    // False, and nothing changed, when the name is not stored. Open errors are "Database connection error."
+    // with the provider's message.
+    bool PrepareConnection(const QString &ConnectionName);
+    void OpenConnectionByName(const QString &ConnectStr);
+    void AutoOpen(const QString &Schema);
+    void BuildTree(QTreeWidgetItem *Connectnode, const QString &Schema, int ItmIndex);
+    void GenerateTreeGroup(QTreeWidgetItem *Node, const QString &Schema, const QString &ItemName, int ItmIndex);
+    void DeleteTreeGroup(QTreeWidgetItem *Connectnode, const QString &ElName);
+    QTreeWidgetItem *FindTreeItemByName(const QString &TreeName) const;
+    bool CheckSQLCorrect(const QString &SqlText);
+    // The connection names of the start-up list "cname", opened in turn.
+    void ConnectDBAfterStartup();
+
+    // Questions.
+    QTreeWidgetItem *GetSelectedConnection() const;
+    QString GetSelectedConnectionName() const;
+    bool GetInfo(TConnectInfo &Cn) const;
+    QString GetSchemaName() const;
+    void SelectConnectionByName(const QString &Cs);
+    QTreeWidgetItem *FindConnectionNode(const QString &ConnectionName) const;
+    bool IsConnectionExist(const QString &Cn) const;
+    void GetFieldNames(const QString &Tablename, QStringList &Sr);
+    void GetTables(QStringList &TableNames, bool NeedFullName);
+    void GetTablesFromConnection(QStringList &TableNames, const QString &Connection);
+    void ViewObjSource(const QString &Column, const QString &Name);
+    void OpenSchema(const QString &Schema);
+    void Find(const QString &SearchText) override;
+    void GetColomnInfo(QString &Objname, QString &Objowner, QString &Sourcename, QString &Sql,
+                       const QString &NodeName) const;
+    // The SQL of a category with the script macros expanded, as the tree runs it.
+    static QString PrepareScript(const QString &text);
+
+    // Reactions to a node.
+    void ShowNodeInfo(QTreeWidgetItem *Node);
+    void ExpandTableColumns(QTreeWidgetItem *Node);
+    void ExpandViewColumns(QTreeWidgetItem *Node);
+    void ObjectDefaultAction(QTreeWidgetItem *Node);
+    bool MatchesFilter(const QString &Caption) const;
+    void ApplyFilter();
+    QString AppendNodeTexts(const QTreeWidgetItem *Node) const;
+
+    // Commands.
+    void ConnectToDBExecute();
+    void DisconnectFormDBExecute();
+    void ConnectToAllExecute();
+    void RefreshConnectionListExecute();
+    void ConnectDescriptionExecute();
+    void ConnectionPropertiesExecute();
+    void CopyTextExecute();
+    void NewObjectExecute();
+    void UpdateItemExecute();
+    void CalculateRecExecute();
+
+    // The builder window, created on first use.
+    TSchemaConfForm *schemaBuilder();
+    // The menu the tree shows for the node selected now (the pane's own, or the main window's by name).
+    QMenu *currentMenu() const;
+    QMenu *ConMnu = nullptr;
+    QMenu *GroupMenu = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createActions();
+    QAction *addAction(const QString &caption, const QString &hint, const QKeySequence &shortcut,
+                       void (TConnectCenter::*handler)());
+    void addQueryItems(QTreeWidgetItem *group, const QString &itemName, int image);
+    void addCatalogItems(QTreeWidgetItem *group, const QString &itemName, int image);
+    void ensureConnectionOf(QTreeWidgetItem *node);
+    void publishSelection(QTreeWidgetItem *node);
+    QString menuNameOf(int image) const;
+
+    QString m_openedName;
+    QString m_menuName;
+    TSchemaConfForm *m_builder = nullptr;
+};

@@ -1,0 +1,56 @@
+; Object tree of MariaDB and MySQL databases, read from information_schema for the current database.
+[Schema]
+TableDirect=0
+SysTables=0
+ProcDirect=0
+Delimiter=;
+Description=MariaDB: tables, views, functions, procedures, triggers, indexes, sequences and users of the current database
+Table_owner=
+Table_name=table_name
+Table_source=
+Table_sql=select table_name from information_schema.tables where table_schema = database() and table_type = 'BASE TABLE' order by table_name
+Table_open=1
+View_owner=
+View_name=table_name
+View_source=source
+View_sql=select table_name, concat('CREATE OR REPLACE VIEW ', table_name, ' AS ', view_definition) as source from information_schema.views where table_schema = database()
+View_open=1
+Function_owner=
+Function_name=routine_name
+Function_source=routine_definition
+Function_sql=select routine_name, routine_definition from information_schema.routines where routine_schema = database() and routine_type = 'FUNCTION'
+Function_open=1
+Procedure_owner=
+Procedure_name=routine_name
+Procedure_source=routine_definition
+Procedure_sql=select routine_name, routine_definition from information_schema.routines where routine_schema = database() and routine_type = 'PROCEDURE'
+Procedure_open=1
+Trigger_owner=
+Trigger_name=trigger_name
+Trigger_source=action_statement
+Trigger_sql=select trigger_name, action_statement from information_schema.triggers where trigger_schema = database()
+Trigger_open=1
+Index_owner=table_name
+Index_name=index_name
+Index_source=
+Index_sql=select table_name, index_name from information_schema.statistics where table_schema = database() group by table_name, index_name order by table_name, index_name
+Index_open=1
+Sequence_owner=
+Sequence_name=table_name
+Sequence_source=
+Sequence_sql=select table_name from information_schema.tables where table_schema = database() and table_type = 'SEQUENCE' order by table_name
+Sequence_open=1
+User_owner=
+User_name=grantee
+User_source=
+User_sql=select distinct grantee from information_schema.user_privileges order by grantee
+User_open=1
+Table space_open=0
+Package_open=0
+Package body_open=0
+Synonym_open=0
+Role_open=0
+User defined_open=0
+[Plan]
+Explain=EXPLAIN %s
+View=

@@ -1,0 +1,337 @@
+#include "connections/AutoConnectList.h"
+#include "connections/ConnectionError.h"
+#include "connections/schema/SchemaFile.h"
+#include "connections/tree/TConnectCenter.h"
+#include "connections/tree/TreeImages.h"
+#include "foundation/SelectionKind.h"
+#include "shell/FormControl.h"
+#include "tests/connections/TreeFixture.h"
+#include "tests/shell/FakeDocument.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class ConnectionTree : public TreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        TreeFixture::SetUp();
+        storeSqlite("Sample");
+        m_pane = std::make_unique<TConnectCenter>();
+        m_pane->resize(400, 600);
+        m_pane->show();
+    }
+
+    void TearDown() override
+    {
+        m_pane.reset();
+        TreeFixture::TearDown();
+    }
+
+    QTreeWidgetItem *connectionNode(const QString &name) const
+    {
+        for (int i = 0; i < tree()->topLevelItemCount(); ++i) {
+            if (tree()->topLevelItem(i)->text(0) == name)
+                return tree()->topLevelItem(i);
+        }
+        return nullptr;
+    }
+
+    static QTreeWidgetItem *child(QTreeWidgetItem *node, const QString &captionStart)
+    {
+        for (int i = 0; node && i < node->childCount(); ++i) {
+            if (node->child(i)->text(0).startsWith(captionStart))
+                return node->child(i);
+        }
+        return nullptr;
+    }
+
+    static QStringList captions(const QTreeWidgetItem *node)
+    {
+        QStringList result;
+        for (int i = 0; node && i < node->childCount(); ++i)
+            result.append(node->child(i)->text(0));
+        return result;
+    }
+
+    static int image(const QTreeWidgetItem *node) { return node->data(0, TConnectCenter::ImageRole).toInt(); }
+
+    QTreeWidget *tree() const { return m_pane->ConnectLst; }
+
+    std::unique_ptr<TConnectCenter> m_pane;
+};
+
+TEST_F(ConnectionTree, OpenedConnectionShowsGroupsObjectsAndLoadTime)
+{
+    m_pane->OpenConnection("Sample");
+    QTreeWidgetItem *node = connectionNode("Sample");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(captions(node), QStringList({"Tables (2)", "Triggers (0)", "Views (1)", "Indexes (0)"}));
+    EXPECT_EQ(captions(child(node, "Tables")), QStringList({"parent", "child"}));
+    EXPECT_EQ(captions(child(node, "Views")), QStringList({"child_view"}));
+    EXPECT_EQ(image(child(child(node, "Tables"), "parent")), 65);
+    EXPECT_TRUE(Cfg::GetString("Load time").startsWith("Load time "));
+    EXPECT_EQ(Cfg::GetString("Schema"), "SQLITE.scm");
+}
+
+TEST_F(ConnectionTree, TableColumnsCarryKeyImages)
+{
+    m_pane->OpenConnection("Sample");
+    QTreeWidgetItem *tables = child(connectionNode("Sample"), "Tables");
+    const struct
+    {
+        const char *table;
+        QStringList columns;
+        QList<int> images;
+    } cases[] = {
+        {"parent", {"id", "name", "born"}, {TreeImages::PrimaryKeyColumn, TreeImages::Column, TreeImages::Column}},
+        {"child", {"id", "parent_id", "note"}, {TreeImages::PrimaryKeyColumn, TreeImages::Column, TreeImages::Column}},
+    };
+    for (const auto &c : cases) {
+        QTreeWidgetItem *table = child(tables, c.table);
+        tree()->setCurrentItem(table);
+        EXPECT_EQ(captions(table), c.columns) << c.table;
+        QList<int> images;
+        for (int i = 0; i < table->childCount(); ++i)
+            images.append(image(table->child(i)));
+        EXPECT_EQ(images, c.images) << c.table;
+    }
+    QTreeWidgetItem *view = child(child(connectionNode("Sample"), "Views"), "child_view");
+    tree()->setCurrentItem(view);
+    EXPECT_EQ(captions(view), QStringList({"id", "name"}));
+}
+
+TEST_F(ConnectionTree, ReferencedColumnShowsTheForeignKeyImage)
+{
+    // A referenced column that is not a primary key itself gets the foreign-key image.
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file("tree.db")));
+    connection.open();
+    run(connection, {"create table code (id integer primary key, tag varchar(10) unique)",
+                     "create table tagged (id integer primary key, tag varchar(10) references code(tag))"});
+    connection.close();
+    m_pane->OpenConnection("Sample");
+    QTreeWidgetItem *code = child(child(connectionNode("Sample"), "Tables"), "code");
+    ASSERT_TRUE(code);
+    tree()->setCurrentItem(code);
+    ASSERT_EQ(code->childCount(), 2);
+    EXPECT_EQ(image(code->child(1)), TreeImages::ReferencedColumn);
+}
+
+TEST_F(ConnectionTree, SelectionIsPublishedByClickAndByKeyboard)
+{
+    m_pane->OpenConnection("Sample");
+    QTreeWidgetItem *tables = child(connectionNode("Sample"), "Tables");
+    tables->setExpanded(true);
+    QTreeWidgetItem *parent = child(tables, "parent");
+    // A click on the table.
+    const QRect rect = tree()->visualItemRect(parent);
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(DataDir::GetSelectedObject(SelectionKind::Tables), "parent");
+    // The arrow key moves to the next table (the columns just listed under "parent" stay folded).
+    tree()->setFocus();
+    parent->setExpanded(false);
+    QTest::keyClick(tree(), Qt::Key_Down);
+    ASSERT_TRUE(tree()->currentItem());
+    EXPECT_EQ(tree()->currentItem()->text(0), "child");
+    EXPECT_EQ(DataDir::GetSelectedObject(SelectionKind::Tables), "child");
+    // A column publishes its name under Fields and its table under Tables.
+    parent->setExpanded(true);
+    tree()->setCurrentItem(parent->child(1));
+    QTest::keyClick(tree(), Qt::Key_Down);
+    EXPECT_EQ(DataDir::GetSelectedObject(SelectionKind::Fields), "born");
+    EXPECT_EQ(DataDir::GetSelectedObject(SelectionKind::Tables), "parent");
+}
+
+TEST_F(ConnectionTree, GroupsPublishUnderTheReadersKinds)
+{
+    const struct
+    {
+        const char *caption;
+        QString kind;
+    } cases[] = {{"Package bodys", SelectionKind::PackageBodies},
+                 {"Table spaces", SelectionKind::Tablespaces},
+                 {"Functions", SelectionKind::Functions}};
+    QTreeWidgetItem *connection = connectionNode("Sample");
+    for (const auto &c : cases) {
+        auto *group = new QTreeWidgetItem(connection, QStringList(QString(c.caption) + " (1)"));
+        auto *object = new QTreeWidgetItem(group, QStringList("OBJ_" + QString(c.caption).left(3)));
+        tree()->setCurrentItem(object);
+        EXPECT_EQ(DataDir::GetSelectedObject(c.kind), object->text(0)) << c.caption;
+    }
+}
+
+TEST_F(ConnectionTree, FindSelectsTheFirstMatchIgnoringCase)
+{
+    m_pane->OpenConnection("Sample");
+    const struct
+    {
+        const char *text;
+        const char *selected;
+    } cases[] = {{"CHILD", "child"}, {"view", "Views (1)"}, {"samp", "Sample"}};
+    for (const auto &c : cases) {
+        m_pane->Find(c.text);
+        ASSERT_TRUE(tree()->currentItem()) << c.text;
+        EXPECT_EQ(tree()->currentItem()->text(0), c.selected) << c.text;
+    }
+    tree()->setCurrentItem(connectionNode("Sample"));
+    m_pane->Find("no such thing");
+    EXPECT_EQ(tree()->currentItem()->text(0), "Sample");
+}
+
+TEST_F(ConnectionTree, FilterKeepsMatchingObjectsAndRecountsGroups)
+{
+    const struct
+    {
+        const char *name;
+        const char *filter;
+        bool invert;
+        QStringList groups;
+    } cases[] = {
+        {"Plain", "chi", false, {"Tables (1)", "Triggers (0)", "Views (1)", "Indexes (0)"}},
+        {"Inverted", "chi", true, {"Tables (1)", "Triggers (0)", "Views (0)", "Indexes (0)"}},
+        {"EmptyInverted", "", true, {"Tables (0)", "Triggers (0)", "Views (0)", "Indexes (0)"}},
+    };
+    for (const auto &c : cases) {
+        m_pane->OpenConnection("Sample");
+        m_pane->AllSearch->setText(c.filter);
+        m_pane->InvertFilterAct->setChecked(c.invert);
+        QTest::keyClick(m_pane->AllSearch, Qt::Key_Return);
+        EXPECT_EQ(captions(connectionNode("Sample")), c.groups) << c.name;
+    }
+}
+
+TEST_F(ConnectionTree, RecordsCountAppendsCountStarPerTable)
+{
+    FormFactory::host().paneConnection = [this] { return m_pane->Selected; };
+    m_pane->OpenConnection("Sample");
+    QTreeWidgetItem *tables = child(connectionNode("Sample"), "Tables");
+    tree()->setCurrentItem(tables);
+    m_pane->CalculateRecExecute();
+    EXPECT_EQ(captions(tables), QStringList({"parent (2)", "child (3)"}));
+    m_pane->CalculateRecExecute();
+    EXPECT_EQ(captions(tables), QStringList({"parent (2) (2)", "child (3) (3)"}));
+    FormFactory::host().paneConnection = nullptr;
+}
+
+TEST_F(ConnectionTree, NameNotStoredEndsWithAMessageAndKeepsTheGroups)
+{
+    m_pane->OpenConnection("Sample");
+    const QStringList before = captions(connectionNode("Sample"));
+    EXPECT_THROW(m_pane->OpenConnection("Missing"), ConnectionError);
+    EXPECT_EQ(captions(connectionNode("Sample")), before);
+}
+
+TEST_F(ConnectionTree, UpdateRebuildsTheGroupFromItsOwnConnection)
+{
+    const QString otherFile = m_dir.file("other.db");
+    {
+        TADOConnection other;
+        other.setConnectionString(TestDatabases::sqliteOdbcString(otherFile));
+        other.open();
+        run(other, {"create table only_here (x integer)"});
+    }
+    SaveConnection("Other", otherFile, "", "", SqliteProvider, 2, "SQLITE.scm", "", false, "", "");
+    m_pane->RefreshConnectionListExecute();
+    m_pane->OpenConnection("Sample");
+    m_pane->OpenConnection("Other");
+    QTreeWidgetItem *tables = child(connectionNode("Sample"), "Tables");
+    tree()->setCurrentItem(tables);
+    m_pane->UpdateItemExecute();
+    QTreeWidgetItem *rebuilt = child(connectionNode("Sample"), "Tables");
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(captions(rebuilt), QStringList({"parent", "child"}));
+    EXPECT_EQ(tree()->currentItem(), rebuilt);
+}
+
+TEST_F(ConnectionTree, TablesFromAnotherConnectionLeaveTheSelectionAlone)
+{
+    m_pane->OpenConnection("Sample");
+    QTreeWidgetItem *views = child(connectionNode("Sample"), "Views");
+    tree()->setCurrentItem(views);
+    QStringList tables;
+    m_pane->GetTablesFromConnection(tables, "Sample");
+    EXPECT_EQ(tables, QStringList({"parent", "child"}));
+    EXPECT_EQ(tree()->currentItem(), views);
+    EXPECT_THROW(m_pane->GetTablesFromConnection(tables, "Missing"), ConnectionError);
+    QStringList fields;
+    m_pane->GetFieldNames("child", fields);
+    EXPECT_EQ(fields, QStringList({"id", "parent_id", "note"}));
+}
+
+TEST_F(ConnectionTree, DefaultActionsSendTextWithoutRunningIt)
+{
+    FakeFactoryScope scope({DocumentKind::SqlEditor});
+    Cfg::SetBool("AutoSQL", true);
+    m_pane->OpenConnection("Sample");
+    QTreeWidgetItem *views = child(connectionNode("Sample"), "Views");
+    tree()->setCurrentItem(child(views, "child_view"));
+    m_pane->ConnectionPropertiesExecute();
+    // The source of the view, found with its name bound as a parameter.
+    m_pane->ViewObjSource("Views", "child_view");
+    const QList<IDocumentForm *> documents = FormFactory::documents();
+    ASSERT_EQ(documents.size(), 2);
+    EXPECT_EQ(documents[0]->text(), "CREATE OR REPLACE VIEW child_view AS ; ");
+    EXPECT_TRUE(documents[1]->text().startsWith("CREATE VIEW child_view"));
+    for (IDocumentForm *document : documents)
+        EXPECT_EQ(fake(document)->executed, 0);
+    m_pane->ViewObjSource("Views", "no' such");
+    EXPECT_EQ(FormFactory::documents().size(), 2);
+    Cfg::SetBool("AutoSQL", false);
+}
+
+TEST_F(ConnectionTree, StartupListOpensEveryNamedConnection)
+{
+    QStringList shown;
+    const auto previous =
+        FormControl::setErrorHandler([&shown](const QString &message, const QString &) { shown.append(message); });
+    WriteAutoConnectList(";Missing;Sample");
+    m_pane->ConnectDBAfterStartup();
+    FormControl::setErrorHandler(previous);
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(captions(connectionNode("Sample")).size(), 4);
+}
+
+TEST_F(ConnectionTree, PostgresTreeWithOwnersAndKeys)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::postgresOdbcString(server));
+    connection.open();
+    const QString schema = QStringLiteral("tree_%1").arg(QCoreApplication::applicationPid());
+    run(connection, {"drop schema if exists " + schema + " cascade", "create schema " + schema});
+    run(connection, parentChildSchema(schema + ".parent", schema + ".child", schema + ".child_view"));
+    run(connection, {"create function " + schema + ".twice(x integer) returns integer language sql as 'select 2 * x'"});
+    SaveConnection("Pg", QString("%1:%2").arg(server.host).arg(server.port), server.user, server.password, PgProvider,
+                   0, "POSTGRESQL.scm", server.database, false, "", "");
+    m_pane->RefreshConnectionListExecute();
+    m_pane->OpenConnection("Pg");
+    QTreeWidgetItem *node = connectionNode("Pg");
+    QTreeWidgetItem *tables = child(node, "Tables");
+    ASSERT_TRUE(tables);
+    EXPECT_TRUE(captions(tables).contains(schema + ".parent"));
+    EXPECT_TRUE(captions(child(node, "Views")).contains(schema + ".child_view"));
+    EXPECT_TRUE(captions(child(node, "Functions")).contains(schema + ".twice"));
+    for (const QString &caption : captions(node))
+        EXPECT_FALSE(caption.contains("Error")) << caption.toStdString();
+    QTreeWidgetItem *parent = child(tables, schema + ".parent");
+    tree()->setCurrentItem(parent);
+    EXPECT_EQ(captions(parent), QStringList({"id", "name", "born"}));
+    ASSERT_EQ(parent->childCount(), 3);
+    EXPECT_EQ(image(parent->child(0)), TreeImages::PrimaryKeyColumn);
+    // The function's own code opens instead of a skeleton.
+    FakeFactoryScope scope({DocumentKind::SqlEditor});
+    tree()->setCurrentItem(child(child(node, "Functions"), schema + ".twice"));
+    m_pane->ConnectionPropertiesExecute();
+    ASSERT_EQ(FormFactory::documents().size(), 1);
+    EXPECT_TRUE(FormFactory::documents()[0]->text().contains("select 2 * x"));
+    m_pane.reset();
+    run(connection, {"drop schema " + schema + " cascade"});
+}
+
+} // namespace
