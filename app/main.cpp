@@ -1,9 +1,14 @@
 // Tevrandi's entry point: the application, the windows that subsystems contribute, and the main window.
+#include "connections/tree/ConnectionPane.h"
+#include "shell/AllImages.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/TAForm.h"
 #include "shell/TApplication.h"
 #include "workbench/history/THistoryForm.h"
+#include "workbench/results/GridDrawing.h"
+#include "workbench/results/ResultHost.h"
+#include "workbench/results/TExForm.h"
 
 #include <QStatusBar>
 
@@ -32,12 +37,30 @@ void registerHistoryPanel()
     FormControl::registerToolWindow(QStringLiteral("HistoryForm"), history);
 }
 
+void registerResultTabs()
+{
+    FormFactory::registerCreator(DocumentKind::Result, &TExForm::create);
+    ResultHost &host = ResultHost::instance();
+    host.openSql = [](const QString &sql, const QString &connection) {
+        FormFactory::SQLUpdate(sql, connection, false);
+    };
+    host.openDescription = [](TCustomADODataSet &dataSet, const QString &tableName) {
+        FormFactory::CreateDescForm(&dataSet, tableName);
+    };
+    host.showError = [](const QString &message, const QString &className) {
+        FormControl::ShowErrorMsg(message, className);
+    };
+    GridDrawing::setIconProvider([](int image) { return AllImages::icon(image); });
+}
+
 // Every window a subsystem adds to the main window or its document strip registers here: tool windows through
 // FormControl::registerToolWindow, document kinds through FormFactory::registerCreator. The connection pane
 // registers "ConnectCenter" and fills FormFactory::host()'s connection entries.
 void registerWindows()
 {
     registerHistoryPanel();
+    registerResultTabs();
+    ConnectionPane::registerWindow();
 }
 
 } // namespace
