@@ -1,7 +1,7 @@
 #include "workbench/sqlform/ConnectionSchema.h"
 
 #include "connections/ConnectionStore.h"
-#include "foundation/DataDir.h"
+#include "connections/schema/SchemaFile.h"
 #include "platform/inifile/IniFile.h"
 
 #include <QFileInfo>
@@ -11,10 +11,10 @@ ConnectionSchema ConnectionSchema::forConnection(const QString &connectionName)
     TConnectInfo info;
     if (connectionName.isEmpty() || !ReadConnection(ConnectionKey(connectionName), info) || info.Schema.isEmpty())
         return {};
-    QString name = info.Schema;
-    if (!name.endsWith(QLatin1String(".scm"), Qt::CaseInsensitive))
-        name += QLatin1String(".scm");
-    return fromFile(DataDir::FindEntry(DataDir::GetSchemasDir(), name));
+    // A stored name that would leave the schemas folder reads as no schema.
+    if (!SchemaFile::nameProblem(info.Schema).isEmpty())
+        return {};
+    return fromFile(SchemaFile::path(info.Schema));
 }
 
 ConnectionSchema ConnectionSchema::fromFile(const QString &fileName)

@@ -31,14 +31,21 @@ ScriptRunner::ScriptRunner(TADOConnection &Selected, TADOCommand &SQLCmd, TADOQu
     : m_selected(Selected)
     , m_command(SQLCmd)
     , m_query(ExQuery)
-{}
+{
+    m_disconnect = QObject::connect(&Selected, &TADOConnection::beforeDisconnect, [this] { m_statement.reset(); });
+}
+
+ScriptRunner::~ScriptRunner()
+{
+    QObject::disconnect(m_disconnect);
+}
 
 void ScriptRunner::RunSQL(const QString &text, bool Detect)
 {
     if (!Detect) {
         // Cut nowhere: the split only tells whether the text is a routine.
         const QList<ScriptPiece> whole = ScriptSplitter::split(text, QString(), m_backslashEscapes);
-        runPiece(ScriptPiece{text, !whole.isEmpty() && whole.front().routine});
+        runPieces({ScriptPiece{text, !whole.isEmpty() && whole.front().routine}});
         return;
     }
     RunMulti(text);
@@ -46,8 +53,17 @@ void ScriptRunner::RunSQL(const QString &text, bool Detect)
 
 void ScriptRunner::RunMulti(const QString &text)
 {
-    for (const ScriptPiece &piece : ScriptSplitter::split(text, m_delimiter, m_backslashEscapes))
-        runPiece(piece);
+    runPieces(ScriptSplitter::split(text, m_delimiter, m_backslashEscapes));
+}
+
+void ScriptRunner::runPieces(const QList<ScriptPiece> &pieces)
+{
+    // Start times are local times at the offset of the script's start: reading the zone for every statement
+    // costs more than a short INSERT.
+    const int utcOffset = QDateTime::currentDateTime().offsetFromUtc();
+    for (const ScriptPiece &piece : pieces)
+        runPiece(piece, utcOffset);
+    m_statement.reset();
 }
 
 qint32 ScriptRunner::ExecQuery(const QString &SqlText)
@@ -57,7 +73,7 @@ qint32 ScriptRunner::ExecQuery(const QString &SqlText)
     return clampRows(m_query.ExecSQL());
 }
 
-void ScriptRunner::runPiece(const ScriptPiece &piece)
+void ScriptRunner::runPiece(const ScriptPiece &piece, int utcOffset)
 {
     QString statement = TSQLParser::DeleteAllComments(piece.text);
     // A PL/SQL body cut at "/" needs the ";" after its END.
@@ -66,7 +82,7 @@ void ScriptRunner::runPiece(const ScriptPiece &piece)
     if (statement.trimmed().isEmpty())
         return;
 
-    const QDateTime start = QDateTime::currentDateTime();
+    const QDateTime start = QDateTime::currentDateTimeUtc().toOffsetFromUtc(utcOffset);
     qint64 rows = -1;
     QString result = Success;
     try {
@@ -79,7 +95,7 @@ void ScriptRunner::runPiece(const ScriptPiece &piece)
             m_query.setSql(statement);
             rows = execute(m_query.sql(), &m_query.parameters()).rows;
         } else if (kind == u"SELECT" && !piece.routine) {
-            rows = execute(statement, nullptr).rows;
+            rows = m_queries ? m_queries(statement) : execute(statement, nullptr).rows;
         } else {
             // DDL, EXEC, TCL, DCL and statements of no known kind go to the database as commands.
             m_command.setCommandText(statement);
@@ -89,7 +105,9 @@ void ScriptRunner::runPiece(const ScriptPiece &piece)
     } catch (const EADOError &failure) {
         rows = -1;
         result = failure.message();
+        m_statement.reset();
     } catch (const std::exception &failure) {
+        m_statement.reset();
         rows = -1;
         result = QString::fromUtf8(failure.what());
     }
@@ -110,26 +128,31 @@ ScriptRunner::Outcome ScriptRunner::execute(const QString &sql, const TParameter
 {
     if (!m_selected.connected())
         throw EADOError(QStringLiteral("Connection is not open"));
-    auto statement = m_selected.createStatement();
-    statement->execute(sql, parameters);
+    if (!m_statement)
+        m_statement = m_selected.createStatement();
+    OdbcStatement &statement = *m_statement;
+    statement.execute(sql, parameters);
     Outcome outcome;
+    std::vector<ColumnData> columns;
     // Counts before the first result set are skipped, as a query does; the first count is the one recorded.
     while (true) {
-        if (statement->hasResultSet()) {
-            std::vector<ColumnData> columns = statement->readResult();
-            statement->drain();
-            statement.reset();
+        if (statement.hasResultSet()) {
+            columns = statement.readResult();
             outcome.hasRows = true;
-            outcome.rows = showRows(sql, std::move(columns));
-            return outcome;
+            break;
         }
         if (outcome.rows < 0)
-            outcome.rows = statement->rowsAffected();
-        const SQLRETURN rc = SQLMoreResults(statement->handle());
+            outcome.rows = statement.rowsAffected();
+        const SQLRETURN rc = SQLMoreResults(statement.handle());
         if (rc == SQL_NO_DATA)
             break;
-        statement->check(rc);
+        statement.check(rc);
     }
+    statement.drain();
+    if (parameters && parameters->count() > 0)
+        SQLFreeStmt(statement.handle(), SQL_RESET_PARAMS);
+    if (outcome.hasRows)
+        outcome.rows = showRows(sql, std::move(columns));
     return outcome;
 }
 

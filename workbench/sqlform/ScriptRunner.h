@@ -3,11 +3,13 @@
 #include "workbench/sqlform/ScriptSplitter.h"
 
 #include <QDateTime>
+#include <QMetaObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class OdbcStatement;
 class TADOCommand;
 class TADOConnection;
 class TADOQuery;
@@ -24,10 +26,16 @@ public:
     // Shows the rows a statement returned (an open query whose text is the statement) and returns the number
     // of rows to record. Without a sink the rows are counted and dropped.
     using ResultSink = std::function<qint64(std::unique_ptr<TADOQuery> rows)>;
+    // Opens a result tab whose own query runs a SELECT and returns its record count; a failure leaves no tab
+    // and is raised. Without it the runner runs the SELECT and hands its rows to the result sink.
+    using QuerySink = std::function<qint64(const QString &sql)>;
 
     static inline const QString Success = QStringLiteral("Success.");
 
     ScriptRunner(TADOConnection &Selected, TADOCommand &SQLCmd, TADOQuery &ExQuery);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner &) = delete;
+    ScriptRunner &operator=(const ScriptRunner &) = delete;
 
     QString delimiter() const { return m_delimiter; }
     void setDelimiter(const QString &delimiter) { m_delimiter = delimiter.isEmpty() ? QStringLiteral(";") : delimiter; }
@@ -36,6 +44,7 @@ public:
     void setBackslashEscapes(bool on) { m_backslashEscapes = on; }
     void setHistorySink(HistorySink sink) { m_history = std::move(sink); }
     void setResultSink(ResultSink sink) { m_results = std::move(sink); }
+    void setQuerySink(QuerySink sink) { m_queries = std::move(sink); }
 
     // With Detect a text of more than one statement runs as a script; otherwise the text is one statement.
     // Statement errors never leave: they become the history record's result.
@@ -47,7 +56,8 @@ public:
 private:
     struct Outcome;
 
-    void runPiece(const ScriptPiece &piece);
+    void runPieces(const QList<ScriptPiece> &pieces);
+    void runPiece(const ScriptPiece &piece, int utcOffset);
     QString withoutFinalDelimiter(const QString &sql) const;
     // Runs the statement once; rows it returns go to the result sink.
     Outcome execute(const QString &sql, const TParameters *parameters);
@@ -61,4 +71,8 @@ private:
     bool m_backslashEscapes = false;
     HistorySink m_history;
     ResultSink m_results;
+    QuerySink m_queries;
+    // One statement handle serves the whole script, as a plain ODBC loop would use it.
+    std::unique_ptr<OdbcStatement> m_statement;
+    QMetaObject::Connection m_disconnect;
 };

@@ -1,0 +1,445 @@
+#include "workbench/sqlform/TSQLForm.h"
+#include "connections/ConnectionStore.h"
+#include "foundation/Cfg.h"
+#include "foundation/DataDir.h"
+#include "platform/ado/TADOCommand.h"
+#include "platform/ado/TCustomADODataSet.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDatabases.h"
+#include "workbench/sqlform/ICompletionPopup.h"
+#include "workbench/sqlform/SqlFormHost.h"
+
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct HistoryRow
+{
+    QString statement;
+    qint32 rows;
+    QString result;
+    QString connection;
+};
+
+// A completion window that only records what the editor asks of it.
+class FakePopup : public ICompletionPopup
+{
+public:
+    bool CodeOpen() const override { return codeOpen; }
+    void setCodeOpen(bool open) override { codeOpen = open; }
+    bool isShowing() const override { return showing; }
+    QString EnteredCode() const override { return entered; }
+    void setEnteredCode(const QString &text) override { entered = text; }
+    void setConnectionName(const QString &name) override { connection = name; }
+    void refreshList() override {}
+    void loadLists() override { loaded.append(entered); }
+    void placeAt(const QPoint &) override {}
+    void showPopup() override { showing = true; }
+    void closePopup() override
+    {
+        showing = false;
+        codeOpen = false;
+    }
+    void insertCurrent() override { ++inserted; }
+    void chooseCurrent() override { ++chosen; }
+    bool focusFirst() override { return false; }
+
+    bool codeOpen = false;
+    bool showing = false;
+    QString entered;
+    QString connection;
+    QStringList loaded;
+    int inserted = 0;
+    int chosen = 0;
+};
+
+class TSQLFormTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DataDir::SetFolders({QString(), m_dir.path(), m_dir.path()});
+        Cfg::Reset();
+        m_database = m_dir.file("editor.db");
+        SaveCustomConnection("local", TestDatabases::sqliteOdbcString(m_database), QString());
+        SqlFormHost &host = SqlFormHost::instance();
+        host = SqlFormHost();
+        host.addToHistory = [this](const QString &statement, const QDateTime &, qint32 rows, const QString &result,
+                                   const QString &connection) {
+            history.append(HistoryRow{statement.trimmed(), rows, result, connection});
+        };
+        host.beep = [this] { ++beeps; };
+        host.confirm = [this](const QString &question) {
+            questions.append(question);
+            return answer;
+        };
+        host.showStatus = [this](const QString &text) { status = text; };
+        host.completion = [this]() -> ICompletionPopup * { return popup.get(); };
+        form = std::make_unique<TSQLForm>();
+        form->UpdateConnection("local");
+        form->resize(800, 600);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        editorWidget()->setFocus();
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        SqlFormHost::instance() = SqlFormHost();
+        Cfg::Reset();
+        DataDir::Reset();
+    }
+
+    void exec(const QString &sql)
+    {
+        TADOConnection connection;
+        connection.setConnectionString(TestDatabases::sqliteOdbcString(m_database));
+        connection.open();
+        TADOCommand command(&connection);
+        command.setCommandText(sql);
+        command.execute();
+    }
+
+    QWidget *editorWidget() const { return form->GSQL->scintilla(); }
+
+    TempDir m_dir;
+    QString m_database;
+    std::unique_ptr<FakePopup> popup;
+    std::unique_ptr<TSQLForm> form;
+    QList<HistoryRow> history;
+    QStringList questions;
+    bool answer = true;
+    int beeps = 0;
+    QString status;
+};
+
+struct CaptionCase
+{
+    const char *name;
+    const char *note;
+    const char *text;
+    const char *file;
+    const char *caption;
+};
+
+const CaptionCase captionCases[] = {
+    {"NoteWins", "Orders", "select 1 from dual", "", "Orders  "},
+    {"ScriptKind", "", "select 1 from dual", "", "local :: Select Script  "},
+    {"MultiScript", "", "select 1 from dual;\r\nselect 2 from dual;\r\n", "", "local :: Multi script  "},
+    {"FileName", "", "select 1 from dual", "scripts/report.sql", "local :: report.sql  "},
+};
+
+class TSQLFormCaptionTest : public TSQLFormTest, public testing::WithParamInterface<CaptionCase>
+{
+};
+
+TEST_P(TSQLFormCaptionTest, CaptionFollowsNoteFileAndScriptKind)
+{
+    const CaptionCase &c = GetParam();
+    form->setText(c.text);
+    if (*c.file)
+        form->setFileName(m_dir.file(c.file));
+    form->SetNote(c.note);
+    EXPECT_EQ(form->windowTitle(), c.caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, TSQLFormCaptionTest, testing::ValuesIn(captionCases),
+                         [](const testing::TestParamInfo<CaptionCase> &info) { return info.param.name; });
+
+TEST_F(TSQLFormTest, HintIsTheTextCutAt555)
+{
+    form->setText(QString(600, u'x'));
+    EXPECT_EQ(form->hint(), QString(555, u'x') + "...");
+    form->setText("select 1");
+    EXPECT_EQ(form->hint(), "select 1");
+}
+
+struct ZoomCase
+{
+    const char *name;
+    QStringList commands;
+    int zoom;
+};
+
+const ZoomCase zoomCases[] = {
+    {"ZoomIn", {"IncreaseZoom"}, 110},
+    {"ZoomInTwice", {"IncreaseZoom", "IncreaseZoom"}, 120},
+    {"ZoomOut", {"DecreaseZoom", "DecreaseZoom"}, 80},
+    {"BackToHundred", {"IncreaseZoom", "IncreaseZoom", "NoZoom"}, 100},
+};
+
+class TSQLFormZoomTest : public TSQLFormTest, public testing::WithParamInterface<ZoomCase>
+{
+};
+
+TEST_P(TSQLFormZoomTest, ZoomsInStepsOfTen)
+{
+    for (const QString &command : GetParam().commands)
+        form->action(command)->trigger();
+    EXPECT_EQ(form->GSQL->zoom(), GetParam().zoom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zoom, TSQLFormZoomTest, testing::ValuesIn(zoomCases),
+                         [](const testing::TestParamInfo<ZoomCase> &info) { return info.param.name; });
+
+TEST_F(TSQLFormTest, CommandsShareNoShortcut)
+{
+    QStringList seen;
+    for (QAction *action : form->actionList()) {
+        if (action->shortcut().isEmpty())
+            continue;
+        const QString key = action->shortcut().toString();
+        EXPECT_FALSE(seen.contains(key)) << key.toStdString();
+        seen.append(key);
+    }
+    EXPECT_EQ(form->action("DecreaseZoom")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0));
+    EXPECT_TRUE(form->action("NoZoom")->shortcut().isEmpty());
+    EXPECT_TRUE(form->action("NoZoom")->text().contains("Ctrl+Shift+0"));
+}
+
+struct KeyCase
+{
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int zoom;
+    int historyRows;
+};
+
+const KeyCase keyCases[] = {
+    {"F5Executes", Qt::Key_F5, Qt::NoModifier, 100, 1},
+    {"CtrlShift0ZoomsOut", Qt::Key_0, Qt::ControlModifier | Qt::ShiftModifier, 90, 0},
+};
+
+class TSQLFormKeyTest : public TSQLFormTest, public testing::WithParamInterface<KeyCase>
+{
+};
+
+TEST_P(TSQLFormKeyTest, KeysReachTheCommands)
+{
+    form->setText("select 1 as one");
+    editorWidget()->setFocus();
+    QTest::keyClick(editorWidget(), GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(form->GSQL->zoom(), GetParam().zoom);
+    EXPECT_EQ(history.size(), GetParam().historyRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TSQLFormKeyTest, testing::ValuesIn(keyCases),
+                         [](const testing::TestParamInfo<KeyCase> &info) { return info.param.name; });
+
+TEST_F(TSQLFormTest, EnterExecutesOnlyWithEnterExec)
+{
+    for (const bool enterExec : {false, true}) {
+        SCOPED_TRACE(enterExec);
+        history.clear();
+        Cfg::SetBool(TSQLForm::EnterExecSetting, enterExec);
+        form->setText("select 1 as one");
+        form->GSQL->setCaretPosition(form->GSQL->length());
+        QTest::keyClick(editorWidget(), Qt::Key_Return);
+        EXPECT_EQ(history.size(), enterExec ? 1 : 0);
+        EXPECT_EQ(form->GSQL->lineCount(), 2) << "the Enter still breaks the line";
+    }
+}
+
+TEST_F(TSQLFormTest, SelectOpensResultTabAndClosingHidesTheStrip)
+{
+    exec("create table t (id int, name text)");
+    exec("insert into t values (1, 'a'), (2, 'b')");
+    form->setText("select * from t");
+    EXPECT_FALSE(form->Grids->isVisibleTo(form.get()));
+    form->SmartExecExecute();
+    ASSERT_EQ(form->Grids->count(), 1);
+    EXPECT_EQ(form->Grids->tabText(0), "Result :: 2 rows");
+    EXPECT_TRUE(form->Grids->isVisibleTo(form.get()));
+    ASSERT_NE(form->GetGridDS(), nullptr);
+    EXPECT_EQ(form->GetGridDS()->recordCount(), 2);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].statement, "select * from t");
+    EXPECT_EQ(history[0].rows, 2);
+    EXPECT_EQ(history[0].connection, "local");
+    form->action("ExCloseForm")->trigger();
+    EXPECT_EQ(form->Grids->count(), 0);
+    EXPECT_FALSE(form->Grids->isVisibleTo(form.get()));
+    EXPECT_EQ(form->GetGridDS(), nullptr);
+}
+
+struct ExecuteCase
+{
+    const char *name;
+    const char *text;
+    bool warningCode;
+    bool answer;
+    int questions;
+    int beeps;
+    int historyRows;
+};
+
+const ExecuteCase executeCases[] = {
+    {"ShortTextBeeps", "sel", true, true, 0, 1, 0},
+    {"DeleteWithoutWhereAsks", "delete from t", true, true, 1, 0, 1},
+    {"NoStopsTheRun", "delete from t", true, false, 1, 0, 0},
+    {"UpdateWithoutWhereAsks", "update t set name = 'x'", true, false, 1, 0, 0},
+    {"DeleteWithWhereRunsAtOnce", "delete from t where id = 1", true, true, 0, 0, 1},
+    {"WarningOffRunsAtOnce", "drop table t", false, true, 0, 0, 1},
+};
+
+class TSQLFormExecuteTest : public TSQLFormTest, public testing::WithParamInterface<ExecuteCase>
+{
+};
+
+TEST_P(TSQLFormExecuteTest, ExecuteBeepsAsksAndRuns)
+{
+    const ExecuteCase &c = GetParam();
+    exec("create table t (id int, name text)");
+    if (!c.warningCode)
+        Cfg::SetBool(TSQLForm::WarningCodeSetting, false);
+    answer = c.answer;
+    form->setText(c.text);
+    form->SmartExecExecute();
+    EXPECT_EQ(questions.size(), c.questions);
+    EXPECT_EQ(beeps, c.beeps);
+    EXPECT_EQ(history.size(), c.historyRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Execute, TSQLFormExecuteTest, testing::ValuesIn(executeCases),
+                         [](const testing::TestParamInfo<ExecuteCase> &info) { return info.param.name; });
+
+TEST_F(TSQLFormTest, ExecuteRunsTheSelectionOnly)
+{
+    exec("create table t (id int)");
+    form->setText("insert into t values (1);\ninsert into t values (2);");
+    form->GSQL->setSelection(0, 24);
+    form->SmartExecExecute();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].statement, "insert into t values (1)");
+    EXPECT_EQ(history[0].rows, 1);
+}
+
+TEST_F(TSQLFormTest, SetTextReplacesSelectionOrWholeText)
+{
+    form->setText("select a from t");
+    form->SetText("select b from u");
+    EXPECT_EQ(form->GetText(), "select b from u");
+    form->GSQL->setSelection(7, 1);
+    EXPECT_EQ(form->GetText(), "b");
+    form->SetText("c");
+    EXPECT_EQ(form->GSQL->text(), "select c from u");
+}
+
+TEST_F(TSQLFormTest, GetFieldsDropsTheOwnerWhenNeeded)
+{
+    exec("create table emp (empno int, ename text)");
+    EXPECT_EQ(form->GetFields("emp"), " empno, ename");
+    EXPECT_EQ(form->GetFields("scott.emp"), " empno, ename");
+}
+
+TEST_F(TSQLFormTest, PlanWithoutSchemaStatementsSaysSo)
+{
+    form->setText("select 1 as one");
+    QTest::keyClick(editorWidget(), Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_TRUE(history.isEmpty());
+    EXPECT_TRUE(status.contains("explain plan")) << status.toStdString();
+}
+
+TEST_F(TSQLFormTest, PlanRunsTheSchemaStatements)
+{
+    ASSERT_TRUE(QDir().mkpath(DataDir::GetSchemasDir()));
+    QFile schema(DataDir::GetSchemasDir() + "plan.scm");
+    ASSERT_TRUE(schema.open(QIODevice::WriteOnly));
+    schema.write(
+        "[Schema]\r\nDelimiter=;\r\n[Plan]\r\nExplain=explain query plan %s\r\nView=select 'done' as plan\r\n");
+    schema.close();
+    SaveCustomConnection("local", TestDatabases::sqliteOdbcString(m_database), "plan");
+    exec("create table t (id int)");
+    form->setText("select * from t where id = 1");
+    form->PlanExecute();
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[0].statement, "explain query plan select * from t where id = 1");
+    EXPECT_EQ(history[0].result, ScriptRunner::Success);
+    EXPECT_EQ(history[1].statement, "select 'done' as plan");
+    EXPECT_EQ(form->Grids->count(), 2);
+}
+
+TEST_F(TSQLFormTest, ScriptSplitsAtTheConnectionsOwnDelimiter)
+{
+    ASSERT_TRUE(QDir().mkpath(DataDir::GetSchemasDir()));
+    QFile schema(DataDir::GetSchemasDir() + "batches.scm");
+    ASSERT_TRUE(schema.open(QIODevice::WriteOnly));
+    schema.write("[Schema]\r\nDelimiter=go\r\n");
+    schema.close();
+    SaveCustomConnection("local", TestDatabases::sqliteOdbcString(m_database), "batches");
+    exec("create table t (id int)");
+    form->setText("insert into t values (1)\ngo\ninsert into t values (2)\ngo\n");
+    form->SmartExecExecute();
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[1].statement, "insert into t values (2)");
+}
+
+TEST_F(TSQLFormTest, ToHistoryAddsTheWholeText)
+{
+    form->setText("select 1 from dual");
+    form->action("ToHistoryA")->trigger();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].statement, "select 1 from dual");
+    EXPECT_EQ(history[0].rows, 0);
+    EXPECT_TRUE(history[0].result.isEmpty());
+    EXPECT_TRUE(history[0].connection.isEmpty());
+}
+
+TEST_F(TSQLFormTest, TypingOpensCompletionWithTheTypedWord)
+{
+    popup = std::make_unique<FakePopup>();
+    form->setText(QString());
+    editorWidget()->setFocus();
+    QTest::keyClicks(editorWidget(), "sel");
+    EXPECT_EQ(popup->loaded, QStringList({"S", "SE", "SEL"}));
+    EXPECT_EQ(popup->connection, "local");
+    EXPECT_TRUE(popup->CodeOpen());
+
+    QTest::keyClick(editorWidget(), Qt::Key_Return);
+    EXPECT_EQ(popup->chosen, 1);
+    EXPECT_EQ(form->GSQL->text(), "sel") << "the Enter is swallowed while completion is open";
+}
+
+TEST_F(TSQLFormTest, CaretLineCountsUtf16Units)
+{
+    form->setText(QString::fromUtf8("é𝄞x"));
+    form->GSQL->setModified(false);
+    form->GSQL->setCaretPosition(form->GSQL->length());
+    EXPECT_EQ(form->caretLineText(), " Ln 1, Col 4, Len 4 ");
+    QTest::keyClicks(editorWidget(), "y");
+    EXPECT_EQ(form->caretLineText(), " Ln 1, Col 5, Len 5 *");
+}
+
+TEST_F(TSQLFormTest, WordAtCaretRunsBetweenBlanks)
+{
+    form->setText("select emp.name from emp");
+    form->GSQL->setCaretPosition(9);
+    EXPECT_EQ(form->WordAtCaret(), "emp.name");
+}
+
+TEST_F(TSQLFormTest, CommentCommands)
+{
+    form->setText("select 1\nfrom t");
+    form->GSQL->setSelection(0, 8);
+    form->action("CommentBlock")->trigger();
+    EXPECT_EQ(form->GSQL->text(), "/*select 1*/\nfrom t");
+    form->GSQL->setCaret(1, 0);
+    form->action("CommentLine")->trigger();
+    EXPECT_EQ(form->GSQL->text(), "/*select 1*/\n-- from t");
+}
+
+} // namespace

@@ -1,0 +1,7 @@
+#include "workbench/sqlform/SqlFormHost.h"
+
+SqlFormHost &SqlFormHost::instance()
+{
+    static SqlFormHost host;
+    return host;
+}

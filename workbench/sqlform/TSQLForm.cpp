@@ -1,0 +1,964 @@
+#include "workbench/sqlform/TSQLForm.h"
+
+#include "connections/ConnectionFillers.h"
+#include "connections/ConnectionSwitch.h"
+#include "foundation/Cfg.h"
+#include "foundation/Translation.h"
+#include "platform/ado/OdbcDriverFamily.h"
+#include "platform/desktop/Desktop.h"
+#include "shell/FormFactory.h"
+#include "shell/SlotGuard.h"
+#include "workbench/TSQLParser.h"
+#include "workbench/editor/SyntaxPrinter.h"
+#include "workbench/editor/TAnalizerDataModule.h"
+#include "workbench/results/TExForm.h"
+#include "workbench/sqlform/ConnectionSchema.h"
+#include "workbench/sqlform/ICompletionPopup.h"
+#include "workbench/sqlform/SqlFormHost.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+SqlFormHost &host()
+{
+    return SqlFormHost::instance();
+}
+
+ICompletionPopup *completion()
+{
+    return host().completion ? host().completion() : nullptr;
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// Keys that Scintilla would otherwise take before the tab's own shortcuts.
+bool isCommandKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    return key == Qt::Key_F5 || key == Qt::Key_F6;
+}
+
+} // namespace
+
+const QList<TSQLForm::Command> &TSQLForm::commands()
+{
+    // Ctrl+Shift+0 belongs to "Decrease zoom", which the list names first; "No zoom" shows it in its caption.
+    static const QList<Command> list = {
+        {"SmartExec", "Execute", "Execute", QKeySequence(Qt::Key_F5), &TSQLForm::SmartExecExecute},
+        {"Plan", "Plan", "Explain plan", QKeySequence(Qt::SHIFT | Qt::Key_F5), &TSQLForm::PlanExecute},
+        {"CmdExec", "Command line", "Command line", QKeySequence(Qt::Key_F6), &TSQLForm::CmdExecExecute},
+        {"NewSQL", "New script", "New script", {}, &TSQLForm::NewSQLExecute},
+        {"Load", "Load", "Load", {}, &TSQLForm::LoadExecute},
+        {"Save", "Save", "Save", {}, &TSQLForm::SaveExecute},
+        {"SaveAs", "SaveAs", "SaveAs", {}, &TSQLForm::SaveAsExecute},
+        {"ReloadFile", "ReloadFile", "ReloadFile", {}, &TSQLForm::ReloadFileExecute},
+        {"Showinexplorer", "Show in explorer", "Show in explorer", {}, &TSQLForm::ShowinexplorerExecute},
+        {"SendMail", "Send script via Email", "Send script via Email", {}, &TSQLForm::SendMailExecute},
+        {"PrintSQL", "Print ", "Print ", {}, &TSQLForm::PrintSQLExecute},
+        {"CodeCompletion", "Code completion", "Code completion", {}, &TSQLForm::CodeCompletionExecute},
+        {"CommentBlock", "Comment block", "Comment block", {}, &TSQLForm::CommentBlockExecute},
+        {"CommentLine", "Comment line", "Comment line", {}, &TSQLForm::CommentLineExecute},
+        {"FoldAction", "Fold", "Fold", {}, &TSQLForm::FoldActionExecute},
+        {"Unfold", "Unfold", "Unfold", {}, &TSQLForm::UnfoldExecute},
+        {"WordWrap", "Word wrap", "Word wrap", {}, &TSQLForm::WordWrapExecute, true},
+        {"FullScreen", "Full screen", "Full screen", {}, &TSQLForm::FullScreenExecute, true},
+        {"IncreaseZoom", "Zoom in", "Zoom in", {}, &TSQLForm::IncreaseZoomExecute},
+        {"DecreaseZoom", "Decrease zoom", "Decrease zoom", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0),
+         &TSQLForm::DecreaseZoomExecute},
+        {"NoZoom", "No zoom\tCtrl+Shift+0", "No zoom", {}, &TSQLForm::NoZoomExecute},
+        {"OpenSelected", "Open selected as table", "Open selected as table", {}, &TSQLForm::OpenSelectedExecute},
+        {"CopySelection",
+         "Copy selection to new sql window",
+         "Copy selection to new sql window",
+         {},
+         &TSQLForm::CopySelectionExecute},
+        {"FindInWeb", "Search in web", "Search in web", {}, &TSQLForm::FindInWebExecute},
+        {"HideResults", "Hide results", "Hide results", {}, &TSQLForm::HideResultsExecute},
+        {"ChangeLexer", "Change lexer", "Change lexer", {}, &TSQLForm::ChangeLexerExecute},
+        {"Snapshot", "Snapshot", "Snapshot", {}, &TSQLForm::SnapshotExecute},
+        {"Visualization", "New chart", "New chart", {}, &TSQLForm::VisualizationExecute},
+        {"ToHistoryA", "Add to history", "Add to history", {}, &TSQLForm::ToHistoryAExecute},
+        {"ExCloseForm", "Close current tab", "Close current tab", {}, &TSQLForm::ExCloseFormExecute},
+        {"ExCloseAllTabs", "Close all tabs", "Close all tabs", {}, &TSQLForm::ExCloseAllTabsExecute},
+        {"ExCloseAllExclude",
+         "Close all exclude current",
+         "Close all exclude current",
+         {},
+         &TSQLForm::ExCloseAllExcludeExecute},
+    };
+    return list;
+}
+
+TSQLForm::TSQLForm(QWidget *parent)
+    : QWidget(parent)
+    , SQLCmd(&Selected)
+    , m_runner(Selected, SQLCmd, ExQuery)
+{
+    setObjectName(QStringLiteral("SQLForm"));
+    setWindowTitle(QStringLiteral("SQL Editor"));
+    ExQuery.setConnection(&Selected);
+
+    GSQL = new SyntaxEditor(this);
+    GSQL->setObjectName(QStringLiteral("GSQL"));
+    GSQL->applyStyles(TAnalizerDataModule::instance().RealAnalyzer);
+    GSQL->setTabWidth(4);
+    GSQL->setWordWrap(true);
+    GSQL->setLineNumbersVisible(true);
+    GSQL->setGutterWidth(40);
+    GSQL->setAutoIndent(true);
+    GSQL->scintilla()->installEventFilter(this);
+    GSQL->scintilla()->viewport()->installEventFilter(this);
+    connect(&TAnalizerDataModule::instance().RealAnalyzer, &SyntaxStyleModel::stylesChanged, this,
+            [this] { GSQL->applyStyles(TAnalizerDataModule::instance().RealAnalyzer); });
+    connect(GSQL, &SyntaxEditor::textChanged, this, &TSQLForm::updateCaretLine);
+    connect(GSQL, &SyntaxEditor::cursorPositionChanged, this, &TSQLForm::updateCaretLine);
+
+    Grids = new QTabWidget(this);
+    Grids->setObjectName(QStringLiteral("Grids"));
+    Grids->setContextMenuPolicy(Qt::ActionsContextMenu);
+    splBetweenEditors = new QSplitter(Qt::Vertical, this);
+    splBetweenEditors->setObjectName(QStringLiteral("splBetweenEditors"));
+    splBetweenEditors->addWidget(GSQL);
+    splBetweenEditors->addWidget(Grids);
+    splBetweenEditors->setStretchFactor(0, 3);
+    splBetweenEditors->setStretchFactor(1, 2);
+
+    createActions();
+    createToolBar();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tlb1);
+    layout->addWidget(splBetweenEditors);
+
+    {
+        const QSignalBlocker blocker(ConnectLst);
+        FillConnectionCombo(ConnectLst, FormFactory::GetLastConnection());
+    }
+    connect(ConnectLst, &QComboBox::currentIndexChanged, this, guarded([this] { UpdateTabCaption(); }));
+
+    m_runner.setHistorySink([](const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
+                               const QString &connection) {
+        if (host().addToHistory)
+            host().addToHistory(statement, start, rows, result, connection);
+    });
+    m_runner.setResultSink([this](std::unique_ptr<TADOQuery> rows) { return showFetchedRows(std::move(rows)); });
+    m_runner.setQuerySink([this](const QString &sql) { return openSelect(sql); });
+
+    UpdatePageList();
+    updateCaretLine();
+    UpdateTabCaption();
+}
+
+TSQLForm::~TSQLForm()
+{
+    // Result tabs hold queries on Selected: they go first.
+    while (Grids->count() > 0)
+        delete Grids->widget(0);
+    if (Selected.connected())
+        Selected.close();
+}
+
+IDocumentForm *TSQLForm::create(const DocumentArgs &args)
+{
+    auto *form = new TSQLForm();
+    form->replaceWholeText(args.text);
+    form->GSQL->setModified(false);
+    form->m_fileName = args.fileName;
+    form->Note = args.note;
+    form->UpdateConnection(args.connection.isEmpty() ? args.paneConnection : args.connection);
+    return form;
+}
+
+void TSQLForm::registerCreator()
+{
+    FormFactory::registerCreator(DocumentKind::SqlEditor, &TSQLForm::create);
+}
+
+void TSQLForm::createActions()
+{
+    SQLMenu = new QMenu(this);
+    GSQL->scintilla()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GSQL->scintilla(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { SQLMenu->popup(GSQL->scintilla()->mapToGlobal(pos)); });
+    QList<QKeySequence> taken;
+    for (const Command &command : commands()) {
+        auto *action = new QAction(QString::fromUtf8(command.caption), this);
+        action->setObjectName(QString::fromUtf8(command.name));
+        action->setToolTip(QString::fromUtf8(command.hint));
+        action->setStatusTip(QString::fromUtf8(command.hint));
+        action->setCheckable(command.checkable);
+        if (!command.shortcut.isEmpty() && !taken.contains(command.shortcut)) {
+            action->setShortcut(command.shortcut);
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            taken.append(command.shortcut);
+        }
+        const auto handler = command.handler;
+        connect(action, &QAction::triggered, this, guarded([this, handler] { (this->*handler)(); }));
+        addAction(action);
+        m_actions.insert(action->objectName(), action);
+        m_actionList.append(action);
+    }
+    for (const char *name :
+         {"SmartExec",  "Plan",   "CmdExec",        "-",           "CommentBlock", "CommentLine",    "-",
+          "FoldAction", "Unfold", "WordWrap",       "-",           "OpenSelected", "CopySelection",  "FindInWeb",
+          "-",          "Load",   "Save",           "SaveAs",      "ReloadFile",   "Showinexplorer", "SendMail",
+          "PrintSQL",   "-",      "CodeCompletion", "ChangeLexer", "Snapshot",     "Visualization"}) {
+        if (qstrcmp(name, "-") == 0)
+            SQLMenu->addSeparator();
+        else
+            SQLMenu->addAction(action(QString::fromUtf8(name)));
+    }
+    for (const char *name : {"ExCloseForm", "ExCloseAllTabs", "ExCloseAllExclude"})
+        Grids->addAction(action(QString::fromUtf8(name)));
+}
+
+void TSQLForm::createToolBar()
+{
+    tlb1 = new QToolBar(this);
+    tlb1->setObjectName(QStringLiteral("tlb1"));
+    UpDown1 = new QWidget(tlb1);
+    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    auto *zoomLayout = new QVBoxLayout(UpDown1);
+    zoomLayout->setContentsMargins(0, 0, 0, 0);
+    zoomLayout->setSpacing(0);
+    for (const auto &[arrow, name] :
+         {std::pair{Qt::UpArrow, "IncreaseZoom"}, std::pair{Qt::DownArrow, "DecreaseZoom"}}) {
+        auto *button = new QToolButton(UpDown1);
+        button->setArrowType(arrow);
+        button->setAutoRaise(true);
+        button->setFixedHeight(11);
+        button->setToolTip(action(QString::fromUtf8(name))->toolTip());
+        connect(button, &QToolButton::clicked, action(QString::fromUtf8(name)), &QAction::trigger);
+        zoomLayout->addWidget(button);
+    }
+    tlb1->addWidget(UpDown1);
+    ConnectLst = new QComboBox(tlb1);
+    ConnectLst->setObjectName(QStringLiteral("ConnectLst"));
+    ConnectLst->setMinimumContentsLength(20);
+    ConnectLst->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    tlb1->addWidget(ConnectLst);
+
+    auto *execute = new QToolButton(tlb1);
+    execute->setDefaultAction(action(QStringLiteral("SmartExec")));
+    auto *executeMenu = new QMenu(execute);
+    QAction *plan = executeMenu->addAction(QStringLiteral("Explain plan"));
+    connect(plan, &QAction::triggered, action(QStringLiteral("Plan")), &QAction::trigger);
+    execute->setMenu(executeMenu);
+    execute->setPopupMode(QToolButton::MenuButtonPopup);
+    tlb1->addWidget(execute);
+    for (const char *name :
+         {"CmdExec", "CommentBlock", "CommentLine", "FullScreen", "HideResults", "NoZoom", "ToHistoryA"})
+        tlb1->addAction(action(QString::fromUtf8(name)));
+}
+
+// ---- accessors ----
+
+void TSQLForm::replaceWholeText(const QString &text)
+{
+    // Scintilla wraps a text set while wrapping is on at once, line by line; switched on afterwards it wraps
+    // in idle time, so a large script opens without waiting for that.
+    const bool wrap = GSQL->wordWrap();
+    if (wrap)
+        GSQL->setWordWrap(false);
+    GSQL->setText(text);
+    if (wrap)
+        GSQL->setWordWrap(true);
+}
+
+void TSQLForm::setText(const QString &text)
+{
+    replaceWholeText(text);
+    UpdateTabCaption();
+}
+
+void TSQLForm::SetText(const QString &NewText)
+{
+    if (GSQL->selLength() > 0)
+        GSQL->setSelectedText(NewText);
+    else
+        replaceWholeText(NewText);
+}
+
+QString TSQLForm::GetText() const
+{
+    return GSQL->selLength() > 0 ? GSQL->selectedText() : GSQL->text();
+}
+
+QString TSQLForm::GetDBName() const
+{
+    return ConnectLst->currentIndex() >= 0 ? ConnectLst->currentText() : QString();
+}
+
+void TSQLForm::SetNote(const QString &NoteName)
+{
+    Note = NoteName;
+    UpdateTabCaption();
+}
+
+void TSQLForm::setFileName(const QString &fileName)
+{
+    m_fileName = fileName;
+    UpdateTabCaption();
+}
+
+void TSQLForm::UpdateTabCaption()
+{
+    const QString text = GSQL->text();
+    QString caption;
+    if (!Note.isEmpty()) {
+        caption = Note + QStringLiteral("  ");
+    } else {
+        const QString second = m_fileName.isEmpty() ? Translation::TranslateText(TSQLParser::getSQLType(text))
+                                                    : QFileInfo(m_fileName).fileName();
+        caption = QStringLiteral("%1 :: %2  ").arg(GetDBName(), second);
+    }
+    m_hint = text.left(HintLength);
+    if (text.size() > HintLength)
+        m_hint += QStringLiteral("...");
+    setWindowTitle(caption);
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            const int index = tabs->indexOf(this);
+            if (index >= 0)
+                tabs->setTabToolTip(index, m_hint);
+            break;
+        }
+    }
+    if (FormFactory::host().refreshWindowList)
+        FormFactory::host().refreshWindowList();
+}
+
+void TSQLForm::UpdateConnection(const QString &connectionName)
+{
+    {
+        // One caption for the whole refill, not one per step of it.
+        const QSignalBlocker blocker(ConnectLst);
+        FillConnectionCombo(ConnectLst, FormFactory::GetLastConnection());
+        const QString wanted = connectionName.isEmpty() ? FormFactory::GetLastConnection() : connectionName;
+        const int index = ConnectLst->findText(wanted, Qt::MatchFixedString);
+        if (index >= 0)
+            ConnectLst->setCurrentIndex(index);
+    }
+    UpdateTabCaption();
+}
+
+bool TSQLForm::FindInSQLByText(const QString &SearchText, SyntaxEditor::FindFlags options, bool noMessage)
+{
+    if (SearchText.isEmpty())
+        return false;
+    int from = GSQL->selStart() + GSQL->selLength();
+    if (SearchText.size() == 1 && GSQL->selLength() == 1)
+        ++from;
+    const int found = GSQL->find(SearchText, from, options);
+    if (found >= 0) {
+        GSQL->setSelection(found, int(SearchText.size()));
+        return true;
+    }
+    if (noMessage)
+        return false;
+    if (GSQL->caretPosition() > 0) {
+        const QString question = Translation::TranslateText(QStringLiteral("Text not found! Search again?"));
+        const bool again = host().askError
+                               ? host().askError(question)
+                               : QMessageBox::question(this, Translation::TranslateText(QStringLiteral("Error")),
+                                                       question) == QMessageBox::Yes;
+        if (!again)
+            return false;
+        GSQL->setSelection(0, 0);
+        GSQL->setCaretPosition(0);
+        return FindInSQLByText(SearchText, options, noMessage);
+    }
+    const QString caption = Translation::TranslateText(QStringLiteral("Error"));
+    const QString text = Translation::TranslateText(QStringLiteral("Text not found!"));
+    if (host().message)
+        host().message(caption, text);
+    else
+        QMessageBox::information(this, caption, text);
+    return false;
+}
+
+QString TSQLForm::GetFields(const QString &tableName)
+{
+    ConnectToCurrentDB();
+    if (!Selected.connected())
+        return {};
+    QStringList names;
+    Selected.GetFieldNames(tableName, names);
+    const qsizetype dot = tableName.indexOf(u'.');
+    if (names.isEmpty() && dot >= 0)
+        Selected.GetFieldNames(tableName.mid(dot + 1), names);
+    QString result;
+    for (const QString &name : std::as_const(names)) {
+        if (!result.isEmpty())
+            result += u',';
+        result += u' ' + name;
+    }
+    return result;
+}
+
+TCustomADODataSet *TSQLForm::GetGridDS() const
+{
+    if (Grids->count() == 0)
+        return nullptr;
+    auto *document = dynamic_cast<IDocumentForm *>(Grids->currentWidget());
+    if (!document || document->kind() != DocumentKind::Result)
+        return nullptr;
+    return document->dataSet();
+}
+
+void TSQLForm::UpdatePageList()
+{
+    const bool pages = Grids->count() > 0;
+    Grids->setVisible(pages);
+}
+
+void TSQLForm::ConnectToCurrentDB()
+{
+    if (GetDBName().isEmpty() && OldConnection.isEmpty()) {
+        if (host().showStatus)
+            host().showStatus(Translation::TranslateText(QStringLiteral("Choose a connection first.")));
+        return;
+    }
+    SwitchConnection(OldConnection, ConnectLst, Selected);
+}
+
+TADOConnection *TSQLForm::connection()
+{
+    ConnectToCurrentDB();
+    return &Selected;
+}
+
+QPoint TSQLForm::CalculatePosition() const
+{
+    const QFontMetrics metrics(GSQL->scintilla()->font());
+    const QPoint caret = GSQL->caretPixelPos();
+    return GSQL->mapToGlobal(caret + QPoint(metrics.horizontalAdvance(u'W'), GSQL->lineHeight()));
+}
+
+void TSQLForm::SQLUpdateParam()
+{
+    QList<QStringList> rows;
+    TParameters &parameters = ExQuery.parameters();
+    for (int i = 0; i < parameters.count(); ++i) {
+        const TParameter *parameter = parameters[i];
+        const QString value = parameter->value().toString();
+        rows.append(
+            {parameter->name(), QString::number(int(parameter->dataType())), value, QString::number(value.size())});
+    }
+    if (host().showParameters)
+        host().showParameters(rows);
+}
+
+void TSQLForm::ClearParams()
+{
+    ExQuery.parameters().clear();
+}
+
+void TSQLForm::CloseCurrentResult()
+{
+    if (Grids->count() == 0)
+        return;
+    auto *document = dynamic_cast<IDocumentForm *>(Grids->currentWidget());
+    if (document && document->kind() == DocumentKind::Result)
+        delete Grids->currentWidget();
+}
+
+QString TSQLForm::WordAtCaret() const
+{
+    const QString line = GSQL->line(GSQL->caretLine());
+    const int column = std::min(GSQL->caretColumn(), int(line.size()));
+    int start = column;
+    while (start > 0 && !isBlank(line.at(start - 1)))
+        --start;
+    int end = column;
+    while (end < line.size() && !isBlank(line.at(end)))
+        ++end;
+    QString word = line.mid(start, end - start);
+    while (!word.isEmpty() && isBlank(word.back()))
+        word.chop(1);
+    return word;
+}
+
+QString TSQLForm::caretLineText() const
+{
+    const int line = GSQL->lineCount() > 0 ? GSQL->caretLine() + 1 : 0;
+    return QStringLiteral(" Ln %1, Col %2, Len %3 %4")
+        .arg(line)
+        .arg(GSQL->caretColumn())
+        .arg(GSQL->length())
+        .arg(GSQL->isModified() ? QStringLiteral("*") : QString());
+}
+
+void TSQLForm::updateCaretLine()
+{
+    GSQL->setToolTip(caretLineText());
+}
+
+QString TSQLForm::selectedOrWord() const
+{
+    return GSQL->selLength() > 0 ? GSQL->selectedText() : WordAtCaret();
+}
+
+void TSQLForm::focusEditor()
+{
+    GSQL->setFocus();
+}
+
+void TSQLForm::setWordWrap(bool on)
+{
+    GSQL->setWordWrap(on);
+    action(QStringLiteral("WordWrap"))->setChecked(on);
+}
+
+// ---- running statements ----
+
+void TSQLForm::prepareRunner()
+{
+    const QString name = GetDBName();
+    const ConnectionSchema schema = ConnectionSchema::forConnection(name);
+    m_runner.setDelimiter(schema.delimiter);
+    m_runner.setConnectionName(name);
+    m_runner.setBackslashEscapes(Selected.connected() && Selected.driverFamily().backslashEscapes);
+}
+
+void TSQLForm::RunSQL(const QString &text, bool Detect)
+{
+    prepareRunner();
+    m_runner.RunSQL(text, Detect);
+}
+
+void TSQLForm::closeCompletion()
+{
+    if (ICompletionPopup *popup = completion(); popup && popup->isShowing())
+        popup->closePopup();
+}
+
+void TSQLForm::SmartExecExecute()
+{
+    closeCompletion();
+    ConnectToCurrentDB();
+    if (!Selected.connected())
+        return;
+    if (host().showStatus)
+        host().showStatus(QString());
+    const QString text = GetText();
+    if (TSQLParser::isSQLEmpty(text)) {
+        if (host().beep)
+            host().beep();
+        else
+            QApplication::beep();
+        return;
+    }
+    if (Cfg::GetBool(WarningCodeSetting, true) && TSQLParser::isDangerCode(text)) {
+        const QString question =
+            Translation::TranslateText(QStringLiteral("This is \"DELETE\", \"DROP\" or \"ALTER\" command! Execute?"));
+        const bool yes = host().confirm ? host().confirm(question)
+                                        : QMessageBox::warning(this, windowTitle(), question,
+                                                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::No;
+        if (!yes)
+            return;
+    }
+    RunSQL(text, true);
+}
+
+void TSQLForm::PlanExecute()
+{
+    ConnectToCurrentDB();
+    if (!Selected.connected())
+        return;
+    const ConnectionSchema schema = ConnectionSchema::forConnection(GetDBName());
+    if (schema.planExplain.isEmpty() && schema.planView.isEmpty()) {
+        if (host().showStatus)
+            host().showStatus(
+                Translation::TranslateText(QStringLiteral("The connection's schema has no explain plan statements.")));
+        return;
+    }
+    if (!schema.planExplain.isEmpty())
+        RunSQL(QString(schema.planExplain).replace(QStringLiteral("%s"), GSQL->text()), true);
+    if (!schema.planView.isEmpty())
+        RunSQL(schema.planView, true);
+}
+
+qint64 TSQLForm::openSelect(const QString &sql)
+{
+    if (FormFactory::hasCreator(DocumentKind::Result)) {
+        qint64 rows = 0;
+        FormFactory::CreateGridForm(rows, sql, &Selected, Grids);
+        UpdatePageList();
+        return rows;
+    }
+    auto query = std::make_unique<TADOQuery>();
+    query->setConnection(&Selected);
+    query->setSql(sql);
+    query->open();
+    return showFetchedRows(std::move(query));
+}
+
+qint64 TSQLForm::showFetchedRows(std::unique_ptr<TADOQuery> rows)
+{
+    const qint64 count = rows->recordCount();
+    auto *tab = new TExForm();
+    tab->setConnectionName(GetDBName());
+    tab->adoptRows(std::move(rows));
+    FormFactory::Docking(tab, Grids);
+    FormFactory::setPageImage(Grids, Grids->indexOf(tab), FormFactory::ImageTable);
+    FormFactory::SelectLast(Grids, -1);
+    UpdatePageList();
+    return count;
+}
+
+// ---- commands ----
+
+void TSQLForm::CmdExecExecute()
+{
+    FormFactory::CreateConsole(GSQL->text(), Grids);
+    UpdatePageList();
+}
+
+void TSQLForm::NewSQLExecute()
+{
+    GSQL->clear();
+    GSQL->setModified(false);
+    setFileName(QString());
+}
+
+void TSQLForm::LoadExecute()
+{
+    const QString fileName = QFileDialog::getOpenFileName(this, QString(), QFileInfo(m_fileName).path(),
+                                                          QStringLiteral("SQL files (*.sql);;All files (*)"));
+    if (fileName.isEmpty())
+        return;
+    GSQL->loadFromFile(fileName);
+    setFileName(fileName);
+}
+
+void TSQLForm::SaveExecute()
+{
+    if (m_fileName.isEmpty()) {
+        SaveAsExecute();
+        return;
+    }
+    GSQL->saveToFile(m_fileName);
+    GSQL->setModified(false);
+}
+
+void TSQLForm::SaveAsExecute()
+{
+    const QString fileName =
+        QFileDialog::getSaveFileName(this, QString(), m_fileName, QStringLiteral("SQL files (*.sql);;All files (*)"));
+    if (fileName.isEmpty())
+        return;
+    GSQL->saveToFile(fileName);
+    GSQL->setModified(false);
+    setFileName(fileName);
+}
+
+void TSQLForm::ReloadFileExecute()
+{
+    if (!m_fileName.isEmpty() && QFileInfo(m_fileName).isFile())
+        GSQL->loadFromFile(m_fileName);
+}
+
+void TSQLForm::ShowinexplorerExecute()
+{
+    if (!m_fileName.isEmpty())
+        Desktop::instance().exploreFolder(QFileInfo(m_fileName).absolutePath());
+}
+
+void TSQLForm::SendMailExecute()
+{
+    if (host().sendMail)
+        host().sendMail(GSQL->text(), m_fileName);
+}
+
+void TSQLForm::PrintSQLExecute()
+{
+    SyntaxPrinter printer(GSQL);
+    printer.setTitle(windowTitle());
+    printer.printWithDialog(this);
+}
+
+void TSQLForm::CodeCompletionExecute()
+{
+    ICompletionPopup *popup = completion();
+    if (!popup)
+        return;
+    popup->placeAt(CalculatePosition());
+    QString typed;
+    const int caret = GSQL->caretPosition();
+    const QString text = GSQL->text();
+    if (GSQL->selLength() == 0 && !text.isEmpty() && Cfg::GetBool(SmartAutocompleteSetting, true) && caret > 0 &&
+        !isBlank(text.at(caret - 1)) && text.at(caret - 1) != u'\n' && text.at(caret - 1) != u'\r')
+        typed = WordAtCaret().toUpper();
+    popup->setEnteredCode(typed);
+    popup->setConnectionName(GetDBName());
+    popup->loadLists();
+    if (!popup->isShowing())
+        popup->showPopup();
+    GSQL->setFocus();
+    popup->setCodeOpen(true);
+}
+
+void TSQLForm::CommentBlockExecute()
+{
+    GSQL->setSelectedText(QStringLiteral("/*") + GSQL->selectedText() + QStringLiteral("*/"));
+}
+
+void TSQLForm::CommentLineExecute()
+{
+    if (GSQL->length() == 0)
+        return;
+    const int line = GSQL->caretLine();
+    GSQL->setLine(line, QStringLiteral("-- ") + GSQL->line(line));
+}
+
+void TSQLForm::FoldActionExecute()
+{
+    GSQL->collapseAll();
+}
+
+void TSQLForm::UnfoldExecute()
+{
+    GSQL->expandAll();
+}
+
+void TSQLForm::WordWrapExecute()
+{
+    QAction *wrap = action(QStringLiteral("WordWrap"));
+    GSQL->setWordWrap(wrap->isChecked());
+    if (FormFactory::host().wordWrapChanged)
+        FormFactory::host().wordWrapChanged(wrap->isChecked());
+}
+
+void TSQLForm::FullScreenExecute()
+{
+    const bool on = action(QStringLiteral("FullScreen"))->isChecked();
+    GSQL->setVisible(!on);
+    tlb1->setVisible(!on);
+    if (!on)
+        UpdatePageList();
+}
+
+void TSQLForm::IncreaseZoomExecute()
+{
+    GSQL->setZoom(GSQL->zoom() + 10);
+}
+
+void TSQLForm::DecreaseZoomExecute()
+{
+    GSQL->setZoom(GSQL->zoom() - 10);
+}
+
+void TSQLForm::NoZoomExecute()
+{
+    GSQL->setZoom(100);
+}
+
+void TSQLForm::OpenSelectedExecute()
+{
+    FormFactory::CreateNewTableForm(selectedOrWord(), GetDBName(), QString());
+}
+
+void TSQLForm::CopySelectionExecute()
+{
+    FormFactory::CreateNewSQLForm(selectedOrWord(), GetDBName(), QString(), QString());
+}
+
+void TSQLForm::FindInWebExecute()
+{
+    if (host().searchWeb)
+        host().searchWeb(selectedOrWord());
+}
+
+void TSQLForm::HideResultsExecute()
+{
+    if (Grids->isVisible())
+        Grids->hide();
+    else if (Grids->count() > 0)
+        Grids->show();
+}
+
+void TSQLForm::ChangeLexerExecute()
+{
+    if (host().showOptions)
+        host().showOptions(6);
+}
+
+void TSQLForm::SnapshotExecute()
+{
+    if (host().snapshot)
+        host().snapshot();
+}
+
+void TSQLForm::VisualizationExecute()
+{
+    FormFactory::CreateNewBIForm(GSQL->text(), GetDBName(), QString(), QString());
+}
+
+void TSQLForm::ToHistoryAExecute()
+{
+    if (host().addToHistory)
+        host().addToHistory(GSQL->text(), QDateTime::currentDateTime(), 0, QString(), QString());
+}
+
+void TSQLForm::ExCloseFormExecute()
+{
+    if (Grids->count() > 0)
+        delete Grids->currentWidget();
+    UpdatePageList();
+}
+
+void TSQLForm::ExCloseAllTabsExecute()
+{
+    while (Grids->count() > 0)
+        delete Grids->widget(0);
+    UpdatePageList();
+}
+
+void TSQLForm::ExCloseAllExcludeExecute()
+{
+    QWidget *keep = Grids->currentWidget();
+    for (int i = Grids->count() - 1; i >= 0; --i) {
+        if (Grids->widget(i) != keep)
+            delete Grids->widget(i);
+    }
+    UpdatePageList();
+}
+
+// ---- keys ----
+
+bool TSQLForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == GSQL->scintilla()) {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // The tab's commands win over Scintilla's own keys.
+            if (isCommandKey(static_cast<QKeyEvent *>(event))) {
+                event->ignore();
+                return false;
+            }
+            break;
+        case QEvent::KeyPress: {
+            bool swallowed = false;
+            SlotGuard::run([&] { swallowed = editorKeyPress(static_cast<QKeyEvent *>(event)); });
+            return swallowed;
+        }
+        case QEvent::KeyRelease:
+            SlotGuard::run([&] { editorKeyRelease(static_cast<QKeyEvent *>(event)); });
+            break;
+        case QEvent::FocusOut:
+            closeCompletion();
+            break;
+        default:
+            break;
+        }
+    } else if (watched == GSQL->scintilla()->viewport() && event->type() == QEvent::MouseButtonPress) {
+        closeCompletion();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TSQLForm::editorKeyPress(QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const int key = event->key();
+    ICompletionPopup *popup = completion();
+
+    const QString typed = event->text();
+    if (popup && typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isSpace()) {
+        const QString code = typed == u"-" || typed == u"_" ? QStringLiteral("_") : typed.toUpper();
+        popup->setEnteredCode(popup->EnteredCode() + code);
+        popup->setConnectionName(GetDBName());
+        popup->refreshList();
+    }
+
+    if (key == Qt::Key_F1) {
+        if (GSQL->selLength() == 0) {
+            const QString word = WordAtCaret();
+            const QString line = GSQL->line(GSQL->caretLine());
+            int start = std::min(GSQL->caretColumn(), int(line.size()));
+            while (start > 0 && !isBlank(line.at(start - 1)))
+                --start;
+            GSQL->setSelection(GSQL->caretPosition() - (GSQL->caretColumn() - start), int(word.size()));
+        }
+        if (host().searchWeb)
+            host().searchWeb(GSQL->selectedText());
+        return true;
+    }
+
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (popup && popup->CodeOpen() && popup->isShowing()) {
+        switch (key) {
+        case Qt::Key_Backspace: {
+            popup->placeAt(CalculatePosition());
+            QString code = popup->EnteredCode();
+            if (!code.isEmpty()) {
+                code.chop(1);
+                popup->setEnteredCode(code);
+                popup->refreshList();
+            } else {
+                popup->closePopup();
+            }
+            return false;
+        }
+        case Qt::Key_Tab:
+        case Qt::Key_Space:
+            popup->insertCurrent();
+            popup->closePopup();
+            return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Semicolon:
+            popup->chooseCurrent();
+            return true;
+        case Qt::Key_Escape:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            popup->closePopup();
+            return false;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (popup->focusFirst())
+                return true;
+            popup->closePopup();
+            return false;
+        default:
+            return false;
+        }
+    }
+    if (enter && Cfg::GetBool(EnterExecSetting, false))
+        SmartExecExecute();
+    return false;
+}
+
+void TSQLForm::editorKeyRelease(QKeyEvent *event)
+{
+    updateCaretLine();
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return;
+    if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z && Cfg::GetBool(SmartAutocompleteSetting, true))
+        CodeCompletionExecute();
+}

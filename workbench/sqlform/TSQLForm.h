@@ -1,0 +1,192 @@
+#pragma once
+
+#include "platform/ado/TADOCommand.h"
+#include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
+#include "shell/IDocumentForm.h"
+#include "workbench/editor/SyntaxEditor.h"
+#include "workbench/sqlform/ScriptRunner.h"
+
+#include <QHash>
+#include <QKeySequence>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+
+// One SQL editor tab: the editor, the connection list that chooses where its statements run, a toolbar, the
+// strip of result tabs under the editor and the tab's own database objects.
+class TSQLForm : public QWidget, public IDocumentForm
+{
+    Q_OBJECT
+
+public:
+    // One row of the tab's command list.
+    struct Command
+    {
+        const char *name;
+        const char *caption;
+        const char *hint;
+        QKeySequence shortcut;
+        void (TSQLForm::*handler)();
+        bool checkable = false;
+    };
+    static const QList<Command> &commands();
+
+    static inline const QString EnterExecSetting = QStringLiteral("EnterExec");
+    static inline const QString WarningCodeSetting = QStringLiteral("WarningCode");
+    static inline const QString SmartAutocompleteSetting = QStringLiteral("SmartAutocomplete");
+    static inline const QString PlanExplainSetting = QStringLiteral("Plan_Explain");
+    static inline const QString PlanViewSetting = QStringLiteral("Plan_View");
+    static constexpr int HintLength = 555;
+
+    explicit TSQLForm(QWidget *parent = nullptr);
+    ~TSQLForm() override;
+
+    // The creator FormFactory calls for editor tabs.
+    static IDocumentForm *create(const DocumentArgs &args);
+    static void registerCreator();
+
+    // The document-tab interface.
+    DocumentKind kind() const override { return DocumentKind::SqlEditor; }
+    QWidget *widget() override { return this; }
+    QString text() const override { return GSQL->text(); }
+    void setText(const QString &text) override;
+    QString connectionName() const override { return GetDBName(); }
+    QString note() const override { return Note; }
+    void setNote(const QString &note) override { SetNote(note); }
+    QString fileName() const override { return m_fileName; }
+    bool hasSelectedText() const override { return GSQL->selLength() > 0; }
+    QString selectedText() const override { return GSQL->selectedText(); }
+    void replaceSelectedText(const QString &text) override { GSQL->setSelectedText(text); }
+    void replaceWordAtCaret(const QString &word) override { GSQL->replaceWordAtCaret(word); }
+    void focusEditor() override;
+    void execute() override { SmartExecExecute(); }
+    void save() override { SaveExecute(); }
+    bool wordWrap() const override { return GSQL->wordWrap(); }
+    void setWordWrap(bool on) override;
+    void updateConnectionList() override { UpdateConnection(QString()); }
+    TADOConnection *connection() override;
+    TCustomADODataSet *dataSet() override { return GetGridDS(); }
+
+    // Accessors of the other parts of the program.
+    void SetText(const QString &NewText);
+    QString GetText() const;
+    QString GetDBName() const;
+    void SetNote(const QString &NoteName);
+    QString GetNote() const { return Note; }
+    void UpdateTabCaption();
+    void UpdateConnection(const QString &connectionName);
+    bool FindInSQLByText(const QString &SearchText, SyntaxEditor::FindFlags options, bool noMessage);
+    QString GetFields(const QString &tableName);
+    TCustomADODataSet *GetGridDS() const;
+    void UpdatePageList();
+    void ConnectToCurrentDB();
+    QPoint CalculatePosition() const;
+    void SQLUpdateParam();
+    void ClearParams();
+    void CloseCurrentResult();
+    void setFileName(const QString &fileName);
+    // The word at the caret: from the last blank at or before the caret's column to the next blank.
+    QString WordAtCaret() const;
+    // " Ln %d, Col %d, Len %d %s" as the editor's hint shows it.
+    QString caretLineText() const;
+
+    // Statement execution.
+    void RunSQL(const QString &text, bool Detect);
+    void RunMulti(const QString &text)
+    {
+        prepareRunner();
+        m_runner.RunMulti(text);
+    }
+    qint32 ExecQuery(const QString &SqlText)
+    {
+        prepareRunner();
+        return m_runner.ExecQuery(SqlText);
+    }
+
+    // Commands.
+    void SmartExecExecute();
+    void PlanExecute();
+    void CmdExecExecute();
+    void NewSQLExecute();
+    void LoadExecute();
+    void SaveExecute();
+    void SaveAsExecute();
+    void ReloadFileExecute();
+    void ShowinexplorerExecute();
+    void SendMailExecute();
+    void PrintSQLExecute();
+    void CodeCompletionExecute();
+    void CommentBlockExecute();
+    void CommentLineExecute();
+    void FoldActionExecute();
+    void UnfoldExecute();
+    void WordWrapExecute();
+    void FullScreenExecute();
+    void IncreaseZoomExecute();
+    void DecreaseZoomExecute();
+    void NoZoomExecute();
+    void OpenSelectedExecute();
+    void CopySelectionExecute();
+    void FindInWebExecute();
+    void HideResultsExecute();
+    void ChangeLexerExecute();
+    void SnapshotExecute();
+    void VisualizationExecute();
+    void ToHistoryAExecute();
+    void ExCloseFormExecute();
+    void ExCloseAllTabsExecute();
+    void ExCloseAllExcludeExecute();
+
+    // Parts of the window.
+    SyntaxEditor *GSQL = nullptr;
+    QComboBox *ConnectLst = nullptr;
+    QToolBar *tlb1 = nullptr;
+    QWidget *UpDown1 = nullptr;
+    QTabWidget *Grids = nullptr;
+    QSplitter *splBetweenEditors = nullptr;
+    QMenu *SQLMenu = nullptr;
+
+    TADOConnection Selected;
+    TADOCommand SQLCmd;
+    TADOQuery ExQuery;
+    QString Note;
+    QString OldConnection;
+
+    QAction *action(const QString &name) const { return m_actions.value(name); }
+    QList<QAction *> actionList() const { return m_actionList; }
+    QString hint() const { return m_hint; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void replaceWholeText(const QString &text);
+    void createActions();
+    void createToolBar();
+    void prepareRunner();
+    void runStatements(const QString &text);
+    qint64 showFetchedRows(std::unique_ptr<TADOQuery> rows);
+    qint64 openSelect(const QString &sql);
+    // True when the key is swallowed.
+    bool editorKeyPress(QKeyEvent *event);
+    void editorKeyRelease(QKeyEvent *event);
+    void updateCaretLine();
+    void closeCompletion();
+    QString selectedOrWord() const;
+
+    ScriptRunner m_runner;
+    QString m_fileName;
+    QString m_hint;
+    QHash<QString, QAction *> m_actions;
+    QList<QAction *> m_actionList;
+    bool m_wordWrapMark = false;
+};
