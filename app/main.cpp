@@ -9,7 +9,10 @@
 #include "workbench/results/GridDrawing.h"
 #include "workbench/results/ResultHost.h"
 #include "workbench/results/TExForm.h"
+#include "workbench/sqlform/SqlFormHost.h"
+#include "workbench/sqlform/TSQLForm.h"
 
+#include <QApplication>
 #include <QStatusBar>
 
 namespace {
@@ -53,6 +56,32 @@ void registerResultTabs()
     GridDrawing::setIconProvider([](int image) { return AllImages::icon(image); });
 }
 
+TAForm *mainWindow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *main = qobject_cast<TAForm *>(window))
+            return main;
+    }
+    return nullptr;
+}
+
+void registerSqlEditor()
+{
+    TSQLForm::registerCreator();
+    SqlFormHost &host = SqlFormHost::instance();
+    host.addToHistory = [](const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
+                           const QString &connection) {
+        TAForm *main = mainWindow();
+        if (auto *panel =
+                main ? qobject_cast<THistoryForm *>(main->toolWindow(QStringLiteral("HistoryForm"))) : nullptr)
+            panel->AddToHistory(statement, start, rows, result, connection);
+    };
+    host.showStatus = [](const QString &text) {
+        if (TAForm *main = mainWindow())
+            main->Status->showMessage(text);
+    };
+}
+
 // Every window a subsystem adds to the main window or its document strip registers here: tool windows through
 // FormControl::registerToolWindow, document kinds through FormFactory::registerCreator. The connection pane
 // registers "ConnectCenter" and fills FormFactory::host()'s connection entries.
@@ -60,6 +89,7 @@ void registerWindows()
 {
     registerHistoryPanel();
     registerResultTabs();
+    registerSqlEditor();
     ConnectionPane::registerWindow();
 }
 
