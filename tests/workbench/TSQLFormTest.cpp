@@ -443,3 +443,25 @@ TEST_F(TSQLFormTest, CommentCommands)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TSQLFormTest, FindAsksToSearchAgainFromTheStart)
+{
+    QStringList asked;
+    SqlFormHost::instance().askError = [&asked](const QString &question) {
+        asked.append(question);
+        return true;
+    };
+    form->setText("select name from emp where x = 1");
+    form->GSQL->setCaretPosition(20);
+    EXPECT_TRUE(form->FindInSQLByText("name", {}, false));
+    EXPECT_EQ(asked, QStringList({"Text not found! Search again?"}));
+    EXPECT_EQ(form->GSQL->selStart(), 7);
+    EXPECT_EQ(form->GSQL->selLength(), 4);
+    EXPECT_TRUE(form->FindInSQLByText("emp", {}, true));
+    EXPECT_EQ(form->GSQL->selStart(), 17);
+    EXPECT_FALSE(form->FindInSQLByText("missing", {}, true));
+}
+
+} // namespace
