@@ -6,6 +6,7 @@
 #include "tests/support/TempDir.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/files/RecentFiles.h"
+#include "workbench/sqlform/TSQLForm.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,8 +140,9 @@ TEST_F(EditorFilesTest, OutsideChangesAskToReloadOnlyWhenTheFileChanged)
         ASSERT_TRUE(t.files->PNotify()->Active());
         c.act(t);
         EXPECT_EQ(t.questions.size(), c.questions);
-        if (!t.questions.isEmpty())
+        if (!t.questions.isEmpty()) {
             EXPECT_EQ(t.questions.first(), "File script.sql is changed! Reload?");
+        }
         EXPECT_EQ(t.editor.text(), c.text);
         EXPECT_EQ(t.editor.isModified(), c.modified);
     }
@@ -268,8 +270,9 @@ TEST_F(EditorFilesTest, MailAndFolderGoThroughTheDesktop)
             EXPECT_EQ(contents(t.script), "say \"hi\"\nbye") << "the script is saved first";
         }
         EXPECT_EQ(t.errors.size(), c.errors);
-        if (c.errors)
+        if (c.errors) {
             EXPECT_EQ(t.errors.first(), "Send message failed ! Code : 0");
+        }
 
         desktop.calls.clear();
         t.files->Showinexplorer();
@@ -279,6 +282,33 @@ TEST_F(EditorFilesTest, MailAndFolderGoThroughTheDesktop)
             EXPECT_EQ(desktop.calls[0].target, t.script);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(EditorFilesInTab, TabOpenedOnAFileKeepsItsCodingAndWatchesIt)
+{
+    TempDir dir;
+    const QString script = dir.file("tab.sql");
+    put(script, "\xEF\xBB\xBF"
+                "select 1\r\n");
+    DocumentArgs args;
+    args.fileName = script;
+    std::unique_ptr<IDocumentForm> document(TSQLForm::create(args));
+    auto *form = dynamic_cast<TSQLForm *>(document.get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->fileName(), script);
+    EXPECT_EQ(form->text(), "select 1\r\n");
+    EXPECT_EQ(form->files()->coding(), TextCoding::Utf8Bom);
+    EXPECT_TRUE(form->files()->PNotify()->Active());
+    EXPECT_TRUE(form->action("ReloadFile")->isEnabled());
+
+    form->NewSQLExecute();
+    EXPECT_TRUE(form->fileName().isEmpty());
+    EXPECT_FALSE(form->action("Showinexplorer")->isEnabled());
+    Cfg::SetString(RecentFiles::LastFilesSetting, QString());
 }
 
 } // namespace

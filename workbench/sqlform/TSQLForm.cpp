@@ -11,6 +11,7 @@
 #include "workbench/TSQLParser.h"
 #include "workbench/editor/SyntaxPrinter.h"
 #include "workbench/editor/TAnalizerDataModule.h"
+#include "workbench/files/EditorFiles.h"
 #include "workbench/results/TExForm.h"
 #include "workbench/sqlform/ConnectionSchema.h"
 #include "workbench/sqlform/ICompletionPopup.h"
@@ -132,6 +133,13 @@ TSQLForm::TSQLForm(QWidget *parent)
             [this] { GSQL->applyStyles(TAnalizerDataModule::instance().RealAnalyzer); });
     connect(GSQL, &SyntaxEditor::textChanged, this, &TSQLForm::updateCaretLine);
     connect(GSQL, &SyntaxEditor::cursorPositionChanged, this, &TSQLForm::updateCaretLine);
+    m_files = new EditorFiles(GSQL, this);
+    m_files->hooks().fileNameChanged = [this](const QString &fileName) { setFileName(fileName); };
+    m_files->hooks().confirm = [this](const QString &question) {
+        if (host().confirm)
+            return host().confirm(question);
+        return QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
 
     Grids = new QTabWidget(this);
     Grids->setObjectName(QStringLiteral("Grids"));
@@ -145,6 +153,7 @@ TSQLForm::TSQLForm(QWidget *parent)
 
     createActions();
     createToolBar();
+    setFileName(QString());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -185,7 +194,8 @@ IDocumentForm *TSQLForm::create(const DocumentArgs &args)
     auto *form = new TSQLForm();
     form->replaceWholeText(args.text);
     form->GSQL->setModified(false);
-    form->m_fileName = args.fileName;
+    if (!args.fileName.isEmpty())
+        form->m_files->ReloadFilename(args.fileName);
     form->Note = args.note;
     form->UpdateConnection(args.connection.isEmpty() ? args.paneConnection : args.connection);
     return form;
@@ -268,6 +278,12 @@ void TSQLForm::createToolBar()
     execute->setMenu(executeMenu);
     execute->setPopupMode(QToolButton::MenuButtonPopup);
     tlb1->addWidget(execute);
+    auto *load = new QToolButton(tlb1);
+    load->setDefaultAction(action(QStringLiteral("Load")));
+    load->setMenu(m_files->LastFiles());
+    load->setPopupMode(QToolButton::MenuButtonPopup);
+    tlb1->addWidget(load);
+    m_files->LoadLastFiles();
     for (const char *name :
          {"CmdExec", "CommentBlock", "CommentLine", "FullScreen", "HideResults", "NoZoom", "ToHistoryA"})
         tlb1->addAction(action(QString::fromUtf8(name)));
@@ -320,6 +336,10 @@ void TSQLForm::SetNote(const QString &NoteName)
 void TSQLForm::setFileName(const QString &fileName)
 {
     m_fileName = fileName;
+    for (const char *name : {"ReloadFile", "Showinexplorer"}) {
+        if (QAction *command = action(QString::fromUtf8(name)))
+            command->setEnabled(!fileName.isEmpty());
+    }
     UpdateTabCaption();
 }
 
@@ -639,58 +659,38 @@ void TSQLForm::CmdExecExecute()
 
 void TSQLForm::NewSQLExecute()
 {
-    GSQL->clear();
-    GSQL->setModified(false);
-    setFileName(QString());
+    m_files->NewFileInit();
 }
 
 void TSQLForm::LoadExecute()
 {
-    const QString fileName = QFileDialog::getOpenFileName(this, QString(), QFileInfo(m_fileName).path(),
-                                                          QStringLiteral("SQL files (*.sql);;All files (*)"));
-    if (fileName.isEmpty())
-        return;
-    GSQL->loadFromFile(fileName);
-    setFileName(fileName);
+    m_files->Load();
 }
 
 void TSQLForm::SaveExecute()
 {
-    if (m_fileName.isEmpty()) {
-        SaveAsExecute();
-        return;
-    }
-    GSQL->saveToFile(m_fileName);
-    GSQL->setModified(false);
+    m_files->Save();
 }
 
 void TSQLForm::SaveAsExecute()
 {
-    const QString fileName =
-        QFileDialog::getSaveFileName(this, QString(), m_fileName, QStringLiteral("SQL files (*.sql);;All files (*)"));
-    if (fileName.isEmpty())
-        return;
-    GSQL->saveToFile(fileName);
-    GSQL->setModified(false);
-    setFileName(fileName);
+    m_files->SaveAs();
 }
 
 void TSQLForm::ReloadFileExecute()
 {
-    if (!m_fileName.isEmpty() && QFileInfo(m_fileName).isFile())
-        GSQL->loadFromFile(m_fileName);
+    m_files->ReloadFile();
+    UpdateConnection(ConnectLst->currentText());
 }
 
 void TSQLForm::ShowinexplorerExecute()
 {
-    if (!m_fileName.isEmpty())
-        Desktop::instance().exploreFolder(QFileInfo(m_fileName).absolutePath());
+    m_files->Showinexplorer();
 }
 
 void TSQLForm::SendMailExecute()
 {
-    if (host().sendMail)
-        host().sendMail(GSQL->text(), m_fileName);
+    m_files->SendMail();
 }
 
 void TSQLForm::PrintSQLExecute()

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class EditorFiles;
 class QAction;
 class QComboBox;
 class QMenu;
@@ -164,6 +165,8 @@ public:
     QAction *action(const QString &name) const { return m_actions.value(name); }
     QList<QAction *> actionList() const { return m_actionList; }
     QString hint() const { return m_hint; }
+    // The tab's file: load, save, recent files, folder watch, mail.
+    EditorFiles *files() const { return m_files; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -184,6 +187,7 @@ private:
     QString selectedOrWord() const;
 
     ScriptRunner m_runner;
+    EditorFiles *m_files = nullptr;
     QString m_fileName;
     QString m_hint;
     QHash<QString, QAction *> m_actions;
