@@ -8,6 +8,7 @@
 #include "foundation/Translation.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
+#include "shell/SlotGuard.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -71,13 +72,7 @@ TSchemaConfForm::TSchemaConfForm(TConnectCenter *center, QWidget *parent)
     listBar->addAction(command("Delete", &TSchemaConfForm::DeleteSchema));
     listBar->addAction(command("Reload schema list", &TSchemaConfForm::ReloadSchemaList));
     QAction *checkAll = command("Check all", nullptr);
-    connect(checkAll, &QAction::triggered, this, [this] {
-        try {
-            CheckAll();
-        } catch (...) {
-            FormControl::ShowException(std::current_exception());
-        }
-    });
+    connect(checkAll, &QAction::triggered, this, guarded([this] { CheckAll(); }));
     listBar->addAction(checkAll);
     SchemaX = new QListWidget(this);
     SchemaX->setObjectName(QStringLiteral("SchemaX"));
@@ -201,15 +196,6 @@ TSchemaConfForm::TSchemaConfForm(TConnectCenter *center, QWidget *parent)
     split->setStretchFactor(1, 3);
     (new QVBoxLayout(this))->addWidget(split);
 
-    const auto guarded = [this](auto call) {
-        return [this, call] {
-            try {
-                call();
-            } catch (...) {
-                FormControl::ShowException(std::current_exception());
-            }
-        };
-    };
     connect(SchemaX, &QListWidget::itemClicked, this, guarded([this] { OpenSelected(); }));
     connect(AllSearch, &QLineEdit::returnPressed, this, guarded([this] { Search(AllSearch->text()); }));
     connect(search, &QAction::triggered, this, guarded([this] { Search(AllSearch->text()); }));
@@ -221,15 +207,8 @@ TSchemaConfForm::TSchemaConfForm(TConnectCenter *center, QWidget *parent)
 QAction *TSchemaConfForm::command(const QString &caption, void (TSchemaConfForm::*handler)())
 {
     auto *action = new QAction(translated(caption.toUtf8().constData()), this);
-    if (handler) {
-        connect(action, &QAction::triggered, this, [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (...) {
-                FormControl::ShowException(std::current_exception());
-            }
-        });
-    }
+    if (handler)
+        connect(action, &QAction::triggered, this, guarded(this, handler));
     return action;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ado/TField.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
+#include "shell/SlotGuard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -166,18 +167,6 @@ TConnectCenter::TConnectCenter(QWidget *parent)
     layout->addWidget(split, 1);
 
     createActions();
-    const auto guarded = [this](auto &&call) {
-        return [this, call](auto &&...args) {
-            try {
-                if constexpr (std::is_invocable_v<decltype(call), decltype(args)...>)
-                    call(args...);
-                else
-                    call();
-            } catch (...) {
-                FormControl::ShowException(std::current_exception());
-            }
-        };
-    };
     connect(AllSearch, &QLineEdit::returnPressed, this, guarded([this] { ApplyFilter(); }));
     connect(apply, &QAction::triggered, this, guarded([this] { ApplyFilter(); }));
     // Keyboard moves and clicks both land here, so the selection is published either way.
@@ -220,13 +209,7 @@ QAction *TConnectCenter::addAction(const QString &caption, const QString &hint, 
     // Shortcuts of a docked pane act only while the pane has the focus.
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     QWidget::addAction(action);
-    connect(action, &QAction::triggered, this, [this, handler] {
-        try {
-            (this->*handler)();
-        } catch (...) {
-            FormControl::ShowException(std::current_exception());
-        }
-    });
+    connect(action, &QAction::triggered, this, ::guarded(this, handler));
     return action;
 }
 
@@ -508,11 +491,7 @@ void TConnectCenter::ConnectDBAfterStartup()
         return;
     }
     for (const QString &name : SplitAutoConnectList(list)) {
-        try {
-            OpenConnection(name);
-        } catch (...) {
-            FormControl::ShowException(std::current_exception());
-        }
+        SlotGuard::run([&] { OpenConnection(name); });
     }
 }
 
@@ -954,11 +933,7 @@ void TConnectCenter::ConnectToAllExecute()
     QStringList names;
     ListConnectionsFiltered(names, QString());
     for (const QString &name : std::as_const(names)) {
-        try {
-            OpenConnection(name);
-        } catch (...) {
-            FormControl::ShowException(std::current_exception());
-        }
+        SlotGuard::run([&] { OpenConnection(name); });
     }
 }
 
