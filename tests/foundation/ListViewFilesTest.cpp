@@ -10,20 +10,6 @@ namespace {
 
 using Rows = QList<QStringList>;
 
-QByteArray contents(const QString &file)
-{
-    QFile f(file);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
-
-void put(const QString &file, const QByteArray &bytes)
-{
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QTreeWidget *listOf(const Rows &rows, QTreeWidget *list)
 {
     for (const QStringList &row : rows)

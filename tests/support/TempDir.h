@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -14,3 +15,9 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The bytes of a file, or "<missing>" when it cannot be read.
+QByteArray contents(const QString &file);
+
+// Writes bytes to a file, replacing it; fails the test when it cannot.
+void put(const QString &file, const QByteArray &bytes);

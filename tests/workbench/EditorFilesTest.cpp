@@ -23,19 +23,6 @@ namespace {
 constexpr int EventTimeout = 5000;
 constexpr int QuietTime = 700;
 
-QByteArray contents(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void put(const QString &file, const QByteArray &bytes)
-{
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // Another program rewriting the file in place with one write, as an editor keeping the size would.
 void overwrite(const QString &file, const QByteArray &bytes)
 {
