@@ -1,7 +1,7 @@
 #include "foundation/FormState.h"
 
 #include "foundation/Cfg.h"
-#include "platform/registry/RegistryBatch.h"
+#include "foundation/CfgBatch.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,8 +13,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -26,26 +26,6 @@ public:
     ~CacheOnSetScope() { Cfg::CacheOnSet = true; }
     CacheOnSetScope(const CacheOnSetScope &) = delete;
     CacheOnSetScope &operator=(const CacheOnSetScope &) = delete;
-};
-
-// One store transaction for a run of settings. The portable settings file has no transactions; there
-// every write stands alone.
-class StoreTransaction
-{
-public:
-    StoreTransaction()
-    {
-        if (Cfg::RegistryMode)
-            m_batch.emplace();
-    }
-    void commit()
-    {
-        if (m_batch)
-            m_batch->commit();
-    }
-
-private:
-    std::optional<RegistryBatch> m_batch;
 };
 
 QString countName(const QString &p)
@@ -81,14 +61,20 @@ bool isDropDownList(const QComboBox *combo)
 
 } // namespace
 
-void FormState::saveRows(const QString &p, const QList<ListViewRow> &rows, bool cacheFlag)
+void FormState::saveRows(const QString &p, const QList<ListViewRow> &rows, bool cacheFlag, int firstChanged,
+                         int storedCount)
 {
     const CacheOnSetScope cacheScope(cacheFlag);
-    StoreTransaction batch;
+    CfgBatch batch;
+    // The rows before firstChanged are taken as stored only while the store still holds the count the caller
+    // last saw there; anything else (another instance saved meanwhile) writes every row.
+    if (firstChanged > 0 && (firstChanged > rows.size() || firstChanged > storedCount ||
+                             Cfg::TextToInt(Cfg::ReadStoredSetting(countName(p), QString()), -2) != storedCount - 1))
+        firstChanged = 0;
     // Rows beyond the new count stay stored; the count bounds every later load.
     Cfg::DeleteValue(p);
     Cfg::SetInt(countName(p), int(rows.size()) - 1);
-    for (int i = 0; i < rows.size(); ++i) {
+    for (int i = std::max(firstChanged, 0); i < rows.size(); ++i) {
         const ListViewRow &row = rows.at(i);
         Cfg::SetInt(rowName(p, "SubCount", i), int(row.subItems.size()) - 1);
         Cfg::SetString(rowName(p, "Item", i), row.caption);
@@ -100,27 +86,158 @@ void FormState::saveRows(const QString &p, const QList<ListViewRow> &rows, bool 
     batch.commit();
 }
 
-QList<FormState::ListViewRow> FormState::loadRows(const QString &p)
+namespace {
+
+// The rows as the loading rule reads them, from any source with GetInt and GetString.
+template <typename Source> QList<FormState::ListViewRow> readRows(const Source &source, const QString &p)
 {
-    const CacheOnSetScope cacheScope(false);
-    // Reads inside one transaction share the store's lock instead of taking it per setting.
-    StoreTransaction batch;
-    QList<ListViewRow> rows;
-    const int last = Cfg::GetInt(countName(p), -1);
+    QList<FormState::ListViewRow> rows;
+    const int last = source.GetInt(countName(p), -1);
     if (last < 0)
         return rows;
     rows.reserve(last + 1);
     for (int i = 0; i <= last; ++i) {
-        ListViewRow row;
-        const int lastSub = Cfg::GetInt(rowName(p, "SubCount", i), -1);
-        row.caption = Cfg::GetString(rowName(p, "Item", i), QString());
+        FormState::ListViewRow row;
+        const int lastSub = source.GetInt(rowName(p, "SubCount", i), -1);
+        row.caption = source.GetString(rowName(p, "Item", i), QString());
         for (int j = 0; j <= lastSub; ++j)
-            row.subItems.append(Cfg::GetString(subItemName(p, i, j), QString()));
-        row.imageIndex = Cfg::GetInt(rowName(p, "Imageindex", i), -1);
+            row.subItems.append(source.GetString(subItemName(p, i, j), QString()));
+        row.imageIndex = source.GetInt(rowName(p, "Imageindex", i), -1);
         rows.append(row);
     }
-    batch.commit();
     return rows;
+}
+
+// Reads through Cfg and its read cache.
+struct CachedSettings
+{
+    QString GetString(const QString &par, const QString &defvalue) const { return Cfg::GetString(par, defvalue); }
+    qint32 GetInt(const QString &par, qint32 defvalue) const { return Cfg::GetInt(par, defvalue); }
+};
+
+} // namespace
+
+QList<FormState::ListViewRow> FormState::loadRows(const QString &p)
+{
+    const CacheOnSetScope cacheScope(false);
+    // One read of the store for every row instead of one per setting; each read below then hits the cache.
+    Cfg::PreloadSettings(p + u'.');
+    return readRows(CachedSettings(), p);
+}
+
+namespace {
+
+// Row settings as a bulk read hands them over, in any order, put together into rows by the same rules as readRows.
+class StoredRows
+{
+public:
+    // suffix is the name after the prefix and its dot; names that readRows would never ask for are skipped.
+    void take(QStringView suffix, const QString &value)
+    {
+        if (suffix.compare(QLatin1String("Count"), Qt::CaseInsensitive) == 0) {
+            m_last = Cfg::TextToInt(value, -1);
+            return;
+        }
+        struct Form
+        {
+            QLatin1String word;
+            Kind kind;
+        };
+        static const Form forms[] = {{QLatin1String("SubCount "), Kind::SubCount},
+                                     {QLatin1String("Item "), Kind::Item},
+                                     {QLatin1String("Imageindex "), Kind::ImageIndex},
+                                     {QLatin1String("SubItem "), Kind::SubItem}};
+        for (const Form &form : forms) {
+            if (!suffix.startsWith(form.word, Qt::CaseInsensitive))
+                continue;
+            QStringView numbers = suffix.mid(form.word.size());
+            int sub = 0;
+            if (form.kind == Kind::SubItem) {
+                const qsizetype blank = numbers.indexOf(u' ');
+                if (blank < 0 || !parseIndex(numbers.mid(blank + 1), sub))
+                    return;
+                numbers = numbers.left(blank);
+            }
+            int row = 0;
+            if (parseIndex(numbers, row))
+                m_parts.push_back({row, sub, form.kind, value});
+            return;
+        }
+    }
+
+    QList<FormState::ListViewRow> rows() const
+    {
+        QList<FormState::ListViewRow> rows;
+        if (m_last < 0)
+            return rows;
+        rows.resize(m_last + 1);
+        std::vector<int> lastSub(size_t(m_last) + 1, -1);
+        for (const Part &part : m_parts) {
+            if (part.row > m_last)
+                continue;
+            FormState::ListViewRow &row = rows[part.row];
+            switch (part.kind) {
+            case Kind::SubCount:
+                lastSub[part.row] = Cfg::TextToInt(part.value, -1);
+                break;
+            case Kind::Item:
+                row.caption = part.value;
+                break;
+            case Kind::ImageIndex:
+                row.imageIndex = Cfg::TextToInt(part.value, -1);
+                break;
+            case Kind::SubItem:
+                break;
+            }
+        }
+        for (int i = 0; i <= m_last; ++i) {
+            if (lastSub[i] >= 0)
+                rows[i].subItems = QStringList(qsizetype(lastSub[i]) + 1, QString());
+        }
+        for (const Part &part : m_parts) {
+            if (part.kind == Kind::SubItem && part.row <= m_last && part.sub <= lastSub[part.row])
+                rows[part.row].subItems[part.sub] = part.value;
+        }
+        return rows;
+    }
+
+private:
+    enum class Kind { SubCount, Item, ImageIndex, SubItem };
+    struct Part
+    {
+        int row;
+        int sub;
+        Kind kind;
+        QString value;
+    };
+
+    // Only the form the names are written in: "5", never "05" or "+5", which name other settings.
+    static bool parseIndex(QStringView text, int &value)
+    {
+        if (text.isEmpty() || text.size() > 9 || (text.size() > 1 && text.front() == u'0'))
+            return false;
+        value = 0;
+        for (const QChar c : text) {
+            if (c < u'0' || c > u'9')
+                return false;
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        return true;
+    }
+
+    int m_last = -1;
+    std::vector<Part> m_parts;
+};
+
+} // namespace
+
+QList<FormState::ListViewRow> FormState::loadStoredRows(const QString &p)
+{
+    const QString prefix = p + u'.';
+    StoredRows rows;
+    Cfg::VisitStoredSettings(
+        prefix, [&](QStringView name, const QString &value) { rows.take(name.mid(prefix.size()), value); });
+    return rows.rows();
 }
 
 QList<FormState::ListViewRow> FormState::itemRows(const QTreeWidget *list)
@@ -205,7 +322,7 @@ void FormState::LoadFormState(QWidget *form)
 void FormState::SaveFormState(const QWidget *form, bool cacheFlag)
 {
     const CacheOnSetScope cacheScope(cacheFlag);
-    StoreTransaction batch;
+    CfgBatch batch;
     for (QObject *component : components(form)) {
         const QString name = component->objectName();
         if (auto *button = qobject_cast<QAbstractButton *>(component);

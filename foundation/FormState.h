@@ -36,9 +36,16 @@ public:
     // Writes the form's controls in one store transaction.
     static void SaveFormState(const QWidget *form, bool cacheFlag);
 
-    // The same for views over other models (p is the prefix itself).
-    static void saveRows(const QString &p, const QList<ListViewRow> &rows, bool cacheFlag);
+    // The same for views over other models (p is the prefix itself). Saving from firstChanged on writes the count
+    // and the rows from there, for a caller that knows the rows before it are stored as they are, storedCount
+    // rows having been stored when it last loaded or saved; when the store holds another count, every row is written.
+    static void saveRows(const QString &p, const QList<ListViewRow> &rows, bool cacheFlag, int firstChanged = 0,
+                         int storedCount = 0);
+    // Reads every stored row setting with one read of the store into the read cache, then the rows from the cache.
     static QList<ListViewRow> loadRows(const QString &p);
+    // The rows as the store holds them, with one read of the store, leaving the read cache alone: for views that
+    // keep the rows in their own model (tens of thousands of rows would otherwise stay cached for the whole run).
+    static QList<ListViewRow> loadStoredRows(const QString &p);
 
     static QList<ListViewRow> itemRows(const QTreeWidget *list);
     static void addItemRows(QTreeWidget *list, const QList<ListViewRow> &rows);

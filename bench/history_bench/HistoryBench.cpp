@@ -71,6 +71,25 @@ void BM_SaveHistory(benchmark::State &state)
 }
 BENCHMARK(BM_SaveHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The save at the end of a usual run: the stored rows were loaded at start and a few were added since.
+void BM_SaveAppendedHistory(benchmark::State &state)
+{
+    storeRows();
+    static TDbFilter filter;
+    auto *form = new THistoryForm(filter); // see storeRows
+    form->LoadHistory();
+    const QDateTime start = QDateTime::currentDateTime();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 100; ++i)
+            form->AddToHistory(QStringLiteral("select %1").arg(i), start, 1, QString(), QStringLiteral("local"));
+        state.ResumeTiming();
+        form->SaveHistory();
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_SaveAppendedHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Appending to a shown list: each new row scrolls the view to the bottom.
 void BM_AddToShownHistory(benchmark::State &state)
 {

@@ -261,22 +261,24 @@ QString Registry::TreeValue::text() const
     return QString::fromUtf8(data);
 }
 
+void Registry::visitTree(const QString &childPrefix, const QString &valueName,
+                         const std::function<void(const TreeRow &)> &visit) const
+{
+    try {
+        if (const std::shared_ptr<RegistryStore> s = store(false))
+            s->visitTree(m_current, childPrefix, valueName, visit);
+    } catch (const RegistryError &) {
+        // As for single reads: a store that cannot be read holds nothing more.
+    }
+}
+
 QList<Registry::TreeValue> Registry::readTree(const QString &childPrefix, const QString &valueName) const
 {
     QList<TreeValue> values;
-    try {
-        const std::shared_ptr<RegistryStore> s = store(false);
-        if (!s)
-            return values;
-        std::vector<RegistryStore::TreeEntry> entries = s->readTree(m_current, childPrefix, valueName);
-        values.reserve(qsizetype(entries.size()));
-        for (RegistryStore::TreeEntry &entry : entries)
-            values.append(TreeValue{std::move(entry.key), std::move(entry.valueName),
-                                    RegistryValueType(entry.value.type), std::move(entry.value.data)});
-    } catch (const RegistryError &) {
-        // As for single reads: a store that cannot be read holds nothing.
-        values.clear();
-    }
+    visitTree(childPrefix, valueName, [&](const TreeRow &row) {
+        values.append(
+            TreeValue{QString::fromUtf8(row.key), QString::fromUtf8(row.name), row.type, row.data.toByteArray()});
+    });
     return values;
 }
 

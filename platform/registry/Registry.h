@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class RegistryStore;
@@ -60,22 +62,34 @@ public:
     bool deleteKey(const QString &key);
     bool deleteValue(const QString &name);
 
-    // One key below the current key and one of its values, from readTree.
+    // One key below the current key and one of its values, as visitTree passes them: views valid during the call.
+    struct TreeRow
+    {
+        QByteArrayView key;  // UTF-8 path below the current key, names as spelt, "\\" between them
+        QByteArrayView name; // UTF-8 value name
+        RegistryValueType type = RegistryValueType::None; // None: the key holds no such value
+        QByteArrayView data;
+    };
+    // The same, owning its data, as readTree lists them.
     struct TreeValue
     {
-        QString key;  // path below the current key, names as spelt, "\" between them
-        QString name; // value name
-        RegistryValueType type = RegistryValueType::None; // None: the key holds no such value
+        QString key;
+        QString name;
+        RegistryValueType type = RegistryValueType::None;
         QByteArray data;
 
         // The text of a string value; empty for other types.
         QString text() const;
     };
     // Every key below the current key whose name (the first one below it) begins with childPrefix without regard to
-    // case, every key below those, and their values, read in one query. With valueName set, only that value is read
-    // of each key. Keys without values are listed once with type None. Nothing when the store cannot be read.
+    // case, every key below those, and their values, from one read snapshot of the store. With valueName set, only
+    // that value is read of each key. Keys without values come once with type None. Nothing when the store cannot
+    // be read. visit must not use the registry.
+    void visitTree(const QString &childPrefix, const QString &valueName,
+                   const std::function<void(const TreeRow &)> &visit) const;
     QList<TreeValue> readTree(const QString &childPrefix = QString(), const QString &valueName = QString()) const;
-    // Deletes those keys with everything below them; false when there were none or they could not be deleted.
+    // Deletes the keys that readTree lists with everything below them; false when there were none or they could not be
+    // deleted.
     bool deleteTrees(const QString &childPrefix);
 
     // The file behind HKEY_CURRENT_USER: $TEVRANDI_REGISTRY, else $XDG_CONFIG_HOME/tevrandi/registry.db.

@@ -101,7 +101,7 @@ public:
     }
 
     qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
-    bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+    sqlite3_stmt *handle() const { return m_stmt; }
     QString text(int column) const
     {
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
@@ -487,37 +487,123 @@ QByteArray prefixEnd(const QByteArray &prefix)
 
 } // namespace
 
-std::vector<RegistryStore::TreeEntry> RegistryStore::readTree(const QStringList &path, const QString &childPrefix,
-                                                              const QString &valueName)
+namespace {
+
+QByteArrayView textView(sqlite3_stmt *stmt, int column)
 {
-    std::vector<TreeEntry> entries;
+    return QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                          sqlite3_column_bytes(stmt, column));
+}
+
+// Name, type and data of a value from three columns from column on; a null type is a key without the value.
+void readValue(sqlite3_stmt *stmt, int column, Registry::TreeRow &row)
+{
+    if (sqlite3_column_type(stmt, column + 1) == SQLITE_NULL) {
+        row.name = {};
+        row.type = RegistryValueType::None;
+        row.data = {};
+        return;
+    }
+    row.name = textView(stmt, column);
+    row.type = RegistryValueType(sqlite3_column_int(stmt, column + 1));
+    row.data = QByteArrayView(static_cast<const char *>(sqlite3_column_blob(stmt, column + 2)),
+                              sqlite3_column_bytes(stmt, column + 2));
+}
+
+Registry::TreeRow treeRow(sqlite3_stmt *stmt)
+{
+    Registry::TreeRow row;
+    row.key = textView(stmt, 0);
+    readValue(stmt, 1, row);
+    return row;
+}
+
+} // namespace
+
+void RegistryStore::visitTree(const QStringList &path, const QString &childPrefix, const QString &valueName,
+                              const std::function<void(const Registry::TreeRow &)> &visit)
+{
     const std::optional<qint64> id = findKey(path);
     if (!id)
-        return entries;
+        return;
     const QByteArray low = fold(childPrefix).toUtf8();
     const QByteArray high = prefixEnd(low);
-    // The first level is a range of the (parent, fold) index; each further level is one index probe per key.
-    Statement read(*this,
-                   "WITH RECURSIVE tree(id, path) AS ("
-                   " SELECT id, name FROM keys WHERE parent = ?1 AND fold >= ?2 AND fold < ?3"
-                   " UNION ALL"
-                   " SELECT keys.id, tree.path || '\\' || keys.name FROM keys JOIN tree ON keys.parent = tree.id)"
-                   " SELECT tree.path, vals.name, vals.type, vals.data FROM tree"
-                   " LEFT JOIN vals ON vals.key = tree.id AND (?4 IS NULL OR vals.fold = ?4)");
-    read.bind(1, *id);
-    read.bindRaw(2, low).bindRaw(3, high);
-    if (!valueName.isNull())
-        read.bind(4, fold(valueName));
-    while (read.step()) {
-        TreeEntry entry;
-        entry.key = read.text(0);
-        if (!read.isNull(2)) {
-            entry.valueName = read.text(1);
-            entry.value = Value{int(read.integer(2)), read.blob(3)};
+    // The statements below read one snapshot; inside a batch the batch's transaction is that snapshot.
+    const bool ownSnapshot = m_batchDepth == 0;
+    if (ownSnapshot)
+        exec("BEGIN");
+    struct EndSnapshot
+    {
+        sqlite3 *db;
+        bool own;
+        ~EndSnapshot()
+        {
+            if (own)
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
-        entries.push_back(std::move(entry));
+    } endSnapshot{m_db, ownSnapshot};
+
+    // The first level: keys of one parent in a range of the (parent, fold) index.
+    Statement span(*this, "SELECT count(*), min(id), max(id) FROM keys WHERE parent = ?1 AND fold >= ?2 AND fold < ?3");
+    span.bind(1, *id).bindRaw(2, low).bindRaw(3, high);
+    span.step();
+    const qint64 count = span.integer(0);
+    const qint64 first = span.integer(1);
+    const qint64 last = span.integer(2);
+    if (count > 0 && last - first < 4 * count + 1024) {
+        // Keys made together have neighbouring ids: scanning both tables over the id range and merging costs far
+        // less than looking up each key's values on its own.
+        Statement keys(*this, "SELECT id, name FROM keys WHERE id BETWEEN ?4 AND ?5 AND +parent = ?1"
+                              " AND fold >= ?2 AND fold < ?3 ORDER BY id");
+        keys.bind(1, *id).bindRaw(2, low).bindRaw(3, high).bind(4, first).bind(5, last);
+        Statement values(*this, "SELECT key, name, type, data FROM vals WHERE key BETWEEN ?1 AND ?2"
+                                " AND (?3 IS NULL OR fold = ?3) ORDER BY key");
+        values.bind(1, first).bind(2, last);
+        if (!valueName.isNull())
+            values.bind(3, fold(valueName));
+        bool valueRow = values.step();
+        while (keys.step()) {
+            const qint64 key = keys.integer(0);
+            while (valueRow && values.integer(0) < key)
+                valueRow = values.step();
+            Registry::TreeRow row;
+            row.key = textView(keys.handle(), 1);
+            if (!valueRow || values.integer(0) != key) {
+                visit(row);
+                continue;
+            }
+            while (valueRow && values.integer(0) == key) {
+                readValue(values.handle(), 1, row);
+                visit(row);
+                valueRow = values.step();
+            }
+        }
+    } else if (count > 0) {
+        Statement joined(*this, "SELECT k.name, v.name, v.type, v.data FROM keys k"
+                                " LEFT JOIN vals v ON v.key = k.id AND (?4 IS NULL OR v.fold = ?4)"
+                                " WHERE k.parent = ?1 AND k.fold >= ?2 AND k.fold < ?3");
+        joined.bind(1, *id).bindRaw(2, low).bindRaw(3, high);
+        if (!valueName.isNull())
+            joined.bind(4, fold(valueName));
+        while (joined.step())
+            visit(treeRow(joined.handle()));
     }
-    return entries;
+    if (count == 0)
+        return;
+    // Deeper levels: one index probe per first-level key finds their children, which are rare.
+    Statement deeper(*this,
+                     "WITH RECURSIVE tree(id, path) AS ("
+                     " SELECT c.id, k.name || '\\' || c.name FROM keys k JOIN keys c ON c.parent = k.id"
+                     " WHERE k.parent = ?1 AND k.fold >= ?2 AND k.fold < ?3"
+                     " UNION ALL"
+                     " SELECT keys.id, tree.path || '\\' || keys.name FROM keys JOIN tree ON keys.parent = tree.id)"
+                     " SELECT tree.path, vals.name, vals.type, vals.data FROM tree"
+                     " LEFT JOIN vals ON vals.key = tree.id AND (?4 IS NULL OR vals.fold = ?4)");
+    deeper.bind(1, *id).bindRaw(2, low).bindRaw(3, high);
+    if (!valueName.isNull())
+        deeper.bind(4, fold(valueName));
+    while (deeper.step())
+        visit(treeRow(deeper.handle()));
 }
 
 bool RegistryStore::deleteTrees(const QStringList &path, const QString &childPrefix)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/registry/Registry.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,18 +54,13 @@ public:
     // Deletes the key with everything below it; the root cannot be deleted.
     bool deleteTree(const QStringList &path);
 
-    // One key below a base key and one of its values, as a bulk read gives them.
-    struct TreeEntry
-    {
-        QString key;       // the names below the base as spelt, joined by "\"
-        QString valueName; // empty, with value type 0, for a key that holds no value (or not the one asked for)
-        Value value;
-    };
-    // In one query: every key below path whose first name below path begins with childPrefix (without regard to
-    // case), every key below those, and their values; with a valueName, only that value of each key. The cost
-    // follows the number of keys returned, not the size of the store. Nothing when path does not exist.
-    std::vector<TreeEntry> readTree(const QStringList &path, const QString &childPrefix, const QString &valueName);
-    // Deletes the keys that readTree would return, with everything below them; false when there were none.
+    // Calls visit for every key below path whose first name below path begins with childPrefix (without regard to
+    // case), for every key below those, and for each of their values (with a valueName, only that value); a key
+    // without values (or without that one) comes once with type None. One read snapshot; the cost follows the
+    // number of keys visited, not the size of the store. visit must not use the store.
+    void visitTree(const QStringList &path, const QString &childPrefix, const QString &valueName,
+                   const std::function<void(const Registry::TreeRow &)> &visit);
+    // Deletes the keys that visitTree would visit, with everything below them; false when there were none.
     bool deleteTrees(const QStringList &path, const QString &childPrefix);
 
     void beginBatch();

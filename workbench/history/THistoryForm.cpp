@@ -1,11 +1,11 @@
 #include "workbench/history/THistoryForm.h"
 
 #include "foundation/Cfg.h"
+#include "foundation/CfgBatch.h"
 #include "foundation/FormState.h"
 #include "foundation/ListViewFiles.h"
 #include "foundation/StrUtils.h"
 #include "foundation/Translation.h"
-#include "platform/registry/RegistryBatch.h"
 #include "workbench/TSQLParser.h"
 #include "workbench/history/HistoryFilterProxy.h"
 #include "workbench/history/PasswordMask.h"
@@ -109,6 +109,12 @@ THistoryForm::THistoryForm(TDbFilter &filter, QWidget *parent)
         });
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateNavigation(); });
+    // Rows before the first one changed since the last load or save need not be written again.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first) { m_storedRows = std::min(m_storedRows, first); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first) { m_storedRows = std::min(m_storedRows, first); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_storedRows = 0; });
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { updateNavigation(); });
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] { updateNavigation(); });
     connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { updateNavigation(); });
@@ -230,11 +236,15 @@ void THistoryForm::showResult(const QString &text)
 void THistoryForm::LoadHistory()
 {
     QList<HistoryModel::Row> rows;
-    const QList<FormState::ListViewRow> stored = FormState::loadRows(StorePrefix);
+    // The model keeps the rows, so they are read past the settings cache: 10^5 rows would otherwise leave some
+    // 800,000 values cached for the whole run, which no one reads again.
+    const QList<FormState::ListViewRow> stored = FormState::loadStoredRows(StorePrefix);
     rows.reserve(stored.size());
     for (const FormState::ListViewRow &item : stored)
         rows.append(HistoryModel::Row{item.caption, item.subItems, item.imageIndex});
     m_model->setRows(std::move(rows));
+    m_storedRows = m_model->rowCount();
+    m_storedCount = m_storedRows;
 }
 
 void THistoryForm::SaveHistory()
@@ -243,7 +253,10 @@ void THistoryForm::SaveHistory()
     rows.reserve(m_model->rowCount());
     for (const HistoryModel::Row &row : m_model->rows())
         rows.append(FormState::ListViewRow{row.caption, row.subItems, false, row.imageIndex});
-    FormState::saveRows(StorePrefix, rows, false);
+    // Rows are appended at the end, so usually only the new ones are written.
+    FormState::saveRows(StorePrefix, rows, false, m_storedRows, m_storedCount);
+    m_storedRows = m_model->rowCount();
+    m_storedCount = m_storedRows;
 }
 
 void THistoryForm::Find(const QString &text)
@@ -355,18 +368,7 @@ void THistoryForm::HistoryNext()
 void THistoryForm::removeStoredRows()
 {
     // Every stored row setting, also those beyond the last saved count, which a count of -1 alone would leave.
-    QStringList names;
-    Cfg::GetStrings(QStringLiteral("Query"), names);
-    const QString own = StorePrefix.section(u'\\', -1) + u'.';
-    std::optional<RegistryBatch> batch;
-    if (Cfg::RegistryMode)
-        batch.emplace();
-    for (const QString &name : std::as_const(names)) {
-        if (name.startsWith(own, Qt::CaseInsensitive))
-            Cfg::DeleteSection(QStringLiteral("Query\\") + name);
-    }
-    if (batch)
-        batch->commit();
+    Cfg::DeleteSettings(StorePrefix + u'.');
 }
 
 void THistoryForm::HistoryClear()
@@ -376,10 +378,12 @@ void THistoryForm::HistoryClear()
     if (!m_host.confirm &&
         QMessageBox::question(this, windowTitle(), Translation::TranslateText("Clear history?")) != QMessageBox::Yes)
         return;
+    CfgBatch batch;
     removeStoredRows();
     m_model->clear();
     m_view->setToolTip(QString());
     SaveHistory();
+    batch.commit();
 }
 
 void THistoryForm::HistoryDelete()

@@ -100,5 +100,9 @@ private:
     QHash<QString, QAction *> m_actions;
     QHash<int, int> m_sortSigns;
     int m_columnToSort = -1;
+    // Leading model rows known to be stored as they are; 0 until the rows were loaded or saved.
+    int m_storedRows = 0;
+    // Rows the store held after the last load or save.
+    int m_storedCount = 0;
     QString m_statusText;
 };

@@ -9,7 +9,11 @@
 
 namespace {
 
-class RegistryTreeTest : public testing::Test
+// Run with the keys made together and with many other keys made between them: the store reads the two layouts
+// in different ways.
+enum class Layout { Together, Spread };
+
+class RegistryTreeTest : public testing::TestWithParam<Layout>
 {
 protected:
     void SetUp() override
@@ -17,6 +21,13 @@ protected:
         qputenv("TEVRANDI_REGISTRY", QFile::encodeName(m_dir.file("registry.db")));
         // Spellings differ on purpose: names compare without regard to case.
         write("Base\\History.Item 0", "value", "a");
+        if (GetParam() == Layout::Spread) {
+            RegistryBatch batch;
+            Registry registry;
+            for (int i = 0; i < 3000; ++i)
+                ASSERT_TRUE(registry.openKey(QStringLiteral("\\Filler\\Key %1").arg(i), true));
+            batch.commit();
+        }
         write("Base\\history.item 1", "value", "b");
         write("Base\\HISTORY.Count", "value", "1");
         write("Base\\History", "value", "self");
@@ -65,7 +76,7 @@ QStringList sorted(QStringList list)
     return list;
 }
 
-TEST_F(RegistryTreeTest, ReadTreeGivesEveryKeyBelowThePrefixInOneRead)
+TEST_P(RegistryTreeTest, ReadTreeGivesEveryKeyBelowThePrefixInOneRead)
 {
     struct Case
     {
@@ -109,7 +120,7 @@ TEST_F(RegistryTreeTest, ReadTreeGivesEveryKeyBelowThePrefixInOneRead)
     EXPECT_EQ(tree("Missing", "History.", "value"), QStringList{"<no base>"});
 }
 
-TEST_F(RegistryTreeTest, DeleteTreesRemovesOnlyWhatReadTreeWouldGive)
+TEST_P(RegistryTreeTest, DeleteTreesRemovesOnlyWhatReadTreeWouldGive)
 {
     {
         Registry registry;
@@ -124,7 +135,7 @@ TEST_F(RegistryTreeTest, DeleteTreesRemovesOnlyWhatReadTreeWouldGive)
 }
 
 // Inside a batch the store remembers key ids; undone or deleted keys must not be remembered.
-TEST_F(RegistryTreeTest, KeysUndoneOrDeletedInsideABatchAreMadeAgain)
+TEST_P(RegistryTreeTest, KeysUndoneOrDeletedInsideABatchAreMadeAgain)
 {
     RegistryBatch outer;
     {
@@ -143,5 +154,8 @@ TEST_F(RegistryTreeTest, KeysUndoneOrDeletedInsideABatchAreMadeAgain)
 
     EXPECT_EQ(tree("Batch", QString(), "value"), sorted({"Deleted\\Child|value=new", "Deleted|", "Undone|value=kept"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RegistryTreeTest, testing::Values(Layout::Together, Layout::Spread),
+                         [](const auto &info) { return info.param == Layout::Together ? "Together" : "Spread"; });
 
 } // namespace
