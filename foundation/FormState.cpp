@@ -143,10 +143,11 @@ public:
             QLatin1String word;
             Kind kind;
         };
-        static const Form forms[] = {{QLatin1String("SubCount "), Kind::SubCount},
+        // Sub-items first: most settings of a row are sub-items.
+        static const Form forms[] = {{QLatin1String("SubItem "), Kind::SubItem},
                                      {QLatin1String("Item "), Kind::Item},
-                                     {QLatin1String("Imageindex "), Kind::ImageIndex},
-                                     {QLatin1String("SubItem "), Kind::SubItem}};
+                                     {QLatin1String("SubCount "), Kind::SubCount},
+                                     {QLatin1String("Imageindex "), Kind::ImageIndex}};
         for (const Form &form : forms) {
             if (!suffix.startsWith(form.word, Qt::CaseInsensitive))
                 continue;

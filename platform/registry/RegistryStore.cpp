@@ -590,7 +590,12 @@ void RegistryStore::visitTree(const QStringList &path, const QString &childPrefi
     }
     if (count == 0)
         return;
-    // Deeper levels: one index probe per first-level key finds their children, which are rare.
+    // Deeper levels are rare: when no key at all has a parent in the id range of the first level, none exists.
+    Statement anyChild(*this, "SELECT 1 FROM keys WHERE parent BETWEEN ?1 AND ?2 LIMIT 1");
+    anyChild.bind(1, first).bind(2, last);
+    if (!anyChild.step())
+        return;
+    // One index probe per first-level key finds their children.
     Statement deeper(*this,
                      "WITH RECURSIVE tree(id, path) AS ("
                      " SELECT c.id, k.name || '\\' || c.name FROM keys k JOIN keys c ON c.parent = k.id"
