@@ -161,7 +161,7 @@ public:
             }
             int row = 0;
             if (parseIndex(numbers, row))
-                m_parts.push_back({row, sub, form.kind, value});
+                m_settings.push_back({row, sub, form.kind, value});
             return;
         }
     }
@@ -173,19 +173,19 @@ public:
             return rows;
         rows.resize(m_last + 1);
         std::vector<int> lastSub(size_t(m_last) + 1, -1);
-        for (const Part &part : m_parts) {
-            if (part.row > m_last)
+        for (const Setting &setting : m_settings) {
+            if (setting.row > m_last)
                 continue;
-            FormState::ListViewRow &row = rows[part.row];
-            switch (part.kind) {
+            FormState::ListViewRow &row = rows[setting.row];
+            switch (setting.kind) {
             case Kind::SubCount:
-                lastSub[part.row] = Cfg::TextToInt(part.value, -1);
+                lastSub[setting.row] = Cfg::TextToInt(setting.value, -1);
                 break;
             case Kind::Item:
-                row.caption = part.value;
+                row.caption = setting.value;
                 break;
             case Kind::ImageIndex:
-                row.imageIndex = Cfg::TextToInt(part.value, -1);
+                row.imageIndex = Cfg::TextToInt(setting.value, -1);
                 break;
             case Kind::SubItem:
                 break;
@@ -195,16 +195,16 @@ public:
             if (lastSub[i] >= 0)
                 rows[i].subItems = QStringList(qsizetype(lastSub[i]) + 1, QString());
         }
-        for (const Part &part : m_parts) {
-            if (part.kind == Kind::SubItem && part.row <= m_last && part.sub <= lastSub[part.row])
-                rows[part.row].subItems[part.sub] = part.value;
+        for (const Setting &setting : m_settings) {
+            if (setting.kind == Kind::SubItem && setting.row <= m_last && setting.sub <= lastSub[setting.row])
+                rows[setting.row].subItems[setting.sub] = setting.value;
         }
         return rows;
     }
 
 private:
     enum class Kind { SubCount, Item, ImageIndex, SubItem };
-    struct Part
+    struct Setting
     {
         int row;
         int sub;
@@ -227,7 +227,7 @@ private:
     }
 
     int m_last = -1;
-    std::vector<Part> m_parts;
+    std::vector<Setting> m_settings;
 };
 
 } // namespace
