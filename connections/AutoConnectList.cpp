@@ -1,8 +1,8 @@
 #include "connections/AutoConnectList.h"
 
 #include "connections/ConnectionName.h"
-#include "foundation/Cfg.h"
-#include "foundation/StoredSecrets.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/StoredSecrets.h"
 
 #include <QListWidget>
 

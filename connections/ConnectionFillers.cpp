@@ -3,8 +3,8 @@
 #include "connections/ConnectionName.h"
 #include "connections/ConnectionStore.h"
 #include "connections/ConnectionStrings.h"
-#include "foundation/RegIniRoutines.h"
-#include "foundation/StoredSecrets.h"
+#include "foundation/settings/RegIniRoutines.h"
+#include "foundation/settings/StoredSecrets.h"
 
 #include <QApplication>
 #include <QComboBox>

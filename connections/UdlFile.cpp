@@ -3,8 +3,8 @@
 #include "connections/ConnectionError.h"
 #include "connections/ConnectionName.h"
 #include "connections/ConnectionStore.h"
-#include "foundation/FileError.h"
-#include "foundation/TextFiles.h"
+#include "foundation/text/FileError.h"
+#include "foundation/text/TextFiles.h"
 
 #include <QRegularExpression>
 #include <QSaveFile>

@@ -1,10 +1,10 @@
 // FormControl's start-up, panel layout and shutdown of the main window (its error box is in FormControl.cpp).
 #include "shell/FormControl.h"
 
-#include "foundation/Cfg.h"
-#include "foundation/DataDir.h"
-#include "foundation/IFindStrategy.h"
-#include "foundation/Translation.h"
+#include "foundation/controls/IFindStrategy.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/DataDir.h"
+#include "foundation/text/Translation.h"
 #include "shell/FormFactory.h"
 #include "shell/OptionsDefaults.h"
 #include "shell/SlotGuard.h"

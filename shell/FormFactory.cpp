@@ -1,7 +1,7 @@
 #include "shell/FormFactory.h"
 
-#include "foundation/Cfg.h"
-#include "foundation/TextFiles.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/text/TextFiles.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 #include "shell/AllImages.h"

@@ -1,7 +1,7 @@
 #include "shell/OptionsDefaults.h"
 
-#include "foundation/Cfg.h"
-#include "foundation/DataDir.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/DataDir.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "shell/TAForm.h"
 
-#include "foundation/Cfg.h"
-#include "foundation/TExSplitter.h"
+#include "foundation/controls/TExSplitter.h"
+#include "foundation/settings/Cfg.h"
 #include "shell/ActionTable.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/FindStrategy.h"
+#include "foundation/controls/FindStrategy.h"
 #include "workbench/history/TDbFilter.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "shell/TEBox.h"
 
-#include "foundation/TGradient.h"
-#include "foundation/TextFiles.h"
+#include "foundation/controls/TGradient.h"
+#include "foundation/text/TextFiles.h"
 #include "platform/desktop/Desktop.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "shell/TStartForm.h"
 
-#include "foundation/Translation.h"
-#include "foundation/VersionHelper.h"
+#include "foundation/system/VersionHelper.h"
+#include "foundation/text/Translation.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

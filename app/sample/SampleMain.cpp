@@ -2,9 +2,9 @@
 // related tables in the data folder's "data" folder and stores the connection "Sample" to it.
 #include "connections/ConnectionStore.h"
 #include "connections/schema/SchemaFile.h"
-#include "foundation/Cfg.h"
-#include "foundation/DataDir.h"
-#include "foundation/DataEntry.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/DataDir.h"
+#include "foundation/settings/DataEntry.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 

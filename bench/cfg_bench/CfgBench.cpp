@@ -1,5 +1,5 @@
 // Settings store costs: a cached read among many cached names, and a batch of writes in one store transaction.
-#include "foundation/Cfg.h"
+#include "foundation/settings/Cfg.h"
 #include "platform/registry/RegistryBatch.h"
 
 #include <QCoreApplication>

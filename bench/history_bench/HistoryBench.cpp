@@ -1,5 +1,5 @@
 // The query history at the size a long-used installation reaches: 10^5 stored rows.
-#include "foundation/Cfg.h"
+#include "foundation/settings/Cfg.h"
 #include "workbench/history/HistoryFilterProxy.h"
 #include "workbench/history/THistoryForm.h"
 

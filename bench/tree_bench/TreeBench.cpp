@@ -1,8 +1,8 @@
 // Filling the connection tree from a schema of 10,000 tables, and listing a wide table's columns with keys.
 #include "connections/ConnectionStore.h"
 #include "connections/tree/TConnectCenter.h"
-#include "foundation/Cfg.h"
-#include "foundation/DataDir.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/DataDir.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 

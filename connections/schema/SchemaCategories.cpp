@@ -1,6 +1,6 @@
 #include "connections/schema/SchemaCategories.h"
 
-#include "foundation/SelectionKind.h"
+#include "foundation/settings/SelectionKind.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "connections/ConnectionError.h"
 #include "connections/schema/SchemaSettings.h"
-#include "foundation/Cfg.h"
-#include "foundation/DataDir.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/DataDir.h"
 #include "platform/inifile/IniFile.h"
 
 #include <QDir>

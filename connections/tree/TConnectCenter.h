@@ -1,7 +1,7 @@
 #pragma once
 
 #include "connections/TConnectInfo.h"
-#include "foundation/IFindStrategy.h"
+#include "foundation/controls/IFindStrategy.h"
 
 #include <QString>
 #include <QStringList>

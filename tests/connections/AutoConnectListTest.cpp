@@ -1,6 +1,6 @@
 #include "connections/AutoConnectList.h"
-#include "foundation/Cfg.h"
-#include "foundation/StoredSecrets.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/StoredSecrets.h"
 #include "tests/connections/StoreFixture.h"
 
 #include <QListWidget>

@@ -1,7 +1,7 @@
 #include "connections/ConnectionStore.h"
 #include "connections/ConnectionError.h"
-#include "foundation/RegIniRoutines.h"
-#include "foundation/StoredSecrets.h"
+#include "foundation/settings/RegIniRoutines.h"
+#include "foundation/settings/StoredSecrets.h"
 #include "tests/connections/StoreFixture.h"
 
 namespace {

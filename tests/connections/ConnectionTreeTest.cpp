@@ -3,7 +3,7 @@
 #include "connections/schema/SchemaFile.h"
 #include "connections/tree/TConnectCenter.h"
 #include "connections/tree/TreeImages.h"
-#include "foundation/SelectionKind.h"
+#include "foundation/settings/SelectionKind.h"
 #include "shell/FormControl.h"
 #include "tests/connections/TreeFixture.h"
 #include "tests/shell/FakeDocument.h"

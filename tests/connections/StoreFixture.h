@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/Cfg.h"
+#include "foundation/settings/Cfg.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>

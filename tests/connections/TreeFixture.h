@@ -1,8 +1,8 @@
 #pragma once
 
 #include "connections/ConnectionStore.h"
-#include "foundation/Cfg.h"
-#include "foundation/DataDir.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/DataDir.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 #include "tests/connections/StoreFixture.h"

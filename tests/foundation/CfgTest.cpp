@@ -1,5 +1,5 @@
-#include "foundation/Cfg.h"
-#include "foundation/RegIniRoutines.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/RegIniRoutines.h"
 #include "platform/inifile/IniFileError.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/registry/RegistryStore.h"

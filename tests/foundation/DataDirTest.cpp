@@ -1,7 +1,7 @@
-#include "foundation/DataDir.h"
-#include "foundation/Cfg.h"
-#include "foundation/DataEntry.h"
-#include "foundation/RegIniRoutines.h"
+#include "foundation/settings/DataDir.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/DataEntry.h"
+#include "foundation/settings/RegIniRoutines.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/TempDir.h"
 

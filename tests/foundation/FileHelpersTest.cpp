@@ -1,4 +1,4 @@
-#include "foundation/FileHelpers.h"
+#include "foundation/text/FileHelpers.h"
 #include "platform/desktop/RecordingDesktop.h"
 #include "tests/support/TempDir.h"
 

@@ -1,5 +1,5 @@
-#include "foundation/FormState.h"
-#include "foundation/Cfg.h"
+#include "foundation/settings/FormState.h"
+#include "foundation/settings/Cfg.h"
 #include "tests/support/TempDir.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
-#include "foundation/ListViewFiles.h"
-#include "foundation/FileError.h"
+#include "foundation/text/ListViewFiles.h"
+#include "foundation/text/FileError.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>

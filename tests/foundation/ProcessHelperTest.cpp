@@ -1,4 +1,4 @@
-#include "foundation/ProcessHelper.h"
+#include "foundation/system/ProcessHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "foundation/RegIniRoutines.h"
-#include "foundation/TExRegIniFile.h"
+#include "foundation/settings/RegIniRoutines.h"
+#include "foundation/settings/TExRegIniFile.h"
 #include "platform/inifile/IniFileError.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/registry/RegistryStore.h"

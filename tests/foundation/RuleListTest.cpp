@@ -1,4 +1,4 @@
-#include "foundation/RuleList.h"
+#include "foundation/settings/RuleList.h"
 
 #include <gtest/gtest.h>
 

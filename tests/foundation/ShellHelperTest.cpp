@@ -1,4 +1,4 @@
-#include "foundation/ShellHelper.h"
+#include "foundation/system/ShellHelper.h"
 #include "platform/desktop/RecordingDesktop.h"
 #include "platform/desktop/XdgFileTypes.h"
 #include "tests/support/TempDir.h"

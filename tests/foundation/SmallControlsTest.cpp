@@ -1,7 +1,7 @@
-#include "foundation/FindStrategy.h"
-#include "foundation/TColorSelector.h"
-#include "foundation/TDirBrowser.h"
-#include "foundation/TExSplitter.h"
+#include "foundation/controls/FindStrategy.h"
+#include "foundation/controls/TColorSelector.h"
+#include "foundation/controls/TDirBrowser.h"
+#include "foundation/controls/TExSplitter.h"
 #include "platform/registry/Registry.h"
 #include "tests/support/TempDir.h"
 

@@ -1,5 +1,5 @@
-#include "foundation/StoredSecrets.h"
-#include "foundation/CipherError.h"
+#include "foundation/settings/StoredSecrets.h"
+#include "foundation/settings/CipherError.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>

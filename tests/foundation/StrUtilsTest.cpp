@@ -1,4 +1,4 @@
-#include "foundation/StrUtils.h"
+#include "foundation/text/StrUtils.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>

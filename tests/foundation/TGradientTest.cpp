@@ -1,4 +1,4 @@
-#include "foundation/TGradient.h"
+#include "foundation/controls/TGradient.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

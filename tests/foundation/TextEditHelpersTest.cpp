@@ -1,4 +1,4 @@
-#include "foundation/TextEditHelpers.h"
+#include "foundation/text/TextEditHelpers.h"
 
 #include <QTableWidget>
 #include <QTextBlock>

@@ -1,5 +1,5 @@
-#include "foundation/TextFiles.h"
-#include "foundation/FileError.h"
+#include "foundation/text/TextFiles.h"
+#include "foundation/text/FileError.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "foundation/ThreadProc.h"
+#include "foundation/system/ThreadProc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "foundation/Translation.h"
-#include "foundation/MessagesTable.h"
-#include "foundation/TextPairs.h"
+#include "foundation/text/Translation.h"
+#include "foundation/text/MessagesTable.h"
+#include "foundation/text/TextPairs.h"
 
 #include <QAction>
 #include <QGroupBox>

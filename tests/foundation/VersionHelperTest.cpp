@@ -1,4 +1,4 @@
-#include "foundation/VersionHelper.h"
+#include "foundation/system/VersionHelper.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

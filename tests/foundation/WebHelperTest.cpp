@@ -1,5 +1,5 @@
-#include "foundation/WebHelper.h"
-#include "foundation/HttpError.h"
+#include "foundation/system/WebHelper.h"
+#include "foundation/system/HttpError.h"
 #include "tests/support/TempDir.h"
 
 #include <QElapsedTimer>

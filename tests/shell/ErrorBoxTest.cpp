@@ -1,4 +1,4 @@
-#include "foundation/HttpError.h"
+#include "foundation/system/HttpError.h"
 #include "platform/desktop/RecordingDesktop.h"
 #include "shell/FormControl.h"
 #include "shell/SlotGuard.h"

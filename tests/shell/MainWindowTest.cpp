@@ -1,7 +1,7 @@
 #include "FakeDocument.h"
 
-#include "foundation/Cfg.h"
-#include "foundation/TExSplitter.h"
+#include "foundation/controls/TExSplitter.h"
+#include "foundation/settings/Cfg.h"
 #include "platform/registry/Registry.h"
 #include "shell/ActionTable.h"
 #include "shell/FormControl.h"

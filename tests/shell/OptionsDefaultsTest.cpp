@@ -1,5 +1,5 @@
 #include "shell/OptionsDefaults.h"
-#include "foundation/Cfg.h"
+#include "foundation/settings/Cfg.h"
 #include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>

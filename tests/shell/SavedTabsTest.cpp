@@ -1,6 +1,6 @@
 #include "FakeDocument.h"
 
-#include "foundation/Cfg.h"
+#include "foundation/settings/Cfg.h"
 #include "platform/registry/Registry.h"
 #include "shell/FormFactory.h"
 #include "shell/SavedTabs.h"

@@ -1,5 +1,5 @@
 #include "workbench/results/DatasetHelpers.h"
-#include "foundation/DataDir.h"
+#include "foundation/settings/DataDir.h"
 #include "platform/ado/EADOError.h"
 #include "platform/ado/TADOQuery.h"
 #include "tests/workbench/ResultsFixture.h"

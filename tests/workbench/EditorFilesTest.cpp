@@ -1,6 +1,6 @@
 #include "workbench/files/EditorFiles.h"
-#include "foundation/Cfg.h"
-#include "foundation/FileError.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/text/FileError.h"
 #include "foundation/watch/TNotify.h"
 #include "platform/desktop/RecordingDesktop.h"
 #include "tests/support/TempDir.h"

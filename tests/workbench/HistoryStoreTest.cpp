@@ -1,4 +1,4 @@
-#include "foundation/Cfg.h"
+#include "foundation/settings/Cfg.h"
 #include "workbench/history/THistoryForm.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "foundation/Cfg.h"
+#include "foundation/settings/Cfg.h"
 #include "tests/support/TempDir.h"
 #include "workbench/history/HistoryFilterProxy.h"
 #include "workbench/history/PasswordMask.h"

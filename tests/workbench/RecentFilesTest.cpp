@@ -1,5 +1,5 @@
 #include "workbench/files/RecentFiles.h"
-#include "foundation/Cfg.h"
+#include "foundation/settings/Cfg.h"
 #include "tests/support/TempDir.h"
 
 #include <QAction>

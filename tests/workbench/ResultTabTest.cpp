@@ -1,4 +1,4 @@
-#include "foundation/Cfg.h"
+#include "foundation/settings/Cfg.h"
 #include "platform/ado/EADOError.h"
 #include "platform/ado/TADOQuery.h"
 #include "platform/desktop/RecordingDesktop.h"

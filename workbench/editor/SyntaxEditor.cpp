@@ -1,6 +1,6 @@
 #include "workbench/editor/SyntaxEditor.h"
 
-#include "foundation/FileError.h"
+#include "foundation/text/FileError.h"
 #include "workbench/editor/SqlLexer.h"
 #include "workbench/editor/SyntaxStyleModel.h"
 

@@ -1,6 +1,6 @@
 #include "workbench/editor/SyntaxStyleModel.h"
 
-#include "foundation/FileError.h"
+#include "foundation/text/FileError.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include "workbench/files/EditorFiles.h"
 
-#include "foundation/Translation.h"
+#include "foundation/text/Translation.h"
 #include "foundation/watch/TNotify.h"
 #include "platform/desktop/Desktop.h"
 #include "shell/ActionTable.h"

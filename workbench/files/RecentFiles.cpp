@@ -1,7 +1,7 @@
 #include "workbench/files/RecentFiles.h"
 
-#include "foundation/Cfg.h"
-#include "foundation/TextFiles.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/text/TextFiles.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/IFindStrategy.h"
+#include "foundation/controls/IFindStrategy.h"
 #include "workbench/history/HistoryHost.h"
 #include "workbench/history/HistoryModel.h"
 #include "workbench/history/TDbFilter.h"

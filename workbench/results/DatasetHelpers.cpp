@@ -1,6 +1,6 @@
 #include "workbench/results/DatasetHelpers.h"
 
-#include "foundation/DataDir.h"
+#include "foundation/settings/DataDir.h"
 #include "platform/ado/EADOError.h"
 #include "platform/ado/TADOQuery.h"
 #include "platform/ado/TField.h"

@@ -1,6 +1,6 @@
 #include "workbench/results/GridColors.h"
 
-#include "foundation/Cfg.h"
+#include "foundation/settings/Cfg.h"
 #include "workbench/results/GridSettings.h"
 
 GridColors GridColors::read()

@@ -1,6 +1,6 @@
 #include "workbench/results/TBlobFrm.h"
 
-#include "foundation/Translation.h"
+#include "foundation/text/Translation.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/results/ResultHost.h"
 

@@ -1,7 +1,7 @@
 #include "workbench/results/TExForm.h"
 
-#include "foundation/Cfg.h"
-#include "foundation/Translation.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/text/Translation.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 #include "platform/desktop/Desktop.h"

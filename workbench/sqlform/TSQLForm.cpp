@@ -2,8 +2,8 @@
 
 #include "connections/ConnectionFillers.h"
 #include "connections/ConnectionSwitch.h"
-#include "foundation/Cfg.h"
-#include "foundation/Translation.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/text/Translation.h"
 #include "platform/ado/OdbcDriverFamily.h"
 #include "platform/desktop/Desktop.h"
 #include "shell/FormFactory.h"

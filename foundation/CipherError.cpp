@@ -1,5 +1,0 @@
-#include "foundation/CipherError.h"
-
-CipherError::CipherError(const QString &reason)
-    : std::runtime_error(reason.toStdString())
-{}

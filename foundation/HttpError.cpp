@@ -1,6 +1,0 @@
-#include "foundation/HttpError.h"
-
-HttpError::HttpError(const QString &message, int status)
-    : std::runtime_error(message.toStdString())
-    , m_status(status)
-{}

@@ -1,0 +1,24 @@
+#include "foundation/settings/FontSpec.h"
+
+QFont FontSpec::toQFont() const
+{
+    QFont font(name);
+    if (size > 0)
+        font.setPointSize(size);
+    font.setBold(style & Bold);
+    font.setItalic(style & Italic);
+    font.setUnderline(style & Underline);
+    font.setStrikeOut(style & StrikeOut);
+    return font;
+}
+
+FontSpec FontSpec::fromQFont(const QFont &font, int color)
+{
+    FontSpec spec;
+    spec.name = font.family();
+    spec.color = color;
+    spec.size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
+    spec.style = (font.bold() ? Bold : 0) | (font.italic() ? Italic : 0) | (font.underline() ? Underline : 0) |
+                 (font.strikeOut() ? StrikeOut : 0);
+    return spec;
+}

@@ -1,0 +1,347 @@
+#include "foundation/settings/FormState.h"
+
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/CfgBatch.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Puts the store's CacheOnSet back to true however the routine ends.
+class CacheOnSetScope
+{
+public:
+    explicit CacheOnSetScope(bool cacheOnSet) { Cfg::CacheOnSet = cacheOnSet; }
+    ~CacheOnSetScope() { Cfg::CacheOnSet = true; }
+    CacheOnSetScope(const CacheOnSetScope &) = delete;
+    CacheOnSetScope &operator=(const CacheOnSetScope &) = delete;
+};
+
+QString countName(const QString &p)
+{
+    return p + QStringLiteral(".Count");
+}
+
+QString rowName(const QString &p, const char *what, int i)
+{
+    return p + u'.' + QLatin1String(what) + u' ' + QString::number(i);
+}
+
+QString subItemName(const QString &p, int i, int j)
+{
+    return rowName(p, "SubItem", i) + u' ' + QString::number(j);
+}
+
+QList<QObject *> components(const QWidget *form)
+{
+    QList<QObject *> result;
+    for (QObject *object : form->findChildren<QObject *>()) {
+        const QString name = object->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
+            result.append(object);
+    }
+    return result;
+}
+
+bool isDropDownList(const QComboBox *combo)
+{
+    return !combo->isEditable();
+}
+
+} // namespace
+
+void FormState::saveRows(const QString &p, const QList<ListViewRow> &rows, bool cacheFlag, int firstChanged,
+                         int storedCount)
+{
+    const CacheOnSetScope cacheScope(cacheFlag);
+    CfgBatch batch;
+    // The rows before firstChanged are taken as stored only while the store still holds the count the caller
+    // last saw there; anything else (another instance saved meanwhile) writes every row.
+    if (firstChanged > 0 && (firstChanged > rows.size() || firstChanged > storedCount ||
+                             Cfg::TextToInt(Cfg::ReadStoredSetting(countName(p), QString()), -2) != storedCount - 1))
+        firstChanged = 0;
+    // Rows beyond the new count stay stored; the count bounds every later load.
+    Cfg::DeleteValue(p);
+    Cfg::SetInt(countName(p), int(rows.size()) - 1);
+    for (int i = std::max(firstChanged, 0); i < rows.size(); ++i) {
+        const ListViewRow &row = rows.at(i);
+        Cfg::SetInt(rowName(p, "SubCount", i), int(row.subItems.size()) - 1);
+        Cfg::SetString(rowName(p, "Item", i), row.caption);
+        Cfg::SetBool(rowName(p, "Checked", i), row.checked);
+        Cfg::SetInt(rowName(p, "Imageindex", i), row.imageIndex);
+        for (int j = 0; j < row.subItems.size(); ++j)
+            Cfg::SetString(subItemName(p, i, j), row.subItems.at(j));
+    }
+    batch.commit();
+}
+
+namespace {
+
+// The rows as the loading rule reads them, from any source with GetInt and GetString.
+template <typename Source> QList<FormState::ListViewRow> readRows(const Source &source, const QString &p)
+{
+    QList<FormState::ListViewRow> rows;
+    const int last = source.GetInt(countName(p), -1);
+    if (last < 0)
+        return rows;
+    rows.reserve(last + 1);
+    for (int i = 0; i <= last; ++i) {
+        FormState::ListViewRow row;
+        const int lastSub = source.GetInt(rowName(p, "SubCount", i), -1);
+        row.caption = source.GetString(rowName(p, "Item", i), QString());
+        for (int j = 0; j <= lastSub; ++j)
+            row.subItems.append(source.GetString(subItemName(p, i, j), QString()));
+        row.imageIndex = source.GetInt(rowName(p, "Imageindex", i), -1);
+        rows.append(row);
+    }
+    return rows;
+}
+
+// Reads through Cfg and its read cache.
+struct CachedSettings
+{
+    QString GetString(const QString &par, const QString &defvalue) const { return Cfg::GetString(par, defvalue); }
+    qint32 GetInt(const QString &par, qint32 defvalue) const { return Cfg::GetInt(par, defvalue); }
+};
+
+} // namespace
+
+QList<FormState::ListViewRow> FormState::loadRows(const QString &p)
+{
+    const CacheOnSetScope cacheScope(false);
+    // One read of the store for every row instead of one per setting; each read below then hits the cache.
+    Cfg::PreloadSettings(p + u'.');
+    return readRows(CachedSettings(), p);
+}
+
+namespace {
+
+// Row settings as a bulk read hands them over, in any order, put together into rows by the same rules as readRows.
+class StoredRows
+{
+public:
+    // suffix is the name after the prefix and its dot; names that readRows would never ask for are skipped.
+    void take(QStringView suffix, const QString &value)
+    {
+        if (suffix.compare(QLatin1String("Count"), Qt::CaseInsensitive) == 0) {
+            m_last = Cfg::TextToInt(value, -1);
+            return;
+        }
+        struct Form
+        {
+            QLatin1String word;
+            Kind kind;
+        };
+        // Sub-items first: most settings of a row are sub-items.
+        static const Form forms[] = {{QLatin1String("SubItem "), Kind::SubItem},
+                                     {QLatin1String("Item "), Kind::Item},
+                                     {QLatin1String("SubCount "), Kind::SubCount},
+                                     {QLatin1String("Imageindex "), Kind::ImageIndex}};
+        for (const Form &form : forms) {
+            if (!suffix.startsWith(form.word, Qt::CaseInsensitive))
+                continue;
+            QStringView numbers = suffix.mid(form.word.size());
+            int sub = 0;
+            if (form.kind == Kind::SubItem) {
+                const qsizetype blank = numbers.indexOf(u' ');
+                if (blank < 0 || !parseIndex(numbers.mid(blank + 1), sub))
+                    return;
+                numbers = numbers.left(blank);
+            }
+            int row = 0;
+            if (parseIndex(numbers, row))
+                m_settings.push_back({row, sub, form.kind, value});
+            return;
+        }
+    }
+
+    QList<FormState::ListViewRow> rows() const
+    {
+        QList<FormState::ListViewRow> rows;
+        if (m_last < 0)
+            return rows;
+        rows.resize(m_last + 1);
+        std::vector<int> lastSub(size_t(m_last) + 1, -1);
+        for (const Setting &setting : m_settings) {
+            if (setting.row > m_last)
+                continue;
+            FormState::ListViewRow &row = rows[setting.row];
+            switch (setting.kind) {
+            case Kind::SubCount:
+                lastSub[setting.row] = Cfg::TextToInt(setting.value, -1);
+                break;
+            case Kind::Item:
+                row.caption = setting.value;
+                break;
+            case Kind::ImageIndex:
+                row.imageIndex = Cfg::TextToInt(setting.value, -1);
+                break;
+            case Kind::SubItem:
+                break;
+            }
+        }
+        for (int i = 0; i <= m_last; ++i) {
+            if (lastSub[i] >= 0)
+                rows[i].subItems = QStringList(qsizetype(lastSub[i]) + 1, QString());
+        }
+        for (const Setting &setting : m_settings) {
+            if (setting.kind == Kind::SubItem && setting.row <= m_last && setting.sub <= lastSub[setting.row])
+                rows[setting.row].subItems[setting.sub] = setting.value;
+        }
+        return rows;
+    }
+
+private:
+    enum class Kind { SubCount, Item, ImageIndex, SubItem };
+    struct Setting
+    {
+        int row;
+        int sub;
+        Kind kind;
+        QString value;
+    };
+
+    // Only the form the names are written in: "5", never "05" or "+5", which name other settings.
+    static bool parseIndex(QStringView text, int &value)
+    {
+        if (text.isEmpty() || text.size() > 9 || (text.size() > 1 && text.front() == u'0'))
+            return false;
+        value = 0;
+        for (const QChar c : text) {
+            if (c < u'0' || c > u'9')
+                return false;
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        return true;
+    }
+
+    int m_last = -1;
+    std::vector<Setting> m_settings;
+};
+
+} // namespace
+
+QList<FormState::ListViewRow> FormState::loadStoredRows(const QString &p)
+{
+    const QString prefix = p + u'.';
+    StoredRows rows;
+    Cfg::VisitStoredSettings(
+        prefix, [&](QStringView name, const QString &value) { rows.take(name.mid(prefix.size()), value); });
+    return rows.rows();
+}
+
+QList<FormState::ListViewRow> FormState::itemRows(const QTreeWidget *list)
+{
+    QList<ListViewRow> rows;
+    rows.reserve(list->topLevelItemCount());
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        ListViewRow row;
+        row.caption = item->text(0);
+        for (int j = 1; j < item->columnCount(); ++j)
+            row.subItems.append(item->text(j));
+        row.checked = item->checkState(0) == Qt::Checked;
+        const QVariant image = item->data(0, ImageIndexRole);
+        row.imageIndex = image.isValid() ? image.toInt() : -1;
+        rows.append(row);
+    }
+    return rows;
+}
+
+void FormState::addItemRows(QTreeWidget *list, const QList<ListViewRow> &rows)
+{
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const ListViewRow &row : rows) {
+        auto *item = new QTreeWidgetItem(QStringList{row.caption} + row.subItems);
+        item->setData(0, ImageIndexRole, row.imageIndex);
+        items.append(item);
+    }
+    list->addTopLevelItems(items);
+}
+
+void FormState::SaveListViewToConfig(const QTreeWidget *list, const QString &prefix, bool cacheFlag)
+{
+    if (!list) {
+        Cfg::CacheOnSet = true;
+        return;
+    }
+    saveRows(prefix.isEmpty() ? list->objectName() : prefix, itemRows(list), cacheFlag);
+}
+
+void FormState::LoadListViewFromConfig(QTreeWidget *list, const QString &prefix)
+{
+    if (!list)
+        return;
+    list->setUpdatesEnabled(false);
+    struct Resume
+    {
+        QTreeWidget *list;
+        ~Resume() { list->setUpdatesEnabled(true); }
+    } resume{list};
+    addItemRows(list, loadRows(prefix.isEmpty() ? list->objectName() : prefix));
+}
+
+void FormState::LoadFormState(QWidget *form)
+{
+    for (QObject *component : components(form)) {
+        const QString name = component->objectName();
+        if (auto *check = qobject_cast<QCheckBox *>(component)) {
+            check->setChecked(Cfg::GetBool(name, check->isChecked()));
+        } else if (auto *edit = qobject_cast<QLineEdit *>(component)) {
+            edit->setText(Cfg::GetString(name, edit->text()));
+        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(component)) {
+            memo->setPlainText(Cfg::GetString(name, memo->toPlainText()));
+        } else if (auto *rich = qobject_cast<QTextEdit *>(component)) {
+            rich->setPlainText(Cfg::GetString(name, rich->toPlainText()));
+        } else if (auto *combo = qobject_cast<QComboBox *>(component)) {
+            if (isDropDownList(combo)) {
+                // -1 (nothing was selected) and indexes beyond the list keep the current selection.
+                const int index = Cfg::GetInt(name, combo->currentIndex());
+                if (index >= 0 && index < combo->count())
+                    combo->setCurrentIndex(index);
+            } else {
+                combo->setCurrentText(Cfg::GetString(name, combo->currentText()));
+            }
+        } else if (auto *spin = qobject_cast<QSpinBox *>(component)) {
+            spin->setValue(Cfg::GetInt(name, spin->value()));
+        }
+    }
+}
+
+void FormState::SaveFormState(const QWidget *form, bool cacheFlag)
+{
+    const CacheOnSetScope cacheScope(cacheFlag);
+    CfgBatch batch;
+    for (QObject *component : components(form)) {
+        const QString name = component->objectName();
+        if (auto *button = qobject_cast<QAbstractButton *>(component);
+            button && (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))) {
+            Cfg::SetBool(name, button->isChecked());
+        } else if (auto *action = qobject_cast<QAction *>(component); action && action->isCheckable()) {
+            Cfg::SetBool(name, action->isChecked());
+        } else if (auto *edit = qobject_cast<QLineEdit *>(component)) {
+            Cfg::SetString(name, edit->text());
+        } else if (auto *combo = qobject_cast<QComboBox *>(component)) {
+            if (isDropDownList(combo))
+                Cfg::SetInt(name, combo->currentIndex());
+            else
+                Cfg::SetString(name, combo->currentText());
+        } else if (auto *spin = qobject_cast<QSpinBox *>(component)) {
+            Cfg::SetInt(name, spin->value());
+        }
+        // Memos are only loaded: most of them show information, which is not worth storing.
+    }
+    batch.commit();
+}

@@ -1,0 +1,129 @@
+#include "foundation/system/WebHelper.h"
+
+#include "foundation/system/HttpError.h"
+#include "foundation/text/TextFiles.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QSslConfiguration>
+#include <QTextBrowser>
+#include <QTimer>
+
+namespace {
+
+QNetworkRequest makeRequest(const QString &address)
+{
+    const QUrl url = QUrl::fromUserInput(address.trimmed());
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty())
+        throw HttpError(QString("Only http and https addresses can be fetched: %1").arg(address));
+
+    QNetworkRequest request(url);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    request.setSslConfiguration(tls);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    return request;
+}
+
+// Sends the request and waits for the whole answer; raises HttpError for every failure.
+QByteArray exchange(const QString &address, const QByteArray &verb, const QByteArray &body,
+                    const HttpTimeouts &timeouts)
+{
+    QNetworkRequest request = makeRequest(address);
+    if (verb == "POST")
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = verb == "POST" ? manager.post(request, body) : manager.get(request);
+    QEventLoop loop;
+    QTimer connectTimer;
+    QTimer transferTimer;
+    connectTimer.setSingleShot(true);
+    transferTimer.setSingleShot(true);
+    QString timeout;
+    QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
+    QObject::connect(&connectTimer, &QTimer::timeout, reply, [&] {
+        timeout = QString("No connection to %1 within %2 ms").arg(request.url().host()).arg(timeouts.connectMs);
+        reply->abort();
+    });
+    QObject::connect(&transferTimer, &QTimer::timeout, reply, [&] {
+        timeout = QString("No complete answer from %1 within %2 ms").arg(request.url().host()).arg(timeouts.transferMs);
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connectTimer.start(qMax(1, timeouts.connectMs));
+    transferTimer.start(qMax(1, timeouts.transferMs));
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = reply->error();
+    const QString errorText = reply->errorString();
+    const QByteArray answer = reply->readAll();
+    delete reply;
+    if (!timeout.isEmpty())
+        throw HttpError(timeout);
+    if (error != QNetworkReply::NoError)
+        throw HttpError(errorText, status);
+    return answer;
+}
+
+} // namespace
+
+QString WebHelper::HttpPostForm(const QString &address, const QStringList &fields, const HttpTimeouts &timeouts)
+{
+    QByteArray body;
+    for (const QString &field : fields) {
+        const qsizetype eq = field.indexOf('=');
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(eq < 0 ? field : field.left(eq));
+        body += '=' + QUrl::toPercentEncoding(eq < 0 ? QString() : field.mid(eq + 1));
+    }
+    return QString::fromUtf8(exchange(address, "POST", body, timeouts));
+}
+
+QString WebHelper::HttpGetText(const QString &address, const HttpTimeouts &timeouts)
+{
+    try {
+        return QString::fromUtf8(exchange(address, "GET", {}, timeouts));
+    } catch (const HttpError &) {
+        return {}; // callers only ask whether an answer came
+    }
+}
+
+QString WebHelper::DownloadText(const QString &address, const HttpTimeouts &timeouts)
+{
+    try {
+        return TextFiles::decode(exchange(address, "GET", {}, timeouts));
+    } catch (const HttpError &) {
+        return {}; // empty text is the documented failure result
+    }
+}
+
+bool WebHelper::DownloadToFile(const QString &address, const QString &file, const HttpTimeouts &timeouts)
+{
+    QByteArray answer;
+    try {
+        answer = exchange(address, "GET", {}, timeouts);
+    } catch (const HttpError &) {
+        return false; // false is the documented failure result
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(answer);
+    return out.commit();
+}
+
+void WebHelper::WriteHTMLToBrowser(QTextBrowser *browser, const QString &html)
+{
+    if (!browser)
+        return;
+    browser->clear();
+    browser->setHtml(html);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "foundation/system/HttpTimeouts.h"
+
+#include <QString>
+#include <QStringList>
+
+class QTextBrowser;
+
+// Synchronous HTTP and HTTPS requests for the main thread: each call waits in a local event loop until the answer,
+// a failure or one of its time-outs. Only http and https addresses are fetched; TLS below 1.2 is refused and the
+// server's certificate is checked against the system's authorities.
+class WebHelper
+{
+public:
+    WebHelper() = delete;
+
+    // Posts the "name=value" lines as an HTML form and returns the answer as UTF-8 text; failures raise HttpError.
+    static QString HttpPostForm(const QString &address, const QStringList &fields, const HttpTimeouts &timeouts = {});
+    // The answer as UTF-8 text; empty on any failure.
+    static QString HttpGetText(const QString &address, const HttpTimeouts &timeouts = {});
+    // The answer as text, its encoding taken from a byte-order mark, else UTF-8, else Windows-1252; empty on any
+    // failure. The text is kept in memory.
+    static QString DownloadText(const QString &address, const HttpTimeouts &timeouts = {});
+    // Writes the answer to the file, replacing it only when the whole answer arrived.
+    static bool DownloadToFile(const QString &address, const QString &file, const HttpTimeouts &timeouts = {});
+
+    static void WriteHTMLToBrowser(QTextBrowser *browser, const QString &html);
+};
