@@ -1,11 +1,14 @@
 #include "workbench/history/THistoryForm.h"
 
+#include "shell/SlotGuard.h"
+
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/CfgBatch.h"
 #include "foundation/settings/FormState.h"
 #include "foundation/text/ListViewFiles.h"
 #include "foundation/text/StrUtils.h"
 #include "foundation/text/Translation.h"
+#include "shell/SlotGuard.h"
 #include "workbench/TSQLParser.h"
 #include "workbench/history/HistoryFilterProxy.h"
 #include "workbench/history/PasswordMask.h"
@@ -53,16 +56,6 @@ QString timestampText(const QDateTime &start)
            locale.toString(start.time(), timeFormat.trimmed());
 }
 
-// Keeps an exception from leaving a command handler: the user reads it in an error box.
-template <typename F> void guarded(QWidget *parent, F &&body)
-{
-    try {
-        body();
-    } catch (const std::exception &error) {
-        QMessageBox::critical(parent, QApplication::applicationName(), QString::fromUtf8(error.what()));
-    }
-}
-
 } // namespace
 
 THistoryForm::THistoryForm(TDbFilter &filter, QWidget *parent)
@@ -96,13 +89,13 @@ THistoryForm::THistoryForm(TDbFilter &filter, QWidget *parent)
     const int widths[] = {140, 650, 60, 300, 80};
     for (int c = 0; c < 5; ++c)
         header->resizeSection(c, widths[c]);
-    connect(header, &QHeaderView::sectionClicked, this, [this](int c) { guarded(this, [&] { sortByColumn(c); }); });
+    connect(header, &QHeaderView::sectionClicked, this, [this](int c) { SlotGuard::run([&] { sortByColumn(c); }); });
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &index) {
         const int row = m_proxy->mapToSource(index).row();
         showResult(m_model->row(row).subItem(2));
     });
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        guarded(this, [&] {
+        SlotGuard::run([&] {
             const HistoryModel::Row &row = m_model->row(m_proxy->mapToSource(index).row());
             if (m_host.openSql)
                 m_host.openSql(row.subItem(0), row.subItem(3), true);
@@ -173,7 +166,7 @@ void THistoryForm::createActions()
         if (entry.hint)
             action->setToolTip(QString::fromLatin1(entry.hint));
         const auto handler = entry.handler;
-        connect(action, &QAction::triggered, this, [this, handler] { guarded(this, [&] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, [this, handler] { SlotGuard::run([&] { (this->*handler)(); }); });
         m_actions.insert(action->objectName(), action);
         m_toolBar->addAction(action);
         m_view->addAction(action);
