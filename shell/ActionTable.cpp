@@ -13,38 +13,38 @@ ActionTable::ActionTable(QWidget *window)
     , m_window(window)
 {}
 
-QAction *ActionTable::add(const ActionSpec &spec)
+QAction *ActionTable::add(const ActionSpec &entry)
 {
-    if (spec.name == SeparatorName) {
-        m_entries.append({spec.menuPath, nullptr});
+    if (entry.name == SeparatorName) {
+        m_entries.append({entry.menuPath, nullptr});
         return nullptr;
     }
-    auto *action = new QAction(spec.caption, m_window);
-    action->setObjectName(spec.name);
-    action->setStatusTip(spec.hint);
-    action->setToolTip(spec.hint.isEmpty() ? spec.caption : spec.hint);
-    action->setData(spec.tag);
-    action->setCheckable(spec.checkable);
-    if (spec.icon >= 0)
-        action->setIcon(AllImages::icon(spec.icon));
-    if (!spec.shortcut.isEmpty()) {
+    auto *action = new QAction(entry.caption, m_window);
+    action->setObjectName(entry.name);
+    action->setStatusTip(entry.hint);
+    action->setToolTip(entry.hint.isEmpty() ? entry.caption : entry.hint);
+    action->setData(entry.tag);
+    action->setCheckable(entry.checkable);
+    if (entry.icon >= 0)
+        action->setIcon(AllImages::icon(entry.icon));
+    if (!entry.shortcut.isEmpty()) {
         bool taken = false;
         for (const QAction *earlier : std::as_const(m_actions))
-            taken = taken || earlier->shortcut() == spec.shortcut;
+            taken = taken || earlier->shortcut() == entry.shortcut;
         if (taken)
-            action->setText(spec.caption + QLatin1Char('\t') + spec.shortcut.toString(QKeySequence::NativeText));
+            action->setText(entry.caption + QLatin1Char('\t') + entry.shortcut.toString(QKeySequence::NativeText));
         else
-            action->setShortcut(spec.shortcut);
+            action->setShortcut(entry.shortcut);
     }
-    if (spec.handler) {
-        const auto handler = spec.handler;
+    if (entry.handler) {
+        const auto handler = entry.handler;
         connect(action, &QAction::triggered, this, guarded([handler, action] { handler(action); }));
     }
     m_window->addAction(action);
     m_actions.append(action);
-    m_byName.insert(spec.name.toLower(), action);
-    if (!spec.menuPath.isEmpty())
-        m_entries.append({spec.menuPath, action});
+    m_byName.insert(entry.name.toLower(), action);
+    if (!entry.menuPath.isEmpty())
+        m_entries.append({entry.menuPath, action});
     return action;
 }
 

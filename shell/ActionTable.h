@@ -42,7 +42,7 @@ public:
     explicit ActionTable(QWidget *window);
 
     // Creates the command on the window; its handler runs inside the slot guard.
-    QAction *add(const ActionSpec &spec);
+    QAction *add(const ActionSpec &entry);
     QAction *action(const QString &name) const;
     QList<QAction *> actions() const { return m_actions; }
     // Menus in the order their paths first appear, entries in table order.

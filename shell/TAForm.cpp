@@ -237,8 +237,8 @@ void TAForm::createActions()
         {"FormFullEX", "&Both panels", "Shows every pane", QKeySequence(Qt::CTRL | Qt::Key_3), -1, 0, layoutFull,
          "Windows"},
     };
-    for (const ActionSpec &spec : specs)
-        actLst->add(spec);
+    for (const ActionSpec &entry : specs)
+        actLst->add(entry);
     actLst->buildMenus(ActionMenuBar);
 
     ControlMenu = new QMenu(PageBin);

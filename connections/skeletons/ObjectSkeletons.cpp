@@ -69,9 +69,9 @@ QString SynonymSkeleton(const QString &name, const QString &target)
     return fill("CREATE SYNONYM %s FOR %s;", {name, target});
 }
 
-QString PackageSkeleton(const QString &name, const QString &specification)
+QString PackageSkeleton(const QString &name, const QString &declarations)
 {
-    return fill("CREATE OR REPLACE PACKAGE %s AS %s;", {name, specification});
+    return fill("CREATE OR REPLACE PACKAGE %s AS %s;", {name, declarations});
 }
 
 QString PackageBodySkeleton(const QString &name, const QString &body)

@@ -14,7 +14,7 @@ QString FunctionSkeleton(const QString &name, const QString &body = QString());
 QString RoleSkeleton(const QString &name, const QString &password = QString());
 QString UniqueIndexSkeleton(const QString &name, const QString &tableAndColumns = QString());
 QString SynonymSkeleton(const QString &name, const QString &target = QString());
-QString PackageSkeleton(const QString &name, const QString &specification = QString());
+QString PackageSkeleton(const QString &name, const QString &declarations = QString());
 QString PackageBodySkeleton(const QString &name, const QString &body = QString());
 QString UserSkeleton(const QString &name, const QString &password = QString());
 

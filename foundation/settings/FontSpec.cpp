@@ -14,11 +14,11 @@ QFont FontSpec::toQFont() const
 
 FontSpec FontSpec::fromQFont(const QFont &font, int color)
 {
-    FontSpec spec;
-    spec.name = font.family();
-    spec.color = color;
-    spec.size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
-    spec.style = (font.bold() ? Bold : 0) | (font.italic() ? Italic : 0) | (font.underline() ? Underline : 0) |
+    FontSpec result;
+    result.name = font.family();
+    result.color = color;
+    result.size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
+    result.style = (font.bold() ? Bold : 0) | (font.italic() ? Italic : 0) | (font.underline() ? Underline : 0) |
                  (font.strikeOut() ? StrikeOut : 0);
-    return spec;
+    return result;
 }
