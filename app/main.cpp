@@ -50,9 +50,6 @@ void registerResultTabs()
     host.openDescription = [](TCustomADODataSet &dataSet, const QString &tableName) {
         FormFactory::CreateDescForm(&dataSet, tableName);
     };
-    host.showError = [](const QString &message, const QString &className) {
-        FormControl::ShowErrorMsg(message, className);
-    };
     GridDrawing::setIconProvider([](int image) { return AllImages::icon(image); });
 }
 

@@ -2,6 +2,7 @@
 #include "platform/ado/EADOError.h"
 #include "platform/ado/TADOQuery.h"
 #include "platform/desktop/RecordingDesktop.h"
+#include "shell/FormControl.h"
 #include "tests/workbench/ResultsFixture.h"
 #include "workbench/results/DataGrid.h"
 #include "workbench/results/DataSetModel.h"
@@ -33,11 +34,18 @@ protected:
         exec("CREATE TABLE emp (id integer, name varchar(20), salary double, photo blob)");
         exec("INSERT INTO emp VALUES (10, 'Smith', 800.5, x'89504E47'), (9, 'allen', 1600, NULL), "
              "(100, 'Ward', NULL, NULL), (2, 'Jones', 2975, NULL), (55, 'Blake', 2850, NULL)");
-        ResultHost::instance().showError = [this](const QString &message, const QString &) { errors << message; };
+        m_previousErrorHandler =
+            FormControl::setErrorHandler([this](const QString &message, const QString &) { errors << message; });
         ResultHost::instance().showMessage = [this](const QString &message) { messages << message; };
     }
 
-    void TearDown() override { ResultHost::instance() = ResultHost(); }
+    void TearDown() override
+    {
+        FormControl::setErrorHandler(m_previousErrorHandler);
+        ResultHost::instance() = ResultHost();
+    }
+
+    FormControl::ErrorHandler m_previousErrorHandler;
 
     std::unique_ptr<TExForm> openTab(const QString &sql)
     {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "shell/SlotGuard.h"
+
 #include <QString>
 
-#include <exception>
 #include <functional>
 
 class DataGrid;
@@ -10,8 +11,9 @@ class QWidget;
 class TCustomADODataSet;
 
 // What result tabs and the BLOB viewer ask of the program around them: the document-tab manager
-// (FormFactory), the error box, message and file dialogs. The main window fills these in; unset entries fall
-// back to plain behaviour (nothing opens, Qt dialogs, a plain column chooser), so tests set what they watch.
+// (FormFactory), message and file dialogs; failures go to the error box through the slot guard. The main window fills
+// these in; unset entries fall back to plain behaviour (nothing opens, Qt dialogs, a plain column chooser), so tests
+// set what they watch.
 struct ResultHost
 {
     // FormFactory.SQLUpdate: a new editor tab with the text on the named stored connection.
@@ -20,8 +22,6 @@ struct ResultHost
     std::function<void(DataGrid &grid)> showFieldDialog;
     // FormFactory.CreateDescForm: a description tab of the data set's fields.
     std::function<void(TCustomADODataSet &dataSet, const QString &tableName)> openDescription;
-    // FormControl.ShowErrorMsg: the error box.
-    std::function<void(const QString &message, const QString &className)> showError;
     std::function<void(const QString &message)> showMessage;
     // File names chosen by the user; empty when cancelled.
     std::function<QString(QWidget *parent)> saveFileName;
@@ -29,20 +29,8 @@ struct ResultHost
 
     static ResultHost &instance();
 
-    void error(const QString &message, const QString &className = QString()) const;
     void message(const QString &message) const;
 
     // Runs a command handler so that no exception leaves it into Qt: a failure goes to the error box.
-    template <typename F> static void guard(F &&handler) noexcept
-    {
-        try {
-            handler();
-        } catch (const std::exception &failure) {
-            instance().error(QString::fromUtf8(failure.what()), className(failure));
-        } catch (...) {
-            instance().error(QStringLiteral("Unknown error"));
-        }
-    }
-    // The demangled type of the exception, as the error box shows it.
-    static QString className(const std::exception &failure);
+    template <typename F> static void guard(F &&handler) noexcept { SlotGuard::run(std::forward<F>(handler)); }
 };
