@@ -5,6 +5,7 @@
 #include "shell/FormFactory.h"
 #include "shell/TAForm.h"
 #include "shell/TApplication.h"
+#include "shell/plugins/TPlugForm.h"
 #include "workbench/history/THistoryForm.h"
 #include "workbench/results/GridDrawing.h"
 #include "workbench/results/ResultHost.h"
@@ -88,6 +89,7 @@ void registerWindows()
     registerResultTabs();
     registerSqlEditor();
     ConnectionPane::registerWindow();
+    TPlugForm::registerWindow();
 }
 
 } // namespace
