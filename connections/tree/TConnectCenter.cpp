@@ -5,6 +5,8 @@
 #include "connections/ConnectionFillers.h"
 #include "connections/ConnectionName.h"
 #include "connections/ConnectionStore.h"
+#include "connections/commands/ConnectionCommands.h"
+#include "connections/connect/ConnectionDialogs.h"
 #include "connections/keys/CatalogKeys.h"
 #include "connections/schema/SchemaCategories.h"
 #include "connections/schema/SchemaFile.h"
@@ -18,9 +20,11 @@
 #include "foundation/settings/SelectionKind.h"
 #include "foundation/text/StrUtils.h"
 #include "foundation/text/Translation.h"
+#include "platform/ado/OdbcConnectionString.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 #include "platform/ado/TField.h"
+#include "shell/ActionTable.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
@@ -196,85 +200,168 @@ TConnectCenter::TConnectCenter(QWidget *parent)
 
     SchemaFile::installShipped();
     FillConnectionTree(ConnectLst, QString());
+    LoadData();
 }
 
 TConnectCenter::~TConnectCenter() = default;
 
-QAction *TConnectCenter::addAction(const QString &caption, const QString &hint, const QKeySequence &shortcut,
-                                   void (TConnectCenter::*handler)())
+QAction *TConnectCenter::addCommand(const QString &name, const char *caption, const char *hint,
+                                    const QKeySequence &shortcut, void (TConnectCenter::*handler)(), bool checkable)
 {
-    auto *action = new QAction(translated(caption.toUtf8().constData()), this);
-    action->setToolTip(hint.isEmpty() ? action->text() : translated(hint.toUtf8().constData()));
-    action->setShortcut(shortcut);
+    ActionSpec spec;
+    spec.name = name;
+    spec.caption = translated(caption);
+    spec.hint = *hint ? translated(hint) : QString();
+    spec.shortcut = shortcut;
+    spec.checkable = checkable;
+    spec.handler = [this, handler](QAction *) { (this->*handler)(); };
+    QAction *action = Actions->add(spec);
     // Shortcuts of a docked pane act only while the pane has the focus.
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    QWidget::addAction(action);
-    connect(action, &QAction::triggered, this, ::guarded(this, handler));
     return action;
+}
+
+QAction *TConnectCenter::addMainCommand(const QString &commandName, const char *caption)
+{
+    auto *action = new QAction(translated(caption), this);
+    action->setObjectName(commandName);
+    connect(action, &QAction::triggered, this, guarded([this, commandName] {
+                if (host().runCommand)
+                    host().runCommand(commandName);
+                else if (commandName == QLatin1String("TreeFilter"))
+                    OpenSchema(GetSchemaName());
+            }));
+    return action;
+}
+
+QAction *TConnectCenter::action(const QString &name) const
+{
+    return Actions->action(name);
 }
 
 void TConnectCenter::createActions()
 {
-    QAction *connectDb = addAction("Connect", "Connect to database", QKeySequence(Qt::CTRL | Qt::Key_O),
-                                   &TConnectCenter::ConnectToDBExecute);
-    connectDb->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
-    QAction *disconnect = addAction("Disconnect", "Disconnect from database", QKeySequence(Qt::CTRL | Qt::Key_D),
-                                    &TConnectCenter::DisconnectFormDBExecute);
-    disconnect->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
-    QAction *connectAll = addAction("Connect to All", QString(), QKeySequence(), &TConnectCenter::ConnectToAllExecute);
-    QAction *properties =
-        addAction("Connection properties", "Shows connection properties", QKeySequence(Qt::ALT | Qt::Key_Return),
-                  &TConnectCenter::ConnectionPropertiesExecute);
-    properties->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
-    QAction *refresh = addAction("Refresh connection list", "Refresh connection list",
-                                 QKeySequence(Qt::CTRL | Qt::Key_F5), &TConnectCenter::RefreshConnectionListExecute);
-    refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    QAction *information =
-        addAction("Connection information", "Gets connection description",
-                  QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F1), &TConnectCenter::ConnectDescriptionExecute);
-    QAction *expand = new QAction(translated("Expand tree"), this);
-    connect(expand, &QAction::triggered, ConnectLst, &QTreeWidget::expandAll);
-    QAction *collapse = new QAction(translated("Colapse tree"), this);
-    connect(collapse, &QAction::triggered, ConnectLst, &QTreeWidget::collapseAll);
-    QAction *copyText = addAction("CopyText", "Copy text", QKeySequence(), &TConnectCenter::CopyTextExecute);
-    InvertFilterAct = new QAction(translated("Invert filter"), this);
-    InvertFilterAct->setCheckable(true);
+    using Self = TConnectCenter;
+    Actions = new ActionTable(this);
+    // In this order: of two commands with one key, the first one listed keeps it.
+    QAction *connectDb =
+        addCommand("ConnectToDB", "Connect", "Connect to database", Qt::CTRL | Qt::Key_O, &Self::ConnectToDBExecute);
+    QAction *disconnect = addCommand("DisconnectFormDB", "Disconnect", "Disconnect from database", Qt::CTRL | Qt::Key_D,
+                                     &Self::DisconnectFormDBExecute);
+    QAction *connectAll = addCommand("ConnectToAll", "Connect to All", "", {}, &Self::ConnectToAllExecute);
+    QAction *changeLogin = addCommand("ChangeLogin", "Connect with another login", "Change login",
+                                      Qt::CTRL | Qt::ALT | Qt::Key_O, &Self::ChangeLoginExecute);
+    QAction *autoConnect =
+        addCommand("ConnectAfterStart", "Autoconnect after startup", "", {}, &Self::ConnectAfterStartExecute, true);
+    QAction *onStartup = addCommand("ConnectAfterStartup", "Connect on startup", "Connect on startup", {},
+                                    &Self::ConnectAfterStartupExecute, true);
+    onStartup->setChecked(Cfg::GetBool(FormControl::ConnectAfterStartSetting, false));
+    QAction *wizard = addCommand("ConnectionWizard", "Connection Wizard", "Create a new connection",
+                                 Qt::CTRL | Qt::ALT | Qt::Key_W, &Self::ConnectionWizardExecute);
+    QAction *create = addCommand("CreateConnection", "Create connection", "Create connection",
+                                 Qt::CTRL | Qt::ALT | Qt::Key_N, &Self::CreateConnectionExecute);
+    QAction *odbc = addCommand("CreateODBCconnection", "Create ODBC connection", "Create a new ODBC connection",
+                               Qt::CTRL | Qt::ALT | Qt::Key_O, &Self::CreateODBCconnectionExecute);
+    QAction *remove = addCommand("DeleteConnection", "Delete connection", "Delete connection",
+                                 Qt::CTRL | Qt::ALT | Qt::Key_D, &Self::DeleteConnectionExecute);
+    QAction *import = addCommand("ImportConnection", "Import connection", "Import ...", Qt::CTRL | Qt::ALT | Qt::Key_I,
+                                 &Self::ImportConnectionExecute);
+    QAction *exportUdl = addCommand("ExportTOUDL", "Export connection", "Export ...", Qt::CTRL | Qt::ALT | Qt::Key_E,
+                                    &Self::ExportTOUDLExecute);
+    QAction *rename = addCommand("RenameConnection", "Rename connection", "Rename connection",
+                                 Qt::SHIFT | Qt::CTRL | Qt::Key_F2, &Self::RenameConnectionExecute);
+    QAction *clone = addCommand("DublicateConnection", "Clone connection", "Create copy of this connection",
+                                Qt::SHIFT | Qt::CTRL | Qt::Key_D, &Self::DublicateConnectionExecute);
+    QAction *refresh = addCommand("RefreshConnectionList", "Refresh connection list", "Refresh connection list",
+                                  Qt::CTRL | Qt::Key_F5, &Self::RefreshConnectionListExecute);
+    QAction *information = addCommand("ConnectDescription", "Connection information", "Gets connection description",
+                                      Qt::SHIFT | Qt::CTRL | Qt::Key_F1, &Self::ConnectDescriptionExecute);
+    QAction *properties = addCommand("ConnectionProperties", "Connection properties", "Shows connection properties",
+                                     Qt::ALT | Qt::Key_Return, &Self::ConnectionPropertiesExecute);
+    addCommand("ConnectionPropertiesX", "Properties", "", {}, &Self::ConnectionPropertiesXExecute);
+    addCommand("ChangeLoginX", "Connect with another login", "Change login", {}, &Self::ChangeLoginXExecute);
+    QAction *copyText = addCommand("CopyText", "CopyText", "Copy text", {}, &Self::CopyTextExecute);
+    QAction *expand = addCommand("treeExpand", "Expand tree", "Expand tree", {}, &Self::treeExpandExecute);
+    QAction *collapse = addCommand("treeColapse", "Colapse tree", "Colapse tree", {}, &Self::treeColapseExecute);
+    QAction *newObject = addCommand("NewObject", "New", "", {}, &Self::NewObjectExecute);
+    QAction *update = addCommand("UpdateItem", "Update", "", {}, &Self::UpdateItemExecute);
+    QAction *count = addCommand("CalculateRec", "Records count", "Get records count", {}, &Self::CalculateRecExecute);
+    // The filter reads the tick when it runs; choosing the command only flips it.
+    ActionSpec invert;
+    invert.name = QStringLiteral("InvertFilterAct");
+    invert.caption = translated("Invert filter");
+    invert.hint = translated("Invert filter");
+    invert.checkable = true;
+    InvertFilterAct = Actions->add(invert);
 
-    toolBar->addAction(connectDb);
-    toolBar->addAction(disconnect);
-    toolBar->addSeparator();
-    toolBar->addAction(properties);
-    toolBar->addSeparator();
-    toolBar->addAction(refresh);
-    toolBar->addSeparator();
-    toolBar->addAction(expand);
-    toolBar->addAction(collapse);
-    toolBar->addSeparator();
-    toolBar->addAction(copyText);
+    connectDb->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
+    disconnect->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
+    properties->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    create->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    remove->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    odbc->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    wizard->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    expand->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    collapse->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    copyText->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+
+    // A null entry is a separator.
+    QAction *const sep = nullptr;
+    const auto fill = [](QWidget *target, std::initializer_list<QAction *> entries) {
+        for (QAction *entry : entries) {
+            if (!entry) {
+                entry = new QAction(target);
+                entry->setSeparator(true);
+            }
+            target->addAction(entry);
+        }
+    };
+    fill(toolBar, {connectDb, disconnect, sep, properties, sep, create, remove, odbc, wizard, sep, expand, collapse,
+                   sep, copyText});
 
     ConMnu = new QMenu(this);
     ConMnu->setObjectName(QStringLiteral("ConMnu"));
-    ConMnu->addAction(connectDb);
-    ConMnu->addAction(disconnect);
-    ConMnu->addSeparator();
-    ConMnu->addAction(connectAll);
-    ConMnu->addSeparator();
-    ConMnu->addAction(refresh);
-    ConMnu->addSeparator();
-    ConMnu->addAction(information);
-    ConMnu->addSeparator();
-    ConMnu->addAction(properties);
-    ConMnu->addSeparator();
-    ConMnu->addAction(expand);
-    ConMnu->addAction(collapse);
+    QAction *schemaBuilderCommand = addMainCommand(QStringLiteral("TreeFilter"), "Schema builder");
+    QAction *odbcConfigurator = addMainCommand(QStringLiteral("LOADODBC"), "ODBC configurator");
+    fill(ConMnu, {connectDb,
+                  disconnect,
+                  sep,
+                  connectAll,
+                  changeLogin,
+                  sep,
+                  autoConnect,
+                  sep,
+                  wizard,
+                  create,
+                  odbc,
+                  sep,
+                  remove,
+                  sep,
+                  import,
+                  exportUdl,
+                  sep,
+                  rename,
+                  clone,
+                  sep,
+                  refresh,
+                  sep,
+                  information,
+                  sep,
+                  schemaBuilderCommand,
+                  properties,
+                  sep,
+                  expand,
+                  collapse,
+                  sep,
+                  odbcConfigurator});
+    connect(ConMnu, &QMenu::aboutToShow, this,
+            guarded([this, autoConnect] { ConnectionCommands::UpdateConnectAfterStartTick(*this, autoConnect); }));
 
     GroupMenu = new QMenu(this);
     GroupMenu->setObjectName(QStringLiteral("GroupMenu"));
-    GroupMenu->addAction(addAction("New", QString(), QKeySequence(), &TConnectCenter::NewObjectExecute));
-    GroupMenu->addAction(addAction("Update", QString(), QKeySequence(), &TConnectCenter::UpdateItemExecute));
-    QAction *count =
-        addAction("Records count", "Get records count", QKeySequence(), &TConnectCenter::CalculateRecExecute);
-    count->setObjectName(QStringLiteral("CalculateRec"));
+    GroupMenu->addAction(newObject);
+    GroupMenu->addAction(update);
     GroupMenu->addAction(count);
 }
 
@@ -349,7 +436,11 @@ bool TConnectCenter::PrepareConnection(const QString &ConnectionName)
     if (ConnectionName.isEmpty() || !RegKeyExistsHKCU(ConnectionKey(ConnectionName)))
         return false;
     try {
-        const QString connectionString = GetConnectionString(ConnectionName);
+        QString connectionString = GetConnectionString(ConnectionName);
+        // The login stays in the string, so that re-openings of this connection keep it.
+        if (m_login)
+            connectionString = OdbcConnectionString::withLogin(OdbcConnectionString::fromAdo(connectionString),
+                                                               m_login->user, m_login->password);
         m_openedName.clear();
         Selected->close();
         Selected->setConnectionString(connectionString);
@@ -360,6 +451,19 @@ bool TConnectCenter::PrepareConnection(const QString &ConnectionName)
                               QString::fromUtf8(e.what()));
     }
     return true;
+}
+
+void TConnectCenter::OpenConnectionAs(const QString &ConnectionName, const QString &User, const QString &Password)
+{
+    const Login login{User, Password};
+    m_login = &login;
+    try {
+        OpenConnection(ConnectionName);
+    } catch (...) {
+        m_login = nullptr;
+        throw;
+    }
+    m_login = nullptr;
 }
 
 void TConnectCenter::OpenConnectionByName(const QString &ConnectStr)
@@ -481,6 +585,11 @@ bool TConnectCenter::CheckSQLCorrect(const QString &SqlText)
     return qry->active();
 }
 
+void TConnectCenter::LoadData()
+{
+    ConnectionCommands::LoadData(*this);
+}
+
 void TConnectCenter::ConnectDBAfterStartup()
 {
     const QString list = ReadAutoConnectList();
@@ -545,6 +654,11 @@ QTreeWidgetItem *TConnectCenter::FindConnectionNode(const QString &ConnectionNam
 bool TConnectCenter::IsConnectionExist(const QString &Cn) const
 {
     return FindConnectionNode(Cn) != nullptr;
+}
+
+bool TConnectCenter::CheckConnectionExists(const QString &SearchText)
+{
+    return ConnectionCommands::CheckConnectionExists(*this, SearchText);
 }
 
 void TConnectCenter::GetFieldNames(const QString &Tablename, QStringList &Sr)
@@ -917,7 +1031,9 @@ QString TConnectCenter::AppendNodeTexts(const QTreeWidgetItem *Node) const
 
 void TConnectCenter::ConnectToDBExecute()
 {
-    OpenConnection(GetSelectedConnectionName());
+    const QString name = GetSelectedConnectionName();
+    if (!name.isEmpty())
+        OpenConnection(name);
 }
 
 void TConnectCenter::DisconnectFormDBExecute()
@@ -937,6 +1053,63 @@ void TConnectCenter::ConnectToAllExecute()
     }
 }
 
+void TConnectCenter::ChangeLoginExecute()
+{
+    ConnectionCommands::ChangeLogin(*this);
+}
+
+void TConnectCenter::ConnectAfterStartExecute()
+{
+    ConnectionCommands::ConnectAfterStart(*this, action(QStringLiteral("ConnectAfterStart")));
+}
+
+void TConnectCenter::ConnectAfterStartupExecute()
+{
+    ConnectionCommands::ConnectAfterStartup(action(QStringLiteral("ConnectAfterStartup")));
+}
+
+void TConnectCenter::ConnectionWizardExecute()
+{
+    ShowConnectionWizard();
+    RefreshConnectionListExecute();
+}
+
+void TConnectCenter::CreateConnectionExecute()
+{
+    ConnectionCommands::CreateConnection(*this);
+}
+
+void TConnectCenter::CreateODBCconnectionExecute()
+{
+    if (ShowODBCDialog())
+        RefreshConnectionListExecute();
+}
+
+void TConnectCenter::DeleteConnectionExecute()
+{
+    ConnectionCommands::DeleteConnection(*this);
+}
+
+void TConnectCenter::ImportConnectionExecute()
+{
+    ConnectionCommands::ImportConnection(*this);
+}
+
+void TConnectCenter::ExportTOUDLExecute()
+{
+    ConnectionCommands::ExportTOUDL(*this);
+}
+
+void TConnectCenter::RenameConnectionExecute()
+{
+    ConnectionCommands::RenameConnection(*this);
+}
+
+void TConnectCenter::DublicateConnectionExecute()
+{
+    ConnectionCommands::DublicateConnection(*this);
+}
+
 void TConnectCenter::RefreshConnectionListExecute()
 {
     FillConnectionTree(ConnectLst, QString());
@@ -954,20 +1127,36 @@ void TConnectCenter::ConnectionPropertiesExecute()
     QTreeWidgetItem *node = ConnectLst->currentItem();
     if (!node)
         return;
-    if (levelOf(node) > 0) {
+    if (levelOf(node) > 0)
         ObjectDefaultAction(node);
-    } else if (host().showConnectionProperties) {
-        host().showConnectionProperties(node->text(0));
-    } else {
-        // Without the properties dialog the connection's own command is what the user asks for.
-        OpenConnection(node->text(0));
-    }
+    else
+        ShowConnectionProperties(node->text(0));
+}
+
+void TConnectCenter::ConnectionPropertiesXExecute()
+{
+    ConnectionCommands::ConnectionPropertiesX();
+}
+
+void TConnectCenter::ChangeLoginXExecute()
+{
+    ConnectionCommands::ChangeLoginX();
 }
 
 void TConnectCenter::CopyTextExecute()
 {
     if (const QTreeWidgetItem *node = ConnectLst->currentItem())
         QApplication::clipboard()->setText(node->text(0));
+}
+
+void TConnectCenter::treeExpandExecute()
+{
+    ConnectLst->expandAll();
+}
+
+void TConnectCenter::treeColapseExecute()
+{
+    ConnectLst->collapseAll();
 }
 
 void TConnectCenter::NewObjectExecute()
@@ -1032,10 +1221,9 @@ bool TConnectCenter::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && node) {
-                if (key->modifiers().testFlag(Qt::ControlModifier)) {
-                    if (host().showConnectionProperties)
-                        host().showConnectionProperties(GetSelectedConnectionName());
-                } else if (levelOf(node) == 0) {
+                if (key->modifiers().testFlag(Qt::ControlModifier))
+                    ShowConnectionProperties(GetSelectedConnectionName());
+                else if (levelOf(node) == 0) {
                     ConnectToDBExecute();
                 }
                 return true;

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class ActionTable;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -39,8 +40,6 @@ public:
         std::function<QMenu *(const QString &menuName)> objectMenu;
         // Runs the main window's command of that name ("NewTable", "CreateView", ...).
         std::function<void(const QString &commandName)> runCommand;
-        // The connection properties dialog for a stored connection.
-        std::function<void(const QString &connectionName)> showConnectionProperties;
     };
     static Host &host();
 
@@ -72,6 +71,8 @@ public:
     // False, and nothing changed, when the name is not stored. Open errors are "Database connection error."
     // with the provider's message.
     bool PrepareConnection(const QString &ConnectionName);
+    // OpenConnection under another login, for this one opening.
+    void OpenConnectionAs(const QString &ConnectionName, const QString &User, const QString &Password);
     void OpenConnectionByName(const QString &ConnectStr);
     void AutoOpen(const QString &Schema);
     void BuildTree(QTreeWidgetItem *Connectnode, const QString &Schema, int ItmIndex);
@@ -81,6 +82,8 @@ public:
     bool CheckSQLCorrect(const QString &SqlText);
     // The connection names of the start-up list "cname", opened in turn.
     void ConnectDBAfterStartup();
+    // Takes over the data folder's connection files (at creation).
+    void LoadData();
 
     // Questions.
     QTreeWidgetItem *GetSelectedConnection() const;
@@ -90,6 +93,8 @@ public:
     void SelectConnectionByName(const QString &Cs);
     QTreeWidgetItem *FindConnectionNode(const QString &ConnectionName) const;
     bool IsConnectionExist(const QString &Cn) const;
+    // True, after the "Connection is exists!" box, when the name is taken.
+    bool CheckConnectionExists(const QString &SearchText);
     void GetFieldNames(const QString &Tablename, QStringList &Sr);
     void GetTables(QStringList &TableNames, bool NeedFullName);
     void GetTablesFromConnection(QStringList &TableNames, const QString &Connection);
@@ -114,10 +119,25 @@ public:
     void ConnectToDBExecute();
     void DisconnectFormDBExecute();
     void ConnectToAllExecute();
+    void ChangeLoginExecute();
+    void ConnectAfterStartExecute();
+    void ConnectAfterStartupExecute();
+    void ConnectionWizardExecute();
+    void CreateConnectionExecute();
+    void CreateODBCconnectionExecute();
+    void DeleteConnectionExecute();
+    void ImportConnectionExecute();
+    void ExportTOUDLExecute();
+    void RenameConnectionExecute();
+    void DublicateConnectionExecute();
     void RefreshConnectionListExecute();
     void ConnectDescriptionExecute();
     void ConnectionPropertiesExecute();
+    void ConnectionPropertiesXExecute();
+    void ChangeLoginXExecute();
     void CopyTextExecute();
+    void treeExpandExecute();
+    void treeColapseExecute();
     void NewObjectExecute();
     void UpdateItemExecute();
     void CalculateRecExecute();
@@ -128,14 +148,19 @@ public:
     QMenu *currentMenu() const;
     QMenu *ConMnu = nullptr;
     QMenu *GroupMenu = nullptr;
+    // Every command of the pane, by its action name ("ConnectToDB", ...).
+    ActionTable *Actions = nullptr;
+    QAction *action(const QString &name) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createActions();
-    QAction *addAction(const QString &caption, const QString &hint, const QKeySequence &shortcut,
-                       void (TConnectCenter::*handler)());
+    QAction *addCommand(const QString &name, const char *caption, const char *hint, const QKeySequence &shortcut,
+                        void (TConnectCenter::*handler)(), bool checkable = false);
+    // The connection node's menu entry for a main window command, run through the host.
+    QAction *addMainCommand(const QString &commandName, const char *caption);
     void addQueryItems(QTreeWidgetItem *group, const QString &itemName, int image);
     void addCatalogItems(QTreeWidgetItem *group, const QString &itemName, int image);
     void ensureConnectionOf(QTreeWidgetItem *node);
@@ -143,6 +168,13 @@ private:
     QString menuNameOf(int image) const;
 
     QString m_openedName;
+    // The login of the one opening that OpenConnectionAs asks for.
+    struct Login
+    {
+        QString user;
+        QString password;
+    };
+    const Login *m_login = nullptr;
     QString m_menuName;
     TSchemaConfForm *m_builder = nullptr;
 };
