@@ -1,4 +1,5 @@
 // Tevrandi's entry point: the application, the windows that subsystems contribute, and the main window.
+#include "connections/dialogs/ObjectDialogs.h"
 #include "connections/tree/ConnectionPane.h"
 #include "shell/AllImages.h"
 #include "shell/FormControl.h"
@@ -102,6 +103,7 @@ int main(int argc, char **argv)
     registerWindows();
 
     TAForm form;
+    ObjectDialogs::install(form);
     form.showMaximized();
     return app.exec();
 }

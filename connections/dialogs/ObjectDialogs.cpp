@@ -1,0 +1,244 @@
+#include "connections/dialogs/ObjectDialogs.h"
+
+#include "connections/dialogs/ObjectDialog.h"
+#include "connections/dialogs/TFIndex.h"
+#include "connections/dialogs/TFTYPE.h"
+#include "connections/dialogs/TGrantFormA.h"
+#include "connections/dialogs/TProcForm.h"
+#include "connections/dialogs/TPwdForm.h"
+#include "connections/dialogs/TRoleForm.h"
+#include "connections/dialogs/TSQForm.h"
+#include "connections/dialogs/TSchemaForm.h"
+#include "connections/dialogs/TSpaceForm.h"
+#include "connections/dialogs/TSynCForm.h"
+#include "connections/dialogs/TTrigForm.h"
+#include "connections/dialogs/TUForm.h"
+#include "connections/tree/TConnectCenter.h"
+#include "connections/wizards/TWzdDDLForm.h"
+#include "connections/wizards/TWzdKey.h"
+#include "foundation/settings/DataDir.h"
+#include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
+#include "shell/FormControl.h"
+#include "shell/FormFactory.h"
+#include "shell/TAForm.h"
+
+#include <QAction>
+#include <QHash>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+namespace {
+
+const QString CreateMenu = QStringLiteral("Tools/Create object");
+const QString ManageMenu = QStringLiteral("Tools/Manage objects");
+
+QHash<QString, QPointer<QDialog>> &instances()
+{
+    static QHash<QString, QPointer<QDialog>> dialogs;
+    return dialogs;
+}
+
+TConnectCenter *pane()
+{
+    TAForm *main = FormControl::MainForm();
+    return main ? qobject_cast<TConnectCenter *>(main->toolWindow(QStringLiteral("ConnectCenter"))) : nullptr;
+}
+
+template <typename Dialog> Dialog *instance(const QString &key)
+{
+    QPointer<QDialog> &slot = instances()[key];
+    if (!slot) {
+        auto *dialog = new Dialog(FormControl::MainForm());
+        dialog->setWindowFlag(Qt::Dialog);
+        slot = dialog;
+    }
+    return static_cast<Dialog *>(slot.data());
+}
+
+TWzdDDLForm *ddlWizard()
+{
+    TWzdDDLForm *wizard = instance<TWzdDDLForm>(QStringLiteral("WzdDDLForm"));
+    wizard->sourceTree = []() -> const QTreeWidget * { return pane() ? pane()->ConnectLst : nullptr; };
+    wizard->connectionFor = [](const QString &name) -> TADOConnection * {
+        TConnectCenter *center = pane();
+        if (!center || !center->PrepareConnection(name))
+            return nullptr;
+        return center->Selected;
+    };
+    return wizard;
+}
+
+const QHash<QString, int> &procedureKinds()
+{
+    static const QHash<QString, int> kinds{{"NewProc", 0},    {"CreateFunction", 1},
+                                           {"CreateView", 2}, {"CreateMaterializedView", 3},
+                                           {"CreatePack", 4}, {"CreatePackBody", 5}};
+    return kinds;
+}
+
+} // namespace
+
+QList<ActionSpec> ObjectDialogs::commands()
+{
+    const auto open = [](QAction *action) { run(action->objectName()); };
+    const auto key = [](int combination) { return QKeySequence(combination); };
+    const auto entry = [&](const char *name, const char *caption, const char *hint, QKeySequence shortcut,
+                           const QString &menu) {
+        return ActionSpec{QString::fromLatin1(name),
+                          QString::fromLatin1(caption),
+                          QString::fromLatin1(hint),
+                          shortcut,
+                          -1,
+                          0,
+                          open,
+                          menu};
+    };
+    // In the order of the command list, so that the first of two commands with one shortcut keeps it.
+    return {
+        entry("NewUser", "Create user", "Creates a database user", key(Qt::CTRL | Qt::ALT | Qt::Key_5), CreateMenu),
+        entry("CreateTS", "Create tablespace", "Creates a table space", key(Qt::ALT | Qt::Key_5), CreateMenu),
+        entry("ChangePassword", "Change password", "Changes the password of the selected user", {}, QString()),
+        entry("NewSQ", "Create sequence", "Creates a sequence", key(Qt::ALT | Qt::Key_2), CreateMenu),
+        entry("CreateTr", "Create trigger", "Creates a trigger", key(Qt::ALT | Qt::Key_6), CreateMenu),
+        entry("NewProc", "Create procedure", "Creates a stored procedure", key(Qt::ALT | Qt::Key_1), CreateMenu),
+        entry("CreateView", "Create view", "Creates a view", key(Qt::ALT | Qt::Key_4), CreateMenu),
+        entry("CreateConstraint", "Manage constraints", "Adds or drops a constraint",
+              key(Qt::SHIFT | Qt::ALT | Qt::Key_7), ManageMenu),
+        entry("CreateType", "Create type", "Creates a data type", key(Qt::ALT | Qt::Key_7), CreateMenu),
+        entry("CreateFunction", "Create function", "Creates a function", key(Qt::ALT | Qt::Key_8), CreateMenu),
+        entry("CreSchema", "Create schema", "Creates a schema", key(Qt::ALT | Qt::Key_9), CreateMenu),
+        entry("CreateIndex", "Create index", "Creates an index", key(Qt::CTRL | Qt::ALT | Qt::Key_1), CreateMenu),
+        entry("CreatePack", "Create package", "Creates a package", key(Qt::CTRL | Qt::ALT | Qt::Key_3), CreateMenu),
+        entry("CreatePackBody", "Create package body", "Creates a package body", key(Qt::CTRL | Qt::ALT | Qt::Key_4),
+              CreateMenu),
+        entry("CreateSyn", "Create synonym", "Creates a synonym", key(Qt::CTRL | Qt::ALT | Qt::Key_2), CreateMenu),
+        entry("RoleCreate", "Create role", "Creates a role", key(Qt::ALT | Qt::Key_0), CreateMenu),
+        entry("GrantRole", "Grant privileges", "Grants a role or privilege", {}, ManageMenu),
+        entry("RevokeRole", "&Revoke privileges", "Revokes a role or privilege", {}, ManageMenu),
+        entry("CreateMaterializedView", "Create materialized view", "Creates a materialized view", {}, QString()),
+        entry("GenerateDDL", "Generate DDL", "Writes the CREATE TABLE script of the ticked tables", {},
+              QStringLiteral("Tools")),
+        entry("GenerateDDLMenu", "Generate DDL", "Writes the CREATE TABLE script of the selected table", {}, QString()),
+    };
+}
+
+QDialog *ObjectDialogs::prepare(const QString &commandName)
+{
+    if (procedureKinds().contains(commandName)) {
+        TProcForm *form = instance<TProcForm>(QStringLiteral("ProcForm"));
+        form->setProcType(procedureKinds().value(commandName));
+        return form;
+    }
+    if (commandName == QLatin1String("GrantRole") || commandName == QLatin1String("RevokeRole")) {
+        TGrantFormA *form = instance<TGrantFormA>(QStringLiteral("GrantFormA"));
+        form->Tag = commandName == QLatin1String("GrantRole") ? 1 : 2;
+        return form;
+    }
+    if (commandName == QLatin1String("ChangePassword")) {
+        TPwdForm *form = instance<TPwdForm>(QStringLiteral("PwdForm"));
+        form->setUser(DataDir::GetSelectedObject(QStringLiteral("Users")));
+        return form;
+    }
+    if (commandName == QLatin1String("GenerateDDL"))
+        return ddlWizard();
+    static const QHash<QString, std::function<QDialog *()>> plain{
+        {"NewSQ", [] { return instance<TSQForm>(QStringLiteral("SQForm")); }},
+        {"CreateTS", [] { return instance<TSpaceForm>(QStringLiteral("SpaceForm")); }},
+        {"CreateTr", [] { return instance<TTrigForm>(QStringLiteral("TrigForm")); }},
+        {"CreateType", [] { return instance<TFTYPE>(QStringLiteral("FTYPE")); }},
+        {"CreSchema", [] { return instance<TSchemaForm>(QStringLiteral("SchemaForm")); }},
+        {"RoleCreate", [] { return instance<TRoleForm>(QStringLiteral("RoleForm")); }},
+        {"CreateIndex", [] { return instance<TFIndex>(QStringLiteral("FIndex")); }},
+        {"CreateSyn", [] { return instance<TSynCForm>(QStringLiteral("SynCForm")); }},
+        {"NewUser", [] { return instance<TUForm>(QStringLiteral("UForm")); }},
+        {"CreateConstraint", [] { return instance<TWzdKey>(QStringLiteral("WzdKey")); }},
+    };
+    const auto it = plain.constFind(commandName);
+    return it == plain.cend() ? nullptr : (*it)();
+}
+
+bool ObjectDialogs::run(const QString &commandName)
+{
+    if (commandName == QLatin1String("GenerateDDLMenu")) {
+        GenerateDDLForTable(DataDir::GetSelectedObject(QStringLiteral("Tables")));
+        return true;
+    }
+    QDialog *dialog = prepare(commandName);
+    if (!dialog)
+        return false;
+    dialog->exec();
+    return true;
+}
+
+void ObjectDialogs::GenerateDDLForTable(const QString &tableName)
+{
+    TConnectCenter *center = pane();
+    if (tableName.isEmpty() || !center)
+        return;
+    center->TreeQry->close();
+    center->TreeQry->setSql(QStringLiteral("select * from ") + center->Selected->quoteIdentifier(tableName));
+    FormFactory::SQLUpdate(TWzdDDLForm::GenerateDDL(*center->TreeQry, tableName), QString(), false);
+}
+
+void ObjectDialogs::install(TAForm &main)
+{
+    QHash<QString, QMenu *> menus;
+    const auto menuFor = [&](const QString &path) -> QMenu * {
+        if (QMenu *menu = menus.value(path))
+            return menu;
+        QMenu *tools = main.ActionMenuBar->findChild<QMenu *>(QStringLiteral("ToolsMenu"));
+        if (!tools) {
+            tools = main.ActionMenuBar->addMenu(QStringLiteral("&Tools"));
+            tools->setObjectName(QStringLiteral("ToolsMenu"));
+        }
+        menus.insert(QStringLiteral("Tools"), tools);
+        if (path == QLatin1String("Tools"))
+            return tools;
+        QMenu *sub = tools->addMenu(path.section(QLatin1Char('/'), 1));
+        sub->setObjectName(QString(path).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral("Menu"));
+        menus.insert(path, sub);
+        return sub;
+    };
+    for (ActionSpec spec : commands()) {
+        spec.menuPath.clear();
+        main.actLst->add(spec);
+    }
+    // The menus list the commands in their own order, not in the order of the command list.
+    const QList<QPair<QString, QStringList>> listing{
+        {CreateMenu,
+         {"NewProc", "NewSQ", "CreateView", "CreateTS", "CreateTr", "CreateType", "CreateFunction", "CreSchema",
+          "RoleCreate", "CreateIndex", "CreateSyn", "CreatePack", "CreatePackBody", "NewUser"}},
+        {ManageMenu, {"GrantRole", "RevokeRole", "-", "CreateConstraint"}},
+        {QStringLiteral("Tools"), {"GenerateDDL"}},
+    };
+    for (const auto &[path, names] : listing) {
+        QMenu *menu = menuFor(path);
+        for (const QString &name : names) {
+            if (QAction *action = main.actLst->action(name))
+                menu->addAction(action);
+            else
+                menu->addSeparator();
+        }
+    }
+    // The object tree runs main-window commands by name; other commands keep the runner that was there.
+    TConnectCenter::Host &host = TConnectCenter::host();
+    const auto previous = host.runCommand;
+    TAForm *window = &main;
+    host.runCommand = [window, previous](const QString &name) {
+        if (QAction *action = window->actLst->action(name)) {
+            action->trigger();
+            return;
+        }
+        if (previous)
+            previous(name);
+    };
+}
+
+void ObjectDialogs::reset()
+{
+    for (const QPointer<QDialog> &dialog : std::as_const(instances()))
+        delete dialog.data();
+    instances().clear();
+}

@@ -1,0 +1,240 @@
+#include "connections/dialogs/ObjectStatements.h"
+
+#include "platform/ado/SqlIdentifier.h"
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+const QString DoubleQuote = QStringLiteral("\"");
+
+// Every part in double quotes, as the statements that always quote a name write it.
+QString alwaysQuoted(const QString &typed)
+{
+    QStringList parts;
+    for (const SqlIdentifier::Part &part : SqlIdentifier::split(typed, DoubleQuote))
+        parts.append(ObjectStatements::password(part.text));
+    return parts.join(QLatin1Char('.'));
+}
+
+} // namespace
+
+const QStringList &ObjectStatements::UserRoles()
+{
+    static const QStringList roles{"PUBLIC",
+                                   "CONNECT",
+                                   "RESOURCE",
+                                   "DBA",
+                                   "SELECT_CATALOG_ROLE",
+                                   "EXECUTE_CATALOG_ROLE",
+                                   "DELETE_CATALOG_ROLE",
+                                   "EXP_FULL_DATABASE",
+                                   "IMP_FULL_DATABASE",
+                                   "LOGSTDBY_ADMINISTRATOR",
+                                   "DBFS_ROLE",
+                                   "AQ_ADMINISTRATOR_ROLE",
+                                   "AQ_USER_ROLE",
+                                   "DATAPUMP_EXP_FULL_DATABASE",
+                                   "DATAPUMP_IMP_FULL_DATABASE",
+                                   "ADM_PARALLEL_EXECUTE_TASK",
+                                   "GATHER_SYSTEM_STATISTICS",
+                                   "JAVA_DEPLOY",
+                                   "RECOVERY_CATALOG_OWNER",
+                                   "SCHEDULER_ADMIN",
+                                   "HS_ADMIN_SELECT_ROLE",
+                                   "HS_ADMIN_EXECUTE_ROLE",
+                                   "HS_ADMIN_ROLE",
+                                   "GLOBAL_AQ_USER_ROLE",
+                                   "OEM_ADVISOR",
+                                   "OEM_MONITOR",
+                                   "WM_ADMIN_ROLE",
+                                   "JAVAUSERPRIV",
+                                   "JAVAIDPRIV",
+                                   "JAVASYSPRIV",
+                                   "JAVADEBUGPRIV",
+                                   "EJBCLIENT",
+                                   "JMXSERVER",
+                                   "JAVA_ADMIN",
+                                   "XDBADMIN",
+                                   "XDB_SET_INVOKER",
+                                   "AUTHENTICATEDUSER",
+                                   "XDB_WEBSERVICES",
+                                   "XDB_WEBSERVICES_WITH_PUBLIC",
+                                   "XDB_WEBSERVICES_OVER_HTTP",
+                                   "ORDADMIN",
+                                   "APEX_ADMINISTRATOR_ROLE",
+                                   "_NEXT_USER"};
+    return roles;
+}
+
+QString ObjectStatements::name(const QString &typed)
+{
+    // Letter case is left to the server: a name typed in lower case means what it means unquoted.
+    return SqlIdentifier::quote(typed, DoubleQuote, SqlIdentifier::Folding::None);
+}
+
+QString ObjectStatements::nameList(const QString &typed)
+{
+    QStringList names;
+    for (const QString &entry : typed.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (!entry.trimmed().isEmpty())
+            names.append(name(entry.trimmed()));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QString ObjectStatements::password(const QString &typed)
+{
+    return DoubleQuote + QString(typed).replace(DoubleQuote, DoubleQuote + DoubleQuote) + DoubleQuote;
+}
+
+QString ObjectStatements::literal(const QString &text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+bool ObjectStatements::PasswordAccepted(const QString &password, const QString &confirm)
+{
+    return !password.isEmpty() && password == confirm && !password.contains(QLatin1Char(' '));
+}
+
+QString ObjectStatements::CreateType(const QString &typeName, const QString &asType)
+{
+    return QStringLiteral("CREATE TYPE %1 AS %2;").arg(name(typeName), asType);
+}
+
+QString ObjectStatements::CreateUser(const QString &user, const QString &pwd, bool grantConnect,
+                                     const QStringList &roles)
+{
+    const QString account = name(user);
+    QString sql = QStringLiteral("CREATE USER %1 IDENTIFIED BY %2 ;").arg(account, password(pwd));
+    if (grantConnect) {
+        for (const QString &role : roles)
+            sql += Crlf + QStringLiteral("GRANT ") + name(role) + QStringLiteral(" to ") + account + u';';
+    }
+    return sql;
+}
+
+QString ObjectStatements::CreateSequence(const Sequence &s)
+{
+    const auto number = [](qint64 value) { return QString::number(value); };
+    return QStringLiteral("CREATE SEQUENCE ") + name(s.name) + QStringLiteral(" INCREMENT BY ") +
+           (s.decrement ? QStringLiteral("-") : QString()) + number(s.increment) + QStringLiteral(" START WITH ") +
+           number(s.start) + QStringLiteral(" MAXVALUE ") + number(s.maximum) + QStringLiteral(" MINVALUE ") +
+           number(s.minimum) + (s.cycle ? QStringLiteral(" CYCLE ") : QStringLiteral(" NOCYCLE ")) +
+           (s.noCache ? QStringLiteral(" NOCACHE ") : QStringLiteral(" CACHE ") + number(s.cacheSize) + u' ') +
+           (s.order ? QStringLiteral(" ORDER ") : QStringLiteral(" NOORDER ")) + u';';
+}
+
+QString ObjectStatements::CreateTablespace(const QString &tablespace, const QString &datafile)
+{
+    return QStringLiteral("CREATE TABLESPACE %1 DATAFILE %2 SIZE 10M ONLINE;").arg(name(tablespace), literal(datafile));
+}
+
+QString ObjectStatements::CreateSchema(const QString &schema, const QString &options)
+{
+    return QStringLiteral("CREATE SCHEMA ") + name(schema) + u' ' + options;
+}
+
+QString ObjectStatements::ChangePassword(const QString &user, const QString &pwd)
+{
+    return QStringLiteral("ALTER USER ") + alwaysQuoted(user) + QStringLiteral(" IDENTIFIED BY ") + password(pwd) +
+           u';';
+}
+
+QString ObjectStatements::GrantRevoke(const QString &privilege, const QString &grantee, bool grant)
+{
+    if (grant)
+        return QStringLiteral("GRANT ") + privilege + QStringLiteral(" TO ") + nameList(grantee);
+    return QStringLiteral("REVOKE ") + privilege + QStringLiteral(" FROM ") + nameList(grantee);
+}
+
+QString ObjectStatements::CreateIndex(const QString &indexName, const QString &tableAndFields, bool bitmap,
+                                      bool reverseScans)
+{
+    QString target;
+    const qsizetype open = tableAndFields.indexOf(QLatin1Char('('));
+    const qsizetype close = tableAndFields.lastIndexOf(QLatin1Char(')'));
+    if (open > 0 && close > open) {
+        target = name(tableAndFields.left(open).trimmed()) + u'(' +
+                 nameList(tableAndFields.mid(open + 1, close - open - 1)) + u')';
+    } else {
+        target = name(tableAndFields.trimmed());
+    }
+    return QStringLiteral("CREATE ") + (bitmap ? QStringLiteral("BITMAP") : QStringLiteral("UNIQUE")) +
+           QStringLiteral(" INDEX ") + name(indexName) + Crlf + QStringLiteral("ON ") + target + Crlf +
+           (reverseScans ? QStringLiteral("ALLOW REVERSE SCANS;") : QStringLiteral(";"));
+}
+
+QString ObjectStatements::CreateTrigger(const Trigger &t)
+{
+    // Only the two firing times exist; anything else would put text of its own into the statement.
+    const QString firing = t.firing.compare(QLatin1String("BEFORE"), Qt::CaseInsensitive) == 0
+                               ? QStringLiteral("BEFORE")
+                               : QStringLiteral("AFTER");
+    QString sql = QStringLiteral("CREATE OR REPLACE TRIGGER ") + alwaysQuoted(t.name) + u' ' + firing;
+    sql += t.onInsert ? QStringLiteral(" INSERT ") : QStringLiteral(" ");
+    if (t.onInsert && t.onDelete)
+        sql += QStringLiteral("OR");
+    sql += t.onDelete ? QStringLiteral(" DELETE ") : QStringLiteral(" ");
+    if (t.onUpdate && (t.onInsert || t.onDelete))
+        sql += QStringLiteral("OR");
+    if (t.onUpdate)
+        sql += QStringLiteral(" UPDATE OF ") + nameList(t.updateColumns);
+    return sql + QStringLiteral(" ON ") + alwaysQuoted(t.table) + QStringLiteral(" BEGIN ") + t.body +
+           QStringLiteral(" END;");
+}
+
+const QStringList &ObjectStatements::ProcedureTypes()
+{
+    static const QStringList types{"Procedure", "Function", "View", "Materialized View", "Package", "Package body"};
+    return types;
+}
+
+QString ObjectStatements::CreateProcedure(const Procedure &p)
+{
+    // The kind is one of the listed captions, never free text.
+    const QString type = ProcedureTypes().contains(p.type) ? p.type : ProcedureTypes().front();
+    QString sql = QStringLiteral("CREATE ") + (p.replace ? QStringLiteral("OR REPLACE ") : QString()) + type + u' ' +
+                  name(p.name) + u' ' + Crlf;
+    if (p.useParams)
+        sql += memoLines(p.params) + Crlf;
+    sql += (p.format == ProcedureFormat::BeginEnd ? QStringLiteral(" BEGIN ") : QStringLiteral(" AS ")) + Crlf;
+    sql += memoLines(p.body) + u';' + Crlf;
+    if (p.format != ProcedureFormat::As)
+        sql += QStringLiteral(" END;");
+    return sql;
+}
+
+QString ObjectStatements::CreateSynonym(bool isPublic, const QString &synonym, const QString &object)
+{
+    return QStringLiteral("CREATE %1 SYNONYM %2 FOR %3")
+        .arg(isPublic ? QStringLiteral("PUBLIC ") : QString(), name(synonym), name(object));
+}
+
+QString ObjectStatements::CreateRole(const QString &role, RoleIdentification identification, const QString &value)
+{
+    const QString head = QStringLiteral("CREATE ROLE ") + name(role);
+    switch (identification) {
+    case RoleIdentification::NotIdentified:
+        return head + QStringLiteral(" NOT IDENTIFIED");
+    case RoleIdentification::Using:
+        return head + QStringLiteral(" IDENTIFIED USING ") + name(value);
+    case RoleIdentification::None:
+    case RoleIdentification::By:
+        break;
+    }
+    return head + QStringLiteral(" IDENTIFIED BY ") + password(value);
+}
+
+QString ObjectStatements::memoLines(const QString &text)
+{
+    if (text.isEmpty())
+        return QString();
+    QString plain = QString(text).replace(Crlf, QStringLiteral("\n"));
+    if (plain.endsWith(QLatin1Char('\n')))
+        plain.chop(1);
+    QString out;
+    for (const QString &line : plain.split(QLatin1Char('\n')))
+        out += line + Crlf;
+    return out;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// CREATE TABLE scripts read from the catalogue of an open connection: columns with the server's own type
+// names, NOT NULL, the primary key and the foreign keys. A script of several tables puts every table after
+// the tables it references, so it runs on an empty database.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TADOConnection;
+class TADOQuery;
+enum class TFieldType;
+
+class DdlScript
+{
+public:
+    DdlScript() = delete;
+
+    struct Column
+    {
+        QString name;
+        // "varchar(50)", "integer": what the column is declared as.
+        QString type;
+        bool nullable = true;
+    };
+    struct ForeignKey
+    {
+        QStringList columns;
+        QString refTable;
+        QStringList refColumns;
+    };
+    struct Table
+    {
+        QString name;
+        QList<Column> columns;
+        QStringList primaryKey;
+        QList<ForeignKey> foreignKeys;
+    };
+
+    // The table as the catalogue has it; no columns when the catalogue does not know it. An owner-qualified
+    // name restricts owner and name separately.
+    static Table ReadTable(TADOConnection &connection, const QString &table);
+    // The script text of one table; names are quoted with the connection's identifier quote where needed.
+    static QString CreateTable(const TADOConnection &connection, const Table &table);
+    // The CREATE TABLE script of TBName from the fields of a query that holds "select * from " + TBName, in
+    // field order; types, keys and NOT NULL come from the catalogue. Errors pass to the caller.
+    static QString GenerateDDL(TADOQuery &query, const QString &TBName);
+    // Every table, referenced tables first, one script after another.
+    static QString Script(TADOConnection &connection, const QStringList &tables);
+    // Tables in an order where every table follows those it references (cycles keep the given order).
+    static QList<Table> DependencyOrder(const QList<Table> &tables);
+
+    // The declaration of a catalogue type: the length for character types, precision and scale for numbers.
+    static QString TypeText(const QString &typeName, qint64 length, qint64 precision, qint64 scale);
+    // A portable declaration for a field the catalogue does not describe.
+    static QString FieldTypeText(TFieldType type, qint64 size);
+};
