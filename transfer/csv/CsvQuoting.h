@@ -1,0 +1,25 @@
+#pragma once
+
+// The quoting of delimited text shared by the CSV writers and the CSV file class: a value that holds the
+// separator, a double quote or a line break is put between double quotes with inner quotes doubled, so that it
+// reads back exactly; every other value is written as it is.
+
+#include <QString>
+#include <QStringList>
+
+class CsvQuoting
+{
+public:
+    CsvQuoting() = delete;
+
+    static bool needsQuotes(const QString &value, const QString &separator);
+    static QString quote(const QString &value, const QString &separator);
+    // The values quoted where needed and joined by the separator.
+    static QString join(const QStringList &values, const QString &separator);
+
+    // Splits text into records at CR, LF or CR LF outside quoted values; a break at the end adds no record.
+    // A quote opens a quoted value only at the start of a value; elsewhere it is plain text.
+    static QStringList splitRecords(const QString &text, const QString &separator);
+    // The values of one record, quotes taken off. A record without a separator is one value.
+    static QStringList splitValues(const QString &record, const QString &separator);
+};

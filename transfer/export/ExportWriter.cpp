@@ -1,0 +1,90 @@
+#include "transfer/export/ExportWriter.h"
+
+#include "foundation/text/TextFiles.h"
+#include "platform/ado/TCustomADODataSet.h"
+#include "transfer/export/BlobFilesWriter.h"
+#include "transfer/export/ControlsSuspension.h"
+#include "transfer/export/CsvExportWriter.h"
+#include "transfer/export/HtmlExportWriter.h"
+#include "transfer/export/InsertScriptWriter.h"
+#include "transfer/export/JsonExportWriter.h"
+#include "transfer/export/TextExportWriter.h"
+#include "transfer/export/XmlExportWriter.h"
+#include "workbench/results/ResultHost.h"
+
+std::unique_ptr<ExportWriter> ExportWriter::create(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::TabText:
+        return std::make_unique<TextExportWriter>();
+    case ExportFormat::Csv:
+        return std::make_unique<CsvExportWriter>();
+    case ExportFormat::Html:
+        return std::make_unique<HtmlExportWriter>();
+    case ExportFormat::Xml:
+        return std::make_unique<XmlExportWriter>();
+    case ExportFormat::Json:
+        return std::make_unique<JsonExportWriter>();
+    case ExportFormat::InsertScript:
+        return std::make_unique<InsertScriptWriter>();
+    case ExportFormat::BlobFiles:
+        return std::make_unique<BlobFilesWriter>();
+    }
+    return nullptr;
+}
+
+bool ExportWriter::isOpen(const TCustomADODataSet *dataSet)
+{
+    return dataSet && dataSet->active();
+}
+
+void ExportWriter::forEachRecord(TCustomADODataSet &dataSet, const std::function<void()> &visit)
+{
+    if (!dataSet.active())
+        return;
+    ControlsSuspension suspension(dataSet);
+    dataSet.first();
+    while (!dataSet.eof()) {
+        visit();
+        dataSet.next();
+    }
+}
+
+QStringList ExportWriter::displayNames(const TCustomADODataSet &dataSet)
+{
+    QStringList names;
+    for (int i = 0; i < dataSet.fieldCount(); ++i)
+        names.append(dataSet.fields(i)->displayName());
+    return names;
+}
+
+QStringList ExportWriter::fieldNames(const TCustomADODataSet &dataSet)
+{
+    QStringList names;
+    for (int i = 0; i < dataSet.fieldCount(); ++i)
+        names.append(dataSet.fields(i)->fieldName());
+    return names;
+}
+
+QStringList ExportWriter::valueTexts(const TCustomADODataSet &dataSet)
+{
+    QStringList values;
+    for (int i = 0; i < dataSet.fieldCount(); ++i)
+        values.append(dataSet.fields(i)->asString());
+    return values;
+}
+
+void ExportWriter::showMessage(const QString &text)
+{
+    ResultHost::instance().message(text);
+}
+
+void ListExportWriter::exportTo(TCustomADODataSet *dataSet, const QString &fileName) const
+{
+    saveList(writeList(dataSet), fileName);
+}
+
+void ListExportWriter::saveList(const QStringList &lines, const QString &fileName)
+{
+    TextFiles::writeWholeFile(fileName, TextFiles::encode(TextFiles::joinLines(lines)));
+}

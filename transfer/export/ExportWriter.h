@@ -1,0 +1,48 @@
+#pragma once
+
+// The export formats behind one interface: the export wizard picks a writer by format and hands it the dataset
+// and the target file. Writers walk the dataset from its first record, keep nothing between calls and write
+// UTF-8 files that replace the target at once.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TCustomADODataSet;
+
+enum class ExportFormat { TabText, Csv, Html, Xml, Json, InsertScript, BlobFiles };
+
+class ExportWriter
+{
+public:
+    virtual ~ExportWriter() = default;
+
+    // Writes the dataset's records to the target (for BLOB files: to names derived from it).
+    virtual void exportTo(TCustomADODataSet *dataSet, const QString &fileName) const = 0;
+
+    static std::unique_ptr<ExportWriter> create(ExportFormat format);
+
+    // Shared by the writers.
+    static bool isOpen(const TCustomADODataSet *dataSet);
+    // Calls visit once per record from the first to the end, with the dataset's controls suspended.
+    static void forEachRecord(TCustomADODataSet &dataSet, const std::function<void()> &visit);
+    static QStringList displayNames(const TCustomADODataSet &dataSet);
+    static QStringList fieldNames(const TCustomADODataSet &dataSet);
+    // The current record's value texts in field order.
+    static QStringList valueTexts(const TCustomADODataSet &dataSet);
+    // A message box through the result host, so tests can watch it.
+    static void showMessage(const QString &text);
+};
+
+// A writer whose output is a line list (the wizard's export list), saved with CR LF after every line.
+class ListExportWriter : public ExportWriter
+{
+public:
+    virtual QStringList writeList(TCustomADODataSet *dataSet) const = 0;
+    void exportTo(TCustomADODataSet *dataSet, const QString &fileName) const override;
+
+    // Throws FileError.
+    static void saveList(const QStringList &lines, const QString &fileName);
+};

@@ -1,0 +1,92 @@
+#include "transfer/export/JsonExportWriter.h"
+
+#include "platform/ado/TCustomADODataSet.h"
+
+QStringList JsonExportWriter::writeList(TCustomADODataSet *dataSet) const
+{
+    return WriteJSONExport(dataSet);
+}
+
+QString JsonExportWriter::quoted(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'"';
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'"':
+            out += QLatin1String("\\\"");
+            break;
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case u'\b':
+            out += QLatin1String("\\b");
+            break;
+        case u'\f':
+            out += QLatin1String("\\f");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            if (u < 0x20)
+                out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += u'"';
+    return out;
+}
+
+QString JsonExportWriter::DataSetToJSON(TCustomADODataSet *dataSet, const QString &key)
+{
+    if (!isOpen(dataSet))
+        return QString();
+    QStringList names;
+    for (const QString &name : displayNames(*dataSet))
+        names.append(quoted(name) + u':');
+    QString text = u'{' + quoted(key) + QLatin1String(":[");
+    bool firstRecord = true;
+    forEachRecord(*dataSet, [&] {
+        if (!firstRecord)
+            text += u',';
+        firstRecord = false;
+        text += u'{';
+        for (int i = 0; i < dataSet->fieldCount(); ++i) {
+            if (i)
+                text += u',';
+            text += names.at(i);
+            text += quoted(dataSet->fields(i)->asString());
+        }
+        text += u'}';
+    });
+    text += QLatin1String("]}");
+    return text;
+}
+
+QString JsonExportWriter::ListToJSON(const QStringList &list, const QString &key)
+{
+    QString text = u'{' + quoted(key) + QLatin1String(":[");
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i)
+            text += u',';
+        text += QLatin1String("{\"name\":") + quoted(list.at(i)) + u'}';
+    }
+    text += QLatin1String("]}");
+    return text;
+}
+
+QStringList JsonExportWriter::WriteJSONExport(TCustomADODataSet *NewDS)
+{
+    const QString text = DataSetToJSON(NewDS, QStringLiteral("values"));
+    return text.isEmpty() ? QStringList() : QStringList{text};
+}
