@@ -1,4 +1,5 @@
 #include "workbench/TSQLParser.h"
+#include "workbench/SqlPieceLexer.h"
 
 #include <QList>
 #include <QStringView>
@@ -10,102 +11,8 @@
 
 namespace {
 
-// One piece of SQL text as the lexer sees it. Code never holds a line break; a string, quoted
-// identifier or block comment keeps its delimiters and may span lines; an unclosed one runs to the end.
-enum class Piece { Code, LineBreak, LineComment, BlockComment, String, Identifier };
-
-struct Token
-{
-    Piece kind;
-    QStringView text;
-};
-
-class SqlLexer
-{
-public:
-    explicit SqlLexer(QStringView text)
-        : m_text(text)
-    {}
-
-    bool next(Token &token)
-    {
-        const qsizetype n = m_text.size();
-        if (m_pos >= n)
-            return false;
-        const qsizetype start = m_pos;
-        const QChar c = m_text[m_pos];
-        if (c == u'\r' || c == u'\n') {
-            m_pos += (c == u'\r' && m_pos + 1 < n && m_text[m_pos + 1] == u'\n') ? 2 : 1;
-            token = {Piece::LineBreak, m_text.sliced(start, m_pos - start)};
-            return true;
-        }
-        if (c == u'\'' || c == u'"' || c == u'`') {
-            m_pos = quotedEnd(start + 1, c);
-            token = {c == u'\'' ? Piece::String : Piece::Identifier, m_text.sliced(start, m_pos - start)};
-            return true;
-        }
-        if (startsAt(start, u"--")) {
-            m_pos = start + 2;
-            while (m_pos < n && m_text[m_pos] != u'\r' && m_text[m_pos] != u'\n')
-                ++m_pos;
-            token = {Piece::LineComment, m_text.sliced(start, m_pos - start)};
-            return true;
-        }
-        if (startsAt(start, u"/*")) {
-            const qsizetype close = m_text.indexOf(u"*/", start + 2);
-            m_pos = close < 0 ? n : close + 2;
-            token = {Piece::BlockComment, m_text.sliced(start, m_pos - start)};
-            return true;
-        }
-        m_pos = start + 1;
-        while (m_pos < n && !startsPiece(m_pos))
-            ++m_pos;
-        token = {Piece::Code, m_text.sliced(start, m_pos - start)};
-        return true;
-    }
-
-private:
-    bool startsAt(qsizetype pos, QStringView what) const { return m_text.sliced(pos).startsWith(what); }
-
-    bool startsPiece(qsizetype pos) const
-    {
-        const QChar c = m_text[pos];
-        switch (c.unicode()) {
-        case u'\r':
-        case u'\n':
-        case u'\'':
-        case u'"':
-        case u'`':
-            return true;
-        case u'-':
-            return startsAt(pos, u"--");
-        case u'/':
-            return startsAt(pos, u"/*");
-        default:
-            return false;
-        }
-    }
-
-    // A doubled quote character stands for itself inside the quotes.
-    qsizetype quotedEnd(qsizetype pos, QChar quote) const
-    {
-        const qsizetype n = m_text.size();
-        while (pos < n) {
-            if (m_text[pos] == quote) {
-                if (pos + 1 < n && m_text[pos + 1] == quote) {
-                    pos += 2;
-                    continue;
-                }
-                return pos + 1;
-            }
-            ++pos;
-        }
-        return n;
-    }
-
-    QStringView m_text;
-    qsizetype m_pos = 0;
-};
+using Piece = SqlPieceLexer::Piece;
+using Token = SqlPieceLexer::Token;
 
 enum Keyword : std::uint64_t {
     kwAlter = 1ull << 0,
@@ -397,7 +304,7 @@ public:
 
     void scan(QStringView text)
     {
-        SqlLexer lexer(text);
+        SqlPieceLexer lexer(text);
         Token token;
         while (lexer.next(token)) {
             switch (token.kind) {
@@ -678,7 +585,7 @@ QString TSQLParser::DeleteString(const QString &text)
 {
     QString out;
     out.reserve(text.size());
-    SqlLexer lexer(text);
+    SqlPieceLexer lexer(text);
     Token token;
     while (lexer.next(token)) {
         if (token.kind != Piece::String)
@@ -692,7 +599,7 @@ QString TSQLParser::DeleteOneLineComment(const QString &text)
     QString out;
     out.reserve(text.size() + loneLineBreaks(text) + 2);
     bool lineOpen = false;
-    SqlLexer lexer(text);
+    SqlPieceLexer lexer(text);
     Token token;
     while (lexer.next(token)) {
         switch (token.kind) {
@@ -721,7 +628,7 @@ QString TSQLParser::DeleteComment(const QString &text)
 {
     QString out;
     out.reserve(text.size());
-    SqlLexer lexer(text);
+    SqlPieceLexer lexer(text);
     Token token;
     while (lexer.next(token)) {
         if (token.kind != Piece::BlockComment)

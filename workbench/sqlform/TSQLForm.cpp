@@ -13,6 +13,7 @@
 #include "workbench/editor/TAnalizerDataModule.h"
 #include "workbench/files/EditorFiles.h"
 #include "workbench/results/TExForm.h"
+#include "workbench/rewrite/EditorRewriteCommands.h"
 #include "workbench/sqlform/ConnectionSchema.h"
 #include "workbench/sqlform/ICompletionPopup.h"
 #include "workbench/sqlform/SqlFormHost.h"
@@ -172,6 +173,10 @@ TSQLForm::TSQLForm(QWidget *parent)
         if (host().addToHistory)
             host().addToHistory(statement, start, rows, result, connection);
     });
+    m_runner.setHistoryBatchSink([](bool open) {
+        if (host().historyBatch)
+            host().historyBatch(open);
+    });
     m_runner.setResultSink([this](std::unique_ptr<TADOQuery> rows) { return showFetchedRows(std::move(rows)); });
     m_runner.setQuerySink([this](const QString &sql) { return openSelect(sql); });
 
@@ -242,6 +247,7 @@ void TSQLForm::createActions()
     }
     for (const char *name : {"ExCloseForm", "ExCloseAllTabs", "ExCloseAllExclude"})
         Grids->addAction(action(QString::fromUtf8(name)));
+    EditorRewriteCommands::install(*this);
 }
 
 void TSQLForm::createToolBar()

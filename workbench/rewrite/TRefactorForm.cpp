@@ -1,0 +1,119 @@
+#include "workbench/rewrite/TRefactorForm.h"
+
+#include "foundation/text/Translation.h"
+#include "workbench/TSQLParser.h"
+#include "workbench/rewrite/TRParser.h"
+
+void TRefactorForm::Refactor(QString &text, int number)
+{
+    if (m_hooks.addToHistory)
+        m_hooks.addToHistory(text);
+    if (number == Rename) {
+        // Cancelled, the text stays exactly as it was.
+        if (const std::optional<QString> answer = ask("Rename", "Enter new name", text))
+            text = *answer;
+        return;
+    }
+    if (number != Format)
+        text = TSQLParser::DeleteAllComments(text);
+
+    switch (number) {
+    case SelectFields:
+        if (TSQLParser::isSelect(text)) {
+            const QString fields = GetFields(TRParser::GetTableNameFromSelect(text));
+            const QString list = fields.isEmpty() ? TRParser::GetFieldsFromSelect(text) : fields;
+            text = TRParser::RefactorSelect(text, u' ' + list + u' ');
+        }
+        break;
+    case SelectAll:
+        if (TSQLParser::isSelect(text))
+            text = TRParser::RefactorSelect(text, QStringLiteral(" * "));
+        break;
+    case DeleteOrderBy:
+        if (TSQLParser::isSelect(text))
+            TRParser::DeleteOrder(text);
+        break;
+    case DeleteWhereClause:
+        if (TSQLParser::isSelect(text))
+            TRParser::DeleteWhere(text);
+        break;
+    case InsertToFields:
+        if (TSQLParser::isInsert(text)) {
+            // Without a field list the column list would become "()", which no database accepts.
+            const QString fields = GetFields(TRParser::GetTableNameFromInsert(text));
+            if (!fields.isEmpty())
+                text = TRParser::RefactorInsert(text, QStringLiteral(" (") + fields + QStringLiteral(") "));
+        }
+        break;
+    case InsertToAll:
+        if (TSQLParser::isInsert(text))
+            text = TRParser::RefactorInsert(text, QStringLiteral(" "));
+        break;
+    case OrderAsc:
+        if (TSQLParser::isSelect(text))
+            TRParser::SelectAddOrderAsc(text, QStringLiteral(" ORDER BY 1 ASC"));
+        break;
+    case OrderDesc:
+        if (TSQLParser::isSelect(text))
+            TRParser::SelectAddOrderDesc(text);
+        break;
+    case Dublicate:
+        TRParser::Duplicate(text);
+        break;
+    case AddSeparator:
+        text = TRParser::AddSeparator(text, QStringLiteral(";"));
+        break;
+    case ExecToBeginEnd:
+        TRParser::ExecToBeginEnd(text);
+        break;
+    case DeleteComment:
+        // Step one already removed them.
+        break;
+    default:
+        if (number >= Format && number < Rename)
+            text = TRParser::FormatSQL(text);
+        break;
+    }
+}
+
+void TRefactorForm::DeleteWord(QString &text, int number)
+{
+    switch (number) {
+    case DoubleQuotes:
+        text.remove(u'"');
+        break;
+    case SingleQuotes:
+        text.remove(u'\'');
+        break;
+    case Backslashes:
+        text.remove(u'\\');
+        break;
+    case Symbol:
+        if (const std::optional<QString> answer = ask("Set symbol to delete", "Enter symbol", QString());
+            answer && !answer->isEmpty()) {
+            // A character outside the basic plane is two code units and goes as one.
+            const bool pair = answer->size() > 1 && answer->at(0).isHighSurrogate() && answer->at(1).isLowSurrogate();
+            text.remove(answer->left(pair ? 2 : 1));
+        }
+        break;
+    case EmptyLines:
+        text = TSQLParser::DeleteEmptyLines(text);
+        break;
+    default:
+        text.remove(u';');
+        break;
+    }
+}
+
+QString TRefactorForm::GetFields(const QString &tableName) const
+{
+    return m_hooks.fields ? m_hooks.fields(tableName) : QString();
+}
+
+std::optional<QString> TRefactorForm::ask(const char *caption, const char *prompt, const QString &text) const
+{
+    if (!m_hooks.askText)
+        return std::nullopt;
+    return m_hooks.askText(Translation::TranslateText(QString::fromUtf8(caption)),
+                           Translation::TranslateText(QString::fromUtf8(prompt)), text);
+}
