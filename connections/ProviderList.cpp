@@ -17,9 +17,9 @@ QString descriptionOf(const SQLWCHAR *attributes, qsizetype length)
 
 } // namespace
 
-QStringList InstalledProviders()
+QList<ProviderInfo> InstalledProviderInfos()
 {
-    QStringList providers{QStringLiteral("ODBC data sources (%1)").arg(OdbcDataSourceProvider)};
+    QList<ProviderInfo> providers{{OdbcDataSourceProvider, QStringLiteral("ODBC data sources")}};
     const SQLHENV env = Odbc::environment();
     SQLWCHAR name[512];
     SQLWCHAR attributes[4096];
@@ -35,7 +35,18 @@ QStringList InstalledProviders()
         const QString driver = Odbc::fromWide(name, qMin<qsizetype>(nameLength, qsizetype(std::size(name)) - 1));
         const QString description =
             descriptionOf(attributes, qMin<qsizetype>(attributesLength, qsizetype(std::size(attributes)) - 1));
-        providers.append(description.isEmpty() ? driver : description + QStringLiteral(" (") + driver + ')');
+        providers.append({driver, description.isEmpty() ? driver : description});
     }
     return providers;
+}
+
+QStringList InstalledProviders()
+{
+    QStringList items;
+    for (const ProviderInfo &provider : InstalledProviderInfos()) {
+        items.append(provider.description == provider.progId
+                         ? provider.progId
+                         : provider.description + QStringLiteral(" (") + provider.progId + QLatin1Char(')'));
+    }
+    return items;
 }

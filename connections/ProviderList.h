@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,16 @@
 
 inline const QString OdbcDataSourceProvider = QStringLiteral("MSDASQL.1");
 
-// Provider-list items "description (ProgId)": the data-source provider first, then the installed drivers in the
-// driver manager's order. A driver without a description is listed by its name alone.
+struct ProviderInfo
+{
+    QString progId;
+    // Never empty: a driver without a description is described by its name.
+    QString description;
+};
+
+// The data-source provider first, then the installed drivers in the driver manager's order.
+QList<ProviderInfo> InstalledProviderInfos();
+
+// Provider-list items "description (ProgId)" of InstalledProviderInfos. A driver without a description is listed
+// by its name alone.
 QStringList InstalledProviders();

@@ -1,14 +1,30 @@
 #include "connections/connect/ConnectionDialogs.h"
 
+#include "connections/connect/TConnectData.h"
+#include "connections/connect/TODBCForm.h"
+#include "connections/connect/TWzdCon.h"
+
 namespace {
 
 ConnectionDialogHooks realHooks()
 {
     ConnectionDialogHooks hooks;
-    hooks.showConnectionProperties = [](const QString &) {};
-    hooks.showCreateConnection = [] {};
-    hooks.showConnectionWizard = [] { return false; };
-    hooks.showODBCDialog = [] { return false; };
+    hooks.showConnectionProperties = [](const QString &name) {
+        TConnectData &dialog = TConnectData::instance();
+        dialog.LoadConnection(name);
+        dialog.exec();
+    };
+    hooks.showCreateConnection = [] { TConnectData::instance().exec(); };
+    hooks.showConnectionWizard = [] {
+        TWzdCon &wizard = TWzdCon::instance();
+        wizard.exec();
+        return wizard.created();
+    };
+    hooks.showODBCDialog = [] {
+        TODBCForm &dialog = TODBCForm::instance();
+        dialog.exec();
+        return dialog.created();
+    };
     return hooks;
 }
 
@@ -33,6 +49,12 @@ void ShowConnectionProperties(const QString &name)
 void ShowCreateConnection()
 {
     ConnectionDialogHooks::instance().showCreateConnection();
+}
+
+void ShowCreateConnection(const QString &name)
+{
+    TConnectData::instance().SetConnectionName(name);
+    ShowCreateConnection();
 }
 
 bool ShowConnectionWizard()

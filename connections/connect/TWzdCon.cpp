@@ -1,0 +1,310 @@
+#include "connections/connect/TWzdCon.h"
+
+#include "connections/ConnectionStore.h"
+#include "connections/ProviderList.h"
+#include "connections/connect/ConnectDialogHost.h"
+#include "connections/connect/WizardPages.h"
+#include "connections/discovery/DataSourceFillers.h"
+#include "connections/schema/SchemaFile.h"
+#include "foundation/controls/TGradient.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/text/TextFiles.h"
+#include "foundation/text/Translation.h"
+#include "shell/SlotGuard.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return Translation::TranslateText(QString::fromUtf8(text));
+}
+
+const char *const pageCaptions[] = {"Type of connection", "Data provider or connection string",
+                                    "Data source",        "Database authentication",
+                                    "Connection name",    "Schema"};
+
+QButtonGroup *radioGroup(QGroupBox *box, std::initializer_list<const char *> captions)
+{
+    auto *group = new QButtonGroup(box);
+    auto *layout = new QVBoxLayout(box);
+    int index = 0;
+    for (const char *caption : captions) {
+        auto *radio = new QRadioButton(tr(caption), box);
+        group->addButton(radio, index++);
+        layout->addWidget(radio);
+    }
+    group->button(0)->setChecked(true);
+    return group;
+}
+
+} // namespace
+
+TWzdCon::TWzdCon(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("WzdCon"));
+    setWindowTitle(tr("Connection Wizard"));
+
+    Info = new TGradient(this);
+    Info->setObjectName(QStringLiteral("Info"));
+    Info->setMinimumHeight(28);
+    Pages = new QStackedWidget(this);
+
+    // 0: type of connection.
+    auto *typeBox = new QGroupBox(Pages);
+    TypeGroup = radioGroup(typeBox, {"Using installed providers", "Using a custom connection string",
+                                     "Using ODBC connections (System DSN or User DSN)"});
+    Pages->addWidget(typeBox);
+
+    // 1: provider list or connection string.
+    auto *providerPage = new QWidget(Pages);
+    ProviderPanel = new QWidget(providerPage);
+    PROLIST = new QTreeWidget(ProviderPanel);
+    PROLIST->setObjectName(QStringLiteral("PROLIST"));
+    PROLIST->setHeaderLabels({QStringLiteral("NAME"), QStringLiteral("DESCRIPTION")});
+    PROLIST->setRootIsDecorated(false);
+    PROLIST->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Filter = new QComboBox(ProviderPanel);
+    Filter->setObjectName(QStringLiteral("Filter"));
+    Filter->setEditable(true);
+    Filter->addItems({QStringLiteral("Oracle"), QStringLiteral("My SQL"), QStringLiteral("SQL Server"),
+                      QStringLiteral("Access"), QStringLiteral("DB2")});
+    Filter->setEditText(QString());
+    auto *update = new QPushButton(tr("Update list"), ProviderPanel);
+    update->setObjectName(QStringLiteral("UpdateList"));
+    auto *filterRow = new QHBoxLayout;
+    filterRow->addWidget(new QLabel(tr("Filter"), ProviderPanel));
+    filterRow->addWidget(Filter, 1);
+    filterRow->addWidget(update);
+    auto *providerLayout = new QVBoxLayout(ProviderPanel);
+    providerLayout->setContentsMargins(0, 0, 0, 0);
+    providerLayout->addWidget(PROLIST, 1);
+    providerLayout->addLayout(filterRow);
+    StringPanel = new QWidget(providerPage);
+    CSText = new QPlainTextEdit(StringPanel);
+    CSText->setObjectName(QStringLiteral("CSText"));
+    auto *loadFile = new QPushButton(tr("Load from file"), StringPanel);
+    loadFile->setObjectName(QStringLiteral("LoadFromFile"));
+    auto *stringLayout = new QVBoxLayout(StringPanel);
+    stringLayout->setContentsMargins(0, 0, 0, 0);
+    stringLayout->addWidget(new QLabel(tr("Enter connection string"), StringPanel));
+    stringLayout->addWidget(CSText, 1);
+    stringLayout->addWidget(loadFile);
+    auto *page1 = new QVBoxLayout(providerPage);
+    page1->addWidget(ProviderPanel);
+    page1->addWidget(StringPanel);
+    Pages->addWidget(providerPage);
+
+    // 2: data source.
+    auto *sourcePage = new QWidget(Pages);
+    OraDB = new QComboBox(sourcePage);
+    OraDB->setObjectName(QStringLiteral("OraDB"));
+    OraDB->setEditable(true);
+    OraDB->setEditText(QStringLiteral("dbname"));
+    auto *selectFile = new QPushButton(tr("Select file"), sourcePage);
+    selectFile->setObjectName(QStringLiteral("SelectFile"));
+    auto *sourceLayout = new QVBoxLayout(sourcePage);
+    sourceLayout->addWidget(new QLabel(tr(" Database name or database file"), sourcePage));
+    auto *sourceRow = new QHBoxLayout;
+    sourceRow->addWidget(OraDB, 1);
+    sourceRow->addWidget(selectFile);
+    sourceLayout->addLayout(sourceRow);
+    sourceLayout->addStretch();
+    Pages->addWidget(sourcePage);
+
+    // 3: authentication.
+    auto *authPage = new QWidget(Pages);
+    OraUser = new QLineEdit(QStringLiteral("sysdba"), authPage);
+    OraUser->setObjectName(QStringLiteral("OraUser"));
+    OraPwd = new QLineEdit(Cfg::GetString(DefaultPasswordSetting, DefaultPassword), authPage);
+    OraPwd->setObjectName(QStringLiteral("OraPwd"));
+    OraPwd->setEchoMode(QLineEdit::Password);
+    auto *authBox = new QGroupBox(tr(" Authentication "), authPage);
+    Auth = radioGroup(authBox, {"Login and password", "System authentification", "Without authentification"});
+    auto *authLayout = new QVBoxLayout(authPage);
+    authLayout->addWidget(new QLabel(tr("username :"), authPage));
+    authLayout->addWidget(OraUser);
+    authLayout->addWidget(new QLabel(tr("password :"), authPage));
+    authLayout->addWidget(OraPwd);
+    authLayout->addWidget(authBox);
+    authLayout->addStretch();
+    Pages->addWidget(authPage);
+
+    // 4: connection name.
+    auto *namePage = new QWidget(Pages);
+    ConnectName = new QLineEdit(QStringLiteral("Connection1"), namePage);
+    ConnectName->setObjectName(QStringLiteral("ConnectName"));
+    auto *nameLayout = new QVBoxLayout(namePage);
+    nameLayout->addWidget(new QLabel(tr("Connection Name"), namePage));
+    nameLayout->addWidget(ConnectName);
+    nameLayout->addStretch();
+    Pages->addWidget(namePage);
+
+    // 5: schema.
+    auto *schemaPage = new QWidget(Pages);
+    SchemaSelector = new QComboBox(schemaPage);
+    SchemaSelector->setObjectName(QStringLiteral("SchemaSelector"));
+    auto *schemaLayout = new QVBoxLayout(schemaPage);
+    schemaLayout->addWidget(new QLabel(tr("Schema"), schemaPage));
+    schemaLayout->addWidget(SchemaSelector);
+    schemaLayout->addStretch();
+    Pages->addWidget(schemaPage);
+
+    BackButton = new QPushButton(tr("< Back"), this);
+    BackButton->setObjectName(QStringLiteral("BackButton"));
+    NextButton = new QPushButton(tr("Next >"), this);
+    NextButton->setObjectName(QStringLiteral("NextButton"));
+    CloseButton = new QPushButton(tr("Close"), this);
+    CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    for (QPushButton *b : {BackButton, NextButton, CloseButton, update, loadFile, selectFile})
+        b->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BackButton);
+    buttons->addWidget(NextButton);
+    buttons->addWidget(CloseButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Info);
+    layout->addWidget(Pages, 1);
+    layout->addLayout(buttons);
+
+    connect(NextButton, &QPushButton::clicked, this, guarded(this, &TWzdCon::NextExecute));
+    connect(BackButton, &QPushButton::clicked, this, guarded(this, &TWzdCon::BackExecute));
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(update, &QPushButton::clicked, this, guarded(this, &TWzdCon::UpdateListExecute));
+    connect(selectFile, &QPushButton::clicked, this, guarded(this, &TWzdCon::SelectFileExecute));
+    connect(loadFile, &QPushButton::clicked, this, guarded(this, &TWzdCon::LoadFromFileExecute));
+    connect(PROLIST, &QTreeWidget::itemDoubleClicked, this, guarded([this] { NextExecute(); }));
+
+    showPage(0);
+}
+
+TWzdCon &TWzdCon::instance()
+{
+    static QPointer<TWzdCon> wizard;
+    if (!wizard)
+        wizard = new TWzdCon(QApplication::activeWindow());
+    return *wizard;
+}
+
+void TWzdCon::FillSchemaList(QComboBox *SSCombo)
+{
+    if (!SSCombo)
+        return;
+    SSCombo->clear();
+    SSCombo->addItems(SchemaFile::list());
+}
+
+int TWzdCon::page() const
+{
+    return Pages->currentIndex();
+}
+
+int TWzdCon::choice() const
+{
+    return TypeGroup->checkedId();
+}
+
+void TWzdCon::Start()
+{
+    m_created = false;
+    showPage(0);
+    FillSchemaList(SchemaSelector);
+    const int index = SchemaSelector->findText(QStringLiteral("DirecAccess.scm"));
+    SchemaSelector->setCurrentIndex(index >= 0 ? index : (SchemaSelector->count() > 0 ? 0 : -1));
+}
+
+void TWzdCon::showEvent(QShowEvent *event)
+{
+    Start();
+    QDialog::showEvent(event);
+}
+
+void TWzdCon::showPage(int index)
+{
+    Pages->setCurrentIndex(index);
+    Info->setCaption(QLatin1Char(' ') + tr(pageCaptions[index]));
+    BackButton->setVisible(index > 0);
+    NextButton->setText(index == WizardPages::LastPage ? tr("Finish") : tr("Next >"));
+    const bool custom = choice() == WizardPages::CustomString;
+    ProviderPanel->setVisible(!custom);
+    StringPanel->setVisible(custom);
+}
+
+void TWzdCon::NextExecute()
+{
+    const int next = WizardPages::next(page(), choice());
+    if (next > WizardPages::LastPage) {
+        createConnection();
+        return;
+    }
+    if (next == 2 && choice() == WizardPages::OdbcSources && PROLIST->currentItem())
+        OraDB->setEditText(PROLIST->currentItem()->text(0));
+    showPage(next);
+    if (next == 1 && choice() != WizardPages::CustomString) {
+        UpdateListExecute();
+        if (PROLIST->topLevelItemCount() > 0)
+            PROLIST->setCurrentItem(PROLIST->topLevelItem(0));
+    }
+}
+
+void TWzdCon::BackExecute()
+{
+    showPage(WizardPages::previous(page(), choice()));
+}
+
+void TWzdCon::UpdateListExecute()
+{
+    if (choice() == WizardPages::OdbcSources)
+        FillDsnListView(PROLIST, Filter->currentText());
+    else
+        FillProviderListView(PROLIST, Filter->currentText());
+}
+
+void TWzdCon::SelectFileExecute()
+{
+    const QString file = ConnectDialogHost::instance().openFile(this, tr("Any database files (*)"));
+    if (!file.isEmpty() && QFileInfo::exists(file))
+        OraDB->setEditText(file);
+}
+
+void TWzdCon::LoadFromFileExecute()
+{
+    const QString file = ConnectDialogHost::instance().openFile(this, tr("Any database files (*)"));
+    if (!file.isEmpty() && QFileInfo::exists(file))
+        CSText->setPlainText(TextFiles::ReadTextFile(file));
+    OraDB->setEditText(file);
+}
+
+void TWzdCon::createConnection()
+{
+    const QString name = ConnectName->text();
+    const QString schema = SchemaSelector->currentText();
+    if (choice() == WizardPages::CustomString) {
+        SaveCustomConnection(name, CSText->toPlainText(), schema);
+    } else {
+        // A data source chosen from the ODBC list is opened through the data-source provider.
+        const QString selected = PROLIST->currentItem() ? PROLIST->currentItem()->text(0) : QString();
+        const QString provider = choice() == WizardPages::OdbcSources ? OdbcDataSourceProvider : selected;
+        SaveConnection(name, OraDB->currentText(), OraUser->text(), OraPwd->text(), provider, Auth->checkedId(), schema,
+                       QString(), false, QString(), QString());
+    }
+    m_created = true;
+    accept();
+}
