@@ -1,0 +1,133 @@
+#include "connections/designer/FieldTemplates.h"
+#include "connections/designer/TTabForm.h"
+#include "connections/designer/TableDesign.h"
+#include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
+#include "shell/FormFactory.h"
+#include "tests/connections/TreeFixture.h"
+#include "workbench/results/DatasetHelpers.h"
+#include "workbench/sqlform/ScriptSplitter.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The designer's scripts run on real databases: a table made of every shipped template, then altered.
+class TableDesignerDatabaseTest : public TreeFixture
+{
+protected:
+    void TearDown() override
+    {
+        FormFactory::reset();
+        TTabForm::host() = {};
+        TreeFixture::TearDown();
+    }
+
+    static TableDesign designFromTemplates(const QString &table, const TADOConnection &connection)
+    {
+        TableDesign design;
+        design.quoting = TableDesign::Quoting::of(&connection);
+        design.TableName = table;
+        design.Comment = QStringLiteral("Made by the designer's test");
+        for (const QStringList &fields : FieldTemplates::shipped())
+            design.appendTemplate(fields);
+        // The reset left one empty data row first; it must not spoil the statement.
+        design.SelIndex = 2;
+        design.SetPrimaryKey();
+        return design;
+    }
+
+    static void runScript(TADOConnection &connection, const QString &script, bool withComments)
+    {
+        TADOQuery query;
+        query.setConnection(&connection);
+        for (const ScriptPiece &piece : ScriptSplitter::split(script, QStringLiteral(";"))) {
+            if (!withComments && piece.text.trimmed().startsWith(QStringLiteral("COMMENT")))
+                continue;
+            query.setSql(piece.text);
+            query.ExecSQL();
+        }
+    }
+
+    static QStringList templateNames()
+    {
+        QStringList names;
+        for (const QStringList &fields : FieldTemplates::shipped())
+            names.append(fields[0]);
+        return names;
+    }
+
+    // Creates the table, loads it into the designer, adds one column and drops another.
+    void createAndAlter(TADOConnection &connection, const QString &table, bool withComments)
+    {
+        const TableDesign design = designFromTemplates(table, connection);
+        runScript(connection, design.BuildCreateTableScript(), withComments);
+        QStringList columns;
+        connection.GetFieldNames(table, columns);
+        EXPECT_EQ(columns, templateNames());
+
+        FormFactory::host().paneConnection = [&connection] { return &connection; };
+        TTabForm::host().typeName = &DatasetHelpers::FieldTypeToSQLName;
+        TTabForm form;
+        form.AlterTable(table);
+        EXPECT_FALSE(form.Design.IsCreate);
+        EXPECT_EQ(form.Design.rowCount() - 1, templateNames().size());
+        EXPECT_EQ(form.Design.cell(1, TableDesign::NameColumn), "id");
+        EXPECT_EQ(form.Design.cell(1, TableDesign::TypeColumn),
+                  DatasetHelpers::FieldTypeToSQLName(TFieldType::ftInteger));
+        EXPECT_EQ(form.BuildScript(), QString());
+
+        form.Design.AddItem();
+        const int added = form.Design.lastRow();
+        form.Design.setCell(added, TableDesign::NameColumn, "extra note");
+        form.Design.setCell(added, TableDesign::TypeColumn, "VARCHAR");
+        form.Design.setCell(added, TableDesign::LengthColumn, "40");
+        form.Design.SelIndex = templateNames().indexOf("phone") + 1;
+        form.Design.DeleteOneRow();
+        runScript(connection, form.BuildScript(), withComments);
+
+        QStringList expected = templateNames();
+        expected.removeAll("phone");
+        expected.append("extra note");
+        columns.clear();
+        connection.GetFieldNames(table, columns);
+        EXPECT_EQ(columns, expected);
+    }
+};
+
+TEST_F(TableDesignerDatabaseTest, CreatesAndAltersOnSqlite)
+{
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file("designer.db")));
+    connection.open();
+    // SQLite keeps no comments: only the table statements run there.
+    createAndAlter(connection, QStringLiteral("designed"), false);
+}
+
+TEST_F(TableDesignerDatabaseTest, CreatesAndAltersOnPostgres)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::postgresOdbcString(server));
+    connection.open();
+    const QString schema = QStringLiteral("designer_%1").arg(QCoreApplication::applicationPid());
+    run(connection, {"drop schema if exists " + schema + " cascade", "create schema " + schema});
+    createAndAlter(connection, schema + ".designed", true);
+    run(connection, {"drop schema " + schema + " cascade"});
+}
+
+TEST_F(TableDesignerDatabaseTest, AlterOfAMissingTableFailsAndKeepsTheDesign)
+{
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file("empty.db")));
+    connection.open();
+    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TTabForm form;
+    form.Design.setCell(1, TableDesign::NameColumn, "kept");
+    EXPECT_ANY_THROW(form.AlterTable("no_such_table"));
+    EXPECT_TRUE(form.Design.IsCreate);
+    EXPECT_EQ(form.Design.cell(1, TableDesign::NameColumn), "kept");
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+#include "connections/designer/TableDesign.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One grid row: PK, name, type, length, default, not null, unique, check, comment.
+using Row = QStringList;
+
+const QString N = QStringLiteral("\r\n");
+
+TableDesign designOf(const QString &table, const QList<Row> &rows, const QString &comment = QString())
+{
+    TableDesign design;
+    design.TableName = table;
+    design.Comment = comment;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            design.AddItem();
+        for (int column = 0; column < rows[i].size(); ++column)
+            design.setCell(i + 1, column, rows[i][column]);
+    }
+    return design;
+}
+
+struct CreateCase
+{
+    const char *name;
+    QString table;
+    QList<Row> rows;
+    QString comment;
+    QString expected;
+};
+
+class CreateScriptTest : public testing::TestWithParam<CreateCase>
+{
+};
+
+TEST_P(CreateScriptTest, BuildsTheCreateStatement)
+{
+    const CreateCase &c = GetParam();
+    const TableDesign design = designOf(c.table, c.rows, c.comment);
+    EXPECT_EQ(design.BuildCreateTableScript().toStdString(), c.expected.toStdString());
+    EXPECT_EQ(design.BuildScript().toStdString(), c.expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CreateScriptTest,
+    testing::Values(
+        CreateCase{"OneColumn", "T1", {{"", "ID", "INTEGER"}}, "", "CREATE TABLE T1 ( " + N + "ID INTEGER );" + N + N},
+        CreateCase{"KeyLengthNotNullDefaults",
+                   "T1",
+                   {{"PK", "ID", "INTEGER", "", "12", "x"}, {"", "NAME", "VARCHAR", "20", "abc"}},
+                   "",
+                   "CREATE TABLE T1 ( " + N + "ID INTEGER NOT NULL  DEFAULT 12 , " + N +
+                       "NAME VARCHAR(20) DEFAULT 'abc' , PRIMARY KEY (ID));" + N + N + N},
+        CreateCase{"DefaultWithQuoteIsDoubled",
+                   "T1",
+                   {{"", "WHO", "VARCHAR", "10", "O'Brien"}},
+                   "",
+                   "CREATE TABLE T1 ( " + N + "WHO VARCHAR(10) DEFAULT 'O''Brien' );" + N + N},
+        CreateCase{"BlankTableNameGivesNothing", "  ", {{"", "ID", "INTEGER"}}, "", ""},
+        CreateCase{"BlankRowsLeaveNoComma",
+                   "T1",
+                   {{}, {"", "A", "INT"}, {"", "   "}, {"", "B", "INT"}},
+                   "",
+                   "CREATE TABLE T1 ( " + N + "A INT , " + N + "B INT );" + N + N + N},
+        CreateCase{"UniqueListsTheCellTexts",
+                   "T1",
+                   {{"", "A", "INT", "", "", "", "A,B"}, {"", "B", "INT", "", "", "", "C"}},
+                   "",
+                   "CREATE TABLE T1 ( " + N + "A INT , " + N + "B INT , UNIQUE (A,B,C));" + N + N + N},
+        CreateCase{"OneCheckPerExpression",
+                   "T1",
+                   {{"", "A", "INT", "", "", "", "", "A > 0"}, {"", "B", "INT", "", "", "", "", "B < A"}},
+                   "",
+                   "CREATE TABLE T1 ( " + N + "A INT , " + N + "B INT , CHECK (A > 0), CHECK (B < A));" + N + N + N},
+        CreateCase{"ColumnAndTableComments",
+                   "T1",
+                   {{"", "A", "INT", "", "", "", "", "", "it's a"}, {"", "B", "INT"}},
+                   "All rows",
+                   "CREATE TABLE T1 ( " + N + "A INT , " + N + "B INT );" + N + N +
+                       "COMMENT ON COLUMN T1.A IS 'it''s a';" + N + N + "COMMENT ON TABLE T1 IS 'All rows';"},
+        CreateCase{"AwkwardNamesAreQuoted",
+                   "sales.order items",
+                   {{"PK", "order", "INT"}, {"", "a\"b", "INT"}, {"", "x.y", "INT"}, {"", "MixedCase", "INT"}},
+                   "",
+                   "CREATE TABLE sales.\"order items\" ( " + N + "\"order\" INT , " + N + "\"a\"\"b\" INT , " + N +
+                       "\"x.y\" INT , " + N + "MixedCase INT , PRIMARY KEY (\"order\"));" + N + N + N + N + N},
+        CreateCase{"QuotedNameIsKept",
+                   "\"My Table\"",
+                   {{"", "id", "INT"}},
+                   "",
+                   "CREATE TABLE \"My Table\" ( " + N + "id INT );" + N + N}),
+    [](const testing::TestParamInfo<CreateCase> &info) { return info.param.name; });
+
+struct AlterCase
+{
+    const char *name;
+    QList<Row> loaded;
+    // Applied to the loaded design before the script is built.
+    std::function<void(TableDesign &)> edit;
+    QString expected;
+};
+
+class AlterScriptTest : public testing::TestWithParam<AlterCase>
+{
+};
+
+TEST_P(AlterScriptTest, BuildsTheAlterStatements)
+{
+    const AlterCase &c = GetParam();
+    TableDesign design;
+    QList<TableDesign::LoadedColumn> columns;
+    for (const Row &row : c.loaded)
+        columns.append({row[0], row[1], row.value(2).toLongLong()});
+    design.loadTable(QStringLiteral("T"), columns);
+    c.edit(design);
+    EXPECT_FALSE(design.IsCreate);
+    EXPECT_EQ(design.BuildAlterTableScript().toStdString(), c.expected.toStdString());
+    EXPECT_EQ(design.BuildScript().toStdString(), c.expected.toStdString());
+}
+
+const QList<Row> threeColumns{{"ID", "INTEGER"}, {"NAME", "VARCHAR", "20"}, {"BORN", "DATE"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlterScriptTest,
+    testing::Values(AlterCase{"NoEditGivesNothing", threeColumns, [](TableDesign &) {}, ""},
+                    AlterCase{"RenameTable", threeColumns, [](TableDesign &d) { d.TableName = "T2"; },
+                              "Alter table T rename to T2;"},
+                    AlterCase{"AddColumn", threeColumns,
+                              [](TableDesign &d) {
+                                  d.AddItem();
+                                  d.setCell(4, TableDesign::NameColumn, "NOTE");
+                                  d.setCell(4, TableDesign::TypeColumn, "VARCHAR");
+                                  d.setCell(4, TableDesign::LengthColumn, "40");
+                                  d.setCell(4, TableDesign::NotNullColumn, "x");
+                              },
+                              N + "Alter table T add column NOTE VARCHAR (40) NOT NULL;"},
+                    AlterCase{"DropColumn", threeColumns,
+                              [](TableDesign &d) {
+                                  d.SelIndex = 2;
+                                  d.DeleteOneRow();
+                              },
+                              N + "Alter table T drop column NAME;"},
+                    AlterCase{"RenameColumnIsDropAndAdd", threeColumns,
+                              [](TableDesign &d) { d.setCell(3, TableDesign::NameColumn, "BIRTH"); },
+                              N + "Alter table T add column BIRTH DATE  ;" + N + "Alter table T drop column BORN;"},
+                    AlterCase{"ChangeType", threeColumns,
+                              [](TableDesign &d) { d.setCell(2, TableDesign::LengthColumn, "80"); },
+                              N + "Alter table T modify column NAME VARCHAR (80) ;"},
+                    AlterCase{"ChangeComment", threeColumns,
+                              [](TableDesign &d) { d.setCell(1, TableDesign::CommentColumn, "key"); },
+                              N + "COMMENT ON COLUMN T.ID IS 'key';"},
+                    AlterCase{"MovedRowsAreNoChange", threeColumns,
+                              [](TableDesign &d) {
+                                  d.SelIndex = 1;
+                                  d.FieldDOWN();
+                                  d.FieldDOWN();
+                              },
+                              ""},
+                    AlterCase{"BlankRowAddsNothing", threeColumns, [](TableDesign &d) { d.AddItem(); }, ""},
+                    AlterCase{"ColumnCalledNameCanBeDropped",
+                              {{"ID", "INTEGER"}, {"Name", "TEXT"}},
+                              [](TableDesign &d) {
+                                  d.SelIndex = 2;
+                                  d.DeleteOneRow();
+                              },
+                              N + "Alter table T drop column Name;"},
+                    AlterCase{"RenameThenAddUsesTheNewName", threeColumns,
+                              [](TableDesign &d) {
+                                  d.TableName = "new table";
+                                  d.AddItem();
+                                  d.setCell(4, TableDesign::NameColumn, "select");
+                                  d.setCell(4, TableDesign::TypeColumn, "INT");
+                              },
+                              "Alter table T rename to \"new table\";" + N +
+                                  "Alter table \"new table\" add column \"select\" INT  ;"}),
+    [](const testing::TestParamInfo<AlterCase> &info) { return info.param.name; });
+
+struct RowCommandCase
+{
+    const char *name;
+    int selIndex;
+    std::function<void(TableDesign &)> command;
+    QStringList names; // column 1 of the data rows afterwards
+    int selAfter;
+    QStringList keys; // column 0 afterwards
+};
+
+class RowCommandTest : public testing::TestWithParam<RowCommandCase>
+{
+};
+
+TEST_P(RowCommandTest, ChangesTheRows)
+{
+    const RowCommandCase &c = GetParam();
+    TableDesign design = designOf("T", {{"", "A"}, {"PK", "B"}, {"", "C"}});
+    design.SelIndex = c.selIndex;
+    c.command(design);
+    QStringList names;
+    QStringList keys;
+    for (int row = 1; row < design.rowCount(); ++row) {
+        names.append(design.cell(row, TableDesign::NameColumn));
+        keys.append(design.cell(row, TableDesign::PkColumn));
+    }
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(design.SelIndex, c.selAfter);
+    EXPECT_EQ(design.cell(0, TableDesign::NameColumn), "Name");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowCommandTest,
+    testing::Values(
+        RowCommandCase{"AddItem", 1, [](TableDesign &d) { d.AddItem(); }, {"A", "B", "C", ""}, 1, {"", "PK", "", ""}},
+        RowCommandCase{"DeleteMiddle", 2, [](TableDesign &d) { d.DeleteOneRow(); }, {"A", "C"}, 2, {"", ""}},
+        RowCommandCase{"DeleteLast", 3, [](TableDesign &d) { d.DeleteOneRow(); }, {"A", "B"}, 2, {"", "PK"}},
+        RowCommandCase{"DeleteOnlyRowEmptiesIt",
+                       1,
+                       [](TableDesign &d) {
+                           d.DeleteOneRow();
+                           d.DeleteOneRow();
+                           d.DeleteOneRow();
+                       },
+                       {""},
+                       1,
+                       {""}},
+        RowCommandCase{
+            "PrimaryKeyMoves", 3, [](TableDesign &d) { d.SetPrimaryKey(); }, {"A", "B", "C"}, 3, {"", "", "PK"}},
+        RowCommandCase{"UpFromFirstStays", 1, [](TableDesign &d) { d.FieldTOP(); }, {"A", "B", "C"}, 1, {"", "PK", ""}},
+        RowCommandCase{"Up", 3, [](TableDesign &d) { d.FieldTOP(); }, {"A", "C", "B"}, 2, {"", "", "PK"}},
+        RowCommandCase{"Down", 1, [](TableDesign &d) { d.FieldDOWN(); }, {"B", "A", "C"}, 2, {"PK", "", ""}},
+        RowCommandCase{
+            "DownFromLastStays", 3, [](TableDesign &d) { d.FieldDOWN(); }, {"A", "B", "C"}, 3, {"", "PK", ""}},
+        RowCommandCase{"Reset", 3, [](TableDesign &d) { d.Reset(); }, {""}, 1, {""}},
+        RowCommandCase{"Template",
+                       1,
+                       [](TableDesign &d) {
+                           d.appendTemplate({"D", "INT", "", "", "", "", "", "note"});
+                       },
+                       {"A", "B", "C", "D"},
+                       1,
+                       {"", "PK", "", ""}}),
+    [](const testing::TestParamInfo<RowCommandCase> &info) { return info.param.name; });
+
+TEST(TableDesignQuoting, DoublesBackslashesWhereTheServerReadsThem)
+{
+    TableDesign::Quoting quoting;
+    EXPECT_EQ(quoting.literal("a\\b'c"), "'a\\b''c'");
+    quoting.backslashEscapes = true;
+    EXPECT_EQ(quoting.literal("a\\b'c"), "'a\\\\b''c'");
+}
+
+TEST(TableDesignTypes, ListsTheDropDownTypesInOrder)
+{
+    const QStringList &types = TableDesign::Item();
+    ASSERT_EQ(types.size(), 41);
+    EXPECT_EQ(types.first(), "ASCII");
+    EXPECT_EQ(types[31], "TIMESTAMP WITH TIME ZONE");
+    EXPECT_EQ(types.last(), "YEAR");
+}
+
+} // namespace
