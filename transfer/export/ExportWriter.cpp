@@ -66,11 +66,18 @@ QStringList ExportWriter::fieldNames(const TCustomADODataSet &dataSet)
     return names;
 }
 
+QString ExportWriter::valueText(const TField &field)
+{
+    if (field.data().info().storage == ColumnStorage::Binary)
+        return field.asSqlText();
+    return field.asString();
+}
+
 QStringList ExportWriter::valueTexts(const TCustomADODataSet &dataSet)
 {
     QStringList values;
     for (int i = 0; i < dataSet.fieldCount(); ++i)
-        values.append(dataSet.fields(i)->asString());
+        values.append(valueText(*dataSet.fields(i)));
     return values;
 }
 

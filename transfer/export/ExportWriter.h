@@ -11,6 +11,7 @@
 #include <memory>
 
 class TCustomADODataSet;
+class TField;
 
 enum class ExportFormat { TabText, Csv, Html, Xml, Json, InsertScript, BlobFiles };
 
@@ -30,6 +31,9 @@ public:
     static void forEachRecord(TCustomADODataSet &dataSet, const std::function<void()> &visit);
     static QStringList displayNames(const TCustomADODataSet &dataSet);
     static QStringList fieldNames(const TCustomADODataSet &dataSet);
+    // The value as plain text: empty for a null, "True"/"False", C-locale numbers; bytes in hexadecimal, since
+    // raw bytes would not survive a text file.
+    static QString valueText(const TField &field);
     // The current record's value texts in field order.
     static QStringList valueTexts(const TCustomADODataSet &dataSet);
     // A message box through the result host, so tests can watch it.

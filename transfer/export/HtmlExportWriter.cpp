@@ -100,7 +100,7 @@ QString HtmlExportWriter::FieldToHTMLCell(const TField &field, bool isHeader, in
         text = field.fieldName();
     else if (field.dataType() == TFieldType::ftBoolean)
         text = !field.isNull() && field.value().toBool() ? QStringLiteral("yes") : QStringLiteral("no");
-    else
+    else if (!field.isNull())
         text = field.displayText();
     if (trimControls(text).isEmpty())
         text = QStringLiteral(" ");

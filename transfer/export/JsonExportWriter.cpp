@@ -65,7 +65,7 @@ QString JsonExportWriter::DataSetToJSON(TCustomADODataSet *dataSet, const QStrin
             if (i)
                 text += u',';
             text += names.at(i);
-            text += quoted(dataSet->fields(i)->asString());
+            text += quoted(valueText(*dataSet->fields(i)));
         }
         text += u'}';
     });

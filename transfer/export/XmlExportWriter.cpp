@@ -80,7 +80,7 @@ QByteArray XmlExportWriter::DataSetToXML(TCustomADODataSet &dataSet)
     forEachRecord(dataSet, [&] {
         xml.writeEmptyElement(QStringLiteral("ROW") + QString::number(dataSet.recNo()));
         for (int i = 0; i < dataSet.fieldCount(); ++i)
-            xml.writeAttribute(names.at(i), xmlText(dataSet.fields(i)->asString()));
+            xml.writeAttribute(names.at(i), xmlText(valueText(*dataSet.fields(i))));
     });
     // An empty Root still gets its own closing line.
     if (dataSet.recordCount() == 0)
