@@ -1,4 +1,5 @@
 // Tevrandi's entry point: the application, the windows that subsystems contribute, and the main window.
+#include "connections/designer/TableDesignerWindow.h"
 #include "connections/dialogs/ObjectDialogs.h"
 #include "connections/tree/ConnectionPane.h"
 #include "shell/AllImages.h"
@@ -8,6 +9,7 @@
 #include "shell/TApplication.h"
 #include "shell/plugins/TPlugForm.h"
 #include "workbench/history/THistoryForm.h"
+#include "workbench/results/DatasetHelpers.h"
 #include "workbench/results/GridDrawing.h"
 #include "workbench/results/ResultHost.h"
 #include "workbench/results/TExForm.h"
@@ -90,6 +92,7 @@ void registerWindows()
     registerResultTabs();
     registerSqlEditor();
     ConnectionPane::registerWindow();
+    TableDesignerWindow::registerWindow(&DatasetHelpers::FieldTypeToSQLName);
     TPlugForm::registerWindow();
 }
 
@@ -104,6 +107,7 @@ int main(int argc, char **argv)
 
     TAForm form;
     ObjectDialogs::install(form);
+    TableDesignerWindow::install(form);
     form.showMaximized();
     return app.exec();
 }

@@ -5,12 +5,14 @@
 #include "foundation/settings/DataDir.h"
 #include "foundation/settings/SelectionKind.h"
 #include "foundation/text/Translation.h"
+#include "shell/ActionTable.h"
 #include "shell/FormControl.h"
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 
 namespace TableDesignerWindow {
@@ -74,6 +76,44 @@ void registerWindow(std::function<QString(TFieldType type)> typeName)
             return withCommands(menu ? menu : ownMenu(menuName), {{AddFieldCommand, "Add"}});
         return menu;
     };
+}
+
+void install(TAForm &main)
+{
+    const auto run = [](QAction *action) { runCommand(action->objectName()); };
+    const QList<ActionSpec> specs{
+        {NewTableCommand, translated("Create table"), translated("Opens the table designer for a new table"),
+         QKeySequence(Qt::ALT | Qt::Key_3), -1, 0, run, QString(), false},
+        {AlterTableCommand,
+         translated("Alter table"),
+         translated("Opens the selected table in the table designer"),
+         {},
+         -1,
+         0,
+         run,
+         QString(),
+         false},
+        {AddFieldCommand,
+         translated("Add"),
+         translated("Adds a column to the selected table in the table designer"),
+         {},
+         -1,
+         0,
+         run,
+         QString(),
+         false},
+    };
+    for (const ActionSpec &spec : specs) {
+        if (!main.actLst->action(spec.name))
+            main.actLst->add(spec);
+    }
+    // The create menu lists the table after the sequence, wherever it was built.
+    if (auto *create = main.ActionMenuBar->findChild<QMenu *>(QStringLiteral("Tools_Create objectMenu"))) {
+        QAction *table = main.actLst->action(NewTableCommand);
+        QAction *before = main.actLst->action(QStringLiteral("CreateView"));
+        if (!create->actions().contains(table))
+            create->insertAction(create->actions().contains(before) ? before : nullptr, table);
+    }
 }
 
 TTabForm *designer()

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class TAForm;
 class TTabForm;
 
 // The one table designer of the program and the commands that show it: "Create table", "Alter table" and
@@ -19,6 +20,9 @@ inline const QString AddFieldCommand = QStringLiteral("AddField");
 
 // Hooks the commands into the connection pane; typeName turns a field type into its SQL type name.
 void registerWindow(std::function<QString(TFieldType type)> typeName);
+
+// Adds the three commands to the main window's command list, "Create table" to its "Create object" menu.
+void install(TAForm &main);
 
 // The designer, created on first use under the main window.
 TTabForm *designer();

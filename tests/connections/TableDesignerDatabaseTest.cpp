@@ -1,6 +1,9 @@
 #include "connections/designer/FieldTemplates.h"
 #include "connections/designer/TTabForm.h"
 #include "connections/designer/TableDesign.h"
+#include "connections/designer/TableDesignerWindow.h"
+#include "connections/tree/TConnectCenter.h"
+#include "foundation/settings/SelectionKind.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 #include "shell/FormFactory.h"
@@ -8,7 +11,11 @@
 #include "workbench/results/DatasetHelpers.h"
 #include "workbench/sqlform/ScriptSplitter.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,6 +135,46 @@ TEST_F(TableDesignerDatabaseTest, AlterOfAMissingTableFailsAndKeepsTheDesign)
     EXPECT_ANY_THROW(form.AlterTable("no_such_table"));
     EXPECT_TRUE(form.Design.IsCreate);
     EXPECT_EQ(form.Design.cell(1, TableDesign::NameColumn), "kept");
+}
+
+TEST_F(TableDesignerDatabaseTest, TreeCommandsShowTheDesignerAndPassOtherNamesOn)
+{
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file("tree.db")));
+    connection.open();
+    run(connection, {"create table listed (id integer, note varchar(10))"});
+    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TConnectCenter::Host saved = TConnectCenter::host();
+    QStringList passed;
+    TConnectCenter::host().runCommand = [&passed](const QString &name) { passed.append(name); };
+    TableDesignerWindow::registerWindow(&DatasetHelpers::FieldTypeToSQLName);
+
+    QMenu *tables = TConnectCenter::host().objectMenu("TablesMenu");
+    ASSERT_TRUE(tables);
+    QStringList captions;
+    for (const QAction *action : tables->actions())
+        captions.append(action->text());
+    EXPECT_EQ(captions, QStringList({"Create table", "Alter table"}));
+    EXPECT_TRUE(TConnectCenter::host().objectMenu("ColumnMenu"));
+    EXPECT_FALSE(TConnectCenter::host().objectMenu("ViewMenu"));
+
+    DataDir::SetSelectedObject(SelectionKind::Tables, QString(), "listed");
+    QStringList seen;
+    const auto look = [&seen] {
+        TTabForm *form = TableDesignerWindow::designer();
+        seen.append(form->windowTitle() + ":" + QString::number(form->TableGrid->rowCount()));
+        form->done(QDialog::Accepted);
+    };
+    QTimer::singleShot(0, look);
+    TConnectCenter::host().runCommand("AlterTable");
+    QTimer::singleShot(0, look);
+    TConnectCenter::host().runCommand("NewTable");
+    TConnectCenter::host().runCommand("CreateView");
+    EXPECT_EQ(seen, QStringList({"Alter table:2", "Create table:1"}));
+    EXPECT_EQ(passed, QStringList({"CreateView"}));
+
+    delete TableDesignerWindow::designer();
+    TConnectCenter::host() = saved;
 }
 
 } // namespace
