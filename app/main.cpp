@@ -66,16 +66,24 @@ TAForm *mainWindow()
     return nullptr;
 }
 
+THistoryForm *historyPanel()
+{
+    TAForm *main = mainWindow();
+    return main ? qobject_cast<THistoryForm *>(main->toolWindow(QStringLiteral("HistoryForm"))) : nullptr;
+}
+
 void registerSqlEditor()
 {
     TSQLForm::registerCreator();
     SqlFormHost &host = SqlFormHost::instance();
     host.addToHistory = [](const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
                            const QString &connection) {
-        TAForm *main = mainWindow();
-        if (auto *panel =
-                main ? qobject_cast<THistoryForm *>(main->toolWindow(QStringLiteral("HistoryForm"))) : nullptr)
+        if (THistoryForm *panel = historyPanel())
             panel->AddToHistory(statement, start, rows, result, connection);
+    };
+    host.historyBatch = [](bool open) {
+        if (THistoryForm *panel = historyPanel())
+            open ? panel->beginBatch() : panel->endBatch();
     };
     host.showStatus = [](const QString &text) {
         if (TAForm *main = mainWindow())

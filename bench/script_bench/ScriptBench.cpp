@@ -79,6 +79,7 @@ void BM_RunScript(benchmark::State &state)
     runner.setHistorySink(
         [history](const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
                   const QString &connection) { history->AddToHistory(statement, start, rows, result, connection); });
+    runner.setHistoryBatchSink([history](bool open) { open ? history->beginBatch() : history->endBatch(); });
     for (auto _ : state) {
         state.PauseTiming();
         recreateTable(Selected);

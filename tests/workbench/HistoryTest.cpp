@@ -175,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"Unterminated", "create user u password 'abc", "create user u password ***"},
         MaskCase{"TwoStatements", "create user a identified by x1; create user b identified by x2",
                  "create user a identified by ***; create user b identified by ***"},
+        MaskCase{"MixedCase", "Alter User bob Identified By tiger", "Alter User bob Identified By ***"},
         MaskCase{"ColumnNamedPassword", "select password from users", "select password from users"},
         MaskCase{"NoPassword", "select 'identified' from dual", "select 'identified' from dual"}),
     [](const auto &info) { return std::string(info.param.name); });

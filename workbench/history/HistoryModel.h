@@ -46,6 +46,8 @@ public:
     const QList<Row> &rows() const { return m_rows; }
     const Row &row(int index) const { return m_rows.at(index); }
     void append(const Row &row);
+    // Appends the rows in one insertion, so views and proxies handle a long run of rows once.
+    void append(QList<Row> rows);
     void setRows(QList<Row> rows);
     // Removes the rows at these model indexes.
     void removeRowList(QList<int> rows);
@@ -62,3 +64,5 @@ private:
     Colors m_colors;
     std::function<QIcon(int)> m_icons;
 };
+
+Q_DECLARE_TYPEINFO(HistoryModel::Row, Q_RELOCATABLE_TYPE);

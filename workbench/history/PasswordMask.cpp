@@ -27,6 +27,33 @@ const QRegularExpression &password()
     return re;
 }
 
+// Both patterns need one of these words; most statements hold neither, and a scan is far cheaper than a match.
+// Text beyond ASCII goes to the patterns, whose case folding also matches letters such as the long s.
+bool mayHoldPassword(QStringView text)
+{
+    const auto wordAt = [text](qsizetype at, QLatin1String word) {
+        if (at + word.size() > text.size())
+            return false;
+        for (qsizetype k = 1; k < word.size(); ++k) {
+            const char16_t c = text[at + k].unicode();
+            if ((c >= u'a' && c <= u'z' ? c - 0x20 : c) != char16_t(word[k].unicode()))
+                return false;
+        }
+        return true;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return true;
+        const char16_t upper = c & ~0x20;
+        if (upper == u'P' && wordAt(i, QLatin1String("PASSWORD")))
+            return true;
+        if (upper == u'I' && wordAt(i, QLatin1String("IDENTIFIED")))
+            return true;
+    }
+    return false;
+}
+
 QString unquote(const QString &literal)
 {
     if (literal.isEmpty() || (literal.front() != u'\'' && literal.front() != u'"'))
@@ -61,6 +88,8 @@ QString replaceLiterals(const QString &text, const QRegularExpression &re, QStri
 
 QString PasswordMask::maskStatement(const QString &statement, QStringList *secrets)
 {
+    if (!mayHoldPassword(statement))
+        return statement;
     const QString step = replaceLiterals(statement, identifiedBy(), secrets);
     return replaceLiterals(step, password(), secrets);
 }

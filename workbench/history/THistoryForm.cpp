@@ -9,9 +9,9 @@
 #include "foundation/text/StrUtils.h"
 #include "foundation/text/Translation.h"
 #include "shell/SlotGuard.h"
-#include "workbench/TSQLParser.h"
 #include "workbench/history/HistoryFilterProxy.h"
 #include "workbench/history/PasswordMask.h"
+#include "workbench/history/StatementKind.h"
 #include "workbench/history/TFilterForm.h"
 
 #include <QAction>
@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -45,15 +46,6 @@ QColor fromColorRef(qint32 value)
     if (value < 0 || value >= 0x1000000)
         return Qt::white;
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-QString timestampText(const QDateTime &start)
-{
-    const QLocale locale = QLocale::system();
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t')); // the long format ends in the time zone name, which the list does not show
-    return locale.toString(start.date(), QLocale::ShortFormat) + u' ' +
-           locale.toString(start.time(), timeFormat.trimmed());
 }
 
 } // namespace
@@ -126,6 +118,8 @@ THistoryForm::THistoryForm(TDbFilter &filter, QWidget *parent)
 THistoryForm::~THistoryForm()
 {
     try {
+        m_batchDepth = 0;
+        showHeldRows();
         SaveHistory();
     } catch (const std::exception &error) {
         // The program is ending: there is no window left to show the error in.
@@ -201,21 +195,166 @@ HistoryModel::Colors THistoryForm::readColors()
 void THistoryForm::AddToHistory(const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
                                 const QString &connection)
 {
-    const QDateTime end = QDateTime::currentDateTime();
+    // Epoch milliseconds: reading the local time zone for every statement would cost more than the row itself.
+    const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - start.toMSecsSinceEpoch();
     QStringList secrets;
     const QString text = PasswordMask::maskStatement(statement, &secrets);
     const bool failed = !result.isEmpty() && result != QLatin1String("Success.");
-    const QString kind = failed ? QStringLiteral("ERROR") : TSQLParser::getSQLCommandType(statement);
-    const QString outcome =
-        failed ? PasswordMask::maskSecrets(result, secrets) : QString::number(rows) + QStringLiteral(" rows");
+    const QString kind = failed ? QStringLiteral("ERROR") : StatementKind::of(statement);
+    const QString outcome = failed ? PasswordMask::maskSecrets(result, secrets) : rowsCaption(rows);
 
+    if (m_batchDepth > 0) {
+        holdRow(text, timestampCaption(start), kind, outcome, connection, elapsedCaption(elapsed));
+        return;
+    }
     HistoryModel::Row row;
-    row.caption = timestampText(start);
-    row.subItems = {text, kind, outcome, connection, StrUtils::ElapsedTimeText(end, start)};
+    row.caption = timestampCaption(start);
+    row.subItems = {text, kind, outcome, connection, elapsedCaption(elapsed)};
     row.imageIndex = iconForKind(kind);
     m_model->append(row);
     showResult(outcome);
     m_view->scrollToBottom();
+}
+
+void THistoryForm::beginBatch()
+{
+    ++m_batchDepth;
+}
+
+void THistoryForm::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    showHeldRows();
+}
+
+void THistoryForm::holdRow(const QString &text, const QString &caption, const QString &kind, const QString &outcome,
+                           const QString &connection, const QString &elapsed)
+{
+    // Blocks are filled up to the capacity they were given, so they never move once written.
+    constexpr qsizetype blockSize = 32 * 1024;
+    if (m_heldBlocks.isEmpty() || m_heldBlocks.constLast().capacity() - m_heldBlocks.constLast().size() < text.size()) {
+        QString block;
+        block.reserve(std::max(blockSize, text.size()));
+        m_heldBlocks.append(block);
+    }
+    QString &block = m_heldBlocks.last();
+    const HeldRow *previous = m_held.isEmpty() ? nullptr : &m_held.constLast();
+    const HeldRow row{int(m_heldBlocks.size() - 1),
+                      int(block.size()),
+                      int(text.size()),
+                      holdValue(caption, previous ? previous->caption : -1),
+                      holdValue(kind, previous ? previous->kind : -1),
+                      holdValue(outcome, previous ? previous->outcome : -1),
+                      holdValue(connection, previous ? previous->connection : -1),
+                      holdValue(elapsed, previous ? previous->elapsed : -1),
+                      iconForKind(kind)};
+    block += text;
+    m_held.append(row);
+    m_heldOutcome = outcome;
+    // Long scripts go into the list a few thousand rows at a time: the held rows then stay in a few small
+    // buffers that are used again, and the list's own rows are written once.
+    constexpr qsizetype rowsPerInsertion = 4096;
+    if (m_held.size() >= rowsPerInsertion)
+        insertHeldRows();
+}
+
+int THistoryForm::holdValue(const QString &value, int previous)
+{
+    if (previous >= 0 && m_heldValues.at(previous) == value)
+        return previous;
+    m_heldValues.append(value);
+    return int(m_heldValues.size() - 1);
+}
+
+void THistoryForm::insertHeldRows()
+{
+    if (m_held.isEmpty())
+        return;
+    QList<HistoryModel::Row> rows;
+    rows.reserve(m_held.size());
+    for (const HeldRow &held : std::as_const(m_held)) {
+        rows.append(HistoryModel::Row{m_heldValues.at(held.caption),
+                                      {m_heldBlocks.at(held.block).mid(held.at, held.length),
+                                       m_heldValues.at(held.kind), m_heldValues.at(held.outcome),
+                                       m_heldValues.at(held.connection), m_heldValues.at(held.elapsed)},
+                                      held.imageIndex});
+    }
+    // The buffers keep their room for the next rows.
+    m_held.clear();
+    m_heldValues.clear();
+    m_heldBlocks.resize(1);
+    m_heldBlocks.first().resize(0);
+    m_model->append(std::move(rows));
+}
+
+void THistoryForm::showHeldRows()
+{
+    if (m_heldOutcome.isNull())
+        return;
+    insertHeldRows();
+    m_heldBlocks.clear();
+    showResult(std::exchange(m_heldOutcome, QString()));
+    m_view->scrollToBottom();
+}
+
+THistoryForm::Batch::Batch(THistoryForm &form)
+    : m_form(&form)
+{
+    form.beginBatch();
+}
+
+THistoryForm::Batch::~Batch()
+{
+    if (!m_form)
+        return;
+    try {
+        m_form->endBatch();
+    } catch (const std::exception &error) {
+        // A destructor may not throw; the rows are in the list by now, only the status line missed them.
+        qWarning("The query history did not show its last rows: %s", error.what());
+    }
+}
+
+QString THistoryForm::timestampCaption(const QDateTime &start)
+{
+    const qint64 msecs = start.toMSecsSinceEpoch();
+    const int offset = start.offsetFromUtc();
+    const auto keyOf = [msecs](bool wholeSeconds) {
+        return wholeSeconds ? (msecs >= 0 ? msecs / 1000 : (msecs - 999) / 1000) : msecs;
+    };
+    // The statements of a script mostly start within one second, and the list shows whole seconds.
+    if (m_stamp.valid && m_stamp.offset == offset && m_stamp.key == keyOf(m_stamp.wholeSeconds))
+        return m_stamp.text;
+    const QLocale locale = QLocale::system();
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t')); // the long format ends in the time zone name, which the list does not show
+    m_stamp.text = locale.toString(start.date(), QLocale::ShortFormat) + u' ' +
+                   locale.toString(start.time(), timeFormat.trimmed());
+    m_stamp.wholeSeconds = !timeFormat.contains(QLatin1Char('z'));
+    m_stamp.key = keyOf(m_stamp.wholeSeconds);
+    m_stamp.offset = offset;
+    m_stamp.valid = true;
+    return m_stamp.text;
+}
+
+QString THistoryForm::elapsedCaption(qint64 msecs)
+{
+    if (msecs != m_elapsedMsecs) {
+        m_elapsedText = StrUtils::ElapsedTimeText(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC),
+                                                  QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
+        m_elapsedMsecs = msecs;
+    }
+    return m_elapsedText;
+}
+
+QString THistoryForm::rowsCaption(qint32 rows)
+{
+    if (rows != m_rowsCount) {
+        m_rowsText = QString::number(rows) + QStringLiteral(" rows");
+        m_rowsCount = rows;
+    }
+    return m_rowsText;
 }
 
 void THistoryForm::showResult(const QString &text)

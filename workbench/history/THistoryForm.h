@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class HistoryFilterProxy;
@@ -29,10 +30,29 @@ public:
     explicit THistoryForm(TDbFilter &filter, QWidget *parent = nullptr);
     ~THistoryForm() override;
 
+    // Holds back the rows added while it lives: when the outermost batch ends they go into the list in one
+    // insertion, and the view scrolls and the status shows the last result once. A script opens one, so that
+    // its 10^5 statements cost the list what one does.
+    class Batch
+    {
+    public:
+        explicit Batch(THistoryForm &form);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        QPointer<THistoryForm> m_form;
+    };
+
     HistoryHost &host() { return m_host; }
 
     void AddToHistory(const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
                       const QString &connection);
+    // Batch as calls; each beginBatch needs one endBatch.
+    void beginBatch();
+    void endBatch();
+    bool inBatch() const { return m_batchDepth > 0; }
     void LoadHistory();
     void SaveHistory();
     void Find(const QString &text) override;
@@ -89,6 +109,13 @@ private:
     void openViewRow(int row);
     void sortByColumn(int column);
     void removeStoredRows();
+    void holdRow(const QString &text, const QString &caption, const QString &kind, const QString &outcome,
+                 const QString &connection, const QString &elapsed);
+    void insertHeldRows();
+    void showHeldRows();
+    QString timestampCaption(const QDateTime &start);
+    QString elapsedCaption(qint64 msecs);
+    QString rowsCaption(qint32 rows);
 
     TDbFilter &m_filter;
     HistoryHost m_host;
@@ -105,4 +132,40 @@ private:
     // Rows the store held after the last load or save.
     int m_storedCount = 0;
     QString m_statusText;
+    int m_batchDepth = 0;
+    // Rows held back by a batch, kept small and flat: their statements are copied into large text blocks and
+    // their other texts, which mostly repeat, into one list of values. Strings kept alive one per statement
+    // between the database driver's short-lived allocations fragment the heap and slow every statement down.
+    struct HeldRow
+    {
+        int block;
+        int at;
+        int length;
+        int caption;
+        int kind;
+        int outcome;
+        int connection;
+        int elapsed;
+        int imageIndex;
+    };
+    int holdValue(const QString &value, int previous);
+    QList<HeldRow> m_held;
+    QList<QString> m_heldBlocks;
+    QStringList m_heldValues;
+    // The last held row's result, for the status line; null while no row is held.
+    QString m_heldOutcome;
+
+    // The texts of the last row, which the next row of a script mostly repeats.
+    struct Stamp
+    {
+        bool valid = false;
+        bool wholeSeconds = true;
+        qint64 key = 0;
+        int offset = 0;
+        QString text;
+    } m_stamp;
+    qint64 m_elapsedMsecs = -1;
+    QString m_elapsedText;
+    qint32 m_rowsCount = -2;
+    QString m_rowsText;
 };

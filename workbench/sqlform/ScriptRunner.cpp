@@ -6,8 +6,10 @@
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 #include "workbench/TSQLParser.h"
+#include "workbench/history/StatementKind.h"
 #include "workbench/sqlform/ScriptResultQuery.h"
 
+#include <algorithm>
 #include <limits>
 
 struct ScriptRunner::Outcome
@@ -23,6 +25,28 @@ qint32 clampRows(qint64 rows)
     if (rows > std::numeric_limits<qint32>::max())
         return std::numeric_limits<qint32>::max();
     return qint32(rows < -1 ? -1 : rows);
+}
+
+bool mayHoldBlockComment(QStringView text)
+{
+    for (qsizetype at = text.indexOf(u'/'); at >= 0 && at + 1 < text.size(); at = text.indexOf(u'/', at + 1)) {
+        if (text[at + 1] == u'*')
+            return true;
+    }
+    return false;
+}
+
+// Whether a ";" follows only by blanks; any reading of blanks counts here, so that the cleaning decides.
+bool endsInSemicolon(QStringView text)
+{
+    for (qsizetype at = text.size() - 1; at >= 0; --at) {
+        const QChar c = text[at];
+        if (c == u';')
+            return true;
+        if (c.unicode() > 32 && !c.isSpace())
+            return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -58,6 +82,26 @@ void ScriptRunner::RunMulti(const QString &text)
 
 void ScriptRunner::runPieces(const QList<ScriptPiece> &pieces)
 {
+    struct BatchScope
+    {
+        const HistoryBatchSink &sink;
+        explicit BatchScope(const HistoryBatchSink &s)
+            : sink(s)
+        {
+            if (sink)
+                sink(true);
+        }
+        ~BatchScope()
+        {
+            try {
+                if (sink)
+                    sink(false);
+            } catch (const std::exception &error) {
+                // A destructor may not throw; the records were handed over already.
+                qWarning("The history did not take the end of the script: %s", error.what());
+            }
+        }
+    } batch(m_historyBatch);
     // Start times are local times at the offset of the script's start: reading the zone for every statement
     // costs more than a short INSERT.
     const int utcOffset = QDateTime::currentDateTime().offsetFromUtc();
@@ -75,18 +119,22 @@ qint32 ScriptRunner::ExecQuery(const QString &SqlText)
 
 void ScriptRunner::runPiece(const ScriptPiece &piece, int utcOffset)
 {
-    QString statement = TSQLParser::DeleteAllComments(piece.text);
+    // DeleteAllComments in two steps: most statements hold no block comment, and the second pass is skipped.
+    QString statement = TSQLParser::DeleteOneLineComment(piece.text);
+    if (mayHoldBlockComment(statement))
+        statement = TSQLParser::DeleteComment(statement);
     // A PL/SQL body cut at "/" needs the ";" after its END.
-    if (!(piece.routine && m_delimiter != u";"))
+    if (!(piece.routine && m_delimiter != u";") && endsInSemicolon(statement))
         statement = TSQLParser::DeleteLastDelimiter(statement, QStringLiteral(";"));
-    if (statement.trimmed().isEmpty())
+    if (std::all_of(statement.cbegin(), statement.cend(), [](QChar c) { return c.isSpace(); }))
         return;
 
-    const QDateTime start = QDateTime::currentDateTimeUtc().toOffsetFromUtc(utcOffset);
+    const QDateTime start =
+        QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), Qt::OffsetFromUTC, utcOffset);
     qint64 rows = -1;
     QString result = Success;
     try {
-        const QString kind = TSQLParser::getSQLCommandType(statement);
+        const QString kind = StatementKind::of(statement);
         const bool counted =
             kind == u"INSERT" || kind == u"UPDATE" || kind == u"DELETE" || kind == u"MERGE" || kind == u"PLAN";
         // A routine is DDL whatever statements its body holds.
@@ -148,7 +196,11 @@ ScriptRunner::Outcome ScriptRunner::execute(const QString &sql, const TParameter
             break;
         statement.check(rc);
     }
-    statement.drain();
+    // After the last count the driver has no more results to give; only a result set may leave more behind.
+    if (outcome.hasRows)
+        statement.drain();
+    else
+        SQLFreeStmt(statement.handle(), SQL_CLOSE);
     if (parameters && parameters->count() > 0)
         SQLFreeStmt(statement.handle(), SQL_RESET_PARAMS);
     if (outcome.hasRows)

@@ -23,6 +23,9 @@ public:
     // One record per statement run, failed or not.
     using HistorySink = std::function<void(const QString &statement, const QDateTime &start, qint32 rows,
                                            const QString &result, const QString &connection)>;
+    // Called with true before the first statement of a run and with false after its last, however the run
+    // ends, so the history can hold the records back and show them at once.
+    using HistoryBatchSink = std::function<void(bool open)>;
     // Shows the rows a statement returned (an open query whose text is the statement) and returns the number
     // of rows to record. Without a sink the rows are counted and dropped.
     using ResultSink = std::function<qint64(std::unique_ptr<TADOQuery> rows)>;
@@ -43,6 +46,7 @@ public:
     void setConnectionName(const QString &name) { m_connectionName = name; }
     void setBackslashEscapes(bool on) { m_backslashEscapes = on; }
     void setHistorySink(HistorySink sink) { m_history = std::move(sink); }
+    void setHistoryBatchSink(HistoryBatchSink sink) { m_historyBatch = std::move(sink); }
     void setResultSink(ResultSink sink) { m_results = std::move(sink); }
     void setQuerySink(QuerySink sink) { m_queries = std::move(sink); }
 
@@ -70,6 +74,7 @@ private:
     QString m_connectionName;
     bool m_backslashEscapes = false;
     HistorySink m_history;
+    HistoryBatchSink m_historyBatch;
     ResultSink m_results;
     QuerySink m_queries;
     // One statement handle serves the whole script, as a plain ODBC loop would use it.

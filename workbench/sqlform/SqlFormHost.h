@@ -15,6 +15,8 @@ struct SqlFormHost
     std::function<void(const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
                        const QString &connection)>
         addToHistory;
+    // Opens (true) and closes (false) a batch on the history panel around a script.
+    std::function<void(bool open)> historyBatch;
     // The main window's status-bar text.
     std::function<void(const QString &text)> showStatus;
     std::function<void()> beep;

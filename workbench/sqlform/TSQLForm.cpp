@@ -173,6 +173,10 @@ TSQLForm::TSQLForm(QWidget *parent)
         if (host().addToHistory)
             host().addToHistory(statement, start, rows, result, connection);
     });
+    m_runner.setHistoryBatchSink([](bool open) {
+        if (host().historyBatch)
+            host().historyBatch(open);
+    });
     m_runner.setResultSink([this](std::unique_ptr<TADOQuery> rows) { return showFetchedRows(std::move(rows)); });
     m_runner.setQuerySink([this](const QString &sql) { return openSelect(sql); });
 

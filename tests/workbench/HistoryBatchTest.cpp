@@ -1,0 +1,152 @@
+// A script's history rows when the runner holds them back in a batch: all there, in order, with the values a
+// statement-by-statement run records.
+#include "foundation/settings/Cfg.h"
+#include "platform/ado/TADOCommand.h"
+#include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDatabases.h"
+#include "workbench/history/THistoryForm.h"
+#include "workbench/sqlform/ScriptRunner.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Shown
+{
+    QString sql;
+    QString kind;
+    QString result;
+};
+
+struct BatchCase
+{
+    const char *name;
+    QString script;
+    std::vector<Shown> rows;
+};
+
+const BatchCase batchCases[] = {
+    {"AllSucceed",
+     "insert into t values (1);\ninsert into t values (2);\nupdate t set id = id + 10;\nselect * from t;",
+     {{"insert into t values (1)", "INSERT", "1 rows"},
+      {"insert into t values (2)", "INSERT", "1 rows"},
+      {"update t set id = id + 10", "UPDATE", "2 rows"},
+      {"select * from t", "SELECT", "2 rows"}}},
+    {"FailureInTheMiddle",
+     "insert into t values (1);\ninsert into missing values (2);\ndelete from t;\ncreate table u (x int);",
+     {{"insert into t values (1)", "INSERT", "1 rows"},
+      {"insert into missing values (2)", "ERROR", "no such table: missing"},
+      {"delete from t", "DELETE", "1 rows"},
+      {"create table u (x int)", "DDL", "-1 rows"}}},
+    {"FailureLast",
+     "insert into t values (1);\nfrobnicate t",
+     {{"insert into t values (1)", "INSERT", "1 rows"}, {"frobnicate t", "ERROR", "near \"frobnicate\""}}},
+};
+
+class HistoryBatchTest : public testing::TestWithParam<BatchCase>
+{
+protected:
+    void SetUp() override { Cfg::Reset(); }
+
+    // Runs the script on a fresh database into a fresh panel, held back in a batch or row by row.
+    std::unique_ptr<THistoryForm> run(const QString &script, bool batched)
+    {
+        auto form = std::make_unique<THistoryForm>(filter);
+        form->host().showStatus = [this](const QString &text, const QColor &) { status = text; };
+        TADOConnection Selected;
+        Selected.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file(batched ? "b.db" : "s.db")));
+        Selected.open();
+        TADOCommand SQLCmd(&Selected);
+        SQLCmd.setCommandText("create table t (id int)");
+        SQLCmd.execute();
+        TADOQuery ExQuery;
+        ExQuery.setConnection(&Selected);
+        ScriptRunner runner(Selected, SQLCmd, ExQuery);
+        runner.setConnectionName("local");
+        THistoryForm *panel = form.get();
+        runner.setHistorySink(
+            [panel](const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
+                    const QString &connection) { panel->AddToHistory(statement, start, rows, result, connection); });
+        if (batched)
+            runner.setHistoryBatchSink([panel](bool open) { open ? panel->beginBatch() : panel->endBatch(); });
+        QSignalSpy inserts(form->model(), &QAbstractItemModel::rowsInserted);
+        runner.RunMulti(script);
+        insertions = int(inserts.count());
+        return form;
+    }
+
+    TDbFilter filter;
+    QString status;
+    int insertions = 0;
+
+private:
+    TempDir m_dir;
+};
+
+TEST_P(HistoryBatchTest, ScriptRowsAreAllThereInOrder)
+{
+    const BatchCase &c = GetParam();
+    const std::unique_ptr<THistoryForm> batched = run(c.script, true);
+    const QString batchedStatus = status;
+    EXPECT_EQ(insertions, 1);
+    const std::unique_ptr<THistoryForm> single = run(c.script, false);
+    EXPECT_EQ(insertions, int(c.rows.size()));
+
+    ASSERT_EQ(batched->model()->rowCount(), int(c.rows.size()));
+    for (int i = 0; i < int(c.rows.size()); ++i) {
+        SCOPED_TRACE(i);
+        const HistoryModel::Row &row = batched->model()->row(i);
+        const Shown &expected = c.rows[size_t(i)];
+        EXPECT_EQ(row.subItem(HistoryModel::SqlText - 1).trimmed(), expected.sql);
+        EXPECT_EQ(row.subItem(HistoryModel::Type - 1), expected.kind);
+        EXPECT_TRUE(row.subItem(HistoryModel::Result - 1).contains(expected.result))
+            << row.subItem(HistoryModel::Result - 1).toStdString();
+        EXPECT_EQ(row.subItem(HistoryModel::Connection - 1), "local");
+        EXPECT_FALSE(row.caption.isEmpty());
+
+        const HistoryModel::Row &same = single->model()->row(i);
+        for (const int column : {HistoryModel::SqlText, HistoryModel::Type, HistoryModel::Result})
+            EXPECT_EQ(row.subItem(column - 1), same.subItem(column - 1));
+        EXPECT_EQ(row.imageIndex, same.imageIndex);
+    }
+    // The status line ends where a row-by-row run leaves it.
+    EXPECT_EQ(batchedStatus, status);
+    EXPECT_EQ(batched->statusText(), single->statusText());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, HistoryBatchTest, testing::ValuesIn(batchCases),
+                         [](const testing::TestParamInfo<BatchCase> &info) { return info.param.name; });
+
+TEST(HistoryBatch, NestedBatchesShowTheRowsWhenTheOutermostEnds)
+{
+    Cfg::Reset();
+    TDbFilter filter;
+    THistoryForm form(filter);
+    QString status;
+    form.host().showStatus = [&status](const QString &text, const QColor &) { status = text; };
+    const QDateTime start = QDateTime::currentDateTime();
+    form.AddToHistory("select 0", start, 1, QString(), "local");
+    {
+        THistoryForm::Batch outer(form);
+        form.AddToHistory("select 1", start, 1, QString(), "local");
+        {
+            THistoryForm::Batch inner(form);
+            form.AddToHistory("select 2", start, 2, QString(), "local");
+        }
+        EXPECT_EQ(form.model()->rowCount(), 1);
+        form.AddToHistory("select 3", start, 0, "table missing", "local");
+    }
+    ASSERT_EQ(form.model()->rowCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(form.model()->row(i).subItem(0), QStringLiteral("select %1").arg(i));
+    EXPECT_EQ(status, "(4) Result : table missing");
+    EXPECT_FALSE(form.inBatch());
+}
+
+} // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The classifier's kind of a statement, remembered for the last statement asked about: the script runner and
+// the history ask about every statement of a script in turn, and the second answer then costs one comparison.
+class StatementKind
+{
+public:
+    StatementKind() = delete;
+
+    static QString of(const QString &statement);
+};
