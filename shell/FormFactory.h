@@ -10,8 +10,10 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
+class QAction;
 class QTabWidget;
 class QWidget;
 class TADOConnection;
@@ -72,6 +74,48 @@ public:
         std::function<void(bool on)> wordWrapChanged;
         // Shows a failure that was handled here; unset: the error box.
         std::function<void(const QString &message, const QString &className)> reportError;
+
+        // The main window's small dialogs; unset: Qt's standard dialogs.
+        // An input box (caption, prompt, value); nothing when cancelled.
+        std::function<std::optional<QString>(const QString &caption, const QString &prompt, const QString &value)>
+            askText;
+        // An open dialog in a folder with a filter; several files when many is set. Empty when cancelled.
+        std::function<QStringList(const QString &folder, const QString &filter, bool many)> chooseOpenFiles;
+        std::function<void(const QString &caption, const QString &text)> message;
+
+        // Services of an SQL editor tab that the command routines use.
+        std::function<void(IDocumentForm &editor, int tag)> refactor;
+        std::function<void(IDocumentForm &editor, int tag)> deleteKey;
+        // Selects the word at the caret and returns it.
+        std::function<QString(IDocumentForm &editor)> selectWordAtCaret;
+        // Searches from the caret and selects what it finds; quiet: no "not found" question.
+        std::function<bool(IDocumentForm &editor, const QString &text, bool matchCase, bool wholeWord, bool quiet)>
+            findText;
+        std::function<int(IDocumentForm &editor)> lineCount;
+        // 0 puts the caret at the start, -1 at the end; any other number selects that line (from 1).
+        std::function<void(IDocumentForm &editor, int line)> gotoLine;
+        // Saves the editor's text to another file (the cloud folder) without changing its own file.
+        std::function<void(IDocumentForm &editor, const QString &fileName)> saveCopy;
+        // Pauses (true) and resumes the editor's folder watch.
+        std::function<void(IDocumentForm &editor, bool paused)> pauseWatch;
+        // The editor's strip of result pages; consoles open there.
+        std::function<QTabWidget *(IDocumentForm &editor)> resultPages;
+
+        // Version control for a file (empty: none): runs a command by its Tag; the driver's name.
+        std::function<void(const QString &file, int tag)> versionControl;
+        std::function<QString(const QString &file)> versionControlName;
+        // The transfer and report windows, each shown modally.
+        std::function<void(TCustomADODataSet &dataSet)> exportWizard;
+        std::function<void()> importWizard;
+        std::function<void(const QString &sql, const QString &connectionString)> reportFromSql;
+        std::function<void(const QString &connectionString)> reportBuilder;
+        // The CREATE TABLE script of a table, from the connection pane's query.
+        std::function<QString(const QString &tableName)> ddlScript;
+        // The Options dialog: shown modally on a navigation entry (-1: the page it shows, "General" when
+        // none); nothing when it is already showing.
+        std::function<void(int entry)> showOptions;
+        // The refresh period of the result window made at start-up.
+        std::function<void(int milliseconds)> setResultRefresh;
     };
     static Host &host();
 
@@ -179,6 +223,31 @@ public:
     static void SaveTabs(QTabWidget *Tabs);
     static void LoadTabs();
     static void DeleteFault();
+
+    // Command routines of the main window (on the active document; those that need an SQL editor do
+    // nothing without one).
+    static void Refactor(int Tag);
+    static void DeleteKey(int Tag);
+    static void CommandSVN(int Tag);
+    // The update of "Choose version control": its caption names the active editor's driver.
+    static void ConfigSVN(QAction *Act);
+    static void ImportExport(int Tag);
+    static void GenerateDDL(const QString &Tablename);
+    // The program RunService starts for a Tag (4 ODBC administrator, 5 services, 6 settings store): the
+    // program and its arguments; empty for other Tags.
+    static QStringList ServiceCommand(int Tag);
+    static void RunService(int Tag);
+    // The Options dialog on a navigation entry; -1 keeps its page ("General" when it has none).
+    static void Configuration(int entry = -1);
+    static void FindWord();
+    static void FindSQL();
+    static void ReplaceSQL();
+    static void GotoLine();
+    static void SaveToCloud();
+    static void OpenFromCloud();
+    static void GlobalExec();
+    // The lines of the script that GlobalExec runs for a file with the external program's command.
+    static QStringList ExecScript(const QString &fileName, const QString &program);
 
     // Forgets the strip, the host and the current editor (tests); creators stay registered.
     static void reset();

@@ -6,10 +6,10 @@
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
+#include "shell/commands/MainCommands.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -155,101 +155,11 @@ void TAForm::createPlaceholder()
 
 void TAForm::createActions()
 {
-    actLst = new ActionTable(this);
-    const auto tool = [](const char *name, const char *caption, int tag, QKeySequence key = {}) {
-        return ActionSpec{name,
-                          caption,
-                          QStringLiteral("Shows or hides the %1 window").arg(QString::fromUtf8(caption)),
-                          key,
-                          -1,
-                          tag,
-                          [](QAction *action) { FormControl::HideWindows(action->data().toInt()); },
-                          QStringLiteral("View"),
-                          false};
-    };
-    const auto newSql = [](QAction *) { FormFactory::CreateNewSQLForm(QString(), QString(), QString(), QString()); };
-    const auto loadSql = [this](QAction *) {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(),
-                                                          QStringLiteral("SQL files (*.sql);;All files (*)"));
-        if (!file.isEmpty())
-            FormFactory::CreateNewSQLFormFromFile(file, QString());
-    };
-    const auto closeCurrent = [this](QAction *) {
-        if (PageBin->count() > 0)
-            FormFactory::DeleteTab(PageBin->currentIndex());
-    };
-    const auto layoutSql = [this](QAction *) { FormSQLExecute(); };
-    const auto layoutLeft = [this](QAction *) { FormLeftExecute(); };
-    const auto layoutFull = [this](QAction *) { FormFullExecute(); };
-    const auto fullScreen = [](QAction *) { FormControl::FullScreen(); };
-
-    // In the order of the command list: where two commands share a shortcut, the first keeps it.
-    const QList<ActionSpec> specs{
-        {"Xlose", "Exit", "Quits the program", QKeySequence(Qt::ALT | Qt::Key_F4), -1, 0,
-         [this](QAction *) { close(); }, "File"},
-        {"LoadSQL", "Open ...", "Opens an SQL file in a new editor", QKeySequence(Qt::CTRL | Qt::Key_L), -1, 0, loadSql,
-         "File"},
-        {"NewSQL", "New sql script", "Opens a new SQL editor", QKeySequence(Qt::CTRL | Qt::Key_N), 43, 0, newSql,
-         "File"},
-        tool("ControlPanel", "Tree", 2, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T)),
-        tool("Param", "Parameters", 8),
-        {"SaveGl", "Save", "Saves the current SQL script", QKeySequence(Qt::CTRL | Qt::Key_S), -1, 0,
-         [](QAction *) { FormFactory::SaveCurrentSQL(); }, "File"},
-        {"SaveAll", "Save all", "Saves every SQL script", QKeySequence(Qt::Key_F2), -1, 0,
-         [](QAction *) { FormFactory::SaveAll(); }, "File"},
-        {"DEFullScreen", "Full screen", "Switches full screen on or off", QKeySequence(Qt::Key_F12), -1, 0, fullScreen,
-         ActionTable::OnBar},
-        tool("NoteShow", "Notes", 0),
-        tool("HistoryShow", "History", 5),
-        tool("PluginsForm", "Modules", 1),
-        tool("Template", "Code snippets", 4),
-        tool("WindowsList", "Windows list", 6),
-        {"Closeall", "Close all", "Closes every tab", {}, -1, 0, [](QAction *) { FormFactory::CloseAll(); }, "Windows"},
-        {"CloseAllExcludeCurrent",
-         "Close all exclude current",
-         "Closes every tab but the current one",
-         {},
-         -1,
-         0,
-         [](QAction *) { FormFactory::CloseAllButNotCurrent(); },
-         "Windows"},
-        {"CloseCurrentTab", "Close current tab", "Closes the current tab", {}, -1, 0, closeCurrent, "Windows"},
-        {"FormSQL", "Code editor only", "Shows only the code editor", QKeySequence(Qt::CTRL | Qt::Key_1), -1, 0,
-         layoutSql, ActionTable::OnBar},
-        {"FormLeft", "&Left pane and code editor", "Shows the left pane and the code editor",
-         QKeySequence(Qt::CTRL | Qt::Key_2), -1, 0, layoutLeft, ActionTable::OnBar},
-        {"FormFull", "&Both panels", "Shows every pane", QKeySequence(Qt::CTRL | Qt::Key_3), -1, 0, layoutFull,
-         ActionTable::OnBar},
-        {"CloneSQL",
-         "Clone SQL",
-         "Opens a copy of the current script",
-         {},
-         -1,
-         0,
-         [](QAction *) { FormFactory::CloneSQL(); },
-         "Windows"},
-        {"FullscreenEX", "Full screen", "Switches full screen on or off", QKeySequence(Qt::CTRL | Qt::Key_F12), -1, 0,
-         fullScreen, "Windows"},
-        {"Codeeditoronly", "Code editor only", "Shows only the code editor", QKeySequence(Qt::CTRL | Qt::Key_1), -1, 0,
-         layoutSql, "Windows"},
-        {"FormLeftEX", "&Left pane and code editor", "Shows the left pane and the code editor",
-         QKeySequence(Qt::CTRL | Qt::Key_2), -1, 0, layoutLeft, "Windows"},
-        {"FormFullEX", "&Both panels", "Shows every pane", QKeySequence(Qt::CTRL | Qt::Key_3), -1, 0, layoutFull,
-         "Windows"},
-    };
-    for (const ActionSpec &entry : specs)
-        actLst->add(entry);
-    actLst->buildMenus(ActionMenuBar);
-
-    ControlMenu = new QMenu(PageBin);
-    ControlMenu->setObjectName(QStringLiteral("ControlMenu"));
-    for (const char *name :
-         {"NewSQL", "-", "LoadSQL", "-", "CloneSQL", "-", "CloseCurrentTab", "Closeall", "CloseAllExcludeCurrent"}) {
-        if (QAction *action = actLst->action(QString::fromUtf8(name)))
-            ControlMenu->addAction(action);
-        else
-            ControlMenu->addSeparator();
-    }
+    Commands = new MainCommands(*this);
+    ControlMenu = Commands->popup(QStringLiteral("ControlMenu"));
+    CopyPasteMenu = Commands->popup(QStringLiteral("CopyPasteMenu"));
+    SelectTypeMenu = Commands->popup(QStringLiteral("SelectTypeMenu"));
+    TopMenu = Commands->popup(QStringLiteral("TopMenu"));
     PageBin->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PageBin, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { ControlMenu->popup(PageBin->mapToGlobal(at)); });

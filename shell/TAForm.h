@@ -10,6 +10,7 @@
 #include <memory>
 
 class ActionTable;
+class MainCommands;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -40,8 +41,15 @@ public:
     TExSplitter *BSplitter;
     QTabWidget *BPane;
     QStatusBar *Status;
-    ActionTable *actLst;
-    QMenu *ControlMenu;
+    ActionTable *actLst = nullptr;
+    // Builds the command list and the menus, and dispatches every command to its handler.
+    MainCommands *Commands = nullptr;
+    // The tab strip's menu.
+    QMenu *ControlMenu = nullptr;
+    QMenu *CopyPasteMenu = nullptr;
+    QMenu *SelectTypeMenu = nullptr;
+    // The menu of the document windows' connection lists.
+    QMenu *TopMenu = nullptr;
 
     FindStrategy FindStrategePattern;
     // Set once the one-time start-up of the first show has run.

@@ -1,0 +1,97 @@
+// The File menu's commands, and the helpers every menu's handlers share.
+#include "foundation/settings/DataDir.h"
+#include "platform/desktop/Desktop.h"
+#include "shell/FormFactory.h"
+#include "shell/TAForm.h"
+#include "shell/commands/BuiltInCommands.h"
+#include "shell/commands/MainCommands.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace BuiltInCommands {
+
+IDocumentForm *editorForCommand()
+{
+    if (IDocumentForm *editor = FormFactory::GetSQLForm())
+        return editor;
+    return FormFactory::currentEditor();
+}
+
+bool runEditorCommand(IDocumentForm *editor, const QString &name)
+{
+    QWidget *window = editor ? editor->widget() : nullptr;
+    QAction *command = window ? window->findChild<QAction *>(name, Qt::FindDirectChildrenOnly) : nullptr;
+    if (!command)
+        return false;
+    command->trigger();
+    return true;
+}
+
+void explore(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    Desktop::instance().exploreFolder(folder);
+}
+
+void enableWhenKind(QAction *action, DocumentKind kind)
+{
+    action->setEnabled(FormFactory::hasCreator(kind));
+}
+
+void addFileCommands(MainCommands &commands, TAForm &main)
+{
+    const auto whenKind = [](DocumentKind kind) { return [kind](QAction *action) { enableWhenKind(action, kind); }; };
+    commands.setBuiltIn(
+        "NewSQL", [](QAction *) { FormFactory::CreateNewSQLForm({}, {}, {}, {}); }, whenKind(DocumentKind::SqlEditor));
+    commands.setBuiltIn(
+        "Newtableform", [](QAction *) { FormFactory::CreateNewTableForm({}, FormFactory::GetLastConnection(), {}); },
+        whenKind(DocumentKind::Table));
+    commands.setBuiltIn(
+        "NewForm", [](QAction *) { FormFactory::CreateNewForm({}, {}, {}); }, whenKind(DocumentKind::Form));
+    commands.setBuiltIn(
+        "Visualization", [](QAction *) { FormFactory::CreateNewBIForm({}, {}, {}, {}); },
+        whenKind(DocumentKind::Chart));
+    commands.setBuiltIn(
+        "LoadSQL",
+        [&main](QAction *) {
+            const IDocumentForm *editor = editorForCommand();
+            const QString folder = editor && !editor->fileName().isEmpty()
+                                       ? QFileInfo(editor->fileName()).absolutePath()
+                                       : DataDir::GetMyDocumentsDir();
+            const QString filter = QStringLiteral("SQL scripts (*.sql *.txt);;All files (*)");
+            QStringList files;
+            if (FormFactory::host().chooseOpenFiles)
+                files = FormFactory::host().chooseOpenFiles(folder, filter, false);
+            else if (const QString file = QFileDialog::getOpenFileName(&main, QString(), folder, filter);
+                     !file.isEmpty())
+                files.append(file);
+            if (!files.isEmpty())
+                FormFactory::CreateNewSQLFormFromFile(files.first(), QString());
+        },
+        whenKind(DocumentKind::SqlEditor));
+    commands.setBuiltIn("CloudStorageLoad", [](QAction *) { FormFactory::OpenFromCloud(); });
+    commands.setBuiltIn(
+        "CloudStorageSave", [](QAction *) { FormFactory::SaveToCloud(); },
+        [](QAction *action) { action->setEnabled(bool(FormFactory::host().saveCopy)); });
+    const auto options = [](int entry) { return [entry](QAction *) { FormFactory::Configuration(entry); }; };
+    const auto whenOptions = [](QAction *action) { action->setEnabled(bool(FormFactory::host().showOptions)); };
+    commands.setBuiltIn("ShowOption", options(-1), whenOptions);
+    commands.setBuiltIn("ChangeColor", options(6), whenOptions);
+    commands.setBuiltIn("ChangeTable", options(7), whenOptions);
+    commands.setBuiltIn("SaveGl", [](QAction *) { FormFactory::SaveCurrentSQL(); });
+    commands.setBuiltIn("SaveAll", [](QAction *) { FormFactory::SaveAll(); });
+    commands.setBuiltIn("Closeall", [](QAction *) { FormFactory::CloseAll(); });
+    commands.setBuiltIn("PrintAll",
+                        [](QAction *) { runEditorCommand(editorForCommand(), QStringLiteral("PrintSQL")); });
+    commands.setBuiltIn("SendMail",
+                        [](QAction *) { runEditorCommand(editorForCommand(), QStringLiteral("SendMail")); });
+    commands.setBuiltIn("Xlose", [&main](QAction *) { main.close(); });
+}
+
+} // namespace BuiltInCommands

@@ -1,0 +1,273 @@
+#include "shell/commands/MainCommands.h"
+
+#include "shell/ActionTable.h"
+#include "shell/FormFactory.h"
+#include "shell/TAForm.h"
+#include "shell/commands/BuiltInCommands.h"
+#include "shell/commands/MainCommandList.h"
+#include "shell/commands/MainMenus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QTabWidget>
+
+namespace {
+
+QHash<QString, MainCommands::Handler> &externalHandlers()
+{
+    static QHash<QString, MainCommands::Handler> handlers;
+    return handlers;
+}
+
+QHash<QString, MainCommands::Update> &externalUpdates()
+{
+    static QHash<QString, MainCommands::Update> updates;
+    return updates;
+}
+
+QList<QPointer<MainCommands>> &liveTables()
+{
+    static QList<QPointer<MainCommands>> tables;
+    return tables;
+}
+
+void refreshLive()
+{
+    for (const QPointer<MainCommands> &table : std::as_const(liveTables())) {
+        if (table)
+            table->refresh();
+    }
+}
+
+// Keys that the connection pane's commands hold: its Database menu lists them before the main window's.
+bool heldByPane(const QKeySequence &key)
+{
+    return key == QKeySequence(Qt::CTRL | Qt::Key_O);
+}
+
+QString menuObjectName(const QString &path)
+{
+    return QString(path).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral("Menu");
+}
+
+} // namespace
+
+void MainCommands::setHandler(const QString &name, Handler handler, Update update)
+{
+    externalHandlers().insert(name.toLower(), std::move(handler));
+    if (update)
+        externalUpdates().insert(name.toLower(), std::move(update));
+    else
+        externalUpdates().remove(name.toLower());
+    refreshLive();
+}
+
+void MainCommands::removeHandler(const QString &name)
+{
+    externalHandlers().remove(name.toLower());
+    externalUpdates().remove(name.toLower());
+    refreshLive();
+}
+
+bool MainCommands::hasHandler(const QString &name)
+{
+    return externalHandlers().contains(name.toLower());
+}
+
+MainCommands::MainCommands(TAForm &main)
+    : QObject(&main)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("MainCommands"));
+    main.actLst = new ActionTable(&main);
+    for (const MainCommand &command : MainCommandList::all()) {
+        const QString name = QString::fromLatin1(command.name);
+        ActionSpec spec;
+        spec.name = name;
+        spec.caption = QString::fromUtf8(command.caption);
+        spec.hint = QString::fromUtf8(command.hint);
+        spec.tag = command.tag;
+        spec.checkable = command.flags & MainCommand::Checkable;
+        spec.handler = [this, name](QAction *action) { run(name, action); };
+        const QKeySequence key = command.keys();
+        if (heldByPane(key))
+            spec.caption += QLatin1Char('\t') + key.toString(QKeySequence::NativeText);
+        else
+            spec.shortcut = key;
+        QAction *action = main.actLst->add(spec);
+        if (command.icon >= 0)
+            action->setIcon(QApplication::style()->standardIcon(QStyle::StandardPixmap(command.icon)));
+        if (command.flags & (MainCommand::Hidden | MainCommand::HiddenUntilFilled))
+            action->setVisible(false);
+    }
+
+    for (const MenuLayout &layout : MainMenus::bar()) {
+        if (layout.title.isEmpty()) {
+            // Commands directly on the bar, after the menus.
+            for (const QString &name : layout.entries) {
+                if (QAction *command = action(name))
+                    main.ActionMenuBar->addAction(command);
+                else
+                    main.ActionMenuBar->addSeparator();
+            }
+            continue;
+        }
+        QMenu *barMenu = main.ActionMenuBar->addMenu(QLatin1Char('&') + layout.title);
+        barMenu->setObjectName(menuObjectName(layout.title));
+        m_menus.insert(layout.title, barMenu);
+        fill(barMenu, layout.entries, layout.title);
+    }
+    for (const MenuLayout &layout : MainMenus::popups()) {
+        auto *popupMenu = new QMenu(&main);
+        popupMenu->setObjectName(layout.title);
+        m_popups.insert(layout.title, popupMenu);
+        fill(popupMenu, layout.entries, layout.title);
+    }
+
+    BuiltInCommands::addFileCommands(*this, main);
+    BuiltInCommands::addEditCommands(*this, main);
+    BuiltInCommands::addViewCommands(*this, main);
+    BuiltInCommands::addToolsCommands(*this, main);
+    BuiltInCommands::addWindowsCommands(*this, main);
+    BuiltInCommands::addHelpCommands(*this, main);
+
+    connect(main.PageBin, &QTabWidget::currentChanged, this, [this] { refresh(); });
+    liveTables().append(this);
+    refresh();
+}
+
+MainCommands::~MainCommands()
+{
+    liveTables().removeAll(QPointer<MainCommands>(this));
+    liveTables().removeAll(QPointer<MainCommands>());
+}
+
+void MainCommands::fill(QMenu *target, const QStringList &entries, const QString &path)
+{
+    QList<QMenu *> stack{target};
+    QStringList paths{path};
+    bool hasPaneCommand = false;
+    for (const QString &entry : entries) {
+        QMenu *current = stack.last();
+        if (entry == QLatin1String("-")) {
+            current->addSeparator();
+        } else if (entry == QLatin1String("@-")) {
+            current->addSeparator()->setVisible(false);
+        } else if (entry.startsWith(QLatin1Char('>'))) {
+            const QString title = entry.mid(1);
+            QMenu *sub = current->addMenu(title);
+            paths.append(paths.last() + QLatin1Char('/') + title);
+            sub->setObjectName(menuObjectName(paths.last()));
+            m_menus.insert(paths.last(), sub);
+            stack.append(sub);
+        } else if (entry == QLatin1String("<")) {
+            stack.removeLast();
+            paths.removeLast();
+        } else if (entry.startsWith(MainMenus::PanePrefix)) {
+            hasPaneCommand = true;
+            if (QAction *command = paneCommand(entry))
+                current->addAction(command);
+        } else if (QAction *command = action(entry)) {
+            current->addAction(command);
+        }
+    }
+    if (hasPaneCommand && !m_paneMenus.contains({target, path})) {
+        m_paneMenus.append({target, path});
+        // The pane is made after the main window; its commands join the menu once it exists.
+        connect(target, &QMenu::aboutToShow, this, [this] { refillPaneMenus(); });
+    }
+    // Command states are brought up to date whenever a menu opens.
+    if (!target->property("tevrandiRefresh").toBool()) {
+        target->setProperty("tevrandiRefresh", true);
+        connect(target, &QMenu::aboutToShow, this, [this] { refresh(); });
+    }
+}
+
+void MainCommands::refillPaneMenus()
+{
+    const auto layouts = [](const QString &title) -> QStringList {
+        for (const QList<MenuLayout> *list : {&MainMenus::bar(), &MainMenus::popups()}) {
+            for (const MenuLayout &layout : *list) {
+                if (layout.title == title)
+                    return layout.entries;
+            }
+        }
+        return {};
+    };
+    for (const auto &[target, title] : std::as_const(m_paneMenus)) {
+        target->clear();
+        fill(target, layouts(title), title);
+    }
+}
+
+QAction *MainCommands::paneCommand(const QString &name) const
+{
+    QWidget *pane = m_main.toolWindow(QStringLiteral("ConnectCenter"));
+    if (!pane)
+        return nullptr;
+    const QString commandName = name.mid(MainMenus::PanePrefix.size());
+    for (QAction *candidate : pane->findChildren<QAction *>(commandName, Qt::FindDirectChildrenOnly))
+        return candidate;
+    return nullptr;
+}
+
+void MainCommands::setBuiltIn(const QString &name, Handler handler, Update update)
+{
+    m_builtIn.insert(name.toLower(), {std::move(handler), std::move(update)});
+}
+
+const MainCommands::Entry *MainCommands::entryFor(const QString &name) const
+{
+    static thread_local Entry external;
+    const QString key = name.toLower();
+    const auto found = externalHandlers().constFind(key);
+    if (found != externalHandlers().cend() && *found) {
+        external = {*found, externalUpdates().value(key)};
+        return &external;
+    }
+    const auto own = m_builtIn.constFind(key);
+    return own != m_builtIn.cend() && own->handler ? &*own : nullptr;
+}
+
+void MainCommands::run(const QString &name, QAction *action)
+{
+    const Entry *entry = entryFor(name);
+    if (!entry)
+        return;
+    // A copy: the handler may replace the registration while it runs.
+    const Handler handler = entry->handler;
+    handler(action);
+}
+
+void MainCommands::refresh()
+{
+    for (const MainCommand &command : MainCommandList::all()) {
+        QAction *current = action(QString::fromLatin1(command.name));
+        if (!current)
+            continue;
+        const Entry *entry = entryFor(current->objectName());
+        current->setEnabled(entry != nullptr);
+        if (entry && entry->update) {
+            const Update update = entry->update;
+            update(current);
+        }
+    }
+}
+
+QMenu *MainCommands::popup(const QString &name) const
+{
+    return m_popups.value(name);
+}
+
+QMenu *MainCommands::menu(const QString &title) const
+{
+    return m_menus.value(title);
+}
+
+QAction *MainCommands::action(const QString &name) const
+{
+    return m_main.actLst ? m_main.actLst->action(name) : nullptr;
+}
