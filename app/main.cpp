@@ -2,22 +2,33 @@
 #include "connections/designer/TableDesignerWindow.h"
 #include "connections/dialogs/ObjectDialogs.h"
 #include "connections/tree/ConnectionPane.h"
+#include "connections/tree/TConnectCenter.h"
+#include "connections/wizards/TWzdDDLForm.h"
 #include "shell/AllImages.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/TAForm.h"
 #include "shell/TApplication.h"
+#include "shell/commands/MainCommands.h"
 #include "shell/plugins/TPlugForm.h"
+#include "workbench/builder/TSQLBuilderForm.h"
+#include "workbench/files/EditorFiles.h"
+#include "workbench/files/RecentFiles.h"
 #include "workbench/history/THistoryForm.h"
+#include "workbench/literals/CodeLiterals.h"
 #include "workbench/results/DatasetHelpers.h"
 #include "workbench/results/GridDrawing.h"
 #include "workbench/results/ResultHost.h"
 #include "workbench/results/TExForm.h"
+#include "workbench/rewrite/EditorRewriteCommands.h"
 #include "workbench/sqlform/SqlFormHost.h"
 #include "workbench/sqlform/TSQLForm.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QStatusBar>
+#include <QTreeWidget>
 
 namespace {
 
@@ -104,6 +115,128 @@ void registerWindows()
     TPlugForm::registerWindow();
 }
 
+TConnectCenter *connectionPane()
+{
+    TAForm *main = mainWindow();
+    return main ? qobject_cast<TConnectCenter *>(main->toolWindow(QStringLiteral("ConnectCenter"))) : nullptr;
+}
+
+TSQLForm *sqlForm(IDocumentForm &document)
+{
+    return qobject_cast<TSQLForm *>(document.widget());
+}
+
+// The SQL editor's services for the main window's command routines.
+void registerEditorServices()
+{
+    FormFactory::Host &host = FormFactory::host();
+    host.refactor = [](IDocumentForm &editor, int tag) {
+        if (TSQLForm *form = sqlForm(editor))
+            EditorRewriteCommands::refactor(*form, tag);
+    };
+    host.deleteKey = [](IDocumentForm &editor, int tag) {
+        if (TSQLForm *form = sqlForm(editor))
+            EditorRewriteCommands::deleteWord(*form, tag);
+    };
+    host.selectWordAtCaret = [](IDocumentForm &editor) {
+        TSQLForm *form = sqlForm(editor);
+        return form ? form->WordAtCaret() : QString();
+    };
+    host.findText = [](IDocumentForm &editor, const QString &text, bool matchCase, bool wholeWord, bool quiet) {
+        TSQLForm *form = sqlForm(editor);
+        SyntaxEditor::FindFlags flags;
+        flags.setFlag(SyntaxEditor::CaseSensitive, matchCase);
+        flags.setFlag(SyntaxEditor::WholeWord, wholeWord);
+        return form && form->FindInSQLByText(text, flags, quiet);
+    };
+    host.lineCount = [](IDocumentForm &editor) {
+        TSQLForm *form = sqlForm(editor);
+        return form ? form->GSQL->lineCount() : 0;
+    };
+    host.gotoLine = [](IDocumentForm &editor, int line) {
+        TSQLForm *form = sqlForm(editor);
+        if (!form)
+            return;
+        SyntaxEditor *text = form->GSQL;
+        const QStringList lines = text->lines();
+        if (line == 0)
+            text->setCaret(0, 0);
+        else if (line < 0 || line > lines.size())
+            text->setCaret(int(lines.size()) - 1, int(lines.last().size()));
+        else {
+            text->setCaret(line - 1, 0);
+            text->setSelection(text->caretPosition(), int(lines.at(line - 1).size()));
+        }
+    };
+    host.saveCopy = [](IDocumentForm &editor, const QString &fileName) {
+        if (TSQLForm *form = sqlForm(editor))
+            form->files()->SaveData(fileName);
+    };
+    host.resultPages = [](IDocumentForm &editor) -> QTabWidget * {
+        TSQLForm *form = sqlForm(editor);
+        return form ? form->Grids : nullptr;
+    };
+    host.ddlScript = [](const QString &tableName) {
+        TConnectCenter *center = connectionPane();
+        if (!center)
+            return QString();
+        center->TreeQry->close();
+        center->TreeQry->setSql(QStringLiteral("select * from ") + center->Selected->quoteIdentifier(tableName));
+        return TWzdDDLForm::GenerateDDL(*center->TreeQry, tableName);
+    };
+}
+
+void copyAsCode(const char *name, QString (*convert)(const QString &))
+{
+    MainCommands::setHandler(QString::fromLatin1(name), [convert](QAction *) {
+        if (FormFactory::CanGetSQLForm())
+            QApplication::clipboard()->setText(convert(FormFactory::GetSQL()));
+    });
+}
+
+// The main window's commands whose windows live outside the shell.
+void registerMainCommands()
+{
+    for (const ActionSpec &spec : ObjectDialogs::commands())
+        MainCommands::setHandler(spec.name, spec.handler);
+    for (const QString &name : {TableDesignerWindow::NewTableCommand, TableDesignerWindow::AlterTableCommand,
+                                TableDesignerWindow::AddFieldCommand})
+        MainCommands::setHandler(name, [](QAction *action) { TableDesignerWindow::runCommand(action->objectName()); });
+    for (int slot = 1; slot <= RecentFiles::MaxFiles; ++slot) {
+        MainCommands::setHandler(QStringLiteral("File%1").arg(slot), [](QAction *action) {
+            const int index = action->data().toInt();
+            if (index >= 0 && index < RecentFiles::MaxFiles)
+                FormFactory::CreateNewSQLFormFromFile(RecentFiles::Last10Files()[index], QString());
+        });
+    }
+    copyAsCode("CopyAsDelphi", &CodeLiterals::SQLToDelphi);
+    copyAsCode("CopyAsCPP", &CodeLiterals::SQLToC);
+    copyAsCode("SQLTOPHP", &CodeLiterals::SQLToPHP);
+    copyAsCode("CopyasJAVA", &CodeLiterals::SQLToJava);
+    MainCommands::setHandler(QStringLiteral("BusinessIntelligence"),
+                             [](QAction *) { TSQLBuilderForm::instance().exec(); });
+    MainCommands::setHandler(QStringLiteral("TreeFilter"), [](QAction *) {
+        if (TConnectCenter *center = connectionPane())
+            center->OpenSchema(center->GetSchemaName());
+    });
+    MainCommands::setHandler(QStringLiteral("CopyFromTree"), [](QAction *) {
+        TConnectCenter *center = connectionPane();
+        if (const QTreeWidgetItem *node = center ? center->ConnectLst->currentItem() : nullptr)
+            QApplication::clipboard()->setText(node->text(0));
+    });
+    // The object tree runs main-window commands by name; names the main window does not know go on.
+    TConnectCenter::Host &pane = TConnectCenter::host();
+    pane.runCommand = [next = pane.runCommand](const QString &name) {
+        TAForm *main = mainWindow();
+        if (QAction *action = main && main->actLst ? main->actLst->action(name) : nullptr) {
+            action->trigger();
+            return;
+        }
+        if (next)
+            next(name);
+    };
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -114,7 +247,8 @@ int main(int argc, char **argv)
     registerWindows();
 
     TAForm form;
-    ObjectDialogs::install(form);
+    registerEditorServices();
+    registerMainCommands();
     TableDesignerWindow::install(form);
     form.showMaximized();
     return app.exec();
