@@ -68,7 +68,7 @@ void ConnectionCommands::CreateConnection(TConnectCenter &pane)
         if (prompts().askText(translated("Enter template name"), translated("Example : Sample"), name)) {
             ConnectionName::validate(name);
             if (!CheckConnectionExists(pane, name))
-                ShowCreateConnection();
+                ShowCreateConnection(name);
         }
     } catch (...) {
         pane.RefreshConnectionListExecute();

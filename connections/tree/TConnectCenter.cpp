@@ -200,7 +200,8 @@ TConnectCenter::TConnectCenter(QWidget *parent)
 
     SchemaFile::installShipped();
     FillConnectionTree(ConnectLst, QString());
-    LoadData();
+    // A data folder that cannot be read must not keep the pane from being created.
+    SlotGuard::run([this] { LoadData(); });
 }
 
 TConnectCenter::~TConnectCenter() = default;

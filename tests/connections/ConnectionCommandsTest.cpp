@@ -4,6 +4,7 @@
 #include "connections/UdlFile.h"
 #include "connections/commands/ConnectionPrompts.h"
 #include "connections/connect/ConnectionDialogs.h"
+#include "connections/connect/TConnectData.h"
 #include "connections/tree/TConnectCenter.h"
 #include "foundation/settings/DataEntry.h"
 #include "shell/ActionTable.h"
@@ -261,6 +262,7 @@ TEST_F(ConnectionCommands_, CreateOpensThePropertiesDialogForAFreeName)
     answerText = QString("Fresh");
     trigger("CreateConnection");
     EXPECT_EQ(dialogCalls, QStringList({"create"}));
+    EXPECT_EQ(TConnectData::instance().ConnectName, "Fresh");
     // Any node of the tree counts, a table too.
     m_pane->OpenConnection("Sample");
     answerText = QString("parent");
