@@ -1,0 +1,217 @@
+#include "transfer/excel/CAutoExcel.h"
+
+#include "platform/ado/TCustomADODataSet.h"
+#include "platform/desktop/Desktop.h"
+#include "transfer/excel/XlsxError.h"
+#include "transfer/export/ExportWriter.h"
+#include "workbench/results/DataGrid.h"
+#include "workbench/results/DataSetModel.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Whole numbers beyond this lose digits as spreadsheet numbers; they are kept as text.
+constexpr double MaxExactInteger = 9007199254740992.0;
+constexpr int MaxExactDigits = 15;
+constexpr int MinColumnWidth = 8;
+constexpr int MaxColumnWidth = 60;
+
+XlsxCell decimalCell(const QString &text)
+{
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            ++digits;
+    }
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (ok && digits <= MaxExactDigits && std::isfinite(value))
+        return XlsxCell::fromNumber(value);
+    return XlsxCell::fromText(text);
+}
+
+void widen(QList<int> &widths, int column, const QString &text)
+{
+    while (widths.size() < column)
+        widths.append(0);
+    int &width = widths[column - 1];
+    width = std::max(width, int(std::min<qsizetype>(text.size(), MaxColumnWidth)));
+}
+
+// Columns fit their widest text, within bounds, and never become narrower than they were.
+void applyWidths(XlsxSheet &sheet, const QList<int> &widths)
+{
+    for (int c = 1; c <= widths.size(); ++c) {
+        const double width = std::clamp(widths.at(c - 1) + 2, MinColumnWidth, MaxColumnWidth);
+        if (width > sheet.columnWidth(c))
+            sheet.setColumnWidth(c, width);
+    }
+}
+
+} // namespace
+
+void CAutoExcel::open_excel(const QString &path, bool excelvisible)
+{
+    if (!QFileInfo(path).isFile())
+        return;
+    try {
+        myexcel = std::make_unique<XlsxWorkbook>(XlsxWorkbook::load(path));
+        mysheet = myexcel->sheet(1);
+        m_visible = excelvisible;
+        m_openError.clear();
+    } catch (const std::exception &e) {
+        // As the spreadsheet program would be quit: the caller finds the wrapper empty.
+        m_openError = QString::fromUtf8(e.what());
+        Quit();
+    }
+}
+
+XlsxSheet &CAutoExcel::currentSheet() const
+{
+    if (!mysheet) {
+        if (!m_openError.isEmpty())
+            throw XlsxError(m_openError);
+        throw XlsxError(QStringLiteral("No workbook is open"));
+    }
+    return *mysheet;
+}
+
+XlsxCell CAutoExcel::cellOf(const TField &field)
+{
+    if (field.isNull())
+        return {};
+    const ColumnInfo &info = field.data().info();
+    switch (info.storage) {
+    case ColumnStorage::Integer: {
+        if (info.fieldType == TFieldType::ftBoolean)
+            return XlsxCell::fromBoolean(field.asInteger() != 0);
+        const qint64 value = field.asInteger();
+        if (std::fabs(double(value)) <= MaxExactInteger)
+            return XlsxCell::fromNumber(double(value));
+        return XlsxCell::fromText(QString::number(value));
+    }
+    case ColumnStorage::Float: {
+        const double value = field.asFloat();
+        return std::isfinite(value) ? XlsxCell::fromNumber(value) : XlsxCell::fromText(field.asString());
+    }
+    case ColumnStorage::Text:
+        if (info.fieldType == TFieldType::ftBCD || info.fieldType == TFieldType::ftFMTBcd ||
+            info.fieldType == TFieldType::ftCurrency)
+            return decimalCell(field.asString());
+        return XlsxCell::fromText(field.asString());
+    case ColumnStorage::Binary:
+        return XlsxCell::fromText(ExportWriter::valueText(field));
+    case ColumnStorage::Date:
+        return XlsxCell::fromDate(field.value().toDate());
+    case ColumnStorage::Time:
+        return XlsxCell::fromTime(field.value().toTime());
+    case ColumnStorage::DateTime:
+        return XlsxCell::fromDateTime(field.value().toDateTime());
+    }
+    return XlsxCell::fromText(field.asString());
+}
+
+void CAutoExcel::generate_dataset(TCustomADODataSet &dataset)
+{
+    XlsxSheet &sheet = currentSheet();
+    const QStringList names = ExportWriter::displayNames(dataset);
+    QList<int> widths;
+    for (int c = 1; c <= names.size(); ++c) {
+        sheet.setText(1, c, names.at(c - 1));
+        widen(widths, c, names.at(c - 1));
+    }
+    int row = 2;
+    ExportWriter::forEachRecord(dataset, [&] {
+        for (int c = 1; c <= dataset.fieldCount(); ++c) {
+            const XlsxCell cell = cellOf(*dataset.fields(c - 1));
+            sheet.setCell(row, c, cell);
+            widen(widths, c, cell.displayText());
+        }
+        ++row;
+    });
+    applyWidths(sheet, widths);
+}
+
+void CAutoExcel::generate_grid(DataGrid &grid)
+{
+    XlsxSheet &sheet = currentSheet();
+    TCustomADODataSet *dataset = grid.dataSet();
+    QAbstractItemModel *model = grid.model();
+    QList<int> columns;
+    for (int column = 0; model && column < model->columnCount(); ++column) {
+        if (!grid.isColumnHidden(column))
+            columns.append(column);
+    }
+    QList<int> widths;
+    for (int c = 1; c <= columns.size(); ++c) {
+        const QString title = model->headerData(columns.at(c - 1), Qt::Horizontal).toString();
+        sheet.setText(1, c, title);
+        widen(widths, c, title);
+    }
+    if (dataset) {
+        int row = 2;
+        ExportWriter::forEachRecord(*dataset, [&] {
+            for (int c = 1; c <= columns.size(); ++c) {
+                const XlsxCell cell = cellOf(*dataset->fields(columns.at(c - 1)));
+                sheet.setCell(row, c, cell);
+                widen(widths, c, cell.displayText());
+            }
+            ++row;
+        });
+    }
+    applyWidths(sheet, widths);
+}
+
+void CAutoExcel::FindText(const QString &Range, const QString &WhatFind, int &value) const
+{
+    if (!mysheet)
+        return;
+    try {
+        if (const auto found = mysheet->find(XlsxRange::parse(Range), WhatFind, false))
+            value = found->second;
+    } catch (const XlsxError &) {
+        // A range that names no cells finds nothing, as a failed Find would.
+    }
+}
+
+int CAutoExcel::FindRowText(const QString &Range, const QString &WhatFind, int defvalue) const
+{
+    if (!mysheet)
+        return defvalue;
+    try {
+        if (const auto found = mysheet->find(XlsxRange::parse(Range), WhatFind, true))
+            return found->first;
+    } catch (const XlsxError &) {
+        // As above: no range, nothing found.
+    }
+    return defvalue;
+}
+
+XlsxSheet *CAutoExcel::ActivateSheet(int indx)
+{
+    return myexcel ? myexcel->sheet(indx) : nullptr;
+}
+
+XlsxSheet *CAutoExcel::ActivateSheet(const QString &SheetName)
+{
+    return myexcel ? myexcel->findSheet(SheetName) : nullptr;
+}
+
+void CAutoExcel::Quit()
+{
+    mysheet = nullptr;
+    myexcel.reset();
+}
+
+void CAutoExcel::Save_as(const QString &path)
+{
+    if (!myexcel)
+        currentSheet();
+    myexcel->save(path);
+    if (m_visible)
+        Desktop::instance().openFile(path);
+}

@@ -1,0 +1,5 @@
+#include "transfer/excel/XlsxError.h"
+
+XlsxError::XlsxError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{}
