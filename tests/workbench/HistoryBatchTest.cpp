@@ -149,4 +149,40 @@ TEST(HistoryBatch, NestedBatchesShowTheRowsWhenTheOutermostEnds)
     EXPECT_FALSE(form.inBatch());
 }
 
+TEST(HistoryBatch, LongBatchKeepsEveryRowInOrder)
+{
+    Cfg::Reset();
+    TDbFilter filter;
+    THistoryForm form(filter);
+    // At a fixed offset, as the runner gives it: a local time would look up the time zone for every row.
+    const QDateTime start = QDateTime::currentDateTimeUtc().toOffsetFromUtc(3600);
+    // Enough rows to go into the list in several insertions, with a failure, a statement longer than the texts
+    // held together and a password in between.
+    constexpr int count = 40000;
+    const auto statementOf = [](int i) {
+        if (i == 20000)
+            return QStringLiteral("insert into t values ('%1')").arg(QString(40000, u'x'));
+        if (i == 30000)
+            return QStringLiteral("create user u%1 identified by secret%1").arg(i);
+        return QStringLiteral("insert into t values (%1)").arg(i);
+    };
+    {
+        THistoryForm::Batch batch(form);
+        for (int i = 0; i < count; ++i)
+            form.AddToHistory(statementOf(i), start, i % 7, i == 17000 ? QStringLiteral("disk full") : QString(),
+                              i % 2 ? QStringLiteral("a") : QStringLiteral("b"));
+    }
+    ASSERT_EQ(form.model()->rowCount(), count);
+    for (int i = 0; i < count; ++i) {
+        const HistoryModel::Row &row = form.model()->row(i);
+        const QString sql = i == 30000 ? QStringLiteral("create user u30000 identified by ***") : statementOf(i);
+        ASSERT_EQ(row.subItem(0), sql) << i;
+        ASSERT_EQ(row.subItem(1), i == 17000 ? "ERROR" : i == 30000 ? "DDL" : "INSERT") << i;
+        ASSERT_EQ(row.subItem(2), i == 17000 ? QStringLiteral("disk full") : QStringLiteral("%1 rows").arg(i % 7)) << i;
+        ASSERT_EQ(row.subItem(3), i % 2 ? "a" : "b") << i;
+    }
+    EXPECT_EQ(form.statusText(), QStringLiteral("(%1) Result : %2 rows").arg(count).arg((count - 1) % 7));
+    form.model()->clear(); // the panel stores its rows when it goes, which is not under test here
+}
+
 } // namespace

@@ -63,19 +63,6 @@ void HistoryModel::append(const Row &row)
     endInsertRows();
 }
 
-void HistoryModel::append(QList<Row> rows)
-{
-    if (rows.isEmpty())
-        return;
-    const int at = int(m_rows.size());
-    beginInsertRows(QModelIndex(), at, at + int(rows.size()) - 1);
-    if (m_rows.isEmpty())
-        m_rows = std::move(rows);
-    else
-        m_rows.append(std::move(rows));
-    endInsertRows();
-}
-
 void HistoryModel::setRows(QList<Row> rows)
 {
     beginResetModel();

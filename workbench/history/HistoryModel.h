@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 // The rows of the query history: a caption (the start time) and five sub-items (statement, kind, result,
@@ -46,8 +47,20 @@ public:
     const QList<Row> &rows() const { return m_rows; }
     const Row &row(int index) const { return m_rows.at(index); }
     void append(const Row &row);
-    // Appends the rows in one insertion, so views and proxies handle a long run of rows once.
-    void append(QList<Row> rows);
+    // Appends count rows, make(i) building the i-th, in one insertion: views and proxies handle a long run of
+    // rows once, and the rows are built in place.
+    template <typename Make> void appendRows(qsizetype count, Make &&make)
+    {
+        if (count <= 0)
+            return;
+        const qsizetype at = m_rows.size();
+        beginInsertRows(QModelIndex(), int(at), int(at + count - 1));
+        if (m_rows.capacity() < at + count)
+            m_rows.reserve(std::max(2 * m_rows.capacity(), at + count));
+        for (qsizetype i = 0; i < count; ++i)
+            m_rows.append(make(i));
+        endInsertRows();
+    }
     void setRows(QList<Row> rows);
     // Removes the rows at these model indexes.
     void removeRowList(QList<int> rows);

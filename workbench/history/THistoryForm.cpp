@@ -252,9 +252,9 @@ void THistoryForm::holdRow(const QString &text, const QString &caption, const QS
     block += text;
     m_held.append(row);
     m_heldOutcome = outcome;
-    // Long scripts go into the list a few thousand rows at a time: the held rows then stay in a few small
+    // Long scripts go into the list some ten thousand rows at a time: the held rows then stay in a few small
     // buffers that are used again, and the list's own rows are written once.
-    constexpr qsizetype rowsPerInsertion = 4096;
+    constexpr qsizetype rowsPerInsertion = 16384;
     if (m_held.size() >= rowsPerInsertion)
         insertHeldRows();
 }
@@ -271,21 +271,19 @@ void THistoryForm::insertHeldRows()
 {
     if (m_held.isEmpty())
         return;
-    QList<HistoryModel::Row> rows;
-    rows.reserve(m_held.size());
-    for (const HeldRow &held : std::as_const(m_held)) {
-        rows.append(HistoryModel::Row{m_heldValues.at(held.caption),
-                                      {m_heldBlocks.at(held.block).mid(held.at, held.length),
-                                       m_heldValues.at(held.kind), m_heldValues.at(held.outcome),
-                                       m_heldValues.at(held.connection), m_heldValues.at(held.elapsed)},
-                                      held.imageIndex});
-    }
+    m_model->appendRows(m_held.size(), [this](qsizetype i) {
+        const HeldRow &held = m_held.at(i);
+        return HistoryModel::Row{m_heldValues.at(held.caption),
+                                 {m_heldBlocks.at(held.block).mid(held.at, held.length), m_heldValues.at(held.kind),
+                                  m_heldValues.at(held.outcome), m_heldValues.at(held.connection),
+                                  m_heldValues.at(held.elapsed)},
+                                 held.imageIndex};
+    });
     // The buffers keep their room for the next rows.
     m_held.clear();
     m_heldValues.clear();
     m_heldBlocks.resize(1);
     m_heldBlocks.first().resize(0);
-    m_model->append(std::move(rows));
 }
 
 void THistoryForm::showHeldRows()
