@@ -10,6 +10,8 @@
 #include "shell/TAForm.h"
 #include "shell/TApplication.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/options/OptionsConnections.h"
+#include "shell/options/TaCfgForm.h"
 #include "shell/plugins/TPlugForm.h"
 #include "workbench/builder/TSQLBuilderForm.h"
 #include "workbench/files/EditorFiles.h"
@@ -247,6 +249,9 @@ int main(int argc, char **argv)
     registerWindows();
 
     TAForm form;
+    installOptionsConnections();
+    TaCfgForm::install(&form);
+    SqlFormHost::instance().showOptions = [](int page) { FormFactory::Configuration(page); };
     registerEditorServices();
     registerMainCommands();
     TableDesignerWindow::install(form);

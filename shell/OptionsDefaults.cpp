@@ -16,63 +16,64 @@ QString dashes(int count)
 
 QList<OptionsDefaults::Setting> buildTable()
 {
-    const auto flag = [](const char *page, const char *key, bool on) {
+    const auto flag = [](const char *page, const QString &key, bool on) {
         return OptionsDefaults::Setting{page, key, Kind::Boolean, QString(), on ? 1 : 0};
     };
-    const auto index = [](const char *page, const char *key, qint32 value) {
+    const auto index = [](const char *page, const QString &key, qint32 value) {
         return OptionsDefaults::Setting{page, key, Kind::Index, QString(), value};
     };
-    const auto text = [](const char *page, const char *key, const QString &value) {
+    const auto text = [](const char *page, const QString &key, const QString &value) {
         return OptionsDefaults::Setting{page, key, Kind::Text, value, 0};
     };
-    const auto number = [](const char *page, const char *key, qint32 value) {
+    const auto number = [](const char *page, const QString &key, qint32 value) {
         return OptionsDefaults::Setting{page, key, Kind::Integer, QString(), value};
     };
-    constexpr qint32 noneChosen = -1;
+    using O = OptionsDefaults;
+    constexpr qint32 noneChosen = O::NoneChosen;
     return {
-        flag("General", "ShowScreen", true),
-        flag("General", "LoadNews", true),
-        flag("General", "MaxWindow", false),
-        text("General", "Website", DataDir::DefaultWebsite),
-        flag("General", "WebUpdate", true),
-        flag("General", "ConExit", true),
-        flag("General", "WarningCode", true),
-        index("General", "LangSelect", 0),
-        index("General", "SkinList", noneChosen),
-        flag("Rules", "EnterExec", false),
-        flag("Rules", "AutoSize", true),
-        flag("Rules", "SizeOnlyFields", false),
-        index("Rules", "SysType", 0),
-        flag("Rules", "SmartAutocomplete", true),
-        number("Rules", "RRate", 5),
-        index("Rules", "ClkEvent", 0),
-        flag("Rules", "AutoSQL", false),
-        index("SQL Editor", "ColorSchema", noneChosen),
-        index("SQL Editor", "FormatNames", 0),
-        index("SQL Editor", "Lexer", 0),
-        index("Data grid", "GridColor", 0),
-        index("Data grid", "GridSchema", noneChosen),
-        flag("Data grid", "DisableColorHi", false),
-        index("Data grid", "CmdColor", 0),
-        index("Data grid", "CmdSchema", noneChosen),
-        text("Paths", "ISearch", OptionsDefaults::DefaultSearch()),
-        text("Paths", "ExPro", QString()),
+        flag("General", O::ShowScreen, true),
+        flag("General", O::LoadNews, true),
+        flag("General", O::MaxWindow, false),
+        text("General", O::Website, DataDir::DefaultWebsite),
+        flag("General", O::WebUpdate, true),
+        flag("General", O::ConExit, true),
+        flag("General", O::WarningCode, true),
+        index("General", O::LangSelect, 0),
+        index("General", O::SkinList, noneChosen),
+        flag("Rules", O::EnterExec, false),
+        flag("Rules", O::AutoSize, true),
+        flag("Rules", O::SizeOnlyFields, false),
+        index("Rules", O::SysType, 0),
+        flag("Rules", O::SmartAutocomplete, true),
+        number("Rules", O::RRate, 5),
+        index("Rules", O::ClkEvent, 0),
+        flag("Rules", O::AutoSQL, false),
+        index("SQL Editor", O::ColorSchema, noneChosen),
+        index("SQL Editor", O::FormatNames, 0),
+        index("SQL Editor", O::Lexer, 0),
+        index("Data grid", O::GridColor, 0),
+        index("Data grid", O::GridSchema, noneChosen),
+        flag("Data grid", O::DisableColorHi, false),
+        index("Data grid", O::CmdColor, 0),
+        index("Data grid", O::CmdSchema, noneChosen),
+        text("Paths", O::ISearch, O::DefaultSearch()),
+        text("Paths", O::ExPro, QString()),
         // The program the command-prompt action starts: the desktop's default terminal.
-        text("Paths", "cmd", QStringLiteral("x-terminal-emulator")),
-        flag("Paths", "Portable", false),
-        flag("Paths", "SaveData", false),
-        text("Copyright", "Author", QStringLiteral("Author")),
-        text("Copyright", "CopyText", OptionsDefaults::DefaultCopyText()),
-        text("Copyright", "ComText", OptionsDefaults::DefaultComText()),
-        index("Source control", "vcversion", 0),
-        text("Source control", "InitDirectory", QDir::homePath() + QStringLiteral("/msysgit/msysgit")),
-        index("Source control", "CloudStorageName", 0),
-        text("Source control", "CloudStorePath", QString()),
-        text("Export", "RSym", QStringLiteral(",")),
-        flag("Export", "EndSym", true),
-        text("Export", "LastSym", QStringLiteral(";")),
-        index("Export", "ExcelGroup", 0),
-        flag("Export", "HideFL", false),
+        text("Paths", O::cmd, QStringLiteral("x-terminal-emulator")),
+        flag("Paths", O::Portable, false),
+        flag("Paths", O::SaveData, false),
+        text("Copyright", O::Author, QStringLiteral("Author")),
+        text("Copyright", O::CopyText, O::DefaultCopyText()),
+        text("Copyright", O::ComText, O::DefaultComText()),
+        index("Source control", O::vcversion, 0),
+        text("Source control", O::InitDirectory, O::DefaultInitDirectory()),
+        index("Source control", O::CloudStorageName, 0),
+        text("Source control", O::CloudStorePath, QString()),
+        text("Export", O::RSym, QStringLiteral(",")),
+        flag("Export", O::EndSym, true),
+        text("Export", O::LastSym, QStringLiteral(";")),
+        index("Export", O::ExcelGroup, 0),
+        flag("Export", O::HideFL, false),
     };
 }
 
@@ -91,6 +92,23 @@ const OptionsDefaults::Setting *OptionsDefaults::find(const QString &key)
             return &setting;
     }
     return nullptr;
+}
+
+QString OptionsDefaults::defaultText(const QString &key)
+{
+    const Setting *setting = find(key);
+    if (!setting)
+        return QString();
+    switch (setting->kind) {
+    case Kind::Boolean:
+        return setting->defaultNumber != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case Kind::Index:
+    case Kind::Integer:
+        return Cfg::IntToText(setting->defaultNumber);
+    case Kind::Text:
+        return setting->defaultText;
+    }
+    return QString();
 }
 
 void OptionsDefaults::PrimeDefaults()
@@ -132,5 +150,17 @@ QString OptionsDefaults::DefaultComText()
 
 QString OptionsDefaults::DefaultSearch()
 {
-    return QStringLiteral("https://duckduckgo.com/?q=");
+    return SearchEngines().constFirst();
+}
+
+QStringList OptionsDefaults::SearchEngines()
+{
+    return {QStringLiteral("https://duckduckgo.com/?q="), QStringLiteral("https://www.google.com/search?q="),
+            QStringLiteral("https://www.bing.com/search?q="), QStringLiteral("https://www.ecosia.org/search?q=")};
+}
+
+// "C:\" of a Windows install stands for the home folder.
+QString OptionsDefaults::DefaultInitDirectory()
+{
+    return QDir::homePath() + QStringLiteral("/msysgit/msysgit");
 }

@@ -1,0 +1,7 @@
+#include "shell/options/OptionsHost.h"
+
+OptionsHost &OptionsHost::instance()
+{
+    static OptionsHost host;
+    return host;
+}
