@@ -223,6 +223,27 @@ TEST_F(OptionsDialogTest, CloseWritesNothing)
     EXPECT_EQ(stored(), before);
 }
 
+TEST_F(OptionsDialogTest, EnterInALineSavesAndCloses)
+{
+    open();
+    auto *author = form->findChild<QLineEdit *>(O::Author);
+    setControl(*form, O::Author, "Ann");
+    QTest::keyClick(author, Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Cfg::ReadStoredSetting(O::Author, "<absent>"), "Ann");
+}
+
+TEST_F(OptionsDialogTest, EnterInATextBoxStartsANewLine)
+{
+    open();
+    auto *header = form->findChild<QPlainTextEdit *>(O::CopyText);
+    header->setPlainText("--");
+    header->moveCursor(QTextCursor::End);
+    QTest::keyClick(header, Qt::Key_Return);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(header->toPlainText(), "--\n");
+}
+
 TEST_F(OptionsDialogTest, RestoreTakesTheStoredValuesBack)
 {
     Cfg::SetString(O::Author, "Ann");
