@@ -5,6 +5,7 @@
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/DataDir.h"
 #include "foundation/settings/StoredSecrets.h"
+#include "shell/FormFactory.h"
 #include "shell/OptionsDefaults.h"
 #include "shell/options/OptionsColors.h"
 #include "shell/options/OptionsConnections.h"
@@ -25,6 +26,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -331,6 +333,27 @@ INSTANTIATE_TEST_SUITE_P(Entries, OptionsEntryTest,
                                          EntryCase{"Copyrights", 9, "Copyright"},
                                          EntryCase{"SourceControl", 10, "Source control"}),
                          [](const testing::TestParamInfo<EntryCase> &info) { return info.param.name; });
+
+TEST_F(OptionsDialogTest, MainWindowCommandShowsTheDialogModally)
+{
+    QWidget main;
+    TaCfgForm::install(&main);
+    ASSERT_TRUE(FormFactory::host().showOptions);
+    for (const auto &[entry, page] :
+         {std::pair{-1, QString("General")}, std::pair{TaCfgForm::EntryGrid, QString("Data grid")},
+          std::pair{-1, QString("Data grid")}}) {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            TaCfgForm *dialog = TaCfgForm::aCfgForm();
+            shown = dialog->isModal() && dialog->isVisible() ? TaCfgForm::PageCaptions().at(dialog->currentPage())
+                                                             : QString("not shown");
+            dialog->closeButton()->click();
+        });
+        FormFactory::host().showOptions(entry);
+        EXPECT_EQ(shown, page) << entry;
+    }
+    FormFactory::host().showOptions = nullptr;
+}
 
 TEST_F(OptionsDialogTest, TreeListsElevenEntries)
 {
