@@ -5,6 +5,7 @@
 #include "shell/ActionTable.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
+#include "shell/ShortcutRouter.h"
 #include "shell/SlotGuard.h"
 #include "shell/commands/MainCommands.h"
 
@@ -55,6 +56,8 @@ TAForm::TAForm(QWidget *parent)
     setObjectName(QStringLiteral("AForm"));
     setWindowTitle(QStringLiteral("Tevrandi"));
     setMinimumSize(600, 400);
+    // The pane and the editor tabs hold some of this window's keys.
+    ShortcutRouter::install();
     // The size the window takes when it is not maximised and no size was saved yet.
     if (const QScreen *display = QGuiApplication::primaryScreen()) {
         const QRect available = display->availableGeometry();

@@ -1,0 +1,392 @@
+#include "connections/treecommands/ObjectTreeCommands.h"
+
+#include "connections/schema/SchemaCategories.h"
+#include "connections/tree/TConnectCenter.h"
+#include "connections/treecommands/ObjectTreeStatements.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/SelectionKind.h"
+#include "foundation/text/Translation.h"
+#include "shell/ActionTable.h"
+#include "shell/FormControl.h"
+#include "shell/FormFactory.h"
+#include "shell/SlotGuard.h"
+#include "shell/TAForm.h"
+#include "shell/commands/MainCommands.h"
+
+#include <QAction>
+#include <QHash>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTreeWidget>
+
+#include <optional>
+
+namespace {
+
+using Statements = ObjectTreeStatements;
+
+QString translated(const char *text)
+{
+    return Translation::TranslateText(QString::fromUtf8(text));
+}
+
+TConnectCenter *pane()
+{
+    TAForm *main = FormControl::MainForm();
+    return main ? qobject_cast<TConnectCenter *>(main->toolWindow(QStringLiteral("ConnectCenter"))) : nullptr;
+}
+
+Statements::Quote quote()
+{
+    const auto &connection = FormFactory::host().paneConnection;
+    return Statements::Quote::of(connection ? connection() : nullptr);
+}
+
+std::optional<QString> askText(const QString &caption, const QString &prompt)
+{
+    if (FormFactory::host().askText)
+        return FormFactory::host().askText(caption, prompt, QString());
+    bool ok = false;
+    const QString text = QInputDialog::getText(FormControl::MainForm(), caption, prompt, QLineEdit::Normal, {}, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+void message(const QString &caption, const QString &text)
+{
+    if (FormFactory::host().message)
+        FormFactory::host().message(caption, text);
+    else
+        QMessageBox::information(FormControl::MainForm(), caption, text);
+}
+
+bool confirmRun(const QString &statement)
+{
+    if (ObjectTreeCommands::host().confirmRun)
+        return ObjectTreeCommands::host().confirmRun(statement);
+    return QMessageBox::question(FormControl::MainForm(), translated("Confirm"),
+                                 translated("Run this statement now?") + QStringLiteral("\n\n") + statement) ==
+           QMessageBox::Yes;
+}
+
+void openStatement(const QString &statement)
+{
+    FormFactory::SQLUpdate(statement, QString(), false);
+}
+
+// "AutoSQL" runs what SQLUpdate opens: a drop runs only after a yes, and otherwise waits in its tab.
+void openDrop(const QString &statement)
+{
+    const bool runsAtOnce = Cfg::GetBool(QStringLiteral("AutoSQL"), false);
+    FormFactory::SQLUpdate(statement, QString(), runsAtOnce && !confirmRun(statement));
+}
+
+void dropObject(const char *word, const QString &group, const char *suffix = "")
+{
+    openDrop(Statements::DropObjectScript(QString::fromLatin1(word), group, QString::fromLatin1(suffix), quote()));
+}
+
+void tableScript(int kind)
+{
+    if (ObjectTreeCommands::host().tableScript)
+        ObjectTreeCommands::host().tableScript(kind, Statements::sel(SelectionKind::Tables));
+}
+
+void runMainCommand(const QString &name)
+{
+    TAForm *main = FormControl::MainForm();
+    if (QAction *action = main && main->actLst ? main->actLst->action(name) : nullptr)
+        action->trigger();
+}
+
+// The group the selected tree node belongs to, as the tree publishes its selection; empty for a connection.
+QString selectedGroupKind()
+{
+    TConnectCenter *center = pane();
+    const QTreeWidgetItem *node = center ? center->ConnectLst->currentItem() : nullptr;
+    if (!node || TConnectCenter::levelOf(node) != 2)
+        return QString();
+    return SchemaCategories::selectionKind(TConnectCenter::captionName(node->parent()->text(0)));
+}
+
+using Command = std::function<void()>;
+
+const QHash<QString, Command> &commands()
+{
+    using namespace SelectionKind;
+    static const QHash<QString, Command> table{
+        {"DropTable", [] { openDrop(Statements::DropTable(quote())); }},
+        {"DropView", [] { dropObject("View", Views); }},
+        {"DropFunc", [] { dropObject("FUNCTION", Functions); }},
+        {"DropProc", [] { dropObject("PROCEDURE", Procedures); }},
+        {"DropPack", [] { dropObject("PACKAGE", Packages); }},
+        {"DropPackBody", [] { dropObject("PACKAGE BODY", PackageBodies); }},
+        {"DropTr", [] { dropObject("TRIGGER", Triggers); }},
+        {"DropSQ", [] { dropObject("SEQUENCE", Sequences); }},
+        {"DropSyn", [] { dropObject("SYNONYM", Synonyms); }},
+        {"DropIndex", [] { dropObject("INDEX", Indexes); }},
+        {"RoleDrop", [] { dropObject("ROLE", Roles); }},
+        {"DropTS", [] { dropObject("TABLESPACE", Tablespaces, " INCLUDING CONTENTS "); }},
+        {"DropUser", [] { dropObject("USER", Users, " CASCADE"); }},
+        {"DropSchema",
+         [] {
+             if (const auto name = askText(translated("Drop schema"), translated("Enter schema name")))
+                 openDrop(Statements::DropNamed(QStringLiteral("SCHEMA"), *name, QString(), quote()));
+         }},
+        {"DropType",
+         [] {
+             if (const auto name = askText(translated("Drop type"), translated("Enter type name")))
+                 openDrop(Statements::DropType(*name, quote()));
+         }},
+        {"DropField", [] { openDrop(Statements::DropField(quote())); }},
+        {"EnableTrigger", [] { openStatement(Statements::EnableTrigger(true, quote())); }},
+        {"DisableTrigger", [] { openStatement(Statements::EnableTrigger(false, quote())); }},
+        {"LockUser", [] { openStatement(Statements::AlterUser(QStringLiteral("ACCOUNT LOCK"), quote())); }},
+        {"UnLockAccount", [] { openStatement(Statements::AlterUser(QStringLiteral("ACCOUNT UNLOCK"), quote())); }},
+        {"UserExpire", [] { openStatement(Statements::AlterUser(QStringLiteral("PASSWORD EXPIRE"), quote())); }},
+        {"RebuildIndex", [] { openStatement(Statements::RebuildIndex(quote())); }},
+        {"TestFunction", [] { openStatement(Statements::TestFunction(quote())); }},
+        {"Compile", [] { openStatement(ObjectTreeCommands::CompileStatement()); }},
+        {"Showtable",
+         [] { FormFactory::CreateNewTableForm(Statements::sel(Tables), FormFactory::GetLastConnection(), QString()); }},
+        {"Form", [] { FormFactory::CreateForm(Statements::sel(Tables)); }},
+        {"CalculateRows",
+         [] {
+             bool tryFast = false;
+             const qint64 rows = FormFactory::CalculateRow(Statements::sel(Tables), tryFast);
+             message(translated("Rows count"), translated("Rows : ") + QString::number(rows));
+         }},
+        {"ViewSource", &ObjectTreeCommands::ViewObjSource},
+        {"ViewPackageSource", &ObjectTreeCommands::ViewObjSource},
+        {"ViewPackageBodySource", &ObjectTreeCommands::ViewObjSource},
+        {"ProcedureSource", &ObjectTreeCommands::ViewObjSource},
+        {"TriggerSource", &ObjectTreeCommands::ViewObjSource},
+        {"FunctionSource", &ObjectTreeCommands::ViewObjSource},
+    };
+    return table;
+}
+
+// The entries of the menus that are not main window commands.
+const QHash<QString, Command> &menuEntries()
+{
+    using namespace SelectionKind;
+    static const QHash<QString, Command> table{
+        {"GenerateSelectScript", [] { tableScript(0); }},
+        {"GenerateInsertScript", [] { tableScript(1); }},
+        {"GenerateUpdateScript", [] { tableScript(2); }},
+        {"GenerateDeleteScript", [] { tableScript(3); }},
+        {"OpenView",
+         [] { FormFactory::CreateNewTableForm(Statements::sel(Views), FormFactory::GetLastConnection(), QString()); }},
+        {"ShowSQLFilter", [] { runMainCommand(QStringLiteral("TreeFilter")); }},
+        {"SelMenuItemClick",
+         [] {
+             FormFactory::SQLUpdate(Statements::SelectUserDefined(quote()), FormFactory::GetLastConnection(), false);
+         }},
+        {"CompileFunction", [] { openStatement(Statements::Compile(QStringLiteral("FUNCTION"), Functions, quote())); }},
+        {"CompilePackage", [] { openStatement(Statements::Compile(QStringLiteral("PACKAGE"), Packages, quote())); }},
+        {"CompilePackageBody",
+         [] { openStatement(Statements::Compile(QStringLiteral("PACKAGE BODY"), PackageBodies, quote())); }},
+    };
+    return table;
+}
+
+using Layout = QList<ObjectTreeCommands::MenuEntry>;
+
+const QHash<QString, Layout> &layouts()
+{
+    const ObjectTreeCommands::MenuEntry separator{QStringLiteral("-"), QString()};
+    static const QHash<QString, Layout> menus{
+        {"TablesMenu",
+         {{"NewTable", {}},
+          {"AlterTable", {}},
+          {"DropTable", {}},
+          separator,
+          {"GenerateDDLMenu", {}},
+          {"CalculateRows", {}},
+          separator,
+          {"GenerateSelectScript", "Generate \"select\" script"},
+          {"GenerateInsertScript", "Generate \"insert\" script"},
+          {"GenerateUpdateScript", "Generate \"update\" script"},
+          {"GenerateDeleteScript", "Generate \"delete\" script"},
+          separator,
+          {"Showtable", {}},
+          {"Form", {}}}},
+        {"ViewMenu",
+         {{"Showtable", {}},
+          separator,
+          {"CreateView", {}},
+          {"DropView", {}},
+          separator,
+          {"OpenView", "Open view"},
+          separator,
+          {"ViewSource", {}}}},
+        {"ProcMenu", {{"NewProc", {}}, {"DropProc", {}}, {"Compile", {}}, separator, {"ViewSource", {}}}},
+        {"FuncMenu",
+         {{"CreateFunction", {}},
+          {"DropFunc", {}},
+          {"CompileFunction", "Compile function"},
+          separator,
+          {"TestFunction", {}}}},
+        {"PackMenu", {{"CreatePack", {}}, {"DropPack", {}}, {"CompilePackage", "Compile package"}}},
+        {"PKBODYMenu",
+         {{"CreatePackBody", {}}, {"DropPackBody", {}}, {"CompilePackageBody", "Compile package's body"}}},
+        {"TriggerMenu", {{"CreateTr", {}}, {"DropTr", {}}, separator, {"EnableTrigger", {}}, {"DisableTrigger", {}}}},
+        {"SeqMenu", {{"NewSQ", {}}, {"DropSQ", {}}}},
+        {"TSMenu", {{"CreateTS", {}}, {"DropTS", {}}}},
+        {"SynMenu", {{"CreateSyn", {}}, {"DropSyn", {}}}},
+        {"IndexMenu", {{"CreateIndex", {}}, {"DropIndex", {}}, separator, {"RebuildIndex", {}}}},
+        {"RoleMenu", {{"RoleCreate", {}}, {"RoleDrop", {}}}},
+        {"UserMenu",
+         {{"UsersList", "Users list"},
+          {"ShowSQLFilter", "Show SQL Filter"},
+          separator,
+          {"NewUser", {}},
+          {"DropUser", {}},
+          separator,
+          {"ChangePassword", {}},
+          {"LockUser", {}},
+          {"UnLockAccount", {}},
+          {"UserExpire", {}}}},
+        {"SourceMenu", {{"SelMenuItemClick", "Select"}}},
+        {"ColumnMenu", {{"AddField", {}}, {"DropField", {}}, separator, {"CreateConstraint", {}}}},
+    };
+    return menus;
+}
+
+QHash<QString, QPointer<QMenu>> &builtMenus()
+{
+    static QHash<QString, QPointer<QMenu>> menus;
+    return menus;
+}
+
+QMenu *buildMenu(TAForm &main, const QString &menuName)
+{
+    auto *menu = new QMenu(&main);
+    menu->setObjectName(menuName);
+    for (const ObjectTreeCommands::MenuEntry &entry : layouts().value(menuName)) {
+        if (entry.name == QLatin1String("-")) {
+            menu->addSeparator();
+        } else if (!entry.caption.isEmpty()) {
+            QAction *action = menu->addAction(Translation::TranslateText(entry.caption));
+            action->setObjectName(entry.name);
+            const QString name = entry.name;
+            // An entry without a command stays in the menu, disabled.
+            action->setEnabled(menuEntries().contains(name));
+            QObject::connect(action, &QAction::triggered, action, guarded([name] { ObjectTreeCommands::run(name); }));
+        } else if (QAction *command = main.actLst->action(entry.name)) {
+            menu->addAction(command);
+        }
+    }
+    if (MainCommands *table = main.Commands)
+        QObject::connect(menu, &QMenu::aboutToShow, table, [table] { table->refresh(); });
+    return menu;
+}
+
+} // namespace
+
+ObjectTreeCommands::Host &ObjectTreeCommands::host()
+{
+    static Host instance;
+    return instance;
+}
+
+QList<ObjectTreeCommands::MenuEntry> ObjectTreeCommands::layout(const QString &menuName)
+{
+    return layouts().value(menuName);
+}
+
+QStringList ObjectTreeCommands::menuNames()
+{
+    QStringList names = layouts().keys();
+    names.sort();
+    return names;
+}
+
+void ObjectTreeCommands::registerCommands()
+{
+    for (auto it = commands().cbegin(); it != commands().cend(); ++it) {
+        const Command command = it.value();
+        MainCommands::setHandler(it.key(), [command](QAction *) { command(); });
+    }
+}
+
+void ObjectTreeCommands::install(TAForm &main)
+{
+    for (const QString &name : menuNames()) {
+        if (QMenu *old = builtMenus().value(name))
+            delete old;
+        builtMenus().insert(name, buildMenu(main, name));
+    }
+    TConnectCenter::Host &pane = TConnectCenter::host();
+    pane.objectMenu = [next = pane.objectMenu](const QString &menuName) -> QMenu * {
+        if (QMenu *own = menu(menuName))
+            return own;
+        return next ? next(menuName) : nullptr;
+    };
+    pane.runCommand = [next = pane.runCommand](const QString &name) {
+        if (!menuEntries().contains(name) || !run(name)) {
+            if (next)
+                next(name);
+        }
+    };
+}
+
+QMenu *ObjectTreeCommands::menu(const QString &menuName)
+{
+    return builtMenus().value(menuName).data();
+}
+
+bool ObjectTreeCommands::run(const QString &name)
+{
+    const Command command = commands().value(name, menuEntries().value(name));
+    if (!command)
+        return false;
+    command();
+    return true;
+}
+
+void ObjectTreeCommands::ViewObjSource()
+{
+    TConnectCenter *center = pane();
+    QTreeWidgetItem *node = center ? center->ConnectLst->currentItem() : nullptr;
+    if (!node)
+        return;
+    const int image = node->parent() ? node->data(0, TConnectCenter::ImageRole).toInt() : -1;
+    QString category;
+    switch (image) {
+    case 0:
+        // Function nodes carry the procedures' picture; their group tells them apart.
+        category =
+            selectedGroupKind() == SelectionKind::Functions ? SelectionKind::Functions : SelectionKind::Procedures;
+        break;
+    case 69:
+        category = SelectionKind::Functions;
+        break;
+    case 78:
+        category = SelectionKind::Packages;
+        break;
+    case 122:
+        category = SelectionKind::Views;
+        break;
+    case 163:
+        category = SelectionKind::Triggers;
+        break;
+    default:
+        category = QStringLiteral("Package bodys");
+        break;
+    }
+    center->ViewObjSource(category, TConnectCenter::captionName(node->text(0)));
+}
+
+QString ObjectTreeCommands::CompileStatement()
+{
+    const QString kind = selectedGroupKind();
+    if (kind == SelectionKind::Functions)
+        return Statements::Compile(QStringLiteral("FUNCTION"), kind, quote());
+    if (kind == SelectionKind::Packages)
+        return Statements::Compile(QStringLiteral("PACKAGE"), kind, quote());
+    if (kind == SelectionKind::PackageBodies)
+        return Statements::Compile(QStringLiteral("PACKAGE BODY"), kind, quote());
+    return Statements::Compile(QStringLiteral("PROCEDURE"), SelectionKind::Procedures, quote());
+}

@@ -1,0 +1,116 @@
+#include "connections/treecommands/ObjectTreeStatements.h"
+
+#include "foundation/settings/DataDir.h"
+#include "foundation/settings/SelectionKind.h"
+#include "platform/ado/SqlIdentifier.h"
+#include "platform/ado/TADOConnection.h"
+
+namespace {
+
+QString quoted(const QString &caption, const ObjectTreeStatements::Quote &quote)
+{
+    return quote.caption(caption);
+}
+
+} // namespace
+
+ObjectTreeStatements::Quote ObjectTreeStatements::Quote::of(const TADOConnection *connection)
+{
+    Quote quoting;
+    if (connection && connection->connected()) {
+        quoting.quote = connection->identifierQuote();
+        quoting.plain = [connection](const QString &part) { return connection->quoteIdentifier(part); };
+    }
+    return quoting;
+}
+
+QString ObjectTreeStatements::Quote::part(const QString &raw) const
+{
+    if (quote.trimmed().isEmpty())
+        return raw;
+    if (raw.contains(quote) || raw.contains(QLatin1Char('.')))
+        return quote + QString(raw).replace(quote, quote + quote) + quote;
+    return plain ? plain(raw) : SqlIdentifier::quotePart(raw, quote, SqlIdentifier::Folding::None);
+}
+
+QString ObjectTreeStatements::Quote::caption(const QString &text) const
+{
+    if (text.isEmpty())
+        return QString();
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return part(text);
+    return part(text.left(dot)) + QLatin1Char('.') + part(text.mid(dot + 1));
+}
+
+QString ObjectTreeStatements::Quote::typed(const QString &text) const
+{
+    if (text.isEmpty())
+        return QString();
+    return SqlIdentifier::quote(text, quote, SqlIdentifier::Folding::None);
+}
+
+QString ObjectTreeStatements::sel(const QString &kind)
+{
+    return DataDir::GetSelectedObject(kind);
+}
+
+QString ObjectTreeStatements::DropObjectScript(const QString &word, const QString &group, const QString &suffix,
+                                               const Quote &quote)
+{
+    return QStringLiteral("DROP ") + word + QLatin1Char(' ') + quoted(sel(group), quote) + suffix + QLatin1Char(';');
+}
+
+QString ObjectTreeStatements::DropNamed(const QString &word, const QString &name, const QString &suffix,
+                                        const Quote &quote)
+{
+    return QStringLiteral("DROP ") + word + QLatin1Char(' ') + quote.typed(name) + suffix + QLatin1Char(';');
+}
+
+QString ObjectTreeStatements::DropTable(const Quote &quote)
+{
+    return QStringLiteral("DROP TABLE ") + quoted(sel(SelectionKind::Tables), quote) + QLatin1Char(';');
+}
+
+QString ObjectTreeStatements::DropType(const QString &typeName, const Quote &quote)
+{
+    return QStringLiteral("Drop type ") + quote.typed(typeName);
+}
+
+QString ObjectTreeStatements::DropField(const Quote &quote)
+{
+    return QStringLiteral("ALTER TABLE ") + quoted(sel(SelectionKind::Tables), quote) +
+           QStringLiteral(" DROP COLUMN ") + quoted(sel(SelectionKind::Fields), quote) + QLatin1Char(';');
+}
+
+QString ObjectTreeStatements::EnableTrigger(bool enable, const Quote &quote)
+{
+    return QStringLiteral("ALTER TRIGGER ") + quoted(sel(SelectionKind::Triggers), quote) +
+           (enable ? QStringLiteral(" ENABLE;") : QStringLiteral(" DISABLE;"));
+}
+
+QString ObjectTreeStatements::AlterUser(const QString &clause, const Quote &quote)
+{
+    return QStringLiteral("ALTER USER ") + quoted(sel(SelectionKind::Users), quote) + QLatin1Char(' ') + clause +
+           QLatin1Char(';');
+}
+
+QString ObjectTreeStatements::RebuildIndex(const Quote &quote)
+{
+    return QStringLiteral("ALTER INDEX ") + quoted(sel(SelectionKind::Indexes), quote) + QStringLiteral(" REBUILD");
+}
+
+QString ObjectTreeStatements::TestFunction(const Quote &quote)
+{
+    return QStringLiteral("SELECT ") + quoted(sel(SelectionKind::Functions), quote) + QStringLiteral(" FROM DUAL;");
+}
+
+QString ObjectTreeStatements::SelectUserDefined(const Quote &quote)
+{
+    return QStringLiteral("select * from ") + quoted(sel(SelectionKind::UserDefined), quote);
+}
+
+QString ObjectTreeStatements::Compile(const QString &word, const QString &group, const Quote &quote)
+{
+    return QStringLiteral("ALTER ") + word + QLatin1Char(' ') + quoted(sel(group), quote) + QStringLiteral(" COMPILE;");
+}

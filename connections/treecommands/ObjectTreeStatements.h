@@ -1,0 +1,57 @@
+#pragma once
+
+// The short statements the object tree's commands write for the selected object, in the Oracle dialect
+// whatever the database is. The object comes from the selection the tree publishes (DataDir's selected
+// object of a kind); names are quoted part by part with the given quoting, inner quotes doubled, where they
+// need it.
+
+#include <QString>
+
+#include <functional>
+
+class TADOConnection;
+
+class ObjectTreeStatements
+{
+public:
+    ObjectTreeStatements() = delete;
+
+    // How names are quoted: the driver's identifier quote and letter case of an open connection, else
+    // double quotes with letter case left as it is.
+    struct Quote
+    {
+        QString quote = QStringLiteral("\"");
+        // A name part without quote characters or dots, quoted where it needs it.
+        std::function<QString(const QString &part)> plain;
+
+        static Quote of(const TADOConnection *connection);
+        // One raw name as the catalogue gives it: quotes and dots in it are part of the name.
+        QString part(const QString &raw) const;
+        // A tree caption: "owner.name" (split at the first dot) or a name alone; empty stays empty.
+        QString caption(const QString &text) const;
+        // A name as typed: owner and name, each quoted where it needs it or already quoted.
+        QString typed(const QString &text) const;
+    };
+
+    // The selected object of a kind: owner + "." + name, or the name alone.
+    static QString sel(const QString &kind);
+
+    // "DROP " + word + " " + name + suffix + ";" for the object selected under group.
+    static QString DropObjectScript(const QString &word, const QString &group, const QString &suffix,
+                                    const Quote &quote);
+    // The same for a name typed into a box (a schema).
+    static QString DropNamed(const QString &word, const QString &name, const QString &suffix, const Quote &quote);
+    static QString DropTable(const Quote &quote);
+    // No semicolon, as the type box has always written it.
+    static QString DropType(const QString &typeName, const Quote &quote);
+    static QString DropField(const Quote &quote);
+    static QString EnableTrigger(bool enable, const Quote &quote);
+    // "ACCOUNT LOCK", "ACCOUNT UNLOCK", "PASSWORD EXPIRE" for the selected user.
+    static QString AlterUser(const QString &clause, const Quote &quote);
+    // No semicolon.
+    static QString RebuildIndex(const Quote &quote);
+    static QString TestFunction(const Quote &quote);
+    static QString SelectUserDefined(const Quote &quote);
+    // "ALTER " + word + " " + name + " COMPILE;" for the object selected under group.
+    static QString Compile(const QString &word, const QString &group, const Quote &quote);
+};
