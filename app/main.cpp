@@ -3,6 +3,7 @@
 #include "connections/dialogs/ObjectDialogs.h"
 #include "connections/tree/ConnectionPane.h"
 #include "connections/tree/TConnectCenter.h"
+#include "connections/treecommands/ObjectTreeCommands.h"
 #include "connections/wizards/TWzdDDLForm.h"
 #include "shell/AllImages.h"
 #include "shell/FormControl.h"
@@ -201,6 +202,7 @@ void registerMainCommands()
 {
     for (const ActionSpec &spec : ObjectDialogs::commands())
         MainCommands::setHandler(spec.name, spec.handler);
+    ObjectTreeCommands::registerCommands();
     for (const QString &name : {TableDesignerWindow::NewTableCommand, TableDesignerWindow::AlterTableCommand,
                                 TableDesignerWindow::AddFieldCommand})
         MainCommands::setHandler(name, [](QAction *action) { TableDesignerWindow::runCommand(action->objectName()); });
@@ -255,6 +257,7 @@ int main(int argc, char **argv)
     registerEditorServices();
     registerMainCommands();
     TableDesignerWindow::install(form);
+    ObjectTreeCommands::install(form);
     form.showMaximized();
     return app.exec();
 }
