@@ -19,6 +19,8 @@
 #include "workbench/files/RecentFiles.h"
 #include "workbench/history/THistoryForm.h"
 #include "workbench/literals/CodeLiterals.h"
+#include "workbench/params/TFParam.h"
+#include "workbench/results/DataGrid.h"
 #include "workbench/results/DatasetHelpers.h"
 #include "workbench/results/GridDrawing.h"
 #include "workbench/results/ResultHost.h"
@@ -26,6 +28,9 @@
 #include "workbench/rewrite/EditorRewriteCommands.h"
 #include "workbench/sqlform/SqlFormHost.h"
 #include "workbench/sqlform/TSQLForm.h"
+#include "workbench/table/THideForm.h"
+#include "workbench/table/TTblForm.h"
+#include "workbench/table/TableHost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,6 +110,28 @@ void registerSqlEditor()
     };
 }
 
+// Table tabs, the field-visibility dialog and the parameters panel.
+void registerTableWindows()
+{
+    TTblForm::registerCreator();
+    TFParam::registerWindow();
+    FormFactory::host().showFieldDialog = [](QWidget *grid) {
+        if (auto *data = qobject_cast<DataGrid *>(grid))
+            THideForm::ShowField(*data);
+    };
+    ResultHost::instance().showFieldDialog = &THideForm::ShowField;
+    TableHost::instance().runMainCommand = [](const QString &name) {
+        TAForm *main = mainWindow();
+        if (QAction *action = main && main->actLst ? main->actLst->action(name) : nullptr)
+            action->trigger();
+    };
+    SqlFormHost::instance().showParameters = [](const QList<QStringList> &rows) {
+        TAForm *main = mainWindow();
+        if (auto *panel = main ? qobject_cast<TFParam *>(main->toolWindow(QStringLiteral("FParam"))) : nullptr)
+            panel->showEditorRows(rows);
+    };
+}
+
 // Every window a subsystem adds to the main window or its document strip registers here: tool windows through
 // FormControl::registerToolWindow, document kinds through FormFactory::registerCreator. The connection pane
 // registers "ConnectCenter" and fills FormFactory::host()'s connection entries.
@@ -116,6 +143,7 @@ void registerWindows()
     ConnectionPane::registerWindow();
     TableDesignerWindow::registerWindow(&DatasetHelpers::FieldTypeToSQLName);
     TPlugForm::registerWindow();
+    registerTableWindows();
 }
 
 TConnectCenter *connectionPane()
@@ -203,6 +231,9 @@ void registerMainCommands()
     for (const ActionSpec &spec : ObjectDialogs::commands())
         MainCommands::setHandler(spec.name, spec.handler);
     ObjectTreeCommands::registerCommands();
+    ObjectTreeCommands::host().tableScript = [](int kind, const QString &table) {
+        TTblForm::GenerateCommand(kind, nullptr, table);
+    };
     for (const QString &name : {TableDesignerWindow::NewTableCommand, TableDesignerWindow::AlterTableCommand,
                                 TableDesignerWindow::AddFieldCommand})
         MainCommands::setHandler(name, [](QAction *action) { TableDesignerWindow::runCommand(action->objectName()); });

@@ -1,0 +1,244 @@
+#include "foundation/settings/DataDir.h"
+#include "platform/ado/EADOError.h"
+#include "platform/ado/TADOCommand.h"
+#include "platform/ado/TADOQuery.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDatabases.h"
+#include "workbench/params/TFParam.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+struct WordCase
+{
+    const char *word;
+    TFieldType type;
+};
+
+class StrToTypeTest : public testing::TestWithParam<WordCase>
+{
+};
+
+TEST_P(StrToTypeTest, NamesATypeWithoutRegardToCase)
+{
+    EXPECT_EQ(TFParam::StrToType(GetParam().word), GetParam().type);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, StrToTypeTest,
+                         testing::Values(WordCase{"BLOB", TFieldType::ftBlob}, WordCase{"char", TFieldType::ftString},
+                                         WordCase{"Date", TFieldType::ftDate}, WordCase{"Float", TFieldType::ftFloat},
+                                         WordCase{"Integer", TFieldType::ftInteger},
+                                         WordCase{"number", TFieldType::ftInteger},
+                                         WordCase{"VarChar", TFieldType::ftString},
+                                         WordCase{"", TFieldType::ftString}));
+
+TEST(QueryParamScriptTest, GenerateSqlNamesEveryParameterWithAColon)
+{
+    EXPECT_EQ(TFParam::insertScript({"a", "b"}), "insert into  values (:a,:b);");
+    EXPECT_EQ(TFParam::insertScript({}), "insert into  values ();");
+}
+
+// The panel over a query the test owns; prompts answer from a queue.
+class QueryParamTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TFParam::Host &host = TFParam::host();
+        host = TFParam::Host();
+        host.activeQuery = [this] { return active ? &query : nullptr; };
+        host.askText = [this](const QString &, const QString &, const QString &value) -> std::optional<QString> {
+            defaults << value;
+            if (answers.empty())
+                return std::nullopt;
+            auto next = answers.front();
+            answers.pop_front();
+            return next;
+        };
+        host.openFileName = [this](const QString &) { return file; };
+        host.saveFileName = [this] { return file; };
+        host.openSql = [this](const QString &sql) { scripts << sql; };
+        file = dir.file("params.txt");
+    }
+    void TearDown() override { TFParam::host() = TFParam::Host(); }
+
+    void add(const QString &name, const QString &value, int type)
+    {
+        panel.Types->setCurrentIndex(type);
+        answers = {name, value};
+        panel.action("AddParam")->trigger();
+    }
+
+    QStringList names() const
+    {
+        QStringList list;
+        for (int i = 0; i < query.parameters().count(); ++i)
+            list << query.parameters()[i]->name();
+        return list;
+    }
+
+    void select(int row) { panel.ParamBox->setCurrentItem(panel.ParamBox->topLevelItem(row)); }
+
+    TempDir dir;
+    QString file;
+    TADOQuery query;
+    bool active = true;
+    TFParam panel;
+    std::deque<std::optional<QString>> answers;
+    QStringList defaults;
+    QStringList scripts;
+};
+
+TEST_F(QueryParamTest, CommandsChangeTheListAndTheRows)
+{
+    add("name", "O'Brien", 0);
+    add("n", "42", 1);
+    add("x", "1.5", 2);
+    EXPECT_EQ(names(), (QStringList{"name", "n", "x"}));
+    EXPECT_EQ(panel.rows(),
+              (QList<QStringList>{
+                  {"name", "Char", "O'Brien", "7"}, {"n", "Integer", "42", "2"}, {"x", "Float", "1.5", "3"}}));
+    EXPECT_EQ(panel.ParamBox->topLevelItem(1)->background(0).color(), QColor(0xFF, 0xFB, 0xF0));
+    EXPECT_EQ(panel.ParamBox->topLevelItem(0)->background(0).color(), QColor(0xC0, 0xC0, 0xC0));
+
+    select(1);
+    answers = {QString("count")};
+    panel.action("RenameParam")->trigger();
+    EXPECT_EQ(defaults.last(), "n");
+    select(1);
+    panel.action("DeleteParam")->trigger();
+    EXPECT_EQ(names(), (QStringList{"name", "x"}));
+
+    panel.action("GenerateSQL")->trigger();
+    EXPECT_EQ(scripts, QStringList{"insert into  values (:name,:x);"});
+
+    answers = {QString("cancelled"), std::nullopt};
+    panel.action("AddParam")->trigger();
+    EXPECT_EQ(names().size(), 2);
+    panel.action("ClearParams")->trigger();
+    EXPECT_EQ(names().size(), 0);
+    EXPECT_EQ(panel.ParamBox->topLevelItemCount(), 0);
+}
+
+TEST_F(QueryParamTest, WithoutAnEditorOnlyLoadingAndSavingWork)
+{
+    add("a", "1", 0);
+    const QList<QStringList> before = panel.rows();
+    active = false;
+    answers = {QString("b"), QString("2")};
+    for (const char *name : {"AddParam", "DeleteParam", "ClearParams", "UpdateParams", "RenameParam", "SetValue",
+                             "GenerateSQL", "LinkParams", "AddBlobParam"})
+        panel.action(name)->trigger();
+    EXPECT_EQ(names(), QStringList{"a"});
+    EXPECT_EQ(panel.rows(), before);
+    EXPECT_TRUE(scripts.isEmpty());
+
+    panel.action("SaveParams")->trigger();
+    panel.action("LoadParams")->trigger();
+    EXPECT_EQ(panel.rows().size(), 2);
+}
+
+TEST_F(QueryParamTest, LinkingLoadedRowsAddsThemEachTime)
+{
+    add("n", "42", 1);
+    add("x", "2.5", 2);
+    panel.action("SaveParams")->trigger();
+    panel.action("ClearParams")->trigger();
+    panel.action("LoadParams")->trigger();
+    panel.action("LinkParams")->trigger();
+    panel.action("LinkParams")->trigger();
+    ASSERT_EQ(names(), (QStringList{"n", "x", "n", "x"}));
+    EXPECT_EQ(query.parameters()[2]->dataType(), TFieldType::ftInteger);
+    EXPECT_EQ(query.parameters()[2]->value().toInt(), 42);
+    EXPECT_EQ(query.parameters()[3]->dataType(), TFieldType::ftFloat);
+    EXPECT_EQ(query.parameters()[3]->value().toDouble(), 2.5);
+}
+
+struct SetValueCase
+{
+    const char *name;
+    int type;
+    const char *typed;
+    QVariant expected;
+    bool fails;
+};
+
+class SetValueTest : public QueryParamTest, public testing::WithParamInterface<SetValueCase>
+{
+};
+
+TEST_P(SetValueTest, ConvertsByTheChosenType)
+{
+    add("p", "old", 0);
+    panel.Types->setCurrentIndex(GetParam().type);
+    select(0);
+    answers = {QString(GetParam().typed)};
+    if (GetParam().fails)
+        EXPECT_THROW(panel.SetValue(), EADOError);
+    else
+        panel.SetValue();
+    EXPECT_EQ(defaults.last(), "old");
+    EXPECT_EQ(query.parameters()[0]->value(), GetParam().fails ? QVariant("old") : GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetValueTest,
+                         testing::Values(SetValueCase{"Text", 0, "it's", QVariant("it's"), false},
+                                         SetValueCase{"Number", 1, " 12 ", QVariant(12), false},
+                                         SetValueCase{"NumberThatIsNot", 1, "12a", {}, true},
+                                         SetValueCase{"Float", 2, "0.5", QVariant(0.5), false},
+                                         SetValueCase{"DateIso", 3, "2024-02-29", QVariant(QDate(2024, 2, 29)), false},
+                                         SetValueCase{"DateThatIsNot", 3, "someday", {}, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Values reach the database bound to the statement's markers, never pasted into it.
+class BoundParamTest : public QueryParamTest, public testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(BoundParamTest, ValuesWithQuotesAreStoredAsTyped)
+{
+    TADOConnection connection;
+    QString table = "params_bound";
+    if (QString(GetParam()) == "PostgreSQL") {
+        TEVRANDI_REQUIRE_POSTGRES(server);
+        connection.setConnectionString(TestDatabases::postgresOdbcString(server));
+        table = "params_bound_pg";
+    } else {
+        connection.setConnectionString(TestDatabases::sqliteOdbcString(dir.file("params.db")));
+    }
+    connection.open();
+    TADOCommand command(&connection);
+    command.setCommandText("drop table if exists " + table);
+    command.execute();
+    command.setCommandText("create table " + table + " (name varchar(200), n integer, x float)");
+    command.execute();
+
+    add("name", "O'Brien'); drop table " + table + "; --", 0);
+    add("n", "7", 1);
+    add("x", "1.25", 2);
+    query.setConnection(&connection);
+    query.setSql("insert into " + table + " values (?, ?, ?)");
+    EXPECT_EQ(query.ExecSQL(), 1);
+
+    TADOQuery check;
+    check.setConnection(&connection);
+    check.setSql("select name, n, x from " + table);
+    check.open();
+    ASSERT_EQ(check.recordCount(), 1);
+    EXPECT_EQ(check.fields(0)->asString(), "O'Brien'); drop table " + table + "; --");
+    EXPECT_EQ(check.fields(1)->asInteger(), 7);
+    EXPECT_EQ(check.fields(2)->asFloat(), 1.25);
+    check.close();
+    command.setCommandText("drop table " + table);
+    command.execute();
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, BoundParamTest, testing::Values("SQLite", "PostgreSQL"));
+
+} // namespace

@@ -1,0 +1,416 @@
+#include "workbench/params/TFParam.h"
+
+#include "foundation/text/ListViewFiles.h"
+#include "foundation/text/Translation.h"
+#include "platform/ado/EADOError.h"
+#include "platform/ado/TADOQuery.h"
+#include "shell/ActionTable.h"
+#include "shell/FormControl.h"
+#include "shell/FormFactory.h"
+#include "workbench/results/DatasetHelpers.h"
+#include "workbench/sqlform/TSQLForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLocale>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return Translation::TranslateText(QString::fromLatin1(text));
+}
+
+// Row colours: colour values 15793151 and 12632256, red in the low byte.
+const QColor OddRow(0xFF, 0xFB, 0xF0);
+const QColor EvenRow(0xC0, 0xC0, 0xC0);
+
+QString valueText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("(BLOB)");
+    if (value.typeId() == QMetaType::QDate)
+        return QLocale().toString(value.toDate(), QLocale::ShortFormat);
+    return value.toString();
+}
+
+} // namespace
+
+const QString TFParam::FileFilter =
+    QStringLiteral("All Files (*);;Pictures (*.jpg *.bmp);;Videos (*.avi *.flv *.wmv);;Audio (*.mp3 *.wma);;"
+                   "Text (*.txt);;Documents (*.doc *.rtf)");
+
+TFParam::Host &TFParam::host()
+{
+    static Host instance;
+    return instance;
+}
+
+TFParam::TFParam(QWidget *parent)
+    : QWidget(parent)
+    , ParamBox(new QTreeWidget(this))
+    , Types(new QComboBox(this))
+    , m_toolBar(new QToolBar(this))
+{
+    setObjectName(QStringLiteral("FParam"));
+    setWindowTitle(tr("Parameters"));
+    ParamBox->setObjectName(QStringLiteral("ParamBox"));
+    ParamBox->setHeaderLabels({tr("Name"), tr("Type"), tr("Value"), tr("Value Size")});
+    ParamBox->setRootIsDecorated(false);
+    ParamBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    ParamBox->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ParamBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Types->setObjectName(QStringLiteral("Types"));
+    Types->addItems(
+        {QStringLiteral("String"), QStringLiteral("Number"), QStringLiteral("Float"), QStringLiteral("Date")});
+    Types->setCurrentIndex(0);
+
+    struct Entry
+    {
+        const char *name;
+        const char *caption;
+        void (TFParam::*handler)();
+    };
+    static const Entry entries[] = {
+        {"AddParam", "Add parameter", &TFParam::AddParam},
+        {"AddBlobParam", "Add BLOB param", &TFParam::AddBlobParam},
+        {"AddClobParam", "Add CLOB param", &TFParam::AddClobParam},
+        {"DeleteParam", "Delete parameter", &TFParam::DeleteParam},
+        {"ClearParams", "Clear parameters", &TFParam::ClearParams},
+        {"UpdateParams", "Update parameters", &TFParam::UpdateParams},
+        {"RenameParam", "Rename parameter", &TFParam::RenameParam},
+        {"SetValue", "Set value", &TFParam::SetValue},
+        {"GenerateSQL", "Generate SQL", &TFParam::GenerateSQL},
+        {"LoadParams", "Load parameters from file", &TFParam::LoadParams},
+        {"SaveParams", "Save parameters to file", &TFParam::SaveParams},
+        {"LinkParams", "Link params", &TFParam::LinkParams},
+    };
+    m_actions = new ActionTable(this);
+    auto *addMenu = new QMenu(this);
+    for (const Entry &entry : entries) {
+        ActionSpec spec;
+        spec.name = QString::fromLatin1(entry.name);
+        spec.caption = tr(entry.caption);
+        const auto handler = entry.handler;
+        spec.handler = [this, handler](QAction *) { (this->*handler)(); };
+        QAction *act = m_actions->add(spec);
+        if (spec.name == QLatin1String("AddBlobParam") || spec.name == QLatin1String("AddClobParam"))
+            addMenu->addAction(act);
+        else
+            m_toolBar->addAction(act);
+        if (spec.name == QLatin1String("AddParam")) {
+            act->setMenu(addMenu);
+            if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(act)))
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+    m_toolBar->addWidget(Types);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(ParamBox, 1);
+}
+
+void TFParam::registerWindow()
+{
+    FormControl::ToolWindowCreator creator;
+    creator.create = [](TAForm &) -> QWidget * { return new TFParam; };
+    FormControl::registerToolWindow(QStringLiteral("FParam"), creator);
+}
+
+QAction *TFParam::action(const QString &name) const
+{
+    return m_actions->action(name);
+}
+
+QString TFParam::TypeTostr(TFieldType type)
+{
+    return DatasetHelpers::FieldTypeToSQLName(type);
+}
+
+TFieldType TFParam::StrToType(const QString &word)
+{
+    const QString w = word.toLower();
+    if (w == QLatin1String("blob"))
+        return TFieldType::ftBlob;
+    if (w == QLatin1String("char"))
+        return TFieldType::ftString;
+    if (w == QLatin1String("date"))
+        return TFieldType::ftDate;
+    if (w == QLatin1String("float"))
+        return TFieldType::ftFloat;
+    if (w == QLatin1String("integer") || w == QLatin1String("number"))
+        return TFieldType::ftInteger;
+    return TFieldType::ftString;
+}
+
+QString TFParam::insertScript(const QStringList &names)
+{
+    QStringList marks;
+    for (const QString &name : names)
+        marks << QLatin1Char(':') + name;
+    return QStringLiteral("insert into %1 values (%2);").arg(QString(), marks.join(u','));
+}
+
+TFieldType TFParam::chosenType() const
+{
+    switch (Types->currentIndex()) {
+    case 1:
+        return TFieldType::ftInteger;
+    case 2:
+        return TFieldType::ftFloat;
+    case 3:
+        return TFieldType::ftDate;
+    default:
+        return TFieldType::ftString;
+    }
+}
+
+TADOQuery *TFParam::query() const
+{
+    if (host().activeQuery)
+        return host().activeQuery();
+    IDocumentForm *document = FormFactory::GetSQLForm();
+    auto *editor = document ? qobject_cast<TSQLForm *>(document->widget()) : nullptr;
+    return editor ? &editor->ExQuery : nullptr;
+}
+
+std::optional<QString> TFParam::ask(const QString &caption, const QString &prompt, const QString &value) const
+{
+    if (host().askText)
+        return host().askText(caption, prompt, value);
+    bool ok = false;
+    const QString answer = QInputDialog::getText(window(), caption, prompt, QLineEdit::Normal, value, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
+}
+
+void TFParam::paintRows()
+{
+    for (int i = 0; i < ParamBox->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = ParamBox->topLevelItem(i);
+        for (int c = 0; c < ParamBox->columnCount(); ++c)
+            item->setBackground(c, i % 2 ? OddRow : EvenRow);
+    }
+}
+
+void TFParam::showEditorRows(const QList<QStringList> &rows)
+{
+    QList<QStringList> shown;
+    for (QStringList row : rows) {
+        if (row.size() > 1)
+            row[1] = TypeTostr(TFieldType(row.at(1).toInt()));
+        shown << row;
+    }
+    ParamBox->clear();
+    ListViewFiles::addItemRows(ParamBox, shown);
+    paintRows();
+}
+
+void TFParam::showParameters(const TADOQuery &query)
+{
+    QList<QStringList> rows;
+    const TParameters &parameters = query.parameters();
+    for (int i = 0; i < parameters.count(); ++i) {
+        const TParameter *parameter = parameters[i];
+        const QString value = valueText(parameter->value());
+        const qint64 size = parameter->value().typeId() == QMetaType::QByteArray
+                                ? parameter->value().toByteArray().size()
+                                : value.size();
+        rows << QStringList{parameter->name(), TypeTostr(parameter->dataType()), value, QString::number(size)};
+    }
+    ParamBox->clear();
+    ListViewFiles::addItemRows(ParamBox, rows);
+    paintRows();
+}
+
+QList<QStringList> TFParam::rows() const
+{
+    return ListViewFiles::itemRows(ParamBox);
+}
+
+void TFParam::refresh()
+{
+    if (const TADOQuery *target = query())
+        showParameters(*target);
+}
+
+int TFParam::selectedIndex() const
+{
+    QTreeWidgetItem *item = ParamBox->currentItem();
+    return item && item->isSelected() ? ParamBox->indexOfTopLevelItem(item) : -1;
+}
+
+void TFParam::AddParam()
+{
+    TADOQuery *target = query();
+    if (!target)
+        return;
+    const std::optional<QString> name = ask(tr("New Param"), tr("Enter name"), QString());
+    if (name) {
+        const std::optional<QString> value = ask(tr("New Param"), tr("Enter value"), QStringLiteral("0"));
+        if (value)
+            DatasetHelpers::AddAdoParam(*target, *name, *value, chosenType());
+    }
+    refresh();
+}
+
+void TFParam::addFileParam(TFieldType type)
+{
+    TADOQuery *target = query();
+    if (!target)
+        return;
+    const QString file = host().openFileName ? host().openFileName(FileFilter)
+                                             : QFileDialog::getOpenFileName(window(), QString(), QString(), FileFilter);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    // Each file parameter is named after its file, so that several of them stay apart.
+    DatasetHelpers::AddAdoParam(*target, QFileInfo(file).fileName(), file, type, true);
+    refresh();
+}
+
+void TFParam::AddBlobParam()
+{
+    addFileParam(TFieldType::ftBlob);
+}
+
+void TFParam::AddClobParam()
+{
+    addFileParam(TFieldType::ftMemo);
+}
+
+void TFParam::DeleteParam()
+{
+    TADOQuery *target = query();
+    if (!target)
+        return;
+    const int index = selectedIndex();
+    if (index >= 0 && index < target->parameters().count())
+        target->parameters().remove(index);
+    refresh();
+}
+
+void TFParam::ClearParams()
+{
+    TADOQuery *target = query();
+    if (!target)
+        return;
+    target->parameters().clear();
+    refresh();
+}
+
+void TFParam::UpdateParams()
+{
+    if (query())
+        refresh();
+}
+
+void TFParam::RenameParam()
+{
+    TADOQuery *target = query();
+    const int index = selectedIndex();
+    if (!target || index < 0 || index >= target->parameters().count())
+        return;
+    TParameter *parameter = target->parameters()[index];
+    if (const std::optional<QString> name = ask(tr("Newvalue"), tr("Value"), parameter->name()))
+        parameter->setName(*name);
+    refresh();
+}
+
+void TFParam::SetValue()
+{
+    TADOQuery *target = query();
+    const int index = selectedIndex();
+    if (!target || index < 0 || index >= target->parameters().count())
+        return;
+    TParameter *parameter = target->parameters()[index];
+    const std::optional<QString> text = ask(tr("Entervalue"), tr("Value"), valueText(parameter->value()));
+    if (!text)
+        return;
+    const QString typed = text->trimmed();
+    bool ok = true;
+    QVariant value;
+    switch (chosenType()) {
+    case TFieldType::ftInteger:
+        value = typed.toInt(&ok);
+        if (!ok)
+            value = QLocale().toInt(typed, &ok);
+        break;
+    case TFieldType::ftFloat:
+        value = QLocale().toDouble(typed, &ok);
+        if (!ok)
+            value = typed.toDouble(&ok);
+        break;
+    case TFieldType::ftDate: {
+        QDate date = QLocale().toDate(typed, QLocale::ShortFormat);
+        if (!date.isValid())
+            date = DatasetHelpers::dateFromText(typed);
+        ok = date.isValid();
+        value = date;
+        break;
+    }
+    default:
+        value = *text;
+        break;
+    }
+    if (!ok)
+        throw EADOError(QStringLiteral("'%1' is not a valid %2 value").arg(*text, Types->currentText().toLower()));
+    parameter->setValue(value);
+    refresh();
+}
+
+void TFParam::GenerateSQL()
+{
+    const TADOQuery *target = query();
+    if (!target)
+        return;
+    QStringList names;
+    for (int i = 0; i < target->parameters().count(); ++i)
+        names << target->parameters()[i]->name();
+    const QString sql = insertScript(names);
+    // The statement has no table yet: it is for the user to complete, never run at once.
+    if (host().openSql)
+        host().openSql(sql);
+    else
+        FormFactory::SQLUpdate(sql, QString(), true);
+}
+
+void TFParam::LoadParams()
+{
+    const QString file = host().openFileName ? host().openFileName(FileFilter)
+                                             : QFileDialog::getOpenFileName(window(), QString(), QString(), FileFilter);
+    if (file.isEmpty())
+        return;
+    ListViewFiles::LoadListViewFromTabFile(file, ParamBox, false);
+    paintRows();
+}
+
+void TFParam::SaveParams()
+{
+    const QString file = host().saveFileName ? host().saveFileName() : QFileDialog::getSaveFileName(window());
+    if (!file.isEmpty())
+        ListViewFiles::SaveListViewToTabFile(file, ParamBox);
+}
+
+void TFParam::LinkParams()
+{
+    TADOQuery *target = query();
+    if (!target)
+        return;
+    for (const QStringList &row : rows()) {
+        const QString name = row.value(0);
+        DatasetHelpers::AddAdoParam(*target, name, row.value(2), StrToType(row.value(1)));
+    }
+}

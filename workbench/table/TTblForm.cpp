@@ -1,0 +1,622 @@
+#include "workbench/table/TTblForm.h"
+
+#include "connections/ConnectionFillers.h"
+#include "connections/ConnectionStore.h"
+#include "connections/designer/TableDesignerWindow.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/DataDir.h"
+#include "foundation/settings/SelectionKind.h"
+#include "foundation/text/Translation.h"
+#include "shell/ActionTable.h"
+#include "shell/FormFactory.h"
+#include "shell/SlotGuard.h"
+#include "workbench/results/DataGrid.h"
+#include "workbench/results/DataSetModel.h"
+#include "workbench/results/DatasetHelpers.h"
+#include "workbench/results/GridHelpers.h"
+#include "workbench/results/GridSettings.h"
+#include "workbench/results/TExForm.h"
+#include "workbench/table/TableEditor.h"
+#include "workbench/table/TableHost.h"
+#include "workbench/table/TableSettings.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return Translation::TranslateText(QString::fromLatin1(text));
+}
+
+// The completion list's image of table columns.
+constexpr int ColumnImage = 163;
+constexpr int ValueColumn = 1;
+constexpr int NullColumn = 2;
+
+} // namespace
+
+TTblForm::TTblForm(QWidget *parent)
+    : QWidget(parent)
+    , ConnectLst(new QComboBox(this))
+    , TabName(new QComboBox(this))
+    , DGrid(new DataGrid(this))
+    , dbNAV(new QToolBar(this))
+    , RecordEdit(new QTableWidget(this))
+    , UpdTimer(new QTimer(this))
+    , GridMenu(new QMenu(this))
+    , m_toolBar(new QToolBar(this))
+{
+    setObjectName(QStringLiteral("TTblForm"));
+    setWindowTitle(tr("Table"));
+    ConnectLst->setObjectName(QStringLiteral("ConnectLst"));
+    TabName->setObjectName(QStringLiteral("TabName"));
+    TabName->setEditable(true);
+    TabName->setInsertPolicy(QComboBox::NoInsert);
+    TabName->setMinimumContentsLength(24);
+    DGrid->setObjectName(QStringLiteral("DGrid"));
+    DGrid->setDataSet(&ADOTable);
+    dbNAV->setObjectName(QStringLiteral("dbNAV"));
+    RecordEdit->setObjectName(QStringLiteral("RecordEdit"));
+    RecordEdit->setColumnCount(3);
+    RecordEdit->setHorizontalHeaderLabels({tr("Field"), tr("Value"), tr("Null")});
+    RecordEdit->horizontalHeader()->setSectionResizeMode(ValueColumn, QHeaderView::Stretch);
+    RecordEdit->verticalHeader()->setVisible(false);
+    RecordEdit->setVisible(false);
+    UpdTimer->setObjectName(QStringLiteral("UpdTimer"));
+    UpdTimer->setInterval(5000);
+    GridMenu->setObjectName(QStringLiteral("GridMenu"));
+    ADOTable.setObjectName(QStringLiteral("ADOTable"));
+    ADOTable.setConnection(&Selected);
+    qry.setObjectName(QStringLiteral("qry"));
+    qry.setConnection(&Selected);
+    qry.setLockType(TLockType::ltReadOnly);
+    Selected.setObjectName(QStringLiteral("Selected"));
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(2, 2, 2, 2);
+    top->addWidget(ConnectLst);
+    top->addWidget(TabName, 1);
+    top->addWidget(m_toolBar);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(top);
+    layout->addWidget(dbNAV);
+    layout->addWidget(DGrid, 1);
+    layout->addWidget(RecordEdit);
+    createActions();
+
+    FillConnectionCombo(ConnectLst, FormFactory::GetLastConnection());
+    connect(ConnectLst, &QComboBox::activated, this, guarded([this] { UpdateConnection(); }));
+    // Enter is taken before the combo box sees it: the box would report it a second time.
+    TabName->lineEdit()->installEventFilter(this);
+    connect(UpdTimer, &QTimer::timeout, this, guarded(this, &TTblForm::UpdateTable));
+    connect(DGrid, &QAbstractItemView::doubleClicked, this, guarded([this](const QModelIndex &index) {
+                takeGridRecord();
+                TField *field = DGrid->selectedField();
+                if (field && field->isBlob()) {
+                    const TableHost &host = TableHost::instance();
+                    host.openBlob ? host.openBlob(*DGrid) : TExForm::BlobBySender(*DGrid);
+                } else if (field) {
+                    beginEdit(EditMode::Edit, index.column());
+                }
+            }));
+    connect(DGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, guarded([this] { takeGridRecord(); }));
+    connect(&ADOTable, &TCustomADODataSet::recordChanged, this, guarded([this] { showCurrentRecord(); }));
+    DGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { GridMenu->popup(DGrid->viewport()->mapToGlobal(pos)); });
+    UpdateTabCaption();
+}
+
+TTblForm::~TTblForm()
+{
+    UpdTimer->stop();
+    ADOTable.close();
+    qry.close();
+    Selected.close();
+}
+
+IDocumentForm *TTblForm::create(const DocumentArgs &args)
+{
+    auto *form = new TTblForm;
+    if (!args.connection.isEmpty()) {
+        const int index = form->ConnectLst->findText(args.connection, Qt::MatchFixedString);
+        if (index >= 0)
+            form->ConnectLst->setCurrentIndex(index);
+    }
+    form->SetNote(args.note);
+    form->m_pendingTable = args.text;
+    form->TabName->setEditText(args.text);
+    return form;
+}
+
+bool TTblForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TabName->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SlotGuard::run([this] { UpdateTable(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TTblForm::registerCreator()
+{
+    FormFactory::registerCreator(DocumentKind::Table, &TTblForm::create);
+}
+
+void TTblForm::createActions()
+{
+    m_actions = new ActionTable(this);
+    struct Entry
+    {
+        const char *name;
+        const char *caption;
+        QKeySequence shortcut;
+        void (TTblForm::*handler)();
+        bool toolBar;
+        bool popup;
+        bool checkable;
+    };
+    const Entry entries[] = {
+        {"UpdateTable", "Update table", QKeySequence(Qt::Key_F5), &TTblForm::UpdateTable, true, false, false},
+        {"GenerateSelect", "Generate \"select\" script", {}, &TTblForm::GenerateSelect, false, true, false},
+        {"GenerateInsert", "Generate \"insert\" script", {}, &TTblForm::GenerateInsert, false, true, false},
+        {"GenerateUpdate", "Generate \"update\" script", {}, &TTblForm::GenerateUpdate, false, true, false},
+        {"GenerateDelete", "Generate \"delete\" script", {}, &TTblForm::GenerateDelete, false, true, false},
+        {"MinimizeFields", "Minimize fields size", {}, &TTblForm::MinimizeFields, true, true, false},
+        {"SortAsc", "Sort table asc", {}, &TTblForm::SortAsc, true, false, false},
+        {"SortDesc", "Sort table desc", {}, &TTblForm::SortDesc, true, false, false},
+        {"AlterTable", "Alter table", {}, &TTblForm::AlterTable, true, false, false},
+        {"GetInfo", "Get info", {}, &TTblForm::GetInfo, true, false, false},
+        {"ShowFields", "Show or hide fields", {}, &TTblForm::ShowFields, true, false, false},
+        {"UpdateTimerEnable", "Enable or disable update timer...", {}, &TTblForm::UpdateTimerEnable, true, false, true},
+        {"FindText", "Find text", {}, &TTblForm::FindText, true, false, false},
+        {"Export", "Export", {}, &TTblForm::Export, true, false, false},
+        {"NavFirst", "First record", {}, &TTblForm::NavFirst, false, false, false},
+        {"NavPrior", "Prior record", {}, &TTblForm::NavPrior, false, false, false},
+        {"NavNext", "Next record", {}, &TTblForm::NavNext, false, false, false},
+        {"NavLast", "Last record", {}, &TTblForm::NavLast, false, false, false},
+        {"NavInsert", "Insert record", {}, &TTblForm::NavInsert, false, false, false},
+        {"NavDelete", "Delete record", {}, &TTblForm::NavDelete, false, false, false},
+        {"NavEdit", "Edit record", {}, &TTblForm::NavEdit, false, false, false},
+        {"NavPost", "Post edit", {}, &TTblForm::NavPost, false, false, false},
+        {"NavCancel", "Cancel edit", {}, &TTblForm::NavCancel, false, false, false},
+    };
+    for (const Entry &entry : entries) {
+        ActionSpec spec;
+        spec.name = QString::fromLatin1(entry.name);
+        spec.caption = tr(entry.caption);
+        spec.shortcut = entry.shortcut;
+        spec.checkable = entry.checkable;
+        const auto handler = entry.handler;
+        spec.handler = [this, handler](QAction *) { (this->*handler)(); };
+        QAction *act = m_actions->add(spec);
+        // Keys of this tab work only while the tab has the focus, not in the other tabs of the strip.
+        act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        if (entry.toolBar)
+            m_toolBar->addAction(act);
+        if (entry.popup)
+            GridMenu->addAction(act);
+        if (spec.name.startsWith(QLatin1String("Nav")))
+            dbNAV->addAction(act);
+        if (spec.name == QLatin1String("GenerateDelete"))
+            GridMenu->addSeparator();
+    }
+}
+
+QAction *TTblForm::action(const QString &name) const
+{
+    return m_actions->action(name);
+}
+
+QString TTblForm::text() const
+{
+    return TabName->currentText();
+}
+
+void TTblForm::setText(const QString &text)
+{
+    TabName->setEditText(text);
+}
+
+void TTblForm::open()
+{
+    UpdateConnection();
+    const QString table = m_pendingTable;
+    m_pendingTable.clear();
+    if (!table.isEmpty())
+        OpenTable(table);
+}
+
+TADOConnection *TTblForm::connection()
+{
+    UpdateConnection();
+    return &Selected;
+}
+
+QString TTblForm::GetDBName() const
+{
+    return ConnectLst->currentIndex() >= 0 ? ConnectLst->currentText() : QString();
+}
+
+void TTblForm::UpdateConnectionWithoutOpen()
+{
+    const QString wanted = GetConnectionString(GetDBName());
+    if (wanted == Selected.connectionString())
+        return;
+    endEdit();
+    Selected.close();
+    Selected.setConnectionString(wanted);
+}
+
+void TTblForm::UpdateConnection()
+{
+    UpdateConnectionWithoutOpen();
+    if (!Selected.connected() && !Selected.connectionString().isEmpty())
+        Selected.open();
+}
+
+void TTblForm::SetNote(const QString &note)
+{
+    m_note = note;
+    UpdateTabCaption();
+}
+
+void TTblForm::UpdateTabCaption()
+{
+    if (!m_note.isEmpty())
+        setWindowTitle(m_note + QStringLiteral("  "));
+    else
+        setWindowTitle(QStringLiteral("%1 :: %2  ").arg(GetDBName(), m_tableName));
+}
+
+TableScripts::Dialect TTblForm::dialect() const
+{
+    return TableScripts::Dialect::of(&Selected);
+}
+
+void TTblForm::OpenTable(const QString &table, const QString &schema)
+{
+    UpdateConnection();
+    endEdit();
+    const QString name = TableScripts::QualifiedName(
+        table, schema, dialect(), Cfg::GetBool(TableSettings::InsertOwnerName, TableSettings::InsertOwnerNameDefault));
+    bool go = true;
+    if (!Cfg::GetBool(TableSettings::RecLimit, TableSettings::RecLimitDefault)) {
+        qint64 count = 0;
+        try {
+            qry.close();
+            qry.setSql(QStringLiteral("select count(*) as val from ") + name);
+            qry.open();
+            count = qry.fieldByName(QStringLiteral("Val"))->asInteger();
+            qry.close();
+        } catch (const std::exception &) {
+            // The count only guards against huge tables; a table that cannot be counted opens unguarded.
+            qry.close();
+            count = 0;
+        }
+        m_hint = QStringLiteral("Record count ") + QString::number(count);
+        setToolTip(m_hint);
+        const int limit = Cfg::GetInt(TableSettings::RecLimit5, TableSettings::RecLimit5Default);
+        if (count > limit)
+            go = TableHost::instance().ask(tr("Table is too big! Open?"));
+    }
+    if (go) {
+        ADOTable.close();
+        ADOTable.setTableName(name);
+        m_tableName = name;
+        TabName->setEditText(name);
+        ADOTable.open();
+        UpdateTabCaption();
+        QList<QPair<QString, QString>> columns;
+        for (int i = 0; i < ADOTable.fieldCount(); ++i) {
+            const TField *field = ADOTable.fields(i);
+            columns.append({field->fieldName(), DatasetHelpers::FieldTypeToCodeType(field)});
+        }
+        if (const auto &push = TableHost::instance().completionColumns)
+            push(columns);
+        if (Cfg::GetBool(GridSettings::AutoSize, GridSettings::AutoSizeDefault))
+            MinimizeFields();
+        showCurrentRecord();
+    }
+    if (const auto &refresh = FormFactory::host().refreshWindowList)
+        refresh();
+}
+
+void TTblForm::GenerateCommand(int kind, DataGrid *grid, const QString &table)
+{
+    TADOConnection *connection = grid && grid->dataSet() ? grid->dataSet()->connection() : nullptr;
+    if (!connection && FormFactory::host().paneConnection)
+        connection = FormFactory::host().paneConnection();
+    if (grid && grid->dataSet() && grid->dataSet()->active()) {
+        // The scripts read the record of the grid's current cell.
+        const qint64 row = grid->selectedRow();
+        if (row >= 0 && grid->dataSet()->currentRow() != row)
+            grid->dataSet()->gotoBookmark(TBookmark{row});
+    }
+    const QString sql =
+        TableScripts::statement(TableScripts::Kind(kind), grid, table, TableScripts::Dialect::of(connection));
+    const TableHost &host = TableHost::instance();
+    if (host.openSql)
+        host.openSql(sql, FormFactory::GetLastConnection());
+    else
+        FormFactory::SQLUpdate(sql, FormFactory::GetLastConnection(), false);
+    if (host.runMainCommand)
+        host.runMainCommand(QStringLiteral("RefSelectFields"));
+}
+
+void TTblForm::UpdateTable()
+{
+    const QString name = TabName->currentText();
+    DataDir::SetSelectedObject(SelectionKind::Tables, QString(), name);
+    if (TabName->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+        TabName->addItem(name);
+        TabName->setEditText(name);
+    }
+    if (name.isEmpty())
+        return;
+    OpenTable(name);
+    if (const auto &load = TableHost::instance().loadTemplate)
+        load(QString());
+}
+
+void TTblForm::MinimizeFields()
+{
+    GridHelpers::AutoSizeGridColumns(*DGrid,
+                                     Cfg::GetBool(GridSettings::SizeOnlyFields, GridSettings::SizeOnlyFieldsDefault));
+}
+
+void TTblForm::sortBySelected(const QString &direction)
+{
+    const TField *field = DGrid->selectedField();
+    if (!field || !ADOTable.active())
+        return;
+    ADOTable.setSort(field->displayName() + direction);
+    showCurrentRecord();
+}
+
+void TTblForm::AlterTable()
+{
+    const TableHost &host = TableHost::instance();
+    if (host.alterTable)
+        host.alterTable(text());
+    else
+        TableDesignerWindow::showAlter(text());
+}
+
+void TTblForm::GetInfo()
+{
+    FormFactory::CreateDescForm(&ADOTable, text());
+}
+
+void TTblForm::ShowFields()
+{
+    FormFactory::ShowField(DGrid);
+}
+
+void TTblForm::UpdateTimerEnable()
+{
+    if (action(QStringLiteral("UpdateTimerEnable"))->isChecked())
+        UpdTimer->start();
+    else
+        UpdTimer->stop();
+}
+
+void TTblForm::FindText()
+{
+    const std::optional<QString> value =
+        TableHost::instance().text(tr("Enter text to find"), tr("Find in table"), QString());
+    if (value)
+        findValue(*value);
+}
+
+bool TTblForm::findValue(const QString &value)
+{
+    if (!ADOTable.active())
+        return false;
+    for (int i = 0; i < ADOTable.fieldCount(); ++i) {
+        if (ADOTable.Locate(ADOTable.fields(i)->fieldName(), value))
+            return true;
+    }
+    return false;
+}
+
+void TTblForm::Export()
+{
+    if (ADOTable.active() && FormFactory::host().exportWizard)
+        FormFactory::host().exportWizard(ADOTable);
+}
+
+void TTblForm::showCurrentRecord()
+{
+    if (m_syncing || !ADOTable.active())
+        return;
+    const qint64 row = ADOTable.currentRow();
+    if (row < 0)
+        return;
+    const DataSetModel *model = DGrid->dataModel();
+    int viewRow = -1;
+    for (int r = 0; r < model->rowCount() && viewRow < 0; ++r) {
+        if (model->physicalRow(r) == row)
+            viewRow = r;
+    }
+    if (viewRow < 0)
+        return;
+    const int column = qMax(0, DGrid->currentIndex().column());
+    m_syncing = true;
+    DGrid->setCurrentIndex(model->index(viewRow, column));
+    m_syncing = false;
+}
+
+void TTblForm::takeGridRecord()
+{
+    if (m_syncing || !ADOTable.active())
+        return;
+    const qint64 row = DGrid->selectedRow();
+    if (row < 0 || row == ADOTable.currentRow())
+        return;
+    m_syncing = true;
+    ADOTable.gotoBookmark(TBookmark{row});
+    m_syncing = false;
+}
+
+void TTblForm::NavFirst()
+{
+    ADOTable.first();
+}
+
+void TTblForm::NavPrior()
+{
+    ADOTable.prior();
+}
+
+void TTblForm::NavNext()
+{
+    ADOTable.next();
+}
+
+void TTblForm::NavLast()
+{
+    ADOTable.last();
+}
+
+void TTblForm::beginEdit(EditMode mode, int focusField)
+{
+    if (!ADOTable.active())
+        return;
+    if (mode == EditMode::Edit && ADOTable.currentRow() < 0)
+        return;
+    RecordEdit->clearContents();
+    RecordEdit->setRowCount(ADOTable.fieldCount());
+    for (int i = 0; i < ADOTable.fieldCount(); ++i) {
+        const TField *field = ADOTable.fields(i);
+        auto *name = new QTableWidgetItem(field->fieldName());
+        name->setFlags(Qt::ItemIsEnabled);
+        RecordEdit->setItem(i, 0, name);
+        const bool isNull = mode == EditMode::Insert || field->isNull();
+        auto *value = new QTableWidgetItem(mode == EditMode::Insert ? QString() : field->asString());
+        // The original text tells a changed value from an untouched one.
+        value->setData(Qt::UserRole, value->text());
+        if (field->isBlob())
+            value->setFlags(Qt::ItemIsEnabled);
+        RecordEdit->setItem(i, ValueColumn, value);
+        auto *null = new QTableWidgetItem;
+        null->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        null->setCheckState(isNull ? Qt::Checked : Qt::Unchecked);
+        null->setData(Qt::UserRole, isNull);
+        RecordEdit->setItem(i, NullColumn, null);
+    }
+    m_editMode = mode;
+    RecordEdit->setVisible(true);
+    // Typing a value clears its null mark.
+    connect(
+        RecordEdit, &QTableWidget::itemChanged, this,
+        [this](QTableWidgetItem *item) {
+            if (item->column() == ValueColumn && !item->text().isEmpty())
+                RecordEdit->item(item->row(), NullColumn)->setCheckState(Qt::Unchecked);
+        },
+        Qt::UniqueConnection);
+    if (focusField >= 0 && focusField < RecordEdit->rowCount()) {
+        RecordEdit->setCurrentCell(focusField, ValueColumn);
+        RecordEdit->setFocus();
+    }
+}
+
+void TTblForm::endEdit()
+{
+    m_editMode = EditMode::None;
+    RecordEdit->setVisible(false);
+    RecordEdit->setRowCount(0);
+}
+
+void TTblForm::setEditValue(int field, const QVariant &value)
+{
+    if (!editing() || field < 0 || field >= RecordEdit->rowCount())
+        return;
+    const bool isNull = !value.isValid() || value.isNull();
+    RecordEdit->item(field, ValueColumn)->setText(isNull ? QString() : value.toString());
+    RecordEdit->item(field, NullColumn)->setCheckState(isNull ? Qt::Checked : Qt::Unchecked);
+}
+
+void TTblForm::NavInsert()
+{
+    beginEdit(EditMode::Insert, 0);
+}
+
+void TTblForm::NavEdit()
+{
+    beginEdit(EditMode::Edit, qMax(0, DGrid->currentIndex().column()));
+}
+
+void TTblForm::NavCancel()
+{
+    endEdit();
+}
+
+void TTblForm::NavPost()
+{
+    if (!editing())
+        return;
+    TableEditor::Values values;
+    for (int i = 0; i < RecordEdit->rowCount(); ++i) {
+        const QTableWidgetItem *value = RecordEdit->item(i, ValueColumn);
+        const QTableWidgetItem *null = RecordEdit->item(i, NullColumn);
+        const bool isNull = null->checkState() == Qt::Checked;
+        const bool changed = isNull != null->data(Qt::UserRole).toBool() ||
+                             (!isNull && value->text() != value->data(Qt::UserRole).toString());
+        if (!changed)
+            continue;
+        values.insert(i, isNull ? QVariant() : QVariant(value->text()));
+    }
+    TableEditor editor(Selected, ADOTable.tableName());
+    const qint64 recNo = ADOTable.recNo();
+    if (m_editMode == EditMode::Insert)
+        editor.insertRecord(ADOTable, values);
+    else
+        editor.updateRecord(ADOTable, values);
+    const bool inserted = m_editMode == EditMode::Insert;
+    endEdit();
+    reopen(inserted ? -1 : recNo);
+}
+
+void TTblForm::NavDelete()
+{
+    if (!ADOTable.active() || ADOTable.currentRow() < 0)
+        return;
+    endEdit();
+    TableEditor editor(Selected, ADOTable.tableName());
+    const qint64 recNo = ADOTable.recNo();
+    editor.deleteRecord(ADOTable);
+    reopen(recNo);
+}
+
+void TTblForm::reopen(qint64 recNo)
+{
+    ADOTable.close();
+    ADOTable.open();
+    if (ADOTable.recordCount() == 0)
+        return;
+    if (recNo < 0 || recNo > ADOTable.recordCount())
+        ADOTable.last();
+    else
+        ADOTable.setRecNo(recNo);
+    showCurrentRecord();
+}

@@ -1,0 +1,171 @@
+#include "workbench/table/TableEditor.h"
+
+#include "platform/ado/EADOError.h"
+#include "platform/ado/TADOCommand.h"
+#include "platform/ado/TADODataSet.h"
+#include "platform/ado/TADOQuery.h"
+#include "platform/ado/TCustomADODataSet.h"
+#include "platform/ado/TField.h"
+#include "workbench/table/TableScripts.h"
+
+namespace {
+
+void bind(TParameters &parameters, const TField &field, const QVariant &value)
+{
+    const QString text = value.toString();
+    parameters.createParameter(field.fieldName(), field.dataType(), TParameterDirection::pdInput,
+                               int(qMax<qsizetype>(text.size(), 1)), value);
+}
+
+// Floating values and long values do not compare reliably; they do not identify a record.
+bool comparable(const TField &field)
+{
+    if (field.isBlob())
+        return false;
+    switch (field.dataType()) {
+    case TFieldType::ftFloat:
+    case TFieldType::ftSingle:
+    case TFieldType::ftExtended:
+    case TFieldType::ftBytes:
+    case TFieldType::ftVarBytes:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+TableEditor::TableEditor(TADOConnection &connection, const QString &table)
+    : m_connection(connection)
+    , m_table(table)
+{}
+
+QString TableEditor::quoted() const
+{
+    return m_connection.quoteIdentifier(m_table);
+}
+
+QStringList TableEditor::keyFields()
+{
+    if (m_keysRead)
+        return m_keys;
+    m_keysRead = true;
+    const QList<SqlIdentifier::Part> parts = SqlIdentifier::split(m_table, m_connection.identifierQuote());
+    QStringList restrictions{QString(), parts.size() > 1 ? parts.at(parts.size() - 2).text : QString(),
+                             parts.last().text};
+    try {
+        TADODataSet keys;
+        m_connection.OpenSchema(TSchemaInfo::siPrimaryKeys, restrictions, keys);
+        for (keys.first(); !keys.eof(); keys.next())
+            m_keys << keys.fieldByName(QStringLiteral("COLUMN_NAME"))->asString();
+    } catch (const EADOError &) {
+        // A driver without primary-key rowsets: records are found by their values instead.
+        m_keys.clear();
+    }
+    return m_keys;
+}
+
+TableEditor::Where TableEditor::whereOf(const TCustomADODataSet &dataSet)
+{
+    const TableScripts::Dialect dialect = TableScripts::Dialect::of(&m_connection);
+    QList<const TField *> fields;
+    for (const QString &key : keyFields()) {
+        if (const TField *field = dataSet.findField(key))
+            fields << field;
+    }
+    if (fields.isEmpty()) {
+        for (int i = 0; i < dataSet.fieldCount(); ++i) {
+            if (comparable(*dataSet.fields(i)))
+                fields << dataSet.fields(i);
+        }
+    }
+    if (fields.isEmpty())
+        throw EADOError(QStringLiteral("The record cannot be identified: the table has no comparable fields"));
+    Where where;
+    QStringList terms;
+    for (const TField *field : std::as_const(fields)) {
+        const QString name = TableScripts::quotePart(field->fieldName(), dialect);
+        if (field->isNull()) {
+            terms << name + QStringLiteral(" IS NULL");
+        } else {
+            terms << name + QStringLiteral(" = ?");
+            where.fields << field;
+        }
+    }
+    where.text = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    return where;
+}
+
+void TableEditor::requireOneRecord(const Where &where)
+{
+    TADOQuery count;
+    count.setConnection(&m_connection);
+    count.setLockType(TLockType::ltReadOnly);
+    count.setSql(QStringLiteral("SELECT COUNT(*) FROM ") + quoted() + where.text);
+    for (const TField *field : where.fields)
+        bind(count.parameters(), *field, field->value());
+    count.open();
+    const qint64 found = count.fields(0)->asInteger();
+    count.close();
+    if (found == 0)
+        throw EADOError(QStringLiteral("The record was changed or deleted by another user"));
+    if (found > 1)
+        throw EADOError(QStringLiteral("The record cannot be identified: %1 records hold the same values").arg(found));
+}
+
+void TableEditor::insertRecord(const TCustomADODataSet &dataSet, const Values &values)
+{
+    const TableScripts::Dialect dialect = TableScripts::Dialect::of(&m_connection);
+    TADOCommand command(&m_connection);
+    QStringList names;
+    QStringList marks;
+    for (int i = 0; i < dataSet.fieldCount(); ++i) {
+        if (!values.contains(i))
+            continue;
+        const TField &field = *dataSet.fields(i);
+        names << TableScripts::quotePart(field.fieldName(), dialect);
+        marks << QStringLiteral("?");
+        bind(command.parameters(), field, values.value(i));
+    }
+    if (names.isEmpty())
+        command.setCommandText(QStringLiteral("INSERT INTO ") + quoted() + QStringLiteral(" DEFAULT VALUES"));
+    else
+        command.setCommandText(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(quoted(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    command.execute();
+}
+
+void TableEditor::updateRecord(const TCustomADODataSet &dataSet, const Values &values)
+{
+    if (values.isEmpty())
+        return;
+    const TableScripts::Dialect dialect = TableScripts::Dialect::of(&m_connection);
+    const Where where = whereOf(dataSet);
+    requireOneRecord(where);
+    TADOCommand command(&m_connection);
+    QStringList sets;
+    for (int i = 0; i < dataSet.fieldCount(); ++i) {
+        if (!values.contains(i))
+            continue;
+        const TField &field = *dataSet.fields(i);
+        sets << TableScripts::quotePart(field.fieldName(), dialect) + QStringLiteral(" = ?");
+        bind(command.parameters(), field, values.value(i));
+    }
+    for (const TField *field : where.fields)
+        bind(command.parameters(), *field, field->value());
+    command.setCommandText(QStringLiteral("UPDATE ") + quoted() + QStringLiteral(" SET ") +
+                           sets.join(QStringLiteral(", ")) + where.text);
+    command.execute();
+}
+
+void TableEditor::deleteRecord(const TCustomADODataSet &dataSet)
+{
+    const Where where = whereOf(dataSet);
+    requireOneRecord(where);
+    TADOCommand command(&m_connection);
+    for (const TField *field : where.fields)
+        bind(command.parameters(), *field, field->value());
+    command.setCommandText(QStringLiteral("DELETE FROM ") + quoted() + where.text);
+    command.execute();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// Writes the table window's edits back to the table: one INSERT, UPDATE or DELETE per posted record, values
+// bound as parameters. A record is found again by the table's primary key, or by all of its comparable values
+// when the table has none; a write that would touch more than that one record is refused.
+
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+
+class TADOConnection;
+class TCustomADODataSet;
+class TField;
+
+class TableEditor
+{
+public:
+    // table: the qualified name as the table dataset uses it; it is quoted here part by part.
+    TableEditor(TADOConnection &connection, const QString &table);
+
+    // The key columns (names as the catalogue spells them); read once from the catalogue.
+    QStringList keyFields();
+
+    // New values by field index; a null QVariant writes NULL. Values are text as typed or typed values.
+    using Values = QHash<int, QVariant>;
+
+    // Adds a record with the given fields (the others take their defaults).
+    void insertRecord(const TCustomADODataSet &dataSet, const Values &values);
+    // Changes the dataset's current record.
+    void updateRecord(const TCustomADODataSet &dataSet, const Values &values);
+    // Removes the dataset's current record.
+    void deleteRecord(const TCustomADODataSet &dataSet);
+
+private:
+    struct Where
+    {
+        QString text;
+        QList<const TField *> fields;
+    };
+    Where whereOf(const TCustomADODataSet &dataSet);
+    // Throws unless exactly one record matches the condition.
+    void requireOneRecord(const Where &where);
+    QString quoted() const;
+
+    TADOConnection &m_connection;
+    QString m_table;
+    QStringList m_keys;
+    bool m_keysRead = false;
+};
