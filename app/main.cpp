@@ -14,6 +14,7 @@
 #include "shell/options/OptionsConnections.h"
 #include "shell/options/TaCfgForm.h"
 #include "shell/plugins/TPlugForm.h"
+#include "transfer/import/TImpWzd.h"
 #include "workbench/builder/TSQLBuilderForm.h"
 #include "workbench/files/EditorFiles.h"
 #include "workbench/files/RecentFiles.h"
@@ -143,6 +144,7 @@ void registerWindows()
     ConnectionPane::registerWindow();
     TableDesignerWindow::registerWindow(&DatasetHelpers::FieldTypeToSQLName);
     TPlugForm::registerWindow();
+    TImpWzd::registerWindow();
     registerTableWindows();
 }
 

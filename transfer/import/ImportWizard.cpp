@@ -1,0 +1,567 @@
+#include "transfer/import/ImportWizard.h"
+
+#include "foundation/text/FileError.h"
+#include "foundation/text/StrUtils.h"
+#include "foundation/text/Translation.h"
+#include "shell/FormFactory.h"
+#include "transfer/csv/CSVFile.h"
+#include "transfer/excel/XlsxError.h"
+#include "transfer/excel/XlsxSheet.h"
+#include "transfer/import/ImportWorkbook.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+QString translated(const QString &text)
+{
+    return Translation::TranslateText(text);
+}
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+QByteArray readWhole(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw FileError(file, in.errorString());
+    return in.readAll();
+}
+
+QJsonArray objectArray(const QString &file, const QByteArray &bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        fail(QStringLiteral("%1: %2 at offset %3").arg(file, error.errorString()).arg(error.offset));
+    if (!document.isArray())
+        fail(QStringLiteral("%1 does not hold an array of objects").arg(file));
+    return document.array();
+}
+
+// The number as its digits, in the C locale: whole numbers without a fraction or exponent.
+QString numberText(double value)
+{
+    if (value == std::floor(value) && std::fabs(value) < 9.0e15)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+qsizetype skipBlanks(const QByteArray &text, qsizetype at)
+{
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+        ++at;
+    return at;
+}
+
+// The end of the string token starting at at (on its opening quote), just after its closing quote.
+qsizetype stringEnd(const QByteArray &text, qsizetype at)
+{
+    for (++at; at < text.size(); ++at) {
+        if (text[at] == '\\')
+            ++at;
+        else if (text[at] == '"')
+            return at + 1;
+    }
+    return at;
+}
+
+// Member names of the first object of a JSON array as they are written, quotes included and in file order (a
+// parsed object sorts them). The text has been checked to parse.
+QStringList firstObjectNames(const QByteArray &text)
+{
+    QStringList names;
+    qsizetype at = skipBlanks(text, 0);
+    if (at < text.size() && text[at] == '[')
+        at = skipBlanks(text, at + 1);
+    if (at >= text.size() || text[at] != '{')
+        return names;
+    at = skipBlanks(text, at + 1);
+    while (at < text.size() && text[at] == '"') {
+        const qsizetype end = stringEnd(text, at);
+        names.append(QString::fromUtf8(text.mid(at, end - at)));
+        at = skipBlanks(text, end);
+        if (at < text.size() && text[at] == ':')
+            ++at;
+        int depth = 0;
+        for (; at < text.size(); ++at) {
+            const char c = text[at];
+            if (c == '"') {
+                at = stringEnd(text, at) - 1;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (c == ',' && depth == 0) {
+                break;
+            }
+        }
+        if (at >= text.size() || text[at] != ',')
+            break;
+        at = skipBlanks(text, at + 1);
+    }
+    return names;
+}
+
+// A JSON member as import text; nothing for null, which becomes an SQL null.
+std::optional<QString> memberText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+        return numberText(value.toDouble());
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Null:
+        return std::nullopt;
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QString();
+}
+
+int cellNumberOrOne(const QString &text)
+{
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    return ok && number >= 1 && number <= XlsxSheet::MaxColumns ? number : 1;
+}
+
+// The column of the first cell whose text is name in the rows up to lastRow, letter case ignored.
+std::optional<int> columnOfName(const XlsxSheet &sheet, const QString &name, int lastRow)
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    for (int row = 1; row <= std::min(lastRow, sheet.rowCount()); ++row) {
+        for (int column = 1; column <= sheet.columnCount(); ++column) {
+            if (sheet.cell(row, column).displayText().compare(name, Qt::CaseInsensitive) == 0)
+                return column;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void ImportWizard::message(const QString &text, const QString &caption) const
+{
+    if (host.message) {
+        host.message(text, caption);
+        return;
+    }
+    QMessageBox::information(QApplication::activeWindow(), caption, text);
+}
+
+void ImportWizard::appendScript(const QStringList &lines) const
+{
+    if (lines.isEmpty())
+        return;
+    const QString script = lines.join(QLatin1Char('\n'));
+    if (host.appendScript) {
+        host.appendScript(script);
+        return;
+    }
+    // Without an SQL editor in front the statements would be lost: they open one for review instead.
+    if (FormFactory::CanGetSQLForm())
+        FormFactory::AddToLastSQLForm(script);
+    else
+        FormFactory::SQLUpdate(script, QString(), true, false);
+}
+
+QString ImportWizard::tableName() const
+{
+    return quoting.name(options.tableName);
+}
+
+int ImportWizard::fileCount() const
+{
+    return options.multipleFiles ? int(options.files.size()) : 1;
+}
+
+QString ImportWizard::fileAt(int index) const
+{
+    return options.multipleFiles ? options.files.at(index) : options.fileName;
+}
+
+void ImportWizard::runImport(ImportFormat format)
+{
+    switch (format) {
+    case ImportFormat::Csv:
+        ImportCSVFiles();
+        break;
+    case ImportFormat::Excel:
+        ImportExcelFiles();
+        break;
+    case ImportFormat::Json:
+        ImportJSONFiles();
+        break;
+    }
+}
+
+void ImportWizard::importTextFiles(const QString &emptyText,
+                                   void (ImportWizard::*toScript)(QStringList &, const QString &),
+                                   QList<ImportField> (ImportWizard::*header)(const QString &) const)
+{
+    if (fields.isEmpty()) {
+        message(translated(emptyText), translated(ErrorCaption));
+        return;
+    }
+    try {
+        qsizetype total = 0;
+        if (!options.multipleFiles) {
+            QStringList list;
+            (this->*toScript)(list, options.fileName);
+            total += list.size();
+        } else {
+            const int count = fileCount();
+            if (count == 0)
+                fail(QStringLiteral("The file list is empty"));
+            for (int i = 0; i < count; ++i) {
+                const QString file = fileAt(i);
+                if (host.progress)
+                    host.progress(i, count - 1);
+                if (!QFileInfo(file).isFile())
+                    fail(QStringLiteral("%1 does not exist").arg(file));
+                if (options.generateName)
+                    options.tableName = Extractfilename(file);
+                if (options.generateFields) {
+                    fields = (this->*header)(file);
+                    if (host.fieldsChanged)
+                        host.fieldsChanged();
+                }
+                QStringList list;
+                (this->*toScript)(list, file);
+                total += list.size();
+            }
+        }
+        message(translated(GeneratedText) + QString::number(total), QString());
+    } catch (const std::exception &e) {
+        // The reason follows the message: with many files the user needs to know which one failed.
+        message(translated(ErrorText) + QLatin1Char('\n') + QString::fromUtf8(e.what()), translated(ErrorCaption));
+    }
+}
+
+void ImportWizard::ImportCSVFiles()
+{
+    importTextFiles(FieldsEmptyText, &ImportWizard::CSVFileToScript, &ImportWizard::GenerateCSVHeader);
+}
+
+void ImportWizard::ImportJSONFiles()
+{
+    importTextFiles(FieldsEmptyText, &ImportWizard::JSONFileToScript, &ImportWizard::GenerateJSONHeader);
+}
+
+void ImportWizard::CSVFileToScript(QStringList &list, const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        return;
+    CSVFile csv(file);
+    csv.setseparator(options.separator.isEmpty() ? QStringLiteral(",") : options.separator);
+
+    QList<int> columns;
+    for (const ImportField &field : fields) {
+        bool ok = false;
+        const int column = field.cellNumber().trimmed().toInt(&ok);
+        if (field.checked && (!ok || column < 0))
+            fail(QStringLiteral("'%1' is not a valid cell number").arg(field.cellNumber()));
+        columns.append(column);
+    }
+
+    QStringList lines;
+    const QString table = tableName();
+    if (options.clearBeforeInsert)
+        lines.append(QStringLiteral("delete from ") + table + QLatin1Char(';'));
+    for (int line = std::max(options.firstRow + 1, 0); line < csv.Count(); ++line) {
+        // A blank line (the end of the file, usually) holds no record.
+        if (csv.lines().at(line).isEmpty())
+            continue;
+        QString names;
+        QString values;
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const ImportField &field = fields.at(i);
+            if (!field.checked)
+                continue;
+            GenerateStr(names, values, quoting.name(field.caption),
+                        quoting.literal(csv.GetValue(line, columns.at(i)), false, options.filterSep));
+        }
+        lines.append(QStringLiteral("Insert into ") + table + QLatin1Char('(') + names + QStringLiteral(") values (") +
+                     values + QStringLiteral(");"));
+    }
+    list.append(lines);
+    appendScript(lines);
+}
+
+void ImportWizard::JSONFileToScript(QStringList &list, const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        return;
+    const QJsonArray array = objectArray(file, readWhole(file));
+
+    QStringList lines;
+    const QString table = tableName();
+    if (options.clearBeforeInsert)
+        lines.append(QStringLiteral("delete from ") + table + QLatin1Char(';'));
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (!array.at(i).isObject())
+            fail(QStringLiteral("%1: element %2 of the array is not an object").arg(file).arg(i + 1));
+        const QJsonObject object = array.at(i).toObject();
+        QString names;
+        QString values;
+        for (const ImportField &field : fields) {
+            if (!field.checked)
+                continue;
+            const std::optional<QString> text = memberText(object.value(QString(field.caption).remove(u'"')));
+            GenerateStr(names, values, quoting.name(field.caption),
+                        text ? quoting.literal(*text, false, options.filterSep) : QStringLiteral("NULL"));
+        }
+        lines.append(QStringLiteral("Insert into ") + table + QLatin1Char('(') + names + QStringLiteral(") values (") +
+                     values + QStringLiteral(");"));
+    }
+    list.append(lines);
+    appendScript(lines);
+}
+
+void ImportWizard::ImportExcelFiles()
+{
+    if (fields.isEmpty()) {
+        message(translated(ExcelFieldsEmptyText), translated(ErrorCaption));
+        return;
+    }
+    QStringList list;
+    list.append(options.clearBeforeInsert ? QStringLiteral("DELETE FROM %1 ;").arg(tableName()) : QString());
+    int rowTotal = 0;
+    for (int i = 0; i < fileCount(); ++i)
+        ExcelFileToScript(list, fileAt(i), rowTotal, i + 1);
+    const QString script = list.join(QLatin1Char('\n'));
+    if (host.newScript)
+        host.newScript(script);
+    else
+        FormFactory::SQLUpdate(script, QString(), false);
+    message(translated(ExcelGeneratedText) + QString::number(rowTotal), translated(CompleteCaption));
+}
+
+void ImportWizard::ExcelFileToScript(QStringList &list, const QString &file, int &rowTotal, int fileNumber)
+{
+    list.append(QStringLiteral("-- ") + file);
+    XlsxWorkbook workbook;
+    try {
+        workbook = ImportWorkbook::load(file);
+    } catch (const XlsxError &e) {
+        // The file gives no rows; the reason stays in the script, where the user reviews it.
+        list.append(QStringLiteral("-- ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (const XlsxSheet *sheet = workbook.sheet(1))
+        ExcelSheetToScript(*sheet, fileNumber, options.firstRow, rowTotal, list, file);
+}
+
+void ImportWizard::ExcelSheetToScript(const XlsxSheet &sheet, int fileNumber, int firstRow, int &rowTotal,
+                                      QStringList &list, const QString &path)
+{
+    const int watched = cellNumberOrOne(options.cellEnd);
+    const QString table = tableName();
+    int local = 0;
+    for (int row = std::max(firstRow, 1); row <= XlsxSheet::MaxRows; ++row) {
+        if (sheet.cell(row, watched).displayText().isEmpty())
+            break;
+        QString columns;
+        QString values;
+        for (const ImportField &field : fields) {
+            if (field.checked)
+                AppendCellValue(row, sheet, columns, values, field, rowTotal + local + 1, fileNumber, path);
+        }
+        if (options.ignoreFields)
+            list.append(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" VALUES (") + values +
+                        QStringLiteral(");"));
+        else
+            list.append(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);").arg(table, columns, values));
+        ++local;
+    }
+    // A comment, so that the script still runs as it stands.
+    list.append(QStringLiteral("-- ") + translated(CountText) + QString::number(local));
+    rowTotal += local;
+}
+
+void ImportWizard::AppendCellValue(int row, const XlsxSheet &sheet, QString &columns, QString &values,
+                                   const ImportField &field, int rowNumber, int fileNumber, const QString &path)
+{
+    QString value;
+    const QString script = field.valueScript();
+    if (!script.isEmpty()) {
+        // @NUM numbers the rows of all files in turn; the other scripts count files.
+        int counter = script.compare(QLatin1String("@NUM"), Qt::CaseInsensitive) == 0 ? rowNumber - 1 : fileNumber;
+        value = Script(script, counter, path);
+    } else {
+        int column = cellNumberOrOne(field.cellNumber());
+        if (options.calc) {
+            if (const std::optional<int> found = columnOfName(sheet, field.cellName(), std::max(options.firstRow, 1)))
+                column = *found;
+        }
+        value = sheet.cell(row, column).displayText();
+    }
+    GenerateStr(columns, values, quoting.name(field.caption), quoting.literal(value, options.nulls, options.filterSep));
+}
+
+QString ImportWizard::Script(const QString &Val, int &Curval, const QString &Path)
+{
+    QString result = QStringLiteral("0");
+    if (Val.compare(QLatin1String("@NUM"), Qt::CaseInsensitive) == 0) {
+        ++Curval;
+        result = QString::number(Curval);
+    } else if (Val.compare(QLatin1String("@NUMFILE"), Qt::CaseInsensitive) == 0) {
+        result = QString::number(Curval);
+    } else if (Val.compare(QLatin1String("@NUMPATH"), Qt::CaseInsensitive) == 0) {
+        if (Path != Oldpath) {
+            ++Curval;
+            result = QString::number(Curval);
+            Oldpath = Path;
+        }
+    }
+    return result;
+}
+
+QString ImportWizard::Extractfilename(const QString &Fi)
+{
+    const qsizetype at = Fi.indexOf(QLatin1String("20"));
+    const QString rest = at >= 0 ? Fi.mid(at + 7) : Fi.mid(6);
+    return rest.left(std::max<qsizetype>(rest.size() - 4, 0));
+}
+
+void ImportWizard::GenerateStr(QString &Names, QString &Datas, const QString &FieldName, const QString &DataName)
+{
+    if (!Names.isEmpty())
+        Names += QLatin1Char(',');
+    Names += FieldName;
+    if (!Datas.isEmpty())
+        Datas += QLatin1Char(',');
+    Datas += DataName;
+}
+
+QString ImportWizard::headerName(const QString &name, HeaderNames treatment)
+{
+    switch (treatment) {
+    case HeaderNames::AsIs:
+        return name;
+    case HeaderNames::Quoted:
+        return QLatin1Char('"') + name + QLatin1Char('"');
+    case HeaderNames::DeleteSpaces:
+        return StrUtils::DeleteSpaces(name);
+    }
+    return name;
+}
+
+QList<ImportField> ImportWizard::GenerateCSVHeader(const QString &file) const
+{
+    CSVFile csv(file);
+    csv.setseparator(options.separator.isEmpty() ? QStringLiteral(",") : options.separator);
+    QList<ImportField> result;
+    const int last = csv.RowsCount();
+    for (int c = 0; c <= last; ++c) {
+        const QString name = headerName(csv.GetValue(std::max(options.headerRow, 0), c), options.headerNames);
+        result.append({name, true, {name, QString::number(c)}});
+    }
+    return result;
+}
+
+QList<ImportField> ImportWizard::GenerateJSONHeader(const QString &file) const
+{
+    const QByteArray bytes = readWhole(file);
+    const QJsonArray array = objectArray(file, bytes);
+    if (array.isEmpty() || !array.first().isObject())
+        fail(QStringLiteral("%1 does not hold an array of objects").arg(file));
+    QList<ImportField> result;
+    for (const QString &member : firstObjectNames(bytes)) {
+        const QString name = headerName(member, options.headerNames);
+        result.append({name, true, {name, QStringLiteral("0")}});
+    }
+    return result;
+}
+
+QList<ImportField> ImportWizard::GenerateExcelHeader(const QString &file) const
+{
+    const XlsxWorkbook workbook = ImportWorkbook::load(file);
+    QList<ImportField> result;
+    const XlsxSheet *sheet = workbook.sheet(1);
+    if (!sheet)
+        return result;
+    const int row = std::max(options.firstRow, 1);
+    for (int c = 1; c <= XlsxSheet::MaxColumns; ++c) {
+        const QString text = sheet->cell(row, c).displayText();
+        if (text.isEmpty())
+            break;
+        result.append({text, true, {text, QString::number(c)}});
+    }
+    return result;
+}
+
+bool ImportWizard::isExcluded(const QString &fileName, const QString &excludeFilter)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    return excludeFilter.contains(name.mid(dot), Qt::CaseInsensitive);
+}
+
+namespace {
+
+void scanFolder(const QString &folder, const QString &pattern, const QString &excludeFilter, QStringList &found)
+{
+    const QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString path = (folder.endsWith(u'/') ? folder : folder + u'/') + entry.fileName();
+        if (entry.isDir()) {
+            // Links to folders could lead back up the tree.
+            if (!entry.isSymLink())
+                scanFolder(path, pattern, excludeFilter, found);
+        } else if (QDir::match(pattern, entry.fileName()) &&
+                   !ImportWizard::isExcluded(entry.fileName(), excludeFilter)) {
+            found.append(path);
+        }
+    }
+}
+
+} // namespace
+
+void ImportWizard::ReadDataRec(const QString &mask, const QString &excludeFilter, const QString &listFile)
+{
+    const qsizetype slash = mask.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash >= 0 ? mask.left(slash + 1) : QString();
+    QString pattern = mask.mid(slash + 1);
+    // "*.*" means every file, also those without an extension.
+    if (pattern.isEmpty() || pattern == QLatin1String("*.*"))
+        pattern = QStringLiteral("*");
+    QStringList found;
+    scanFolder(folder.isEmpty() ? QStringLiteral(".") : folder, pattern, excludeFilter, found);
+    if (found.isEmpty())
+        return;
+    QFile out(listFile);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw FileError(listFile, out.errorString());
+    out.write((found.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (!out.flush())
+        throw FileError(listFile, out.errorString());
+}
