@@ -15,7 +15,7 @@
 namespace {
 
 // Whole numbers beyond this lose digits as spreadsheet numbers; they are kept as text.
-constexpr double MaxExactInteger = 9007199254740992.0;
+constexpr qint64 MaxExactInteger = qint64(1) << 53;
 constexpr int MaxExactDigits = 15;
 constexpr int MinColumnWidth = 8;
 constexpr int MaxColumnWidth = 60;
@@ -90,7 +90,7 @@ XlsxCell CAutoExcel::cellOf(const TField &field)
         if (info.fieldType == TFieldType::ftBoolean)
             return XlsxCell::fromBoolean(field.asInteger() != 0);
         const qint64 value = field.asInteger();
-        if (std::fabs(double(value)) <= MaxExactInteger)
+        if (value >= -MaxExactInteger && value <= MaxExactInteger)
             return XlsxCell::fromNumber(double(value));
         return XlsxCell::fromText(QString::number(value));
     }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/DataDir.h"
+#include "platform/desktop/RecordingDesktop.h"
+#include "tests/transfer/ExportFixture.h"
+#include "transfer/excel/XlsxWorkbook.h"
+#include "transfer/export/ExportSettings.h"
+#include "transfer/wizard/ExportWizard.h"
+#include "workbench/results/ResultHost.h"
+
+#include <QDir>
+#include <QFile>
+
+// The export over the SQLite table of ExportFixture with every dialog recorded: the save dialog answers with
+// `answer`, messages and error boxes land in lists, and nothing is launched on the desktop. The data folder
+// holds a known template workbook: sheet "Template" with a marker cell at D9.
+class ExportWizardFixture : public ExportFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExportFixture::SetUp();
+        Cfg::SetBool(ExportSettings::HideFLSetting, false);
+        Cfg::SetString(ExportSettings::RSymSetting, ",");
+        Cfg::SetBool(ExportSettings::EndSymSetting, false);
+        Cfg::SetInt(ExportWizard::ExcelGroupSetting, 0);
+        ExportWizard::host().saveFileName = [this](QWidget *, const SaveDialogSetup &setup) {
+            setups.append(setup);
+            return answer;
+        };
+        ExportWizard::host().errorBox = [this](QWidget *, const QString &text, const QString &caption) {
+            errors.append(caption + ": " + text);
+        };
+        ResultHost::instance().showMessage = [this](const QString &text) { messages.append(text); };
+        writeTemplate();
+    }
+
+    void TearDown() override
+    {
+        ExportWizard::host() = {};
+        ResultHost::instance().showMessage = {};
+        Cfg::SetInt(ExportWizard::ExcelGroupSetting, 0);
+        ExportFixture::TearDown();
+    }
+
+    static void writeTemplate()
+    {
+        DataDir::ForceFolder(DataDir::GetDataDir());
+        XlsxWorkbook book;
+        book.addSheet("Template").setText(9, 4, "template");
+        book.save(ExportWizard::templatePath());
+    }
+
+    // A workbook of two sheets, "Old" (with a cell at F20) and "Other".
+    static void writeWorkbook(const QString &file)
+    {
+        XlsxWorkbook book;
+        book.addSheet("Old").setText(20, 6, "old");
+        book.addSheet("Other").setText(1, 1, "other");
+        book.save(file);
+    }
+
+    // The files of the test folder but the database.
+    QStringList writtenFiles() const
+    {
+        QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+        files.removeAll("export.db");
+        return files;
+    }
+
+    RecordingDesktop desktop;
+    QString answer;
+    QList<SaveDialogSetup> setups;
+    QStringList messages;
+    QStringList errors;
+};

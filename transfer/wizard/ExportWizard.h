@@ -1,0 +1,92 @@
+#pragma once
+
+// What the "Export" window does, apart from its controls: the eight formats, the save dialog's setup for each,
+// the run of the chosen writer, the save step and its messages, and the spreadsheet export over the template
+// workbook. The window (TWzdExt) calls these; tests call them directly.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+class TCustomADODataSet;
+
+struct ExportFormatInfo
+{
+    QString caption;
+    QString fileName;
+    QString extension;
+    // Label and pattern pairs separated by "|".
+    QString filter;
+};
+
+// What the save dialog is shown with.
+struct SaveDialogSetup
+{
+    QString fileName;
+    QString filter;
+    QString defaultExt;
+    QString folder;
+};
+
+class ExportWizard
+{
+public:
+    enum Format { Text = 0, Csv, Html, Excel, Xml, BlobField, Json, InsertScript };
+
+    static inline const QString ExcelGroupSetting = QStringLiteral("ExcelGroup");
+    static inline const QString TemplateFileName = QStringLiteral("export.xls");
+    static inline const QString SucceededText = QStringLiteral("Succesfull");
+    static inline const QString FailedText = QStringLiteral("Error");
+    static inline const QString TemplateMissingText = QStringLiteral("Template file not found!");
+
+    // In the order of the window's radio group.
+    static const QList<ExportFormatInfo> &formats();
+    // An index outside the table counts as the last format.
+    static int formatIndex(int index);
+    // "Text files|*.txt|All files|*.*" as a file dialog's filter: "Text files (*.txt);;All files (*)".
+    static QString dialogFilter(const QString &filter);
+
+    // The data folder's template workbook, whatever the letter case of its name.
+    static QString templatePath();
+    // Writes an empty workbook as the template when the data folder has none.
+    static void ensureTemplate();
+
+    // The dialogs the export shows; unset entries show Qt's own, so tests set what they watch. Information
+    // messages go through ExportWriter::showMessage like the writers' own.
+    struct Host
+    {
+        // The chosen file, empty when cancelled.
+        std::function<QString(QWidget *parent, const SaveDialogSetup &setup)> saveFileName;
+        std::function<void(QWidget *parent, const QString &text, const QString &caption)> errorBox;
+    };
+    static Host &host();
+
+    TCustomADODataSet *NewDS = nullptr;
+    std::optional<QStringList> StrList;
+    bool NeedSave = false;
+    SaveDialogSetup SaveDlg;
+    int format = Text;
+    // The window the dialogs belong to.
+    QWidget *parent = nullptr;
+
+    void SetExportDefaults();
+    void RunExport();
+    // Saves StrList to the file (CR LF after every line) and frees it; false when that failed.
+    bool SaveExportList(const QString &fileName);
+    // Fills the first worksheet of the workbook file with NewDS and saves it; nothing when NewDS is not open.
+    void WriteExcelExport(const QString &fileName);
+    // "Export": the defaults, the writer, the save step. The window closes afterwards.
+    void Export();
+
+    // Shows the dialog and remembers its folder for the next export; empty when cancelled.
+    QString execSaveDlg();
+
+private:
+    void WriteXMLExport();
+    void ExcelExport();
+    void BlobExport();
+};
