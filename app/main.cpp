@@ -16,6 +16,7 @@
 #include "shell/plugins/TPlugForm.h"
 #include "transfer/import/TImpWzd.h"
 #include "workbench/builder/TSQLBuilderForm.h"
+#include "workbench/completion/TFormCode.h"
 #include "workbench/files/EditorFiles.h"
 #include "workbench/files/RecentFiles.h"
 #include "workbench/history/THistoryForm.h"
@@ -27,6 +28,7 @@
 #include "workbench/results/ResultHost.h"
 #include "workbench/results/TExForm.h"
 #include "workbench/rewrite/EditorRewriteCommands.h"
+#include "workbench/snippets/TPatternForm.h"
 #include "workbench/sqlform/SqlFormHost.h"
 #include "workbench/sqlform/TSQLForm.h"
 #include "workbench/table/THideForm.h"
@@ -144,6 +146,7 @@ void registerWindows()
     ConnectionPane::registerWindow();
     TableDesignerWindow::registerWindow(&DatasetHelpers::FieldTypeToSQLName);
     TPlugForm::registerWindow();
+    TPatternForm::registerWindow();
     TImpWzd::registerWindow();
     registerTableWindows();
 }
@@ -284,6 +287,8 @@ int main(int argc, char **argv)
     registerWindows();
 
     TAForm form;
+    // The completion popup reads its word file at start, once the data folder is known.
+    TFormCode::install();
     installOptionsConnections();
     TaCfgForm::install(&form);
     SqlFormHost::instance().showOptions = [](int page) { FormFactory::Configuration(page); };

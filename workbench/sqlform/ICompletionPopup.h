@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QString>
 
+class QWidget;
+
 // The code-completion window as the editor tabs drive it: one window shared by every editor. The editor
 // routes its keys here; the window itself lists and inserts the entries.
 class ICompletionPopup
@@ -18,6 +20,8 @@ public:
     virtual QString EnteredCode() const = 0;
     virtual void setEnteredCode(const QString &text) = 0;
     virtual void setConnectionName(const QString &name) = 0;
+    // The editor tab that completion runs for (its text, caret and connection).
+    virtual void setEditor(QWidget *) {}
     // Refreshes the list for the typed text.
     virtual void refreshList() = 0;
     // Loads the lists for the typed text (the "Code completion" command).

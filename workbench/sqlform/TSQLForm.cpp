@@ -720,6 +720,7 @@ void TSQLForm::CodeCompletionExecute()
         typed = WordAtCaret().toUpper();
     popup->setEnteredCode(typed);
     popup->setConnectionName(GetDBName());
+    popup->setEditor(this);
     popup->loadLists();
     if (!popup->isShowing())
         popup->showPopup();
@@ -898,6 +899,7 @@ bool TSQLForm::editorKeyPress(QKeyEvent *event)
         const QString code = typed == u"-" || typed == u"_" ? QStringLiteral("_") : typed.toUpper();
         popup->setEnteredCode(popup->EnteredCode() + code);
         popup->setConnectionName(GetDBName());
+        popup->setEditor(this);
         popup->refreshList();
     }
 

@@ -1,0 +1,429 @@
+#include "workbench/snippets/TPatternForm.h"
+
+#include "foundation/settings/DataDir.h"
+#include "foundation/text/Translation.h"
+#include "shell/ActionTable.h"
+#include "shell/FormControl.h"
+#include "shell/FormFactory.h"
+#include "shell/SlotGuard.h"
+#include "shell/TAForm.h"
+#include "shell/commands/MainCommands.h"
+#include "workbench/editor/SyntaxEditor.h"
+#include "workbench/editor/TAnalizerDataModule.h"
+#include "workbench/snippets/SnippetFiles.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tr_(const char *text)
+{
+    return Translation::TranslateText(QString::fromUtf8(text));
+}
+
+std::optional<QString> askText(QWidget *parent, const QString &caption, const QString &prompt, const QString &value)
+{
+    if (const auto &ask = TPatternForm::host().askText)
+        return ask(caption, prompt, value);
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+bool confirm(QWidget *parent, const QString &question)
+{
+    if (const auto &ask = TPatternForm::host().confirm)
+        return ask(question);
+    return QMessageBox::question(parent, QString(), question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void inform(QWidget *parent, const QString &text)
+{
+    if (const auto &show = TPatternForm::host().message)
+        show(text);
+    else
+        QMessageBox::information(parent, QString(), text);
+}
+
+QTreeWidgetItem *newNode(const QString &text, int image)
+{
+    auto *node = new QTreeWidgetItem({text});
+    node->setData(0, TPatternForm::ImageRole, image);
+    node->setIcon(0, QIcon::fromTheme(image == TPatternForm::FolderImage ? QStringLiteral("folder")
+                                                                         : QStringLiteral("text-x-generic")));
+    return node;
+}
+
+int imageOf(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, TPatternForm::ImageRole).toInt() : -1;
+}
+
+QDialog *&templateDialog()
+{
+    static QDialog *dialog = nullptr;
+    return dialog;
+}
+
+} // namespace
+
+TPatternForm::Host &TPatternForm::host()
+{
+    static Host instance;
+    return instance;
+}
+
+TPatternForm::TPatternForm(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(ComponentName);
+    setWindowTitle(tr_("Code snippets"));
+
+    CodeTree = new QTreeWidget(this);
+    CodeTree->setObjectName(QStringLiteral("CodeTree"));
+    CodeTree->setHeaderHidden(true);
+    CodeTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    CodeTree->installEventFilter(this);
+    connect(CodeTree, &QTreeWidget::currentItemChanged, this,
+            guarded([this](QTreeWidgetItem *node) { preview(node); }));
+    connect(CodeTree, &QTreeWidget::itemClicked, this, guarded([this](QTreeWidgetItem *node) { preview(node); }));
+    connect(CodeTree, &QTreeWidget::itemDoubleClicked, this, guarded([this] { InsertTemplateExecute(); }));
+
+    CodeView = new SyntaxEditor(this);
+    CodeView->setObjectName(QStringLiteral("CodeView"));
+    CodeView->applyStyles(TAnalizerDataModule::instance().RealAnalyzer);
+    CodeView->setWordWrap(true);
+    CodeView->setReadOnly(true);
+    connect(&TAnalizerDataModule::instance().RealAnalyzer, &SyntaxStyleModel::stylesChanged, this,
+            [this] { CodeView->applyStyles(TAnalizerDataModule::instance().RealAnalyzer); });
+
+    createActions();
+
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(CodeTree);
+    split->addWidget(CodeView);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar);
+    layout->addWidget(split);
+}
+
+TPatternForm::~TPatternForm() = default;
+
+void TPatternForm::createActions()
+{
+    Actions = new ActionTable(this);
+    // The keys live on the tree (panelKey): as window shortcuts they would clash with the main window's.
+    const auto add = [this](const char *name, const char *caption, const char *hint, const char *key,
+                            void (TPatternForm::*handler)()) {
+        QString text = tr_(caption);
+        if (*key)
+            text += QLatin1Char('\t') + QString::fromLatin1(key);
+        return Actions->add({QString::fromLatin1(name), text, tr_(hint), {}, -1, 0, [this, handler](QAction *) {
+                                 (this->*handler)();
+                             }});
+    };
+    QAction *reload = add("Reload", "Reload", "Refresh list", "F5", &TPatternForm::ReloadExecute);
+    add("ExpandAll", "Expand all", "Expand all", "", &TPatternForm::ExpandAllExecute);
+    add("CollapseAll", "Collapse all", "Collapse all", "", &TPatternForm::CollapseAllExecute);
+    add("DeleteTemplate", "Delete template", "Delete template", "", &TPatternForm::DeleteTemplateExecute);
+    add("RenameTemplate", "Rename template", "Rename template", "F2", &TPatternForm::RenameTemplateExecute);
+    add("InsertTemplate", "Insert template to SQL Editor", "Insert template to SQL Editor", "",
+        &TPatternForm::InsertTemplateExecute);
+    add("NewTemplate", "New template", "Create new template", "Ctrl+N", &TPatternForm::NewTemplateExecute);
+
+    toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("ToolBar"));
+    auto *reloadButton = new QToolButton(toolBar);
+    reloadButton->setDefaultAction(reload);
+    auto *reloadMenu = new QMenu(reloadButton);
+    reloadMenu->addAction(action(QStringLiteral("ExpandAll")));
+    reloadMenu->addAction(action(QStringLiteral("CollapseAll")));
+    reloadButton->setMenu(reloadMenu);
+    reloadButton->setPopupMode(QToolButton::MenuButtonPopup);
+    toolBar->addWidget(reloadButton);
+    popupMenu = new QMenu(this);
+    popupMenu->addAction(reload);
+    for (const char *name : {"DeleteTemplate", "RenameTemplate", "InsertTemplate"}) {
+        toolBar->addAction(action(QString::fromLatin1(name)));
+        popupMenu->addAction(action(QString::fromLatin1(name)));
+    }
+    // The main window's own snippet commands sit here too.
+    if (TAForm *main = FormControl::MainForm(); main && main->actLst) {
+        toolBar->addSeparator();
+        popupMenu->addSeparator();
+        for (const char *name : {"Snapshot", "SnapshotDir"}) {
+            if (QAction *command = main->actLst->action(QString::fromLatin1(name))) {
+                toolBar->addAction(command);
+                popupMenu->addAction(command);
+            }
+        }
+    }
+    connect(CodeTree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { popupMenu->popup(CodeTree->viewport()->mapToGlobal(pos)); });
+}
+
+QAction *TPatternForm::action(const QString &name) const
+{
+    return Actions->action(name);
+}
+
+QString TPatternForm::GetTempaltesDir()
+{
+    return SnippetFiles::GetTempaltesDir();
+}
+
+// ---- the tree ----
+
+void TPatternForm::fill(const QString &folder, QTreeWidgetItem *parent)
+{
+    for (const QString &name : SnippetFiles::entries(folder)) {
+        const QString path = folder + u'/' + name;
+        const bool isFolder = QFileInfo(path).isDir();
+        QTreeWidgetItem *node = newNode(name, isFolder ? FolderImage : FileImage);
+        if (parent)
+            parent->addChild(node);
+        else
+            CodeTree->addTopLevelItem(node);
+        if (isFolder)
+            fill(path, node);
+    }
+}
+
+QString TPatternForm::nodePath(const QTreeWidgetItem *node)
+{
+    QStringList parts;
+    for (; node; node = node->parent())
+        parts.prepend(node->text(0));
+    return parts.join(u'/');
+}
+
+QString TPatternForm::nodeFile(const QTreeWidgetItem *node)
+{
+    return GetTempaltesDir() + nodePath(node);
+}
+
+int TPatternForm::levelOf(const QTreeWidgetItem *node)
+{
+    int level = -1;
+    for (; node; node = node->parent())
+        ++level;
+    return level;
+}
+
+QStringList TPatternForm::GetTemplates() const
+{
+    QStringList names;
+    for (QTreeWidgetItemIterator it(CodeTree); *it; ++it) {
+        if ((*it)->parent() && (*it)->parent()->text(0) == QLatin1String("Templates"))
+            names.append((*it)->text(0));
+    }
+    return names;
+}
+
+void TPatternForm::preview(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    const QString file = nodeFile(node);
+    if (QFileInfo(file).isFile())
+        CodeView->setText(SnippetFiles::readSnippet(file).join(u'\n'));
+}
+
+void TPatternForm::Find(const QString &text)
+{
+    for (QTreeWidgetItemIterator it(CodeTree); *it; ++it) {
+        if ((*it)->text(0).contains(text, Qt::CaseInsensitive)) {
+            CodeTree->setCurrentItem(*it);
+            preview(*it);
+            return;
+        }
+    }
+}
+
+// ---- commands ----
+
+void TPatternForm::ReloadExecute()
+{
+    CodeTree->clear();
+    const QString folder = GetTempaltesDir();
+    fill(folder.endsWith(u'/') ? folder.chopped(1) : folder, nullptr);
+    CodeTree->expandAll();
+}
+
+void TPatternForm::ExpandAllExecute()
+{
+    CodeTree->expandAll();
+}
+
+void TPatternForm::CollapseAllExecute()
+{
+    CodeTree->collapseAll();
+}
+
+void TPatternForm::DeleteTemplateExecute()
+{
+    QTreeWidgetItem *node = CodeTree->currentItem();
+    if (imageOf(node) != FileImage)
+        return;
+    if (!confirm(this, tr_("Delete selected?")))
+        return;
+    // A file that cannot be deleted comes back with the next reload.
+    QFile::remove(nodeFile(node));
+    delete node;
+}
+
+void TPatternForm::RenameTemplateExecute()
+{
+    QTreeWidgetItem *node = CodeTree->currentItem();
+    if (imageOf(node) == FileImage) {
+        const std::optional<QString> name = askText(this, tr_("Rename"), tr_("Enter new name"), node->text(0));
+        // A failed rename shows as the old name after the reload.
+        if (name && SnippetFiles::isPlainFileName(*name)) {
+            const QString file = nodeFile(node);
+            QFile::rename(file, QFileInfo(file).absolutePath() + u'/' + *name);
+        }
+    }
+    ReloadExecute();
+}
+
+void TPatternForm::InsertTemplateExecute()
+{
+    const QTreeWidgetItem *node = CodeTree->currentItem();
+    // Only a file's text is previewed: a folder would hand on the text shown before.
+    if (!node || levelOf(node) != 1 || imageOf(node) != FileImage)
+        return;
+    QString text = CodeView->text();
+    if (const auto &expand = FormFactory::host().expandMacros)
+        text = expand(text);
+    FormFactory::SQLUpdate(text, QString(), false);
+    emit templateInserted();
+}
+
+void TPatternForm::NewTemplateExecute()
+{
+    if (const std::optional<QString> name = askText(this, tr_("New item"), tr_("Enter name"), QString())) {
+        const QString fileName = SnippetFiles::newModuleFileName();
+        FormFactory::SaveSQLToFile(DataDir::AddTrailingBackslash(DataDir::GetDataDir()) + fileName);
+        SnippetFiles::appendModule(*name, fileName);
+    }
+    ReloadExecute();
+}
+
+void TPatternForm::CreateNewSnapshot(const QString &script)
+{
+    if (script.isEmpty())
+        return;
+    const QString proposed = SnippetFiles::snapshotName(QDateTime::currentDateTime());
+    const std::optional<QString> name = askText(this, tr_("Add template"), tr_("Enter file name:"), proposed);
+    if (!name)
+        return;
+    SnippetFiles::writeSnapshot(*name, script);
+    inform(this, tr_("Snapshot ") + *name + tr_(" created!") + u' ');
+}
+
+// ---- keys and showing ----
+
+bool TPatternForm::panelKey(const QKeyEvent *event) const
+{
+    const QKeyCombination key = event->keyCombination();
+    return key == QKeyCombination(Qt::Key_F5) || key == QKeyCombination(Qt::Key_F2) ||
+           key == QKeyCombination(Qt::ControlModifier, Qt::Key_N);
+}
+
+void TPatternForm::runKey(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_F5:
+        ReloadExecute();
+        break;
+    case Qt::Key_F2:
+        RenameTemplateExecute();
+        break;
+    default:
+        NewTemplateExecute();
+        break;
+    }
+}
+
+bool TPatternForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == CodeTree) {
+        if (event->type() == QEvent::ShortcutOverride && panelKey(static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && panelKey(static_cast<QKeyEvent *>(event))) {
+            SlotGuard::run([&] { runKey(static_cast<QKeyEvent *>(event)); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPatternForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    SlotGuard::run([this] { ReloadExecute(); });
+}
+
+// ---- the program's instances ----
+
+TPatternForm *TPatternForm::panel()
+{
+    TAForm *main = FormControl::MainForm();
+    return main ? qobject_cast<TPatternForm *>(main->toolWindow(ComponentName)) : nullptr;
+}
+
+void TPatternForm::CreateSQLTemplate()
+{
+    if (TPatternForm *snippets = panel()) {
+        snippets->CreateNewSnapshot(FormFactory::GetSQL());
+        snippets->ReloadExecute();
+    }
+}
+
+void TPatternForm::showTemplateDialog()
+{
+    QDialog *&dialog = templateDialog();
+    if (!dialog) {
+        dialog = new QDialog(FormControl::MainForm());
+        dialog->setWindowTitle(tr_("New from template"));
+        dialog->resize(500, 450);
+        auto *snippets = new TPatternForm(dialog);
+        auto *layout = new QVBoxLayout(dialog);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(snippets);
+        connect(snippets, &TPatternForm::templateInserted, dialog, &QDialog::accept);
+    }
+    dialog->exec();
+}
+
+void TPatternForm::registerWindow()
+{
+    FormControl::ToolWindowCreator creator;
+    creator.create = [](TAForm &) -> QWidget * { return new TPatternForm; };
+    creator.afterCreate = [](QWidget *window) {
+        if (auto *snippets = qobject_cast<TPatternForm *>(window))
+            snippets->ReloadExecute();
+    };
+    FormControl::registerToolWindow(ComponentName, creator);
+    MainCommands::setHandler(QStringLiteral("Snapshot"), [](QAction *) { CreateSQLTemplate(); });
+    MainCommands::setHandler(QStringLiteral("NewTemplate"), [](QAction *) { showTemplateDialog(); });
+}
