@@ -15,6 +15,7 @@
 #include "shell/options/TaCfgForm.h"
 #include "shell/plugins/TPlugForm.h"
 #include "transfer/import/TImpWzd.h"
+#include "transfer/wizard/TWzdExt.h"
 #include "workbench/builder/TSQLBuilderForm.h"
 #include "workbench/completion/TFormCode.h"
 #include "workbench/files/EditorFiles.h"
@@ -148,6 +149,7 @@ void registerWindows()
     TPlugForm::registerWindow();
     TPatternForm::registerWindow();
     TImpWzd::registerWindow();
+    TWzdExt::registerWindow();
     registerTableWindows();
 }
 

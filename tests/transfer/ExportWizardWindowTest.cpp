@@ -1,6 +1,6 @@
 #include "foundation/controls/TGradient.h"
 #include "shell/FormControl.h"
-#include "shell/commands/MainCommands.h"
+#include "shell/FormFactory.h"
 #include "tests/transfer/ExportWizardFixture.h"
 #include "tests/transfer/QtPrinters.h"
 #include "transfer/wizard/TWzdExt.h"
@@ -142,13 +142,25 @@ TEST_F(ExportWindow, NoDatasetShowsNothing)
     EXPECT_FALSE(TWzdExt::instance()->isVisible());
 }
 
-TEST_F(ExportWindow, RegistrationGivesTheExportCommandAndTheTemplate)
+TEST_F(ExportWindow, ExportCommandOpensTheWindowForTheActiveData)
+{
+    TWzdExt::registerWindow();
+    ASSERT_TRUE(FormFactory::host().exportWizard);
+    answer = dir.file("out.sql");
+    QTimer::singleShot(0, [] {
+        TWzdExt::instance()->setFormatIndex(ExportWizard::InsertScript);
+        TWzdExt::instance()->NextBtn->click();
+    });
+    FormFactory::host().exportWizard(open("SELECT id FROM items WHERE id = 1"));
+    FormFactory::host().exportWizard = {};
+    EXPECT_EQ(contents(answer), "INSERT INTO ExportTable VALUES (1);\r\n");
+}
+
+TEST_F(ExportWindow, FirstShowingWritesAMissingTemplate)
 {
     QFile::remove(ExportWizard::templatePath());
-    TWzdExt::registerWindow();
-    EXPECT_TRUE(MainCommands::hasHandler("Extract"));
-    EXPECT_TRUE(QFile::exists(ExportWizard::templatePath()));
-    MainCommands::removeHandler("Extract");
+    TWzdExt::instance();
+    EXPECT_EQ(XlsxWorkbook::load(ExportWizard::templatePath()).sheetCount(), 1);
 }
 
 } // namespace

@@ -3,9 +3,7 @@
 #include "foundation/controls/TGradient.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
-#include "shell/commands/MainCommands.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -126,8 +124,12 @@ void TWzdExt::keyPressEvent(QKeyEvent *event)
 TWzdExt *TWzdExt::instance(QWidget *parent)
 {
     QPointer<TWzdExt> &window = theInstance();
-    if (!window)
+    if (!window) {
+        // The template ships in the data folder; one that went missing is written again. Not earlier: the data
+        // folder is only known once the main window has decided on portable mode.
+        SlotGuard::run([] { ExportWizard::ensureTemplate(); });
         window = new TWzdExt(parent);
+    }
     return window;
 }
 
@@ -155,7 +157,7 @@ void TWzdExt::showExportWizard(QWidget *parent)
 
 void TWzdExt::registerWindow()
 {
-    // The template ships with the program; a missing one is written again at start.
-    SlotGuard::run([] { ExportWizard::ensureTemplate(); });
-    MainCommands::setHandler(QStringLiteral("Extract"), [](QAction *) { showExportWizard(); });
+    FormFactory::host().exportWizard = [](TCustomADODataSet &dataSet) {
+        showFor(&dataSet, QApplication::activeWindow());
+    };
 }

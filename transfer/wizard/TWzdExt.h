@@ -38,14 +38,14 @@ public:
     QPushButton *NextBtn;
     QPushButton *CloseBtn;
 
-    // The window of the run, made on first use.
+    // The window of the run, made on first use (which also writes a missing template workbook).
     static TWzdExt *instance(QWidget *parent = nullptr);
     static void resetInstance();
     // Shows the window modally for the dataset; nothing without one. The import/export command's entry point.
     static void showFor(TCustomADODataSet *dataSet, QWidget *parent);
     // The same for the active tab's data: the open table of a table window, the result of an editor.
     static void showExportWizard(QWidget *parent = nullptr);
-    // The "Extract" command of the main window, and the template workbook in the data folder.
+    // The document-tab manager's import/export command opens the window through this.
     static void registerWindow();
 
 protected:
