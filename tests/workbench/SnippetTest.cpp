@@ -1,6 +1,7 @@
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/DataDir.h"
 #include "foundation/text/FileError.h"
+#include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "tests/support/TempDir.h"
 #include "workbench/editor/SyntaxEditor.h"
@@ -31,6 +32,8 @@ protected:
     {
         DataDir::SetFolders({QString(), m_dir.path(), m_dir.path()});
         Cfg::Reset();
+        // Earlier tests of the binary may have left it on; the snippet must only open, not run.
+        Cfg::SetBool("AutoSQL", false);
         data = DataDir::AddTrailingBackslash(DataDir::GetDataDir());
         templates = data + "templates/";
         writeTemplate("top.sql", "level zero");
@@ -39,6 +42,8 @@ protected:
         writeTemplate("Oracle/Templates/inner.sql", "inner");
         writeTemplate("Misc/templates/lower.sql", "lower");
 
+        previousErrors =
+            FormControl::setErrorHandler([this](const QString &message, const QString &) { errors.append(message); });
         TPatternForm::host() = TPatternForm::Host();
         TPatternForm::host().askText = [this](const QString &caption, const QString &prompt, const QString &value) {
             asked.append(caption + "|" + prompt + "|" + value);
@@ -67,6 +72,8 @@ protected:
 
     void TearDown() override
     {
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        FormControl::setErrorHandler(previousErrors);
         window.reset();
         FormFactory::reset();
         strip.reset();
@@ -118,6 +125,8 @@ protected:
     bool yes = true;
     QStringList asked;
     QStringList messages;
+    QStringList errors;
+    FormControl::ErrorHandler previousErrors;
 };
 
 TEST_F(SnippetTest, ShowingReadsTheFolderAsATree)
