@@ -17,6 +17,7 @@
 #include "transfer/import/TImpWzd.h"
 #include "transfer/wizard/TWzdExt.h"
 #include "workbench/builder/TSQLBuilderForm.h"
+#include "workbench/describe/TIForm.h"
 #include "workbench/completion/TFormCode.h"
 #include "workbench/files/EditorFiles.h"
 #include "workbench/files/RecentFiles.h"
@@ -147,6 +148,7 @@ void registerWindows()
     ConnectionPane::registerWindow();
     TableDesignerWindow::registerWindow(&DatasetHelpers::FieldTypeToSQLName);
     TPlugForm::registerWindow();
+    TIForm::registerWindow();
     TPatternForm::registerWindow();
     TImpWzd::registerWindow();
     TWzdExt::registerWindow();
