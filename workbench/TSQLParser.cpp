@@ -63,7 +63,7 @@ struct KeywordEntry
     Keyword bit;
 };
 
-// Sorted by name for the binary search.
+// Sorted by name, so that the keywords of one first letter stand together.
 constexpr std::array<KeywordEntry, 38> keywordTable{{
     {"ALTER", kwAlter},
     {"ANALYZE", kwAnalyze},
@@ -118,15 +118,35 @@ constexpr bool tableIsSorted()
 static_assert(tableIsSorted());
 
 // Surrogates count as word characters so that a character outside the basic plane never splits a word.
-bool isWordChar(QChar c)
+constexpr std::array<bool, 128> asciiWordChars = [] {
+    std::array<bool, 128> word{};
+    for (int c = 0; c < 128; ++c)
+        word[std::size_t(c)] = QChar::isLetterOrNumber(char32_t(c)) || c == '_' || c == '$' || c == '#';
+    return word;
+}();
+
+inline bool isWordChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#' || c.isSurrogate();
+    const char16_t u = c.unicode();
+    return u < 128 ? asciiWordChars[u] : c.isLetterOrNumber() || c.isSurrogate();
 }
 
 bool isWhiteSpace(QChar c)
 {
     return c.unicode() <= 32;
 }
+
+// Where the keywords of each first letter start in the table, so that a word is compared with a few of them.
+constexpr std::array<std::uint8_t, 27> letterStarts = [] {
+    std::array<std::uint8_t, 27> starts{};
+    std::size_t at = 0;
+    for (int letter = 0; letter <= 26; ++letter) {
+        while (at < keywordTable.size() && keywordTable[at].name[0] - 'A' < letter)
+            ++at;
+        starts[std::size_t(letter)] = std::uint8_t(at);
+    }
+    return starts;
+}();
 
 KeywordMask keywordOf(QStringView word)
 {
@@ -143,9 +163,12 @@ KeywordMask keywordOf(QStringView word)
             return 0;
     }
     const std::string_view key(upper, std::size_t(word.size()));
-    const auto it = std::lower_bound(keywordTable.begin(), keywordTable.end(), key,
-                                     [](const KeywordEntry &e, std::string_view k) { return e.name < k; });
-    return (it != keywordTable.end() && it->name == key) ? KeywordMask(it->bit) : 0;
+    const std::size_t letter = std::size_t(upper[0] - 'A');
+    for (std::size_t i = letterStarts[letter]; i < letterStarts[letter + 1]; ++i) {
+        if (keywordTable[i].name == key)
+            return KeywordMask(keywordTable[i].bit);
+    }
+    return 0;
 }
 
 bool has(KeywordMask m, KeywordMask bits)
@@ -376,6 +399,8 @@ private:
     // Remembers enough of a line to see whether it is a lone "/" or "GO" delimiter line.
     void noteLineCode(QStringView part)
     {
+        if (!m_split)
+            return;
         if (m_lineParts == 0)
             m_lineFirst = part.size() <= 2 ? part.toString() : QString();
         ++m_lineParts;
@@ -410,11 +435,60 @@ private:
     QString m_lineFirst;
 };
 
-KeywordMask keywordsOf(const QString &text)
+// The keywords of a whole text in one loop over its characters: what KeywordScanner collects without statement
+// splitting, which needs no lines and no tokens. Comments are passed over, quoted texts end a pending word.
+KeywordMask keywordsOf(QStringView text)
 {
-    KeywordScanner scanner(false);
-    scanner.scan(text);
-    return scanner.mask();
+    const qsizetype n = text.size();
+    KeywordMask mask = 0;
+    KeywordMask pending = 0;
+    const auto settle = [&](bool functionCall) {
+        if (pending != 0 && !functionCall)
+            mask |= pending;
+        pending = 0;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text[i];
+        if (isWordChar(c)) {
+            const qsizetype start = i;
+            while (i < n && isWordChar(text[i]))
+                ++i;
+            settle(false);
+            const KeywordMask bit = keywordOf(text.sliced(start, i - start));
+            if (bit == kwReplace || bit == kwTruncate)
+                pending = bit;
+            else
+                mask |= bit;
+            continue;
+        }
+        const QChar next = i + 1 < n ? text[i + 1] : QChar();
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            settle(false);
+            // A doubled quote stands for itself inside the quotes.
+            for (++i; i < n; ++i) {
+                if (text[i] == c) {
+                    if (i + 1 < n && text[i + 1] == c)
+                        ++i;
+                    else
+                        break;
+                }
+            }
+            i = std::min(i + 1, n);
+        } else if (c == u'-' && next == u'-') {
+            while (i < n && text[i] != u'\r' && text[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && next == u'*') {
+            const qsizetype close = text.indexOf(u"*/", i + 2);
+            i = close < 0 ? n : close + 2;
+        } else {
+            ++i;
+            if (!isWhiteSpace(c))
+                settle(c == u'(');
+        }
+    }
+    settle(false);
+    return mask;
 }
 
 // Line breaks become CR LF and the last line gets one too, as splitting into lines and joining
@@ -455,6 +529,50 @@ qsizetype loneLineBreaks(QStringView text)
             ++i;
     }
     return count;
+}
+
+// DeleteOneLineComment for a text that holds no comment and no CR, in one pass: each line break outside quotes
+// becomes CR LF, and a last line that does not end in one gets it. False, with out untouched, for other texts.
+bool joinedWithoutComments(QStringView text, QString &out)
+{
+    const qsizetype n = text.size();
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r' || ((c == u'-' || c == u'/') && i + 1 < n && text[i + 1] == (c == u'-' ? u'-' : u'*')))
+            return false;
+        breaks += c == u'\n';
+    }
+    out.resize(n + breaks + 2);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    char16_t quote = 0;
+    bool lineOpen = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (quote != 0) {
+            // A doubled quote leaves and enters again, which is the same for line breaks.
+            if (c == quote)
+                quote = 0;
+            *to++ = c;
+            lineOpen = true;
+            continue;
+        }
+        if (c == u'\'' || c == u'"' || c == u'`')
+            quote = c;
+        if (c == u'\n') {
+            *to++ = u'\r';
+            lineOpen = false;
+        } else {
+            lineOpen = true;
+        }
+        *to++ = c;
+    }
+    if (lineOpen) {
+        *to++ = u'\r';
+        *to++ = u'\n';
+    }
+    out.truncate(to - reinterpret_cast<char16_t *>(out.data()));
+    return true;
 }
 
 QList<QStringView> splitLines(QStringView text)
@@ -558,9 +676,9 @@ bool TSQLParser::isSQLCommand(const QString &text)
     return !isSQLEmpty(text) && getSQLCommandType(text) != u"UNKNOWN";
 }
 
-QString TSQLParser::getSQLCommandType(const QString &sqlscript)
+QString TSQLParser::getSQLCommandType(QStringView sqlscript)
 {
-    return kindName(commandKind(keywordsOf(sqlscript), isSQLEmpty(sqlscript)));
+    return kindName(commandKind(keywordsOf(sqlscript), sqlscript.size() < 5));
 }
 
 QString TSQLParser::getSQLType(const QString &text)
@@ -594,8 +712,10 @@ QString TSQLParser::DeleteString(const QString &text)
     return out;
 }
 
-QString TSQLParser::DeleteOneLineComment(const QString &text)
+QString TSQLParser::DeleteOneLineComment(QStringView text)
 {
+    if (QString quick; joinedWithoutComments(text, quick))
+        return quick;
     QString out;
     out.reserve(text.size() + loneLineBreaks(text) + 2);
     bool lineOpen = false;

@@ -25,11 +25,11 @@ public:
     static bool isDangerCode(const QString &text);
     static bool isSQLCommand(const QString &text);
 
-    static QString getSQLCommandType(const QString &sqlscript);
+    static QString getSQLCommandType(QStringView sqlscript);
     static QString getSQLType(const QString &text);
 
     static QString DeleteString(const QString &text);
-    static QString DeleteOneLineComment(const QString &text);
+    static QString DeleteOneLineComment(QStringView text);
     static QString DeleteComment(const QString &text);
     static QString DeleteAllComments(const QString &text);
     static QString DeleteEmptyLines(const QString &text);

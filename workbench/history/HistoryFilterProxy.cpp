@@ -31,8 +31,18 @@ bool HistoryFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) co
     if (!m_active)
         return true;
     const auto *history = static_cast<const HistoryModel *>(sourceModel());
-    const HistoryModel::Row &row = history->row(sourceRow);
-    if (row.subItems.size() > 1 && !m_kinds.passes(row.subItems.at(1)))
+    if (history->subItemCount(sourceRow) > 1 && !m_kinds.passes(history->subItem(sourceRow, 1)))
         return false;
-    return !(row.subItems.size() > 3 && m_hiddenConnections.contains(row.subItems.at(3)));
+    return !(history->subItemCount(sourceRow) > 3 && m_hiddenConnections.contains(history->subItem(sourceRow, 3)));
+}
+
+bool HistoryFilterProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    // Every column holds text: comparing it in place spares two copies per comparison.
+    const auto *history = qobject_cast<const HistoryModel *>(sourceModel());
+    if (!history || isSortLocaleAware() || sortRole() != Qt::DisplayRole || left.model() != history ||
+        right.model() != history)
+        return QSortFilterProxyModel::lessThan(left, right);
+    return history->textAt(left.row(), left.column())
+               .compare(history->textAt(right.row(), right.column()), sortCaseSensitivity()) < 0;
 }

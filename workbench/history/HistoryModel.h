@@ -5,12 +5,15 @@
 #include <QIcon>
 #include <QList>
 #include <QStringList>
+#include <QStringView>
 
-#include <algorithm>
+#include <array>
 #include <functional>
 
 // The rows of the query history: a caption (the start time) and five sub-items (statement, kind, result,
-// connection, elapsed time), plus the row's icon number. A flat table so that 10^5 rows stay cheap.
+// connection, elapsed time), plus the row's icon number. Rows are kept compact so that 10^5 of them cost a few
+// megabytes: statements are written one after another into large text blocks, and the other texts, which
+// mostly repeat from row to row, are kept once in a list of values that rows point into.
 class HistoryModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -19,6 +22,7 @@ public:
     enum Column { Timestamp, SqlText, Type, Result, Connection, Length, ColumnCount };
     static constexpr int ImageIndexRole = Qt::UserRole + 1;
 
+    // A row as texts, for reading and writing whole rows.
     struct Row
     {
         QString caption;
@@ -44,24 +48,23 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    const QList<Row> &rows() const { return m_rows; }
-    const Row &row(int index) const { return m_rows.at(index); }
+    QList<Row> rows() const;
+    Row row(int index) const;
+    // The text of a column of a row without a copy; valid until the rows change.
+    QStringView textAt(int row, int column) const;
+    // A sub-item's text; only the statement is copied.
+    QString subItem(int row, int j) const;
+    int subItemCount(int row) const;
+    int imageIndex(int row) const { return m_rows.at(row).imageIndex; }
+
     void append(const Row &row);
-    // Appends count rows, make(i) building the i-th, in one insertion: views and proxies handle a long run of
-    // rows once, and the rows are built in place.
-    template <typename Make> void appendRows(qsizetype count, Make &&make)
-    {
-        if (count <= 0)
-            return;
-        const qsizetype at = m_rows.size();
-        beginInsertRows(QModelIndex(), int(at), int(at + count - 1));
-        if (m_rows.capacity() < at + count)
-            m_rows.reserve(std::max(2 * m_rows.capacity(), at + count));
-        for (qsizetype i = 0; i < count; ++i)
-            m_rows.append(make(i));
-        endInsertRows();
-    }
-    void setRows(QList<Row> rows);
+    // Adds a row of the five sub-items that the list shows only when publish() is called: a script's rows
+    // then reach the views in one insertion.
+    void stage(QStringView statement, const QString &caption, const QString &kind, const QString &outcome,
+               const QString &connection, const QString &elapsed, int imageIndex);
+    int stagedCount() const { return int(m_rows.size()) - m_shown; }
+    void publish();
+    void setRows(const QList<Row> &rows);
     // Removes the rows at these model indexes.
     void removeRowList(QList<int> rows);
     void clear();
@@ -72,10 +75,37 @@ public:
     void setIconProvider(std::function<QIcon(int)> provider) { m_icons = std::move(provider); }
 
 private:
-    QList<Row> m_rows;
+    static constexpr int ValueCount = 5; // caption, kind, result, connection, elapsed
+    struct Stored
+    {
+        qint32 block;
+        qint32 at;
+        qint32 length;
+        // Indexes into m_values, -1 for none.
+        std::array<qint32, ValueCount> values;
+        qint32 imageIndex;
+        // Sub-items beyond the fifth, as an index into m_extras; -1 for none.
+        qint32 extra;
+        qint16 subItemCount;
+    };
+
+    void storeRow(QStringView statement, const std::array<const QString *, ValueCount> &values, int subItemCount,
+                  const QStringList *extra, int imageIndex);
+    qint32 keepValue(int field, const QString &value);
+    void resetStorage();
+    // Rewrites the blocks and values from the rows left once most of them hold removed rows' texts.
+    void compactIfWasteful();
+
+    QList<Stored> m_rows;
+    // Rows at the front that the views know about; the rest are staged.
+    int m_shown = 0;
+    QList<QString> m_blocks;
+    QList<QString> m_values;
+    QList<QStringList> m_extras;
+    std::array<qint32, ValueCount> m_lastValues;
+    qsizetype m_storedChars = 0;
+    qsizetype m_liveChars = 0;
     QString m_highlight;
     Colors m_colors;
     std::function<QIcon(int)> m_icons;
 };
-
-Q_DECLARE_TYPEINFO(HistoryModel::Row, Q_RELOCATABLE_TYPE);

@@ -203,17 +203,11 @@ void THistoryForm::AddToHistory(const QString &statement, const QDateTime &start
     const QString kind = failed ? QStringLiteral("ERROR") : StatementKind::of(statement);
     const QString outcome = failed ? PasswordMask::maskSecrets(result, secrets) : rowsCaption(rows);
 
-    if (m_batchDepth > 0) {
-        holdRow(text, timestampCaption(start), kind, outcome, connection, elapsedCaption(elapsed));
-        return;
-    }
-    HistoryModel::Row row;
-    row.caption = timestampCaption(start);
-    row.subItems = {text, kind, outcome, connection, elapsedCaption(elapsed)};
-    row.imageIndex = iconForKind(kind);
-    m_model->append(row);
-    showResult(outcome);
-    m_view->scrollToBottom();
+    m_model->stage(text, timestampCaption(start), kind, outcome, connection, elapsedCaption(elapsed),
+                   iconForKind(kind));
+    m_heldOutcome = outcome;
+    if (m_batchDepth == 0)
+        showHeldRows();
 }
 
 void THistoryForm::beginBatch()
@@ -228,70 +222,11 @@ void THistoryForm::endBatch()
     showHeldRows();
 }
 
-void THistoryForm::holdRow(const QString &text, const QString &caption, const QString &kind, const QString &outcome,
-                           const QString &connection, const QString &elapsed)
-{
-    // Blocks are filled up to the capacity they were given, so they never move once written.
-    constexpr qsizetype blockSize = 32 * 1024;
-    if (m_heldBlocks.isEmpty() || m_heldBlocks.constLast().capacity() - m_heldBlocks.constLast().size() < text.size()) {
-        QString block;
-        block.reserve(std::max(blockSize, text.size()));
-        m_heldBlocks.append(block);
-    }
-    QString &block = m_heldBlocks.last();
-    const HeldRow *previous = m_held.isEmpty() ? nullptr : &m_held.constLast();
-    const HeldRow row{int(m_heldBlocks.size() - 1),
-                      int(block.size()),
-                      int(text.size()),
-                      holdValue(caption, previous ? previous->caption : -1),
-                      holdValue(kind, previous ? previous->kind : -1),
-                      holdValue(outcome, previous ? previous->outcome : -1),
-                      holdValue(connection, previous ? previous->connection : -1),
-                      holdValue(elapsed, previous ? previous->elapsed : -1),
-                      iconForKind(kind)};
-    block += text;
-    m_held.append(row);
-    m_heldOutcome = outcome;
-    // Long scripts go into the list some ten thousand rows at a time: the held rows then stay in a few small
-    // buffers that are used again, and the list's own rows are written once.
-    constexpr qsizetype rowsPerInsertion = 16384;
-    if (m_held.size() >= rowsPerInsertion)
-        insertHeldRows();
-}
-
-int THistoryForm::holdValue(const QString &value, int previous)
-{
-    if (previous >= 0 && m_heldValues.at(previous) == value)
-        return previous;
-    m_heldValues.append(value);
-    return int(m_heldValues.size() - 1);
-}
-
-void THistoryForm::insertHeldRows()
-{
-    if (m_held.isEmpty())
-        return;
-    m_model->appendRows(m_held.size(), [this](qsizetype i) {
-        const HeldRow &held = m_held.at(i);
-        return HistoryModel::Row{m_heldValues.at(held.caption),
-                                 {m_heldBlocks.at(held.block).mid(held.at, held.length), m_heldValues.at(held.kind),
-                                  m_heldValues.at(held.outcome), m_heldValues.at(held.connection),
-                                  m_heldValues.at(held.elapsed)},
-                                 held.imageIndex};
-    });
-    // The buffers keep their room for the next rows.
-    m_held.clear();
-    m_heldValues.clear();
-    m_heldBlocks.resize(1);
-    m_heldBlocks.first().resize(0);
-}
-
 void THistoryForm::showHeldRows()
 {
     if (m_heldOutcome.isNull())
         return;
-    insertHeldRows();
-    m_heldBlocks.clear();
+    m_model->publish();
     showResult(std::exchange(m_heldOutcome, QString()));
     m_view->scrollToBottom();
 }
@@ -372,7 +307,7 @@ void THistoryForm::LoadHistory()
     rows.reserve(stored.size());
     for (const FormState::ListViewRow &item : stored)
         rows.append(HistoryModel::Row{item.caption, item.subItems, item.imageIndex});
-    m_model->setRows(std::move(rows));
+    m_model->setRows(rows);
     m_storedRows = m_model->rowCount();
     m_storedCount = m_storedRows;
 }
@@ -381,8 +316,10 @@ void THistoryForm::SaveHistory()
 {
     QList<FormState::ListViewRow> rows;
     rows.reserve(m_model->rowCount());
-    for (const HistoryModel::Row &row : m_model->rows())
-        rows.append(FormState::ListViewRow{row.caption, row.subItems, false, row.imageIndex});
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        HistoryModel::Row row = m_model->row(i);
+        rows.append(FormState::ListViewRow{std::move(row.caption), std::move(row.subItems), false, row.imageIndex});
+    }
     // Rows are appended at the end, so usually only the new ones are written.
     FormState::saveRows(StorePrefix, rows, false, m_storedRows, m_storedCount);
     m_storedRows = m_model->rowCount();
@@ -620,9 +557,9 @@ void THistoryForm::HistorySearch()
 void THistoryForm::Filter1()
 {
     TFilterForm *form = filterForm();
-    for (const HistoryModel::Row &row : m_model->rows()) {
-        if (row.subItems.size() > 3 && !row.subItem(3).isEmpty())
-            form->addConnection(row.subItem(3));
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        if (m_model->subItemCount(i) > 3 && !m_model->textAt(i, HistoryModel::Connection).isEmpty())
+            form->addConnection(m_model->subItem(i, 3));
     }
     const bool ok = m_host.execFilter ? m_host.execFilter(*form) : form->exec() == QDialog::Accepted;
     if (!ok)

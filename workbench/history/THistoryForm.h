@@ -109,9 +109,6 @@ private:
     void openViewRow(int row);
     void sortByColumn(int column);
     void removeStoredRows();
-    void holdRow(const QString &text, const QString &caption, const QString &kind, const QString &outcome,
-                 const QString &connection, const QString &elapsed);
-    void insertHeldRows();
     void showHeldRows();
     QString timestampCaption(const QDateTime &start);
     QString elapsedCaption(qint64 msecs);
@@ -133,26 +130,7 @@ private:
     int m_storedCount = 0;
     QString m_statusText;
     int m_batchDepth = 0;
-    // Rows held back by a batch, kept small and flat: their statements are copied into large text blocks and
-    // their other texts, which mostly repeat, into one list of values. Strings kept alive one per statement
-    // between the database driver's short-lived allocations fragment the heap and slow every statement down.
-    struct HeldRow
-    {
-        int block;
-        int at;
-        int length;
-        int caption;
-        int kind;
-        int outcome;
-        int connection;
-        int elapsed;
-        int imageIndex;
-    };
-    int holdValue(const QString &value, int previous);
-    QList<HeldRow> m_held;
-    QList<QString> m_heldBlocks;
-    QStringList m_heldValues;
-    // The last held row's result, for the status line; null while no row is held.
+    // The last held row's result, for the status line; null while no row is held back.
     QString m_heldOutcome;
 
     // The texts of the last row, which the next row of a script mostly repeats.

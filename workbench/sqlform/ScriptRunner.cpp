@@ -68,8 +68,8 @@ void ScriptRunner::RunSQL(const QString &text, bool Detect)
 {
     if (!Detect) {
         // Cut nowhere: the split only tells whether the text is a routine.
-        const QList<ScriptPiece> whole = ScriptSplitter::split(text, QString(), m_backslashEscapes);
-        runPieces({ScriptPiece{text, !whole.isEmpty() && whole.front().routine}});
+        const QList<ScriptRange> whole = ScriptSplitter::ranges(text, QString(), m_backslashEscapes);
+        runPieces(text, {ScriptRange{0, text.size(), !whole.isEmpty() && whole.front().routine}});
         return;
     }
     RunMulti(text);
@@ -77,10 +77,10 @@ void ScriptRunner::RunSQL(const QString &text, bool Detect)
 
 void ScriptRunner::RunMulti(const QString &text)
 {
-    runPieces(ScriptSplitter::split(text, m_delimiter, m_backslashEscapes));
+    runPieces(text, ScriptSplitter::ranges(text, m_delimiter, m_backslashEscapes));
 }
 
-void ScriptRunner::runPieces(const QList<ScriptPiece> &pieces)
+void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &pieces)
 {
     struct BatchScope
     {
@@ -105,8 +105,8 @@ void ScriptRunner::runPieces(const QList<ScriptPiece> &pieces)
     // Start times are local times at the offset of the script's start: reading the zone for every statement
     // costs more than a short INSERT.
     const int utcOffset = QDateTime::currentDateTime().offsetFromUtc();
-    for (const ScriptPiece &piece : pieces)
-        runPiece(piece, utcOffset);
+    for (const ScriptRange &piece : pieces)
+        runPiece(QStringView(text).sliced(piece.start, piece.length), piece.routine, utcOffset);
     m_statement.reset();
 }
 
@@ -117,14 +117,14 @@ qint32 ScriptRunner::ExecQuery(const QString &SqlText)
     return clampRows(m_query.ExecSQL());
 }
 
-void ScriptRunner::runPiece(const ScriptPiece &piece, int utcOffset)
+void ScriptRunner::runPiece(QStringView piece, bool routine, int utcOffset)
 {
     // DeleteAllComments in two steps: most statements hold no block comment, and the second pass is skipped.
-    QString statement = TSQLParser::DeleteOneLineComment(piece.text);
+    QString statement = TSQLParser::DeleteOneLineComment(piece);
     if (mayHoldBlockComment(statement))
         statement = TSQLParser::DeleteComment(statement);
     // A PL/SQL body cut at "/" needs the ";" after its END.
-    if (!(piece.routine && m_delimiter != u";") && endsInSemicolon(statement))
+    if (!(routine && m_delimiter != u";") && endsInSemicolon(statement))
         statement = TSQLParser::DeleteLastDelimiter(statement, QStringLiteral(";"));
     if (std::all_of(statement.cbegin(), statement.cend(), [](QChar c) { return c.isSpace(); }))
         return;
@@ -138,11 +138,11 @@ void ScriptRunner::runPiece(const ScriptPiece &piece, int utcOffset)
         const bool counted =
             kind == u"INSERT" || kind == u"UPDATE" || kind == u"DELETE" || kind == u"MERGE" || kind == u"PLAN";
         // A routine is DDL whatever statements its body holds.
-        if (counted && !piece.routine) {
+        if (counted && !routine) {
             m_query.close();
             m_query.setSql(statement);
             rows = execute(m_query.sql(), &m_query.parameters()).rows;
-        } else if (kind == u"SELECT" && !piece.routine) {
+        } else if (kind == u"SELECT" && !routine) {
             rows = m_queries ? m_queries(statement) : execute(statement, nullptr).rows;
         } else {
             // DDL, EXEC, TCL, DCL and statements of no known kind go to the database as commands.

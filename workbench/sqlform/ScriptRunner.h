@@ -60,8 +60,8 @@ public:
 private:
     struct Outcome;
 
-    void runPieces(const QList<ScriptPiece> &pieces);
-    void runPiece(const ScriptPiece &piece, int utcOffset);
+    void runPieces(const QString &text, const QList<ScriptRange> &pieces);
+    void runPiece(QStringView piece, bool routine, int utcOffset);
     QString withoutFinalDelimiter(const QString &sql) const;
     // Runs the statement once; rows it returns go to the result sink.
     Outcome execute(const QString &sql, const TParameters *parameters);

@@ -1,5 +1,7 @@
 #include "workbench/sqlform/ScriptSplitter.h"
 
+#include <array>
+
 namespace {
 
 bool isWordStart(QChar c)
@@ -7,9 +9,17 @@ bool isWordStart(QChar c)
     return c.isLetter() || c == u'_';
 }
 
-bool isWordChar(QChar c)
+constexpr std::array<bool, 128> asciiWordChars = [] {
+    std::array<bool, 128> word{};
+    for (int c = 0; c < 128; ++c)
+        word[std::size_t(c)] = QChar::isLetterOrNumber(char32_t(c)) || c == '_' || c == '$' || c == '#';
+    return word;
+}();
+
+inline bool isWordChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+    const char16_t u = c.unicode();
+    return u < 128 ? asciiWordChars[u] : c.isLetterOrNumber();
 }
 
 bool isBlank(QChar c)
@@ -25,14 +35,14 @@ bool sameWord(QStringView word, QLatin1StringView keyword)
 class Splitter
 {
 public:
-    Splitter(const QString &text, const QString &delimiter, bool backslashEscapes)
+    Splitter(QStringView text, const QString &delimiter, bool backslashEscapes)
         : m_text(text)
         , m_delimiter(delimiter.trimmed().isEmpty() ? delimiter : delimiter.trimmed())
         , m_lineDelimiter(ScriptSplitter::isLineDelimiter(delimiter))
         , m_backslashEscapes(backslashEscapes)
     {}
 
-    QList<ScriptPiece> run()
+    QList<ScriptRange> run()
     {
         const qsizetype n = m_text.size();
         qsizetype i = 0;
@@ -48,7 +58,7 @@ public:
                             continue;
                         }
                     }
-                } else if (QStringView(m_text).sliced(i).startsWith(m_delimiter)) {
+                } else if (m_text[i] == m_delimiter.front() && m_text.sliced(i).startsWith(m_delimiter)) {
                     cut(i);
                     i += m_delimiter.size();
                     m_pieceStart = i;
@@ -69,7 +79,7 @@ private:
         qsizetype i = lineStart;
         while (i < n && isBlank(m_text.at(i)))
             ++i;
-        if (QStringView(m_text).sliced(i).left(m_delimiter.size()).compare(m_delimiter, Qt::CaseInsensitive) != 0)
+        if (m_text.sliced(i).left(m_delimiter.size()).compare(m_delimiter, Qt::CaseInsensitive) != 0)
             return -1;
         i += m_delimiter.size();
         while (i < n && isBlank(m_text.at(i)))
@@ -114,7 +124,7 @@ private:
             qsizetype end = i + 1;
             while (end < n && isWordChar(m_text.at(end)))
                 ++end;
-            word(QStringView(m_text).sliced(i, end - i), end);
+            word(m_text.sliced(i, end - i), end);
             return end;
         }
         if (c.isDigit()) {
@@ -160,7 +170,7 @@ private:
         }
         if (j >= n || m_text.at(j) != u'$')
             return -1;
-        const QStringView tag = QStringView(m_text).sliced(i, j - i + 1);
+        const QStringView tag = m_text.sliced(i, j - i + 1);
         const qsizetype end = m_text.indexOf(tag, j + 1);
         return end < 0 ? n : end + tag.size();
     }
@@ -174,7 +184,7 @@ private:
         qsizetype end = i;
         while (end < n && isWordChar(m_text.at(end)))
             ++end;
-        return QStringView(m_text).sliced(i, end - i);
+        return m_text.sliced(i, end - i);
     }
 
     void word(QStringView w, qsizetype end)
@@ -216,7 +226,7 @@ private:
     void cut(qsizetype at)
     {
         if (m_content)
-            m_pieces.append(ScriptPiece{m_text.mid(m_pieceStart, at - m_pieceStart), m_routine});
+            m_pieces.append(ScriptRange{m_pieceStart, at - m_pieceStart, m_routine});
         m_content = false;
         m_words = 0;
         m_create = false;
@@ -224,11 +234,11 @@ private:
         m_depth = 0;
     }
 
-    const QString &m_text;
+    const QStringView m_text;
     const QString m_delimiter;
     const bool m_lineDelimiter;
     const bool m_backslashEscapes;
-    QList<ScriptPiece> m_pieces;
+    QList<ScriptRange> m_pieces;
     qsizetype m_pieceStart = 0;
     bool m_content = false;
     int m_words = 0;
@@ -240,6 +250,14 @@ private:
 } // namespace
 
 QList<ScriptPiece> ScriptSplitter::split(const QString &script, const QString &delimiter, bool backslashEscapes)
+{
+    QList<ScriptPiece> pieces;
+    for (const ScriptRange &range : ranges(script, delimiter, backslashEscapes))
+        pieces.append(ScriptPiece{script.mid(range.start, range.length), range.routine});
+    return pieces;
+}
+
+QList<ScriptRange> ScriptSplitter::ranges(QStringView script, const QString &delimiter, bool backslashEscapes)
 {
     return Splitter(script, delimiter, backslashEscapes).run();
 }

@@ -12,6 +12,14 @@ struct ScriptPiece
     bool routine = false;
 };
 
+// Where a statement lies in its script, for running it without copying it out first.
+struct ScriptRange
+{
+    qsizetype start = 0;
+    qsizetype length = 0;
+    bool routine = false;
+};
+
 // Cuts a script into statements in one pass. A delimiter counts only outside quoted strings and identifiers,
 // comments, dollar-quoted bodies and the BEGIN ... END body of a routine; a delimiter that is a word or "/"
 // ("go", "/") counts only alone on its line, in any letter case. The text after the last delimiter is a
@@ -23,6 +31,8 @@ public:
 
     // backslashEscapes: "\" escapes the next character inside '...' (MySQL); E'...' strings always allow it.
     static QList<ScriptPiece> split(const QString &script, const QString &delimiter, bool backslashEscapes = false);
+    // The statements of split() as places in the script.
+    static QList<ScriptRange> ranges(QStringView script, const QString &delimiter, bool backslashEscapes = false);
     // The statement texts of split().
     static void FillArray(QStringList &pieces, const QString &text, const QString &delimiter);
     // True for delimiters that must stand alone on their line.
