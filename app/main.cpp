@@ -237,8 +237,8 @@ void copyAsCode(const char *name, QString (*convert)(const QString &))
 // The main window's commands whose windows live outside the shell.
 void registerMainCommands()
 {
-    for (const ActionSpec &spec : ObjectDialogs::commands())
-        MainCommands::setHandler(spec.name, spec.handler);
+    for (const ActionSpec &def : ObjectDialogs::commands())
+        MainCommands::setHandler(def.name, def.handler);
     ObjectTreeCommands::registerCommands();
     ObjectTreeCommands::host().tableScript = [](int kind, const QString &table) {
         TTblForm::GenerateCommand(kind, nullptr, table);

@@ -247,7 +247,7 @@ void TTabForm::createActions()
                           QString(),
                           false};
     };
-    const QList<std::pair<ActionSpec, QStyle::StandardPixmap>> specs{
+    const QList<std::pair<ActionSpec, QStyle::StandardPixmap>> defs{
         {entry("AddItem", "Add", "Adds a column at the end", &TTabForm::AddItemExecute),
          QStyle::SP_FileDialogNewFolder},
         {entry("DeleteOneRow", "Delete", "Deletes the selected column", &TTabForm::DeleteOneRowExecute),
@@ -264,8 +264,8 @@ void TTabForm::createActions()
                &TTabForm::SaveTemplateExecute),
          QStyle::SP_DialogSaveButton},
     };
-    for (const auto &[spec, icon] : specs) {
-        QAction *created = table->add(spec);
+    for (const auto &[def, icon] : defs) {
+        QAction *created = table->add(def);
         created->setIcon(style()->standardIcon(icon));
         toolBar->addAction(created);
     }

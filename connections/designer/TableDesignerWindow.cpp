@@ -81,7 +81,7 @@ void registerWindow(std::function<QString(TFieldType type)> typeName)
 void install(TAForm &main)
 {
     const auto run = [](QAction *action) { runCommand(action->objectName()); };
-    const QList<ActionSpec> specs{
+    const QList<ActionSpec> defs{
         {NewTableCommand, translated("Create table"), translated("Opens the table designer for a new table"),
          QKeySequence(Qt::ALT | Qt::Key_3), -1, 0, run, QString(), false},
         {AlterTableCommand,
@@ -103,9 +103,9 @@ void install(TAForm &main)
          QString(),
          false},
     };
-    for (const ActionSpec &spec : specs) {
-        if (!main.actLst->action(spec.name))
-            main.actLst->add(spec);
+    for (const ActionSpec &def : defs) {
+        if (!main.actLst->action(def.name))
+            main.actLst->add(def);
     }
     // The create menu lists the table after the sequence, wherever it was built.
     if (auto *create = main.ActionMenuBar->findChild<QMenu *>(QStringLiteral("Tools_Create objectMenu"))) {

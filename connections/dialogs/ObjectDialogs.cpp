@@ -201,9 +201,9 @@ void ObjectDialogs::install(TAForm &main)
         menus.insert(path, sub);
         return sub;
     };
-    for (ActionSpec spec : commands()) {
-        spec.menuPath.clear();
-        main.actLst->add(spec);
+    for (ActionSpec def : commands()) {
+        def.menuPath.clear();
+        main.actLst->add(def);
     }
     // The menus list the commands in their own order, not in the order of the command list.
     const QList<QPair<QString, QStringList>> listing{

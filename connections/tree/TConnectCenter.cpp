@@ -209,14 +209,14 @@ TConnectCenter::~TConnectCenter() = default;
 QAction *TConnectCenter::addCommand(const QString &name, const char *caption, const char *hint,
                                     const QKeySequence &shortcut, void (TConnectCenter::*handler)(), bool checkable)
 {
-    ActionSpec spec;
-    spec.name = name;
-    spec.caption = translated(caption);
-    spec.hint = *hint ? translated(hint) : QString();
-    spec.shortcut = shortcut;
-    spec.checkable = checkable;
-    spec.handler = [this, handler](QAction *) { (this->*handler)(); };
-    QAction *action = Actions->add(spec);
+    ActionSpec def;
+    def.name = name;
+    def.caption = translated(caption);
+    def.hint = *hint ? translated(hint) : QString();
+    def.shortcut = shortcut;
+    def.checkable = checkable;
+    def.handler = [this, handler](QAction *) { (this->*handler)(); };
+    QAction *action = Actions->add(def);
     // Shortcuts of a docked pane act only while the pane has the focus.
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     return action;

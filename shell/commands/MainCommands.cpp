@@ -85,19 +85,19 @@ MainCommands::MainCommands(TAForm &main)
     main.actLst = new ActionTable(&main);
     for (const MainCommand &command : MainCommandList::all()) {
         const QString name = QString::fromLatin1(command.name);
-        ActionSpec spec;
-        spec.name = name;
-        spec.caption = QString::fromUtf8(command.caption);
-        spec.hint = QString::fromUtf8(command.hint);
-        spec.tag = command.tag;
-        spec.checkable = command.flags & MainCommand::Checkable;
-        spec.handler = [this, name](QAction *action) { run(name, action); };
+        ActionSpec def;
+        def.name = name;
+        def.caption = QString::fromUtf8(command.caption);
+        def.hint = QString::fromUtf8(command.hint);
+        def.tag = command.tag;
+        def.checkable = command.flags & MainCommand::Checkable;
+        def.handler = [this, name](QAction *action) { run(name, action); };
         const QKeySequence key = command.keys();
         if (heldByPane(key))
-            spec.caption += QLatin1Char('\t') + key.toString(QKeySequence::NativeText);
+            def.caption += QLatin1Char('\t') + key.toString(QKeySequence::NativeText);
         else
-            spec.shortcut = key;
-        QAction *action = main.actLst->add(spec);
+            def.shortcut = key;
+        QAction *action = main.actLst->add(def);
         if (command.icon >= 0)
             action->setIcon(QApplication::style()->standardIcon(QStyle::StandardPixmap(command.icon)));
         if (command.flags & (MainCommand::Hidden | MainCommand::HiddenUntilFilled))

@@ -152,12 +152,12 @@ TEST_F(ObjectDialogWidgetTest, ProcedureCommandsChooseTheKindAndCaption)
 TEST_F(ObjectDialogWidgetTest, CommandsHaveNoSharedShortcut)
 {
     QStringList seen;
-    for (const ActionSpec &spec : ObjectDialogs::commands()) {
-        if (spec.shortcut.isEmpty())
+    for (const ActionSpec &def : ObjectDialogs::commands()) {
+        if (def.shortcut.isEmpty())
             continue;
-        EXPECT_FALSE(seen.contains(spec.shortcut.toString())) << spec.name.toStdString();
-        seen.append(spec.shortcut.toString());
-        EXPECT_NE(ObjectDialogs::prepare(spec.name), nullptr) << spec.name.toStdString();
+        EXPECT_FALSE(seen.contains(def.shortcut.toString())) << def.name.toStdString();
+        seen.append(def.shortcut.toString());
+        EXPECT_NE(ObjectDialogs::prepare(def.name), nullptr) << def.name.toStdString();
     }
 }
 

@@ -68,12 +68,12 @@ TIForm::TIForm(QWidget *parent)
 
     Actions = new ActionTable(this);
     const auto command = [this](const char *name, const char *caption, const char *hint, void (TIForm::*run)()) {
-        ActionSpec spec;
-        spec.name = QString::fromLatin1(name);
-        spec.caption = translated(caption);
-        spec.hint = translated(hint);
-        spec.handler = [this, run](QAction *) { (this->*run)(); };
-        tlb1->addAction(Actions->add(spec));
+        ActionSpec def;
+        def.name = QString::fromLatin1(name);
+        def.caption = translated(caption);
+        def.hint = translated(hint);
+        def.handler = [this, run](QAction *) { (this->*run)(); };
+        tlb1->addAction(Actions->add(def));
     };
     command("Update", "Update", "Describes the grid again", &TIForm::Update);
     command("SaveItem", "Save", "Saves the text to a file", &TIForm::SaveItem);

@@ -97,17 +97,17 @@ TFParam::TFParam(QWidget *parent)
     m_actions = new ActionTable(this);
     auto *addMenu = new QMenu(this);
     for (const Entry &entry : entries) {
-        ActionSpec spec;
-        spec.name = QString::fromLatin1(entry.name);
-        spec.caption = tr(entry.caption);
+        ActionSpec def;
+        def.name = QString::fromLatin1(entry.name);
+        def.caption = tr(entry.caption);
         const auto handler = entry.handler;
-        spec.handler = [this, handler](QAction *) { (this->*handler)(); };
-        QAction *act = m_actions->add(spec);
-        if (spec.name == QLatin1String("AddBlobParam") || spec.name == QLatin1String("AddClobParam"))
+        def.handler = [this, handler](QAction *) { (this->*handler)(); };
+        QAction *act = m_actions->add(def);
+        if (def.name == QLatin1String("AddBlobParam") || def.name == QLatin1String("AddClobParam"))
             addMenu->addAction(act);
         else
             m_toolBar->addAction(act);
-        if (spec.name == QLatin1String("AddParam")) {
+        if (def.name == QLatin1String("AddParam")) {
             act->setMenu(addMenu);
             if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(act)))
                 button->setPopupMode(QToolButton::MenuButtonPopup);

@@ -201,23 +201,23 @@ void TTblForm::createActions()
         {"NavCancel", "Cancel edit", {}, &TTblForm::NavCancel, false, false, false},
     };
     for (const Entry &entry : entries) {
-        ActionSpec spec;
-        spec.name = QString::fromLatin1(entry.name);
-        spec.caption = tr(entry.caption);
-        spec.shortcut = entry.shortcut;
-        spec.checkable = entry.checkable;
+        ActionSpec def;
+        def.name = QString::fromLatin1(entry.name);
+        def.caption = tr(entry.caption);
+        def.shortcut = entry.shortcut;
+        def.checkable = entry.checkable;
         const auto handler = entry.handler;
-        spec.handler = [this, handler](QAction *) { (this->*handler)(); };
-        QAction *act = m_actions->add(spec);
+        def.handler = [this, handler](QAction *) { (this->*handler)(); };
+        QAction *act = m_actions->add(def);
         // Keys of this tab work only while the tab has the focus, not in the other tabs of the strip.
         act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         if (entry.toolBar)
             m_toolBar->addAction(act);
         if (entry.popup)
             GridMenu->addAction(act);
-        if (spec.name.startsWith(QLatin1String("Nav")))
+        if (def.name.startsWith(QLatin1String("Nav")))
             dbNAV->addAction(act);
-        if (spec.name == QLatin1String("GenerateDelete"))
+        if (def.name == QLatin1String("GenerateDelete"))
             GridMenu->addSeparator();
     }
 }
