@@ -1,4 +1,5 @@
 #include "connections/designer/TableDesign.h"
+#include "platform/ado/SqlLiteral.h"
 
 #include "foundation/text/StrUtils.h"
 #include "platform/ado/OdbcDriverFamily.h"
@@ -49,11 +50,7 @@ QString TableDesign::Quoting::quotePart(const QString &text) const
 
 QString TableDesign::Quoting::literal(const QString &text) const
 {
-    QString inner = text;
-    if (backslashEscapes)
-        inner.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+    return SqlLiteral::text(text, backslashEscapes);
 }
 
 const QStringList &TableDesign::headerTexts()

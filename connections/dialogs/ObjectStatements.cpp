@@ -1,4 +1,5 @@
 #include "connections/dialogs/ObjectStatements.h"
+#include "platform/ado/SqlLiteral.h"
 
 #include "platform/ado/SqlIdentifier.h"
 
@@ -89,7 +90,7 @@ QString ObjectStatements::password(const QString &typed)
 
 QString ObjectStatements::literal(const QString &text)
 {
-    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    return SqlLiteral::text(text, false);
 }
 
 bool ObjectStatements::PasswordAccepted(const QString &password, const QString &confirm)

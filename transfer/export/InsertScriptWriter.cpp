@@ -1,4 +1,5 @@
 #include "transfer/export/InsertScriptWriter.h"
+#include "platform/ado/SqlLiteral.h"
 
 #include "platform/ado/OdbcDriverFamily.h"
 #include "platform/ado/TADOConnection.h"
@@ -34,11 +35,7 @@ QString InsertScriptWriter::literal(const TField &field, const OdbcDriverFamily 
             return QStringLiteral("'\\x%1'").arg(hex);
         return QStringLiteral("X'%1'").arg(hex);
     }
-    QString text = field.asString();
-    text.replace(u'\'', QStringLiteral("''"));
-    if (family.backslashEscapes)
-        text.replace(u'\\', QStringLiteral("\\\\"));
-    return u'\'' + text + u'\'';
+    return SqlLiteral::text(field.asString(), family.backslashEscapes);
 }
 
 QStringList InsertScriptWriter::WriteInsertScript(TCustomADODataSet *NewDS)

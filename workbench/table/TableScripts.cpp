@@ -1,4 +1,5 @@
 #include "workbench/table/TableScripts.h"
+#include "platform/ado/SqlLiteral.h"
 
 #include "platform/ado/OdbcDriverFamily.h"
 #include "platform/ado/TADOConnection.h"
@@ -58,11 +59,7 @@ QString TableScripts::quoteName(const QString &qualifiedName, const Dialect &dia
 
 QString TableScripts::textLiteral(const QString &text, const Dialect &dialect)
 {
-    QString body = text;
-    if (dialect.backslashEscapes)
-        body.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    body.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + body + QLatin1Char('\'');
+    return SqlLiteral::text(text, dialect.backslashEscapes);
 }
 
 void TableScripts::OneFieldInfo(const TField &field, QString &text, bool more, const Dialect &dialect)

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Text literals for generated SQL.
+class SqlLiteral
+{
+public:
+    // The value between single quotes, inner quotes doubled; backslashes doubled too for servers that read
+    // them as escapes (the MySQL family).
+    static QString text(const QString &value, bool backslashEscapes);
+};
