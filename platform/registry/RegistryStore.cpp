@@ -235,15 +235,16 @@ std::shared_ptr<RegistryStore> RegistryStore::open(const QString &path, bool for
 
 RegistryStore::Content RegistryStore::content()
 {
-    Statement id(*this, "PRAGMA application_id");
-    id.step();
-    if (id.integer(0) == applicationId)
+    // One statement reads both from one snapshot: read apart, another process creating the schema in between
+    // would make a new store look foreign.
+    Statement probe(*this, "SELECT (SELECT application_id FROM pragma_application_id),"
+                           " (SELECT count(*) FROM sqlite_schema)");
+    probe.step();
+    if (probe.integer(0) == applicationId)
         return Content::Store;
-    if (id.integer(0) != 0)
+    if (probe.integer(0) != 0)
         return Content::Foreign;
-    Statement objects(*this, "SELECT count(*) FROM sqlite_schema");
-    objects.step();
-    return objects.integer(0) == 0 ? Content::Empty : Content::Foreign;
+    return probe.integer(1) == 0 ? Content::Empty : Content::Foreign;
 }
 
 void RegistryStore::createSchema()
