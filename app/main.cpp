@@ -36,6 +36,7 @@
 #include "workbench/table/THideForm.h"
 #include "workbench/table/TTblForm.h"
 #include "workbench/table/TableHost.h"
+#include "workbench/vcs/TSVNForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -298,6 +299,7 @@ int main(int argc, char **argv)
     SqlFormHost::instance().showOptions = [](int page) { FormFactory::Configuration(page); };
     registerEditorServices();
     registerMainCommands();
+    TSVNForm::install();
     TableDesignerWindow::install(form);
     ObjectTreeCommands::install(form);
     form.showMaximized();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "workbench/vcs/BasicVersionControl.h"
+
+// Subversion through its command-line client. The setting "SVNPath" may name the program or its folder.
+class Subversion : public BasicVersionControl
+{
+public:
+    static inline const QString PathSetting = QStringLiteral("SVNPath");
+
+    Subversion(const QString &workingFolder, const QString &file = QString());
+
+    void Add() override;
+    void Commit(const QString &comment) override;
+    void Log() override;
+    void Status() override;
+    void Update() override;
+    void Diff(const QString &projectFile) override;
+    void Revert() override;
+    void RepoBrowser() override;
+    void Setting() override;
+    void About() override;
+    void Init() override;
+    void Checkout() override;
+    void Checkout(const QString &repository, const QString &path) override;
+    void CustomCommand(const QString &command) override;
+    QString Description() const override;
+    [[noreturn]] void Error() const override;
+
+protected:
+    QString pathArgument(const QString &name) const override;
+
+private:
+    static QStringList command(const char *word);
+};
