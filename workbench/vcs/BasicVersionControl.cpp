@@ -108,13 +108,19 @@ BasicVersionControl::Result BasicVersionControl::execute(const QStringList &argu
     Result result;
     result.crashed = process.exitStatus() == QProcess::CrashExit;
     result.exitCode = process.exitCode();
-    result.output = TextFiles::decode(process.readAll());
+    result.bytes = process.readAll();
+    result.output = TextFiles::decode(result.bytes);
     return result;
 }
 
 QString BasicVersionControl::run(const QStringList &arguments, const QList<int> &okCodes, const QString &folder) const
 {
-    const Result result = execute(arguments, folder);
+    return checked(execute(arguments, folder), arguments, okCodes).output;
+}
+
+const BasicVersionControl::Result &BasicVersionControl::checked(const Result &result, const QStringList &arguments,
+                                                                const QList<int> &okCodes) const
+{
     if (result.crashed || !okCodes.contains(result.exitCode)) {
         const QString command = Description() + QLatin1Char(' ') + arguments.value(0);
         QString message = result.crashed
@@ -124,7 +130,7 @@ QString BasicVersionControl::run(const QStringList &arguments, const QList<int> 
             message += QStringLiteral("\n\n") + result.output.trimmed();
         throw VersionControlError(message.toStdString());
     }
-    return result.output;
+    return result;
 }
 
 void BasicVersionControl::runShown(const QStringList &arguments, const QList<int> &okCodes) const
@@ -166,7 +172,8 @@ void BasicVersionControl::showDiff(const QString &file, const QStringList &diffA
         runShown(diffArguments, okCodes);
         return;
     }
-    const QString base = run(baseArguments);
+    // The last revision byte for byte, so the comparison shows no change of encoding.
+    const QByteArray base = checked(execute(baseArguments), baseArguments, {0}).bytes;
     // The outside program outlives this call, so the copy stays until the system clears its temporary folder.
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("tevrandi-diff-XXXXXX")));
     if (!folder.isValid())
@@ -176,7 +183,7 @@ void BasicVersionControl::showDiff(const QString &file, const QStringList &diffA
     const QString copy = folder.filePath(info.completeBaseName() + QStringLiteral(" (last revision)") +
                                          (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix()));
     QFile out(copy);
-    if (!out.open(QIODevice::WriteOnly) || out.write(base.toUtf8()) < 0)
+    if (!out.open(QIODevice::WriteOnly) || out.write(base) < 0)
         throw VersionControlError(QStringLiteral("Can't write \"%1\".").arg(copy).toStdString());
     out.close();
     const QString diffTool = diffProgram.takeFirst();

@@ -34,6 +34,8 @@ public:
         int exitCode = 0;
         bool crashed = false;
         QString output;
+        // What the tool printed as it printed it.
+        QByteArray bytes;
     };
 
 protected:
@@ -44,6 +46,8 @@ protected:
     // The same, raising VersionControlError with what the tool printed when its exit code is not one of okCodes;
     // returns what it printed.
     QString run(const QStringList &arguments, const QList<int> &okCodes = {0}, const QString &folder = QString()) const;
+    // The result of execute, raising VersionControlError when the exit code is not one of okCodes.
+    const Result &checked(const Result &result, const QStringList &arguments, const QList<int> &okCodes) const;
     // The same, showing what it printed.
     void runShown(const QStringList &arguments, const QList<int> &okCodes = {0}) const;
 
