@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/colours/ColourFormat.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,6 +9,7 @@
 #include <optional>
 
 class QListWidget;
+class QWidget;
 
 // What the Options dialog needs from subsystems built above the shell: the stored connections, the
 // languages window and the SQL editors' syntax analyser. Unset entries make their commands do nothing.
@@ -29,6 +32,11 @@ struct OptionsHost
 
     // The display names of the preview analyser's formats, after it was copied from the editors' analyser.
     std::function<QStringList()> editorFormatNames;
+    // A format of the preview analyser by display name (nothing for an unknown name), and its replacement.
+    std::function<std::optional<ColourFormat>(const QString &name)> editorFormat;
+    std::function<void(const ColourFormat &format)> setEditorFormat;
+    // The sample editor of the SQL Editor page, drawn with the preview analyser.
+    std::function<QWidget *()> createEditorPreview;
     // Loads a ".lex" file into the preview analyser.
     std::function<void(const QString &file)> loadLexer;
     // Copies the preview analyser into the editors' analyser.

@@ -47,6 +47,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using O = OptionsDefaults;
 
 namespace {
@@ -384,9 +386,23 @@ QWidget *TaCfgForm::buildEditor()
     m_fontColor->setFixedSize(40, 20);
     m_backColor = new TColorSelector;
     m_backColor->setFixedSize(40, 20);
-    auto *setFont = button(QStringLiteral("Set font"), this, [] {});
-    // The formats themselves belong to the editors' analyser; without one the selectors only show colours.
-    setFont->setEnabled(false);
+    connect(formats, &QComboBox::currentIndexChanged, this, guarded([this] { showFormatColours(); }));
+    connect(m_fontColor, &TColorSelector::OnAfterSelectColor, this, guarded([this] {
+                editChosenFormat([this](ColourFormat &format) { format.font.color = m_fontColor->SelectedColor(); });
+            }));
+    connect(m_backColor, &TColorSelector::OnAfterSelectColor, this, guarded([this] {
+                editChosenFormat([this](ColourFormat &format) {
+                    format.background = std::min(m_backColor->SelectedColor(), ColourFormat::White);
+                });
+            }));
+    auto *setFont = button(QStringLiteral("Set font"), this, [this] {
+        editChosenFormat([this](ColourFormat &format) {
+            bool ok = false;
+            const QFont font = QFontDialog::getFont(&ok, format.font.toQFont(), this);
+            if (ok)
+                format.font = FontSpec::fromQFont(font, format.font.color);
+        });
+    });
     auto *element = new QFormLayout;
     element->addRow(QStringLiteral("Element"), formats);
     element->addRow(QStringLiteral("Font color"), row({m_fontColor, setFont}, true));
@@ -396,17 +412,19 @@ QWidget *TaCfgForm::buildEditor()
     auto *lexer = dropDown(O::Lexer);
     layout->addLayout(row({new QLabel(QStringLiteral("Lexer")), lexer,
                            button(QStringLiteral("Switch"), this,
-                                  [lexer] {
+                                  [this, lexer] {
                                       if (lexer->currentIndex() >= 0 && OptionsHost::instance().loadLexer)
                                           OptionsHost::instance().loadLexer(DataDir::GetDataDir() +
                                                                             lexer->currentText());
+                                      showFormatColours();
                                   })},
                           true));
 
     auto *schema = dropDown(O::ColorSchema);
-    const auto hostSchema = [schema](const std::function<void(const QString &)> &hook) {
+    const auto hostSchema = [this, schema](const std::function<void(const QString &)> &hook) {
         if (hook)
             hook(chosenText(schema));
+        showFormatColours();
     };
     layout->addWidget(group(
         QStringLiteral(" Schema "),
@@ -420,6 +438,9 @@ QWidget *TaCfgForm::buildEditor()
                  OptionsColors::DeleteSchema(OptionsColors::FontSchemaRoot, chosenText(schema));
                  reloadSchemas(schema, OptionsColors::FontSchemaRoot);
              })})));
+    m_previewBox = new QVBoxLayout;
+    layout->addLayout(m_previewBox, 1);
+    ensureEditorPreview();
     return page(layout);
 }
 
@@ -717,6 +738,41 @@ void TaCfgForm::saveSchema(QComboBox *list, const QString &root, const std::func
     reloadSchemas(list, root);
 }
 
+void TaCfgForm::ensureEditorPreview()
+{
+    const auto &create = OptionsHost::instance().createEditorPreview;
+    if (m_editorPreview || !create)
+        return;
+    m_editorPreview = create();
+    if (m_editorPreview)
+        m_previewBox->addWidget(m_editorPreview);
+}
+
+std::optional<ColourFormat> TaCfgForm::chosenFormat() const
+{
+    const QString name = chosenText(control<QComboBox>(O::FormatNames));
+    const auto &format = OptionsHost::instance().editorFormat;
+    return name.isEmpty() || !format ? std::nullopt : format(name);
+}
+
+void TaCfgForm::showFormatColours()
+{
+    if (const std::optional<ColourFormat> format = chosenFormat()) {
+        m_fontColor->setSelectedColor(format->font.color);
+        m_backColor->setSelectedColor(format->shownBackground());
+    }
+}
+
+void TaCfgForm::editChosenFormat(const std::function<void(ColourFormat &)> &edit)
+{
+    std::optional<ColourFormat> format = chosenFormat();
+    if (!format || !OptionsHost::instance().setEditorFormat)
+        return;
+    edit(*format);
+    OptionsHost::instance().setEditorFormat(*format);
+    showFormatColours();
+}
+
 void TaCfgForm::LoadColors()
 {
     reloadSchemas(control<QComboBox>(O::GridSchema), OptionsColors::GridSchemaRoot);
@@ -798,6 +854,8 @@ void TaCfgForm::ReloadLists()
     if (const auto &names = OptionsHost::instance().editorFormatNames)
         formats->addItems(names());
     formats->setCurrentIndex(formats->count() > 0 ? 0 : -1);
+    ensureEditorPreview();
+    showFormatColours();
     LoadColors();
     PaintConsoleDemo();
     if (auto *grid = control<QComboBox>(O::GridColor); grid->currentIndex() < 0)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "shell/colours/ColourFormat.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +24,7 @@ class QTableWidget;
 class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class QWidget;
 class TColorSelector;
 class TGradient;
@@ -103,6 +107,9 @@ public:
     QTreeWidget *tree() const { return m_tree; }
     TGradient *titleBand() const { return m_title; }
     QWidget *gitDirectoryEdit() const;
+    TColorSelector *fontColorSelector() const { return m_fontColor; }
+    TColorSelector *backgroundSelector() const { return m_backColor; }
+    QWidget *editorPreview() const { return m_editorPreview; }
     TColorSelector *gridSelector() const { return m_gridSelector; }
     TColorSelector *consoleSelector() const { return m_cmdSelector; }
     QTextEdit *consoleDemo() const { return m_cmdDemo; }
@@ -129,6 +136,10 @@ private:
     void showDataFolder();
     void saveSchema(QComboBox *list, const QString &root, const std::function<void(const QString &)> &save);
     void reloadSchemas(QComboBox *list, const QString &root);
+    void ensureEditorPreview();
+    std::optional<ColourFormat> chosenFormat() const;
+    void showFormatColours();
+    void editChosenFormat(const std::function<void(ColourFormat &)> &edit);
     template <typename T> T *control(const QString &key) const;
 
     int m_index = -1;
@@ -145,6 +156,8 @@ private:
     QRadioButton *m_excelExisting = nullptr;
     TColorSelector *m_fontColor = nullptr;
     TColorSelector *m_backColor = nullptr;
+    QVBoxLayout *m_previewBox = nullptr;
+    QWidget *m_editorPreview = nullptr;
     TColorSelector *m_gridSelector = nullptr;
     TColorSelector *m_cmdSelector = nullptr;
     QTableWidget *m_gridDemo = nullptr;
