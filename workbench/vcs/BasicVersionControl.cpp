@@ -83,7 +83,8 @@ QString BasicVersionControl::findProgram(const QString &configured, const QStrin
     return QString();
 }
 
-BasicVersionControl::Result BasicVersionControl::execute(const QStringList &arguments, const QString &folder) const
+BasicVersionControl::Result BasicVersionControl::execute(const QStringList &arguments, const QString &folder,
+                                                         bool messages) const
 {
     if (m_program.isEmpty())
         Error();
@@ -99,7 +100,7 @@ BasicVersionControl::Result BasicVersionControl::execute(const QStringList &argu
     process.setProcessEnvironment(toolEnvironment());
     process.setStandardInputFile(QProcess::nullDevice());
     // One stream, in the order the tool wrote it, as a console would show it.
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessChannelMode(messages ? QProcess::MergedChannels : QProcess::SeparateChannels);
     WaitCursor cursor;
     process.start();
     if (!process.waitForStarted(-1))
@@ -108,7 +109,7 @@ BasicVersionControl::Result BasicVersionControl::execute(const QStringList &argu
     Result result;
     result.crashed = process.exitStatus() == QProcess::CrashExit;
     result.exitCode = process.exitCode();
-    result.bytes = process.readAll();
+    result.bytes = process.readAllStandardOutput();
     result.output = TextFiles::decode(result.bytes);
     return result;
 }
@@ -173,7 +174,7 @@ void BasicVersionControl::showDiff(const QString &file, const QStringList &diffA
         return;
     }
     // The last revision byte for byte, so the comparison shows no change of encoding.
-    const QByteArray base = checked(execute(baseArguments), baseArguments, {0}).bytes;
+    const QByteArray base = checked(execute(baseArguments, QString(), false), baseArguments, {0}).bytes;
     // The outside program outlives this call, so the copy stays until the system clears its temporary folder.
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("tevrandi-diff-XXXXXX")));
     if (!folder.isValid())

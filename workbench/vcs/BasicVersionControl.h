@@ -41,8 +41,9 @@ public:
 protected:
     BasicVersionControl(const QString &workingFolder, const QString &file, const QString &program);
 
-    // Runs the tool and waits for it: in folder, else in the working folder. Error when it cannot start.
-    Result execute(const QStringList &arguments, const QString &folder = QString()) const;
+    // Runs the tool and waits for it: in folder, else in the working folder. Error when it cannot start. Without
+    // messages, what the tool writes to its error stream is left out of the result.
+    Result execute(const QStringList &arguments, const QString &folder = QString(), bool messages = true) const;
     // The same, raising VersionControlError with what the tool printed when its exit code is not one of okCodes;
     // returns what it printed.
     QString run(const QStringList &arguments, const QList<int> &okCodes = {0}, const QString &folder = QString()) const;
