@@ -11,6 +11,7 @@
 #include "shell/TAForm.h"
 #include "shell/TApplication.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/console/TCmdForm.h"
 #include "shell/options/OptionsConnections.h"
 #include "shell/options/TaCfgForm.h"
 #include "shell/plugins/TPlugForm.h"
@@ -149,6 +150,7 @@ void registerWindows()
     ConnectionPane::registerWindow();
     TableDesignerWindow::registerWindow(&DatasetHelpers::FieldTypeToSQLName);
     TPlugForm::registerWindow();
+    TCmdForm::registerWindow();
     TIForm::registerWindow();
     TPatternForm::registerWindow();
     TImpWzd::registerWindow();

@@ -1,0 +1,298 @@
+#include "shell/console/TCmdForm.h"
+
+#include "foundation/text/TextEditHelpers.h"
+#include "foundation/text/TextFiles.h"
+#include "foundation/text/Translation.h"
+#include "shell/ActionTable.h"
+#include "shell/FormFactory.h"
+#include "shell/SlotGuard.h"
+#include "shell/console/ConsoleColors.h"
+#include "shell/options/TaCfgForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return Translation::TranslateText(QString::fromUtf8(text));
+}
+
+// A block of output as one more line of the pane: every line followed by a line end, so the block's last line end
+// leaves an empty line and an empty block adds one.
+QString block(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + u'\n';
+    return text;
+}
+
+} // namespace
+
+TCmdForm::TCmdForm(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CmdForm"));
+    setWindowTitle(translated("Command line"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    Con = new QTextEdit(this);
+    Con->setObjectName(QStringLiteral("Con"));
+    Con->setReadOnly(true);
+    Con->setAcceptRichText(false);
+    Con->setLineWrapMode(QTextEdit::NoWrap);
+    Con->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Con->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(Con, 1);
+
+    Cmd = new QComboBox(this);
+    Cmd->setObjectName(QStringLiteral("Cmd"));
+    Cmd->setEditable(true);
+    // The history is kept by RunCmd, once per command and without regard to case.
+    Cmd->setInsertPolicy(QComboBox::NoInsert);
+    Cmd->lineEdit()->setPlaceholderText(QStringLiteral(">"));
+    layout->addWidget(Cmd);
+    // Enter is taken before the line and the box see it: both would react, and the box would run it twice.
+    Cmd->lineEdit()->installEventFilter(this);
+
+    m_actions = new ActionTable(this);
+    Popup = new QMenu(this);
+    Popup->setObjectName(QStringLiteral("Popup"));
+    const auto command = [this](const char *name, const char *caption, const QKeySequence &keys, auto run,
+                                bool checkable = false) {
+        ActionSpec def;
+        def.name = QString::fromLatin1(name);
+        def.caption = translated(caption);
+        def.shortcut = keys;
+        def.checkable = checkable;
+        def.handler = [this, run](QAction *) { run(); };
+        QAction *action = m_actions->add(def);
+        // The tab's keys only act while the focus is inside it, so consoles and editors side by side keep theirs.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        Popup->addAction(action);
+        return action;
+    };
+    command("Search", "Search", QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this] { Search(); });
+    Popup->addSeparator();
+    command("SelectAll", "Select All", QKeySequence(QStringLiteral("Ctrl+A")), [this] { Con->selectAll(); });
+    command("Copy", "Copy", QKeySequence(QStringLiteral("Ctrl+C")), [this] { Con->copy(); });
+    Popup->addSeparator();
+    QAction *wrap = command(
+        "WordWrap", "Word Wrap", QKeySequence(),
+        [this] { setWordWrap(action(QStringLiteral("WordWrap"))->isChecked()); }, true);
+    wrap->setChecked(false);
+    Popup->addSeparator();
+    command("OpenAsCode", "Open as code", QKeySequence(), [this] { OpenAsCode(); });
+    command("SaveAsFile", "Save as file", QKeySequence(), [this] { SaveAsFile(); });
+    Popup->addSeparator();
+    command("Clear", "Clear", QKeySequence(), [this] { Clear(); });
+    Popup->addSeparator();
+    command("SetColors", "Set colors", QKeySequence(), [this] { SetColors(); });
+    Popup->addSeparator();
+    command("Stop", "Stop", QKeySequence(Qt::Key_Escape), [this] { Stop(); })->setEnabled(false);
+    connect(Con, &QWidget::customContextMenuRequested, this,
+            guarded([this](const QPoint &pos) { Popup->popup(Con->viewport()->mapToGlobal(pos)); }));
+
+    connect(&m_process, &ConsoleProcess::finished, this,
+            guarded([this](const ConsoleProcess::Result &result) { showResult(result); }));
+    applyBackground();
+}
+
+TCmdForm::~TCmdForm() = default;
+
+IDocumentForm *TCmdForm::create(const DocumentArgs &args)
+{
+    auto *form = new TCmdForm;
+    form->m_firstCommand = args.text;
+    return form;
+}
+
+void TCmdForm::registerWindow()
+{
+    FormFactory::registerCreator(DocumentKind::Console, &TCmdForm::create);
+}
+
+TCmdForm::Dialogs &TCmdForm::dialogs()
+{
+    static Dialogs dialogs;
+    return dialogs;
+}
+
+QString TCmdForm::text() const
+{
+    return Con->toPlainText();
+}
+
+void TCmdForm::setText(const QString &text)
+{
+    Con->setPlainText(text);
+}
+
+void TCmdForm::open()
+{
+    Execute(m_firstCommand);
+}
+
+bool TCmdForm::wordWrap() const
+{
+    return Con->lineWrapMode() != QTextEdit::NoWrap;
+}
+
+void TCmdForm::setWordWrap(bool on)
+{
+    Con->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    action(QStringLiteral("WordWrap"))->setChecked(on);
+}
+
+void TCmdForm::Execute(const QString &CmdLine)
+{
+    if (running())
+        return;
+    TextEditHelpers::AppendColoredLine(Con, CmdLine, ConsoleColors::input());
+    Cmd->setEditText(CmdLine);
+    RunCmd();
+}
+
+void TCmdForm::RunCmd()
+{
+    if (running())
+        return;
+    const QString line = Cmd->currentText();
+    if (line.trimmed().isEmpty()) {
+        Cmd->clearEditText();
+        return;
+    }
+    if (!m_process.start(line))
+        return;
+    Cmd->setEnabled(false);
+    action(QStringLiteral("Stop"))->setEnabled(true);
+}
+
+void TCmdForm::Stop()
+{
+    m_process.stop();
+}
+
+void TCmdForm::showResult(const ConsoleProcess::Result &result)
+{
+    Cmd->setEnabled(true);
+    action(QStringLiteral("Stop"))->setEnabled(false);
+    const QColor error = ConsoleColors::error();
+    TextEditHelpers::AppendColoredLine(Con, block(result.out), ConsoleColors::output());
+    TextEditHelpers::AppendColoredLine(Con, block(result.err), error);
+    if (!result.started)
+        TextEditHelpers::AppendColoredLine(Con, translated("Cannot start the command interpreter: ") + result.failure,
+                                           error);
+    else if (result.stopped)
+        TextEditHelpers::AppendColoredLine(Con, translated("Stopped"), error);
+    else if (result.exitCode != 0)
+        TextEditHelpers::AppendColoredLine(Con, translated("Exit code ") + QString::number(result.exitCode), error);
+
+    if (Cmd->findText(result.commandLine, Qt::MatchFixedString) < 0)
+        Cmd->addItem(result.commandLine);
+    Cmd->setCurrentIndex(-1);
+    Cmd->clearEditText();
+    Con->moveCursor(QTextCursor::End);
+    Con->verticalScrollBar()->setValue(Con->verticalScrollBar()->maximum());
+    Cmd->setFocus();
+    emit commandFinished();
+}
+
+void TCmdForm::Search()
+{
+    const QString caption = translated("Search");
+    const QString prompt = translated("Enter text to search");
+    std::optional<QString> text;
+    if (dialogs().askText) {
+        text = dialogs().askText(this, caption, prompt);
+    } else {
+        bool ok = false;
+        const QString value = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, QString(), &ok);
+        if (ok)
+            text = value;
+    }
+    if (text)
+        TextEditHelpers::HighlightAllText(Con, *text);
+}
+
+void TCmdForm::OpenAsCode()
+{
+    FormFactory::SQLUpdate(Con->toPlainText(), QString(), false);
+}
+
+void TCmdForm::SaveAsFile()
+{
+    const QString file = dialogs().saveFileName ? dialogs().saveFileName(this)
+                                                : QFileDialog::getSaveFileName(this, translated("Save as file"));
+    if (file.isEmpty())
+        return;
+    const QStringList lines = Con->document()->isEmpty() ? QStringList() : Con->toPlainText().split(u'\n');
+    TextFiles::writeWholeFile(file, TextFiles::encode(TextFiles::joinLines(lines)));
+}
+
+void TCmdForm::Clear()
+{
+    const QString question = translated("Clear?");
+    const bool yes = dialogs().confirm ? dialogs().confirm(this, question)
+                                       : QMessageBox::question(this, windowTitle(), question,
+                                                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    if (yes)
+        Con->clear();
+}
+
+void TCmdForm::SetColors()
+{
+    FormFactory::Configuration(TaCfgForm::EntryGrid);
+    applyBackground();
+}
+
+QStringList TCmdForm::history() const
+{
+    QStringList items;
+    for (int i = 0; i < Cmd->count(); ++i)
+        items.append(Cmd->itemText(i));
+    return items;
+}
+
+QAction *TCmdForm::action(const QString &name) const
+{
+    return m_actions->action(name);
+}
+
+bool TCmdForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Cmd->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SlotGuard::run([this] { Execute(Cmd->currentText()); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TCmdForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    SlotGuard::run([this] { applyBackground(); });
+}
+
+void TCmdForm::applyBackground()
+{
+    QPalette palette = Con->palette();
+    palette.setColor(QPalette::Base, ConsoleColors::background());
+    Con->setPalette(palette);
+}
