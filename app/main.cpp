@@ -12,6 +12,7 @@
 #include "shell/TApplication.h"
 #include "shell/commands/MainCommands.h"
 #include "shell/console/TCmdForm.h"
+#include "shell/filesearch/TFileFindForm.h"
 #include "shell/options/OptionsConnections.h"
 #include "shell/options/TaCfgForm.h"
 #include "shell/plugins/TPlugForm.h"
@@ -151,6 +152,7 @@ void registerWindows()
     TableDesignerWindow::registerWindow(&DatasetHelpers::FieldTypeToSQLName);
     TPlugForm::registerWindow();
     TCmdForm::registerWindow();
+    TFileFindForm::registerCommand();
     TIForm::registerWindow();
     TPatternForm::registerWindow();
     TImpWzd::registerWindow();
