@@ -16,6 +16,8 @@
 #include "shell/options/OptionsConnections.h"
 #include "shell/options/TaCfgForm.h"
 #include "shell/plugins/TPlugForm.h"
+#include "transfer/chart/TChartForm.h"
+#include "transfer/form/TformGen.h"
 #include "transfer/import/TImpWzd.h"
 #include "transfer/wizard/TWzdExt.h"
 #include "workbench/builder/TSQLBuilderForm.h"
@@ -157,6 +159,8 @@ void registerWindows()
     TPatternForm::registerWindow();
     TImpWzd::registerWindow();
     TWzdExt::registerWindow();
+    TChartForm::registerCreator();
+    TformGen::registerCreator();
     registerTableWindows();
 }
 

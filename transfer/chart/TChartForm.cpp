@@ -1,0 +1,414 @@
+#include "transfer/chart/TChartForm.h"
+
+#include "connections/ConnectionFillers.h"
+#include "connections/ConnectionStore.h"
+#include "foundation/text/Translation.h"
+#include "platform/ado/TADOConnection.h"
+#include "shell/ActionTable.h"
+#include "shell/FormFactory.h"
+#include "shell/SlotGuard.h"
+#include "transfer/chart/ChartFile.h"
+#include "transfer/chart/ChartHost.h"
+#include "transfer/chart/ChartRenderer.h"
+#include "workbench/editor/SyntaxEditor.h"
+#include "workbench/editor/TAnalizerDataModule.h"
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return Translation::TranslateText(QString::fromLatin1(text));
+}
+
+QLineEdit *sourceBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+} // namespace
+
+TChartForm::TChartForm(QWidget *parent)
+    : QWidget(parent)
+    , ConnectLst(new QComboBox(this))
+    , ChartQry(new SyntaxEditor(this))
+    , ChartType(new QComboBox(this))
+    , XSource(sourceBox(this, "XSource"))
+    , YSource(sourceBox(this, "YSource"))
+    , X0Source(sourceBox(this, "X0Source"))
+    , Y0Source(sourceBox(this, "Y0Source"))
+    , ChartName(sourceBox(this, "ChartName"))
+    , ChartList(new QComboBox(this))
+    , CheckList(new QListWidget(this))
+    , Check3D(new QCheckBox(tr("3D view"), this))
+    , Chart(new QChartView(this))
+    , m_toolBar(new QToolBar(this))
+    , m_controls(new QWidget(this))
+{
+    setObjectName(QStringLiteral("TChartForm"));
+    setWindowTitle(tr("Visualization"));
+    ConnectLst->setObjectName(QStringLiteral("ConnectLst"));
+    ChartQry->setObjectName(QStringLiteral("ChartQry"));
+    ChartQry->applyStyles(TAnalizerDataModule::instance().RealAnalyzer);
+    ChartQry->setText(QStringLiteral("Select * from t2"));
+    ChartType->setObjectName(QStringLiteral("ChartType"));
+    ChartType->addItems(ChartSeriesKinds::names());
+    ChartType->setCurrentIndex(ChartSeriesKinds::DefaultIndex);
+    ChartName->setText(QStringLiteral("Chart %d"));
+    ChartList->setObjectName(QStringLiteral("ChartList"));
+    CheckList->setObjectName(QStringLiteral("CheckList"));
+    Check3D->setObjectName(QStringLiteral("Check3D"));
+    Chart->setObjectName(QStringLiteral("Chart"));
+    Chart->setRenderHint(QPainter::Antialiasing);
+    m_controls->setObjectName(QStringLiteral("Controls"));
+
+    auto *form = new QFormLayout(m_controls);
+    form->setContentsMargins(2, 2, 2, 2);
+    form->addRow(tr("Chart type"), ChartType);
+    form->addRow(tr("X source"), XSource);
+    form->addRow(tr("Y source"), YSource);
+    form->addRow(tr("X0,Radius source "), X0Source);
+    form->addRow(tr("Y0 source"), Y0Source);
+    form->addRow(tr("Chart name"), ChartName);
+    form->addRow(tr("Charts"), ChartList);
+    form->addRow(Check3D);
+
+    auto *left = new QSplitter(Qt::Vertical, this);
+    left->addWidget(m_controls);
+    left->addWidget(CheckList);
+    auto *right = new QSplitter(Qt::Vertical, this);
+    right->addWidget(ChartQry);
+    right->addWidget(Chart);
+    right->setStretchFactor(1, 3);
+    auto *body = new QSplitter(Qt::Horizontal, this);
+    body->addWidget(left);
+    body->addWidget(right);
+    body->setStretchFactor(1, 3);
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(2, 2, 2, 2);
+    top->addWidget(ConnectLst);
+    top->addWidget(m_toolBar, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(top);
+    layout->addWidget(body, 1);
+    createActions();
+
+    connect(&m_model, &ChartModel::changed, this, [this] { redraw(); });
+    connect(Check3D, &QCheckBox::toggled, this, guarded([this](bool on) { m_model.setView3D(on); }));
+    connect(CheckList, &QListWidget::itemChanged, this, guarded([this] { applyTicks(); }));
+    connect(ConnectLst, &QComboBox::activated, this, guarded([this] { UpdateTabCaption(); }));
+    Chart->viewport()->installEventFilter(this);
+
+    UpdateConnection(QString());
+    Check3D->setChecked(m_model.view3D());
+    redraw();
+    UpdateTabCaption();
+}
+
+TChartForm::~TChartForm()
+{
+    // No redraw while the tab goes.
+    m_model.blockSignals(true);
+    m_model.clear();
+}
+
+IDocumentForm *TChartForm::create(const DocumentArgs &args)
+{
+    auto *form = new TChartForm;
+    if (!args.text.isEmpty())
+        form->ChartQry->setText(args.text);
+    form->UpdateConnection(args.connection.isEmpty() ? args.paneConnection : args.connection);
+    form->m_chartFile = args.fileName;
+    form->SetNote(args.note);
+    return form;
+}
+
+void TChartForm::registerCreator()
+{
+    FormFactory::registerCreator(DocumentKind::Chart, &TChartForm::create);
+}
+
+IDocumentForm *TChartForm::Show(const QString &sql, const QString &connection)
+{
+    return FormFactory::CreateNewBIForm(sql, connection, QString(), QString());
+}
+
+void TChartForm::createActions()
+{
+    m_actions = new ActionTable(this);
+    struct Entry
+    {
+        const char *name;
+        const char *caption;
+        QKeySequence shortcut;
+        void (TChartForm::*handler)();
+        bool checkable;
+    };
+    const Entry entries[] = {
+        {"ChartAddQuery", "Add query", QKeySequence(Qt::Key_F5), &TChartForm::ChartAddQueryExecute, false},
+        {"UpdateChartList", "Update chart list", {}, &TChartForm::UpdateChartListExecute, false},
+        {"ChartDelete", "Delete", {}, &TChartForm::DeleteExecute, false},
+        {"ChartClear", "Clear", {}, &TChartForm::ClearExecute, false},
+        {"SaveChart", "Save chart", {}, &TChartForm::SaveChartExecute, false},
+        {"OpenChart", "Open chart", {}, &TChartForm::OpenChartExecute, false},
+        {"SaveImage", "Save image", {}, &TChartForm::SaveImageExecute, false},
+        {"ChartPrint", "Print", {}, &TChartForm::PrintExecute, false},
+        {"Legend", "Legend", {}, &TChartForm::LegendExecute, true},
+        {"HideControls", "Hide controls", {}, &TChartForm::HideControlsExecute, true},
+    };
+    for (const Entry &entry : entries) {
+        ActionSpec def;
+        def.name = QString::fromLatin1(entry.name);
+        def.caption = tr(entry.caption);
+        def.shortcut = entry.shortcut;
+        def.checkable = entry.checkable;
+        const auto handler = entry.handler;
+        def.handler = [this, handler](QAction *) { (this->*handler)(); };
+        QAction *act = m_actions->add(def);
+        // Keys of this tab work only while the tab has the focus, not in the other tabs of the strip.
+        act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_toolBar->addAction(act);
+    }
+    action(QStringLiteral("Legend"))->setChecked(m_model.legendVisible());
+}
+
+QAction *TChartForm::action(const QString &name) const
+{
+    return m_actions->action(name);
+}
+
+QChart *TChartForm::chart() const
+{
+    return Chart->chart();
+}
+
+QString TChartForm::text() const
+{
+    return ChartQry->text();
+}
+
+void TChartForm::setText(const QString &text)
+{
+    ChartQry->setText(text);
+}
+
+QString TChartForm::connectionName() const
+{
+    return ConnectLst->currentIndex() >= 0 ? ConnectLst->currentText() : QString();
+}
+
+void TChartForm::open()
+{
+    FormFactory::UpdatePageImages();
+    FormFactory::CreatePlusPage();
+}
+
+void TChartForm::UpdateConnection(const QString &Conn)
+{
+    FillConnectionCombo(ConnectLst, FormFactory::GetLastConnection());
+    const QString wanted = Conn.isEmpty() ? FormFactory::GetLastConnection() : Conn;
+    const int index = wanted.isEmpty() ? -1 : ConnectLst->findText(wanted, Qt::MatchFixedString);
+    if (index >= 0)
+        ConnectLst->setCurrentIndex(index);
+    UpdateTabCaption();
+}
+
+void TChartForm::SetNote(const QString &NoteName)
+{
+    Note = NoteName;
+    UpdateTabCaption();
+}
+
+void TChartForm::UpdateTabCaption()
+{
+    if (!Note.isEmpty()) {
+        setWindowTitle(Note + QStringLiteral("  "));
+    } else {
+        const QString file = m_chartFile.isEmpty() ? tr("Noname") : QFileInfo(m_chartFile).fileName();
+        setWindowTitle(QStringLiteral("%1 :: %2  ").arg(connectionName(), file));
+    }
+    if (const auto &refresh = FormFactory::host().refreshWindowList)
+        refresh();
+}
+
+void TChartForm::ChartAddQueryExecute()
+{
+    // Every series has a connection of its own, so the chosen connection's string is set on each new one.
+    const QString chosen = connectionName();
+    auto connection = std::make_unique<TADOConnection>();
+    connection->setConnectionString(GetConnectionString(chosen));
+    connection->open();
+    OldConnection = chosen;
+    const ChartBindings bindings{XSource->text(), YSource->text(), X0Source->text(), Y0Source->text()};
+    try {
+        m_model.addQuery(std::move(connection), ChartSeriesKinds::fromIndex(ChartType->currentIndex()),
+                         ChartName->text(), ChartQry->text(), bindings);
+    } catch (...) {
+        UpdateChartListExecute();
+        throw;
+    }
+    UpdateChartListExecute();
+}
+
+void TChartForm::UpdateChartListExecute()
+{
+    m_filling = true;
+    ChartList->clear();
+    CheckList->clear();
+    for (int i = 0; i < m_model.seriesCount(); ++i) {
+        const ChartSeries &series = m_model.series(i);
+        ChartList->addItem(series.title());
+        auto *item = new QListWidgetItem(series.title(), CheckList);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    if (ChartList->count() > 0)
+        ChartList->setCurrentIndex(0);
+    m_filling = false;
+    applyTicks();
+}
+
+void TChartForm::applyTicks()
+{
+    if (m_filling)
+        return;
+    for (int i = 0; i < CheckList->count() && i < m_model.seriesCount(); ++i)
+        m_model.setSeriesVisible(i, CheckList->item(i)->checkState() == Qt::Checked);
+}
+
+void TChartForm::DeleteExecute()
+{
+    if (ChartList->count() == 0 || !ChartHost::instance().ask(this, tr("Delete selected chart?")))
+        return;
+    const int index = ChartList->currentIndex();
+    if (index >= 0 && index < m_model.seriesCount())
+        m_model.deleteSeries(index);
+    UpdateChartListExecute();
+}
+
+void TChartForm::ClearExecute()
+{
+    if (ChartList->count() == 0 || !ChartHost::instance().ask(this, tr("Clear chart?")))
+        return;
+    m_model.clear();
+    UpdateChartListExecute();
+}
+
+void TChartForm::SaveChartExecute()
+{
+    const QString name = ChartHost::instance().file(this, tr("Save chart"), ChartFile::Filter, true);
+    if (!name.isEmpty())
+        SaveChart(name);
+}
+
+void TChartForm::SaveChart(const QString &fileName)
+{
+    const int index = ChartList->currentIndex();
+    if (index < 0 || index >= m_model.seriesCount())
+        return;
+    m_model.saveChart(index, fileName);
+    m_chartFile = fileName;
+    UpdateTabCaption();
+}
+
+void TChartForm::OpenChartExecute()
+{
+    const QString name = ChartHost::instance().file(this, tr("Open chart"), ChartFile::Filter, false);
+    if (!name.isEmpty() && QFileInfo(name).isFile())
+        OpenChart(name);
+}
+
+void TChartForm::OpenChart(const QString &fileName)
+{
+    m_model.openChart(fileName, ChartSeriesKinds::fromIndex(ChartType->currentIndex()));
+    m_chartFile = fileName;
+    UpdateChartListExecute();
+    UpdateTabCaption();
+}
+
+void TChartForm::SaveImageExecute()
+{
+    QString name = ChartHost::instance().file(this, tr("Save image"), QStringLiteral("*.bmp"), true);
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".bmp");
+    SaveImage(name);
+}
+
+void TChartForm::SaveImage(const QString &fileName)
+{
+    if (!Chart->grab().save(fileName, "BMP"))
+        throw std::runtime_error(QStringLiteral("Cannot write %1").arg(fileName).toStdString());
+}
+
+void TChartForm::PrintExecute()
+{
+    if (const auto &print = ChartHost::instance().print) {
+        print(*Chart);
+        return;
+    }
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QPainter painter(&printer);
+    Chart->render(&painter);
+}
+
+void TChartForm::LegendExecute()
+{
+    m_model.setLegendVisible(!m_model.legendVisible());
+    action(QStringLiteral("Legend"))->setChecked(m_model.legendVisible());
+}
+
+void TChartForm::HideControlsExecute()
+{
+    const bool shown = !ChartQry->isHidden();
+    ChartQry->setVisible(!shown);
+    CheckList->setVisible(!shown);
+    m_controls->setVisible(!shown);
+    action(QStringLiteral("HideControls"))->setChecked(shown);
+}
+
+void TChartForm::LoadBackground()
+{
+    const QString name = ChartHost::instance().file(this, tr("Load background"),
+                                                    QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif)"), false);
+    m_model.setBackground(!name.isEmpty() && QFileInfo(name).isFile() ? name : QString());
+}
+
+bool TChartForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Chart->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        SlotGuard::run([this] { LoadBackground(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TChartForm::redraw()
+{
+    ChartRenderer::render(m_model, *Chart->chart());
+}
