@@ -10,7 +10,9 @@
 #include "shell/FormFactory.h"
 #include "shell/TAForm.h"
 #include "shell/TApplication.h"
+#include "shell/colours/EditorColours.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/languages/TLangForm.h"
 #include "shell/console/TCmdForm.h"
 #include "shell/filesearch/TFileFindForm.h"
 #include "shell/options/OptionsConnections.h"
@@ -303,6 +305,9 @@ int main(int argc, char **argv)
     // The completion popup reads its word file at start, once the data folder is known.
     TFormCode::install();
     installOptionsConnections();
+    EditorColours::install();
+    // Before the Options dialog, whose creation applies the stored language.
+    TLangForm::install(&form);
     TaCfgForm::install(&form);
     SqlFormHost::instance().showOptions = [](int page) { FormFactory::Configuration(page); };
     registerEditorServices();
