@@ -1,10 +1,13 @@
 #include "connections/ConnectionStore.h"
+#include "platform/ado/EADOError.h"
+#include "platform/ado/TCustomADODataSet.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "tests/transfer/ChartFixture.h"
 #include "transfer/chart/ChartHost.h"
 #include "transfer/chart/TChartForm.h"
 #include "workbench/editor/SyntaxEditor.h"
+#include "workbench/results/TExForm.h"
 
 #include <QAction>
 #include <QChart>
@@ -201,6 +204,32 @@ TEST_F(ChartTabTest, ImageLegendBackgroundAndControls)
 
     form->Check3D->setChecked(true);
     EXPECT_TRUE(form->chart()->isDropShadowEnabled());
+}
+
+TEST_F(ChartTabTest, ResultTabRowsBecomeASeries)
+{
+    const std::unique_ptr<TADOConnection> connection = openConnection();
+    DocumentArgs args;
+    args.text = "select name, y from t2 order by x";
+    args.connection = "local";
+    args.database = connection.get();
+    std::unique_ptr<IDocumentForm> result(TExForm::create(args));
+    ASSERT_EQ(result->openQuery(false, false), 3);
+    TCustomADODataSet &rows = *result->dataSet();
+    rows.setRecNo(2);
+
+    addQuery(2, "name", "y");
+    form->AddDataSet(rows);
+    EXPECT_EQ(listed(), (QStringList{"Chart 1", "Chart 2"}));
+    const ChartSeries &series = form->model().series(1);
+    ASSERT_EQ(series.count(), 3);
+    EXPECT_EQ(series.points().at(1).label, "b");
+    EXPECT_DOUBLE_EQ(series.yValue(2), 7.5);
+    EXPECT_EQ(rows.recNo(), 2);
+
+    form->YSource->setText("nosuch");
+    EXPECT_THROW(form->AddDataSet(rows), EADOError);
+    EXPECT_EQ(form->model().series(2).count(), 0);
 }
 
 TEST_F(ChartTabTest, OpensAsADocumentTab)

@@ -52,6 +52,15 @@ ChartSeries &ChartModel::addQuery(std::unique_ptr<TADOConnection> connection, Ch
     return added;
 }
 
+ChartSeries &ChartModel::addDataSet(ChartSeriesKind kind, const QString &pattern, TCustomADODataSet &dataSet,
+                                    const ChartBindings &bindings)
+{
+    ChartSeries &added = addSeries(std::make_unique<ChartSeries>(kind, seriesTitle(pattern, seriesCount())));
+    added.SetSeriesSource(dataSet, bindings);
+    emit changed();
+    return added;
+}
+
 void ChartModel::deleteSeries(int index)
 {
     series(index);

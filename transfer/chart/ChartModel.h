@@ -31,6 +31,10 @@ public:
     // without points.
     ChartSeries &addQuery(std::unique_ptr<TADOConnection> connection, ChartSeriesKind kind, const QString &pattern,
                           const QString &sql, const ChartBindings &bindings);
+    // Adds a series over rows opened elsewhere (a result tab's); the dataset stays its owner's and keeps its
+    // current record.
+    ChartSeries &addDataSet(ChartSeriesKind kind, const QString &pattern, TCustomADODataSet &dataSet,
+                            const ChartBindings &bindings);
     void deleteSeries(int index);
     // Deletes every series, the last first.
     void clear();

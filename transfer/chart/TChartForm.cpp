@@ -154,6 +154,11 @@ IDocumentForm *TChartForm::Show(const QString &sql, const QString &connection)
     return FormFactory::CreateNewBIForm(sql, connection, QString(), QString());
 }
 
+IDocumentForm *TChartForm::ShowResult(const IDocumentForm &result)
+{
+    return Show(result.text(), result.connectionName());
+}
+
 void TChartForm::createActions()
 {
     m_actions = new ActionTable(this);
@@ -264,6 +269,19 @@ void TChartForm::ChartAddQueryExecute()
     try {
         m_model.addQuery(std::move(connection), ChartSeriesKinds::fromIndex(ChartType->currentIndex()),
                          ChartName->text(), ChartQry->text(), bindings);
+    } catch (...) {
+        UpdateChartListExecute();
+        throw;
+    }
+    UpdateChartListExecute();
+}
+
+void TChartForm::AddDataSet(TCustomADODataSet &dataSet)
+{
+    const ChartBindings bindings{XSource->text(), YSource->text(), X0Source->text(), Y0Source->text()};
+    try {
+        m_model.addDataSet(ChartSeriesKinds::fromIndex(ChartType->currentIndex()), ChartName->text(), dataSet,
+                           bindings);
     } catch (...) {
         UpdateChartListExecute();
         throw;

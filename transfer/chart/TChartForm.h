@@ -33,6 +33,8 @@ public:
     // Opens a chart tab on a query and a stored connection (empty: the connection pane's), as the other
     // windows do that chart data.
     static IDocumentForm *Show(const QString &sql, const QString &connection);
+    // A chart tab on the statement and connection of a document (a result tab, an editor).
+    static IDocumentForm *ShowResult(const IDocumentForm &result);
 
     DocumentKind kind() const override { return DocumentKind::Chart; }
     QWidget *widget() override { return this; }
@@ -53,6 +55,8 @@ public:
     // Commands.
     void ChartAddQueryExecute();
     void UpdateChartListExecute();
+    // Adds a series of the chosen kind over rows already open (a result tab's), bound as Add query binds.
+    void AddDataSet(TCustomADODataSet &dataSet);
     void DeleteExecute();
     void ClearExecute();
     void SaveChartExecute();
