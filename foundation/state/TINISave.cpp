@@ -303,7 +303,7 @@ QList<QObject *> TINISave::components(const QWidget *form)
         return result;
     for (QObject *object : form->findChildren<QObject *>()) {
         const QString name = object->objectName();
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || object->property(NotKeptProperty).toBool())
             continue;
         if (object->isWidgetType() || qobject_cast<QAction *>(object) || qobject_cast<QButtonGroup *>(object))
             result.append(object);

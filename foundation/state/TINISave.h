@@ -27,6 +27,8 @@ public:
     static constexpr TSaveMasks DefaultMask = TSaveMasks(488);
     static inline const QString KeyPrefix = QStringLiteral("SAVE\\");
     static inline const QString PositionSection = QStringLiteral("Windows");
+    // A component with this dynamic property set to true is left out (a console's output, say).
+    static constexpr const char *NotKeptProperty = "stateNotKept";
 
     // Opens (creating) "SAVE\" + regFileName under HKEY_CURRENT_USER.
     explicit TINISave(const QString &regFileName);

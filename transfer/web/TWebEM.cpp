@@ -1,0 +1,503 @@
+#include "transfer/web/TWebEM.h"
+
+#include "connections/ConnectionFillers.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/DataDir.h"
+#include "foundation/state/TDataKeeper.h"
+#include "foundation/text/FileHelpers.h"
+#include "foundation/text/ListViewFiles.h"
+#include "foundation/text/TextFiles.h"
+#include "platform/ado/OdbcConnectionString.h"
+#include "platform/ado/OdbcDriverFamily.h"
+#include "platform/desktop/Desktop.h"
+#include "shell/ActionTable.h"
+#include "shell/FormControl.h"
+#include "shell/FormFactory.h"
+#include "shell/OptionsDefaults.h"
+#include "shell/SlotGuard.h"
+#include "transfer/web/WebView.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// "label|pattern|label|pattern" as Qt's "label (pattern);;..." filter list.
+QString qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters.append(parts.at(i).contains(u'(') ? parts.at(i)
+                                                  : parts.at(i) + QStringLiteral(" (") + parts.at(i + 1) + u')');
+    return filters.join(QStringLiteral(";;"));
+}
+
+// An address is kept; any other text becomes a web search, as the welcome page does it.
+QString prepareUrl(const QString &text)
+{
+    if (text.contains(QLatin1String("://")) || text.contains(u'.'))
+        return text;
+    return Cfg::GetString(OptionsDefaults::ISearch, OptionsDefaults::DefaultSearch()) + text;
+}
+
+const QList<WebRule> DefaultRules = {{"*", "a", "href", "href"}, {"*", "a", "innerText", "caption"}};
+
+} // namespace
+
+TWebEM::Host &TWebEM::host()
+{
+    static Host instance;
+    return instance;
+}
+
+TWebEM::TWebEM(QWidget *parent)
+    : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Web Extractor"));
+    DataKeeper = new TDataKeeper(this);
+    m_actions = new ActionTable(this);
+
+    webURL = new QLineEdit(InitialUrl, this);
+    webURL->setObjectName(QStringLiteral("webURL"));
+    webURL->setPlaceholderText(QStringLiteral("Enter search url or search phrase"));
+    webURL->setToolTip(webURL->placeholderText());
+    WebBrowser = new WebView(this);
+    WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
+    Grid = new QTreeWidget(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setColumnCount(4);
+    Grid->setHeaderLabels({QStringLiteral("Class"), QStringLiteral("Class or Tag"), QStringLiteral("Attribute"),
+                           QStringLiteral("Table field")});
+    Grid->setRootIsDecorated(false);
+    Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ConnectLst = new QComboBox(this);
+    ConnectLst->setObjectName(QStringLiteral("ConnectLst"));
+    const auto lineEdit = [this](const char *name, const char *text) {
+        auto *edit = new QLineEdit(QLatin1String(text), this);
+        edit->setObjectName(QLatin1String(name));
+        return edit;
+    };
+    TableEd = lineEdit("TableEd", "web");
+    ClassEd = lineEdit("ClassEd", "*");
+    TagEd = lineEdit("TagEd", "a");
+    ValEd = lineEdit("ValEd", "innerText");
+    TabEd = lineEdit("TabEd", "caption");
+    ExMemo = new QPlainTextEdit(this);
+    ExMemo->setObjectName(QStringLiteral("ExMemo"));
+    ExMemo->setReadOnly(true);
+    // The console shows one run's output, not state worth keeping.
+    ExMemo->setProperty(TINISave::NotKeptProperty, true);
+
+    buildActions();
+    buildLayout();
+
+    connect(webURL, &QLineEdit::returnPressed, this, guarded(this, &TWebEM::ToolButton14Click));
+    connect(WebBrowser, &WebView::documentCompleted, this, guarded([this] { WebBrowserDocumentComplete(); }));
+    connect(Grid, &QTreeWidget::itemClicked, this, guarded([this] { GridClick(); }));
+
+    DataKeeper->setRegPath(StatePath);
+    DataKeeper->setMask(TSaveMasks{TSaveMask::SmText});
+    DataKeeper->OnSaveFailure = &FormControl::ShowException;
+    DataKeeper->Loaded();
+    FormCreate();
+}
+
+TWebEM::~TWebEM()
+{
+    // The edit boxes are kept as the tab closes: nothing else saves them.
+    SlotGuard::run([this] { DataKeeper->save(); });
+}
+
+IDocumentForm *TWebEM::create(const DocumentArgs &args)
+{
+    (void)args;
+    return new TWebEM;
+}
+
+void TWebEM::registerWindow()
+{
+    FormFactory::registerCreator(DocumentKind::Extractor, &TWebEM::create);
+}
+
+void TWebEM::buildActions()
+{
+    const auto add = [this](const char *name, const char *caption, const char *hint, std::function<void()> run,
+                            bool checkable = false) {
+        ActionSpec spec;
+        spec.name = QLatin1String(name);
+        spec.caption = QLatin1String(caption);
+        spec.hint = QLatin1String(hint);
+        spec.checkable = checkable;
+        if (run)
+            spec.handler = [run](QAction *) { run(); };
+        return m_actions->add(spec);
+    };
+    const auto on = [this](void (TWebEM::*method)()) {
+        return std::function<void()>([this, method] { (this->*method)(); });
+    };
+    add("ToolButton14", "Test", "Run", on(&TWebEM::ToolButton14Click));
+    add("Action6", "Back", "", [this] { WebBrowser->goBack(); });
+    add("Action7", "Forward", "", [this] { WebBrowser->goForward(); });
+    add("SaveAction2", "Save", "Save page", on(&TWebEM::SaveAction2Execute));
+    add("Action4", "Source", "Show source code", on(&TWebEM::Action4Execute));
+    add("DefBrowser", "Open in browser", "", on(&TWebEM::DefBrowserExecute));
+    chkJSON = add("chkJSON", "JSON", "Export to JSON", {}, true);
+    colsoleact = add("colsoleact", "Show console", "", on(&TWebEM::colsoleactExecute), true);
+    colsoleact->setChecked(true);
+    add("Action13", "Move to editor", "", on(&TWebEM::Action13Execute));
+    add("Action1", "Add", "", on(&TWebEM::Action1Execute));
+    add("Action2", "Remove", "Delete", on(&TWebEM::Action2Execute));
+    add("Update", "Update", "", on(&TWebEM::UpdateExecute));
+    add("Action3", "Clear", "", on(&TWebEM::Action3Execute));
+    add("Action9", "Move up", "", on(&TWebEM::Action9Execute));
+    add("Action8", "Move down", "", on(&TWebEM::Action8Execute));
+    add("ActionLoad", "Load", "Load from file", on(&TWebEM::ActionLoadExecute));
+    add("ActionSave", "Save to file", "", on(&TWebEM::ActionSaveExecute));
+    add("Action11", "VK preset", "", on(&TWebEM::Action11Execute));
+    add("Action10", "Facebook preset", "", on(&TWebEM::Action10Execute));
+    ActionSpec close;
+    close.name = QStringLiteral("FormKeyDown");
+    close.caption = QStringLiteral("Close");
+    close.shortcut = QKeySequence(Qt::Key_Escape);
+    close.handler = [this](QAction *) { FormKeyDown(); };
+    m_actions->add(close)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+}
+
+void TWebEM::buildLayout()
+{
+    const auto button = [this](const char *name) {
+        auto *tool = new QToolButton(this);
+        tool->setDefaultAction(command(QLatin1String(name)));
+        return tool;
+    };
+    auto *bar = new QToolBar(this);
+    for (const char *name : {"Action6", "Action7", "ToolButton14", "SaveAction2", "Action4", "DefBrowser", "chkJSON",
+                             "colsoleact", "Action13"})
+        bar->addAction(command(QLatin1String(name)));
+
+    auto *address = new QHBoxLayout;
+    address->addWidget(webURL, 1);
+
+    auto *rulesPanel = new QWidget(this);
+    auto *rules = new QVBoxLayout(rulesPanel);
+    rules->setContentsMargins(0, 0, 0, 0);
+    rules->addWidget(Grid, 1);
+    auto *edits = new QFormLayout;
+    edits->addRow(QStringLiteral("Class"), ClassEd);
+    edits->addRow(QStringLiteral("Class or Tag"), TagEd);
+    edits->addRow(QStringLiteral("Attribute"), ValEd);
+    edits->addRow(QStringLiteral("Table field"), TabEd);
+    edits->addRow(QStringLiteral("Table"), TableEd);
+    edits->addRow(QStringLiteral("Connection"), ConnectLst);
+    rules->addLayout(edits);
+    auto *buttons = new QGridLayout;
+    const char *names[] = {"Action1", "Action2",    "Update",     "Action3",  "Action9",
+                           "Action8", "ActionLoad", "ActionSave", "Action11", "Action10"};
+    for (int i = 0; i < int(std::size(names)); ++i)
+        buttons->addWidget(button(names[i]), i / 5, i % 5);
+    rules->addLayout(buttons);
+
+    auto *top = new QSplitter(Qt::Horizontal, this);
+    top->addWidget(WebBrowser);
+    top->addWidget(rulesPanel);
+    top->setStretchFactor(0, 3);
+    top->setStretchFactor(1, 2);
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(top);
+    split->addWidget(ExMemo);
+    split->setStretchFactor(0, 4);
+    split->setStretchFactor(1, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(bar);
+    layout->addLayout(address);
+    layout->addWidget(split, 1);
+}
+
+QAction *TWebEM::command(const QString &name) const
+{
+    return m_actions->action(name);
+}
+
+QString TWebEM::text() const
+{
+    return webURL->text();
+}
+
+void TWebEM::setText(const QString &text)
+{
+    webURL->setText(text);
+}
+
+QString TWebEM::connectionName() const
+{
+    return ConnectLst->currentText();
+}
+
+QList<WebRule> TWebEM::rules() const
+{
+    QList<WebRule> result;
+    for (const QStringList &row : ListViewFiles::itemRows(Grid))
+        result.append(WebRule::fromRow(row));
+    return result;
+}
+
+void TWebEM::setRules(const QList<WebRule> &rules)
+{
+    Grid->clear();
+    QList<QStringList> rows;
+    for (const WebRule &rule : rules)
+        rows.append(rule.row());
+    ListViewFiles::addItemRows(Grid, rows);
+}
+
+void TWebEM::FormCreate()
+{
+    FillConnectionCombo(ConnectLst, FormFactory::GetLastConnection());
+    Loaded = false;
+    setRules(DefaultRules);
+}
+
+void TWebEM::ToolButton14Click()
+{
+    if (Loaded && webURL->text() == WebBrowser->pageUrl().toString()) {
+        RunExtraction();
+        return;
+    }
+    WebBrowser->navigate(prepareUrl(webURL->text()));
+}
+
+void TWebEM::WebBrowserDocumentComplete()
+{
+    Loaded = true;
+    webURL->setText(WebBrowser->pageUrl().toString());
+    RunExtraction();
+}
+
+ImportQuoting TWebEM::quotingOfConnection() const
+{
+    ImportQuoting quoting;
+    const auto &connectionString = FormFactory::host().connectionString;
+    if (!connectionString || ConnectLst->currentText().isEmpty())
+        return quoting;
+    const QString stored = connectionString(ConnectLst->currentText());
+    if (stored.isEmpty())
+        return quoting;
+    const OdbcDriverFamily &family = OdbcDriverFamily::forOdbcString(OdbcConnectionString::fromAdo(stored));
+    quoting.backslashEscapes = family.backslashEscapes;
+    if (family.kind == OdbcDriverFamily::Kind::MySQL)
+        quoting.quote = QStringLiteral("`");
+    return quoting;
+}
+
+void TWebEM::RunExtraction()
+{
+    ExMemo->clear();
+    m_extractor.clearConsole();
+    m_extractor.tableName = TableEd->text();
+    m_extractor.json = chkJSON->isChecked();
+    m_extractor.console = colsoleact->isChecked();
+    m_extractor.quoting = quotingOfConnection();
+    const QList<WebRule> list = rules();
+    QStringList output;
+    try {
+        output = m_extractor.ExtractRows(WebBrowser->htmlDocument(), list);
+    } catch (...) {
+        ExMemo->setPlainText(m_extractor.consoleLines().join(u'\n'));
+        throw;
+    }
+    ExMemo->setPlainText(m_extractor.consoleLines().join(u'\n'));
+    if (list.isEmpty())
+        return;
+    const QString script = output.join(QStringLiteral("\r\n"));
+    if (host().openSql)
+        host().openSql(script, ConnectLst->currentText());
+    else
+        FormFactory::SQLUpdate(script, ConnectLst->currentText(), true, false);
+}
+
+void TWebEM::SaveAction2Execute()
+{
+    const QString file = host().saveFileName
+                             ? host().saveFileName(this, RuleFilter)
+                             : QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(RuleFilter));
+    if (file.isEmpty())
+        return;
+    TextFiles::WriteTextFile(file, TextFiles::joinLines(TextFiles::splitLines(WebBrowser->pageSource())), true);
+}
+
+void TWebEM::Action4Execute()
+{
+    const QString file = DataDir::AddTrailingBackslash(DataDir::GetDataDir()) + SourceFileName;
+    TextFiles::WriteTextFile(file, WebBrowser->pageSource(), true);
+    if (host().openTextFile)
+        host().openTextFile(file);
+    else
+        FileHelpers::OpenAsTextFile(file);
+}
+
+void TWebEM::DefBrowserExecute()
+{
+    const QUrl url = QUrl::fromUserInput(webURL->text().trimmed());
+    // Only web addresses leave for the browser; the box may hold what a page sent.
+    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        Desktop::instance().openUrl(url);
+}
+
+void TWebEM::colsoleactExecute()
+{
+    const QString text =
+        QStringLiteral("Console is ") + (colsoleact->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
+    if (host().message)
+        host().message(this, text);
+    else
+        QMessageBox::information(this, windowTitle(), text);
+}
+
+void TWebEM::Action13Execute()
+{
+    if (host().openSql)
+        host().openSql(ExMemo->toPlainText(), ConnectLst->currentText());
+    else
+        FormFactory::SQLUpdate(ExMemo->toPlainText(), ConnectLst->currentText(), true, false);
+}
+
+WebRule TWebEM::editedRule() const
+{
+    return {ClassEd->text(), TagEd->text(), ValEd->text(), TabEd->text()};
+}
+
+void TWebEM::Action1Execute()
+{
+    ListViewFiles::addItemRows(Grid, {editedRule().row()});
+}
+
+void TWebEM::Action2Execute()
+{
+    qDeleteAll(Grid->selectedItems());
+}
+
+void TWebEM::UpdateExecute()
+{
+    QTreeWidgetItem *item = Grid->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const QStringList row = editedRule().row();
+    for (int i = 0; i < row.size(); ++i)
+        item->setText(i, row.at(i));
+}
+
+void TWebEM::Action3Execute()
+{
+    const QString question = QStringLiteral("Clear?");
+    const bool yes = host().confirm ? host().confirm(this, question)
+                                    : QMessageBox::question(this, windowTitle(), question,
+                                                            QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes;
+    if (yes)
+        Grid->clear();
+}
+
+void TWebEM::GridClick()
+{
+    const QTreeWidgetItem *item = Grid->currentItem();
+    if (!item)
+        return;
+    ClassEd->setText(item->text(0));
+    TagEd->setText(item->text(1));
+    ValEd->setText(item->text(2));
+    TabEd->setText(item->text(3));
+}
+
+void TWebEM::moveSelected(int step)
+{
+    QTreeWidgetItem *item = Grid->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const int index = Grid->indexOfTopLevelItem(item);
+    QTreeWidgetItem *other = Grid->topLevelItem(index + step);
+    if (!other)
+        return;
+    for (int i = 0; i < Grid->columnCount(); ++i) {
+        const QString text = item->text(i);
+        item->setText(i, other->text(i));
+        other->setText(i, text);
+    }
+    item->setSelected(false);
+    Grid->setCurrentItem(other);
+}
+
+void TWebEM::Action9Execute()
+{
+    moveSelected(-1);
+}
+
+void TWebEM::Action8Execute()
+{
+    moveSelected(1);
+}
+
+void TWebEM::ActionLoadExecute()
+{
+    const QString file = host().openFileName
+                             ? host().openFileName(this, RuleFilter)
+                             : QFileDialog::getOpenFileName(this, QString(), QString(), qtFilter(RuleFilter));
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return;
+    ListViewFiles::LoadListViewFromTabFile(file, Grid, true);
+}
+
+void TWebEM::ActionSaveExecute()
+{
+    const QString file = host().saveFileName
+                             ? host().saveFileName(this, RuleFilter)
+                             : QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(RuleFilter));
+    if (!file.isEmpty())
+        ListViewFiles::SaveListViewToTabFile(file, Grid);
+}
+
+void TWebEM::Action11Execute()
+{
+    setRules({{"clear_fix profile_info_row", ".fl_l", "innerText", "caption"},
+              {"clear_fix profile_info_row", ".labeled", "innerText", "value"}});
+}
+
+void TWebEM::Action10Execute()
+{
+    setRules({{"pagelet_eduwork", ".clearfix", "innerText", "caption"},
+              {"pagelet_eduwork", ".fbProfileEditExperiences", "innerText", "value"},
+              {"pagelet_hometown", ".clearfix", "innerText", "caption"},
+              {"pagelet_hometown", ".fbProfileEditExperiences", "innerText", "value"}});
+}
+
+void TWebEM::FormKeyDown()
+{
+    // The tab goes once the key's own handling is over.
+    QPointer<TWebEM> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        QTabWidget *strip = FormFactory::PageBin();
+        const int index = strip ? strip->indexOf(self) : -1;
+        if (index >= 0)
+            SlotGuard::run([index] { FormFactory::DeleteTab(index); });
+        else
+            self->close();
+    });
+}
