@@ -21,6 +21,8 @@
 #include "transfer/chart/TChartForm.h"
 #include "transfer/form/TformGen.h"
 #include "transfer/import/TImpWzd.h"
+#include "transfer/web/TWebEM.h"
+#include "transfer/web/TWebImportForm.h"
 #include "transfer/wizard/TWzdExt.h"
 #include "workbench/builder/TSQLBuilderForm.h"
 #include "workbench/describe/TIForm.h"
@@ -161,6 +163,8 @@ void registerWindows()
     TPatternForm::registerWindow();
     TImpWzd::registerWindow();
     TWzdExt::registerWindow();
+    TWebEM::registerWindow();
+    TWebImportForm::registerWindow();
     TChartForm::registerCreator();
     TformGen::registerCreator();
     registerTableWindows();
