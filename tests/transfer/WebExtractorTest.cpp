@@ -2,6 +2,7 @@
 #include "platform/ado/TADOCommand.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
+#include "platform/registry/Registry.h"
 #include "shell/FormControl.h"
 #include "shell/SlotGuard.h"
 #include "tests/support/TempDir.h"
@@ -219,6 +220,8 @@ class WebExtractorWindow : public testing::Test
 protected:
     WebExtractorWindow()
     {
+        // Each test starts from the boxes' first texts, whatever an earlier window kept.
+        Registry().deleteKey(u'\\' + TWebEM::StatePath);
         TWebEM::Host &host = TWebEM::host();
         host = {};
         host.openSql = [this](const QString &text, const QString &) { scripts.append(text); };

@@ -98,6 +98,8 @@ TWebImportForm::TWebImportForm(QWidget *parent)
     Params = makeList(parameters, "Params", {QStringLiteral("Param name"), QStringLiteral("Param value")});
     ParamName = makeEdit(parameters, "ParamName");
     ParamValue = makeEdit(parameters, "ParamValue");
+    ParamName->setPlaceholderText(QStringLiteral("Param name"));
+    ParamValue->setPlaceholderText(QStringLiteral("Param value"));
     AddParam = makeButton(parameters, QStringLiteral("Add"), QStringLiteral("Add parameter"));
     DeleteParam = makeButton(parameters, QStringLiteral("Delete"), QStringLiteral("Delete parameter"));
     ClearParam = makeButton(parameters, QStringLiteral("Clear"), QStringLiteral("Clear parameter"));
@@ -118,6 +120,8 @@ TWebImportForm::TWebImportForm(QWidget *parent)
     Binds = makeList(database, "Binds", {QStringLiteral("JSON field"), QStringLiteral("Database field")});
     jsonfield = makeEdit(database, "jsonfield");
     dbfield = makeEdit(database, "dbfield");
+    jsonfield->setPlaceholderText(QStringLiteral("JSON field"));
+    dbfield->setPlaceholderText(QStringLiteral("Database field"));
     AddBinding = makeButton(database, QStringLiteral("Add"), QStringLiteral("Add binding"));
     DeleteBinding = makeButton(database, QStringLiteral("Delete"), QStringLiteral("Delete binding"));
     ClearBindings = makeButton(database, QStringLiteral("Clear"), QStringLiteral("Clear bindings"));
