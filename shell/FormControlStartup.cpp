@@ -82,7 +82,9 @@ class StrategyForwarder : public QObject, public IFindStrategy
 public:
     explicit StrategyForwarder(QObject *parent)
         : QObject(parent)
-    {}
+    {
+        setObjectName(QStringLiteral("StrategyForwarder"));
+    }
     void Find(const QString &text) override
     {
         if (m_window && m_target)
@@ -425,7 +427,9 @@ void FormControl::StrategySelect(int Tag)
     static const QMap<int, QString> names{{0, QStringLiteral("WelcomeForm")}, {1, QStringLiteral("ConnectCenter")},
                                           {2, QStringLiteral("FindObjForm")}, {3, QStringLiteral("PatternForm")},
                                           {4, QStringLiteral("HistoryForm")}, {5, QStringLiteral("HotKeyForm")}};
-    auto *forwarder = main->findChild<StrategyForwarder *>(QString(), Qt::FindDirectChildrenOnly);
+    // Found by name: without its own meta-object, findChild would take any child for it.
+    auto *forwarder = dynamic_cast<StrategyForwarder *>(
+        main->findChild<QObject *>(QStringLiteral("StrategyForwarder"), Qt::FindDirectChildrenOnly));
     if (!forwarder)
         forwarder = new StrategyForwarder(main);
     forwarder->setTarget(main->toolWindow(names.value(Tag, QStringLiteral("RForm"))));

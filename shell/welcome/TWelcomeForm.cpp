@@ -1,0 +1,268 @@
+#include "shell/welcome/TWelcomeForm.h"
+
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/DataDir.h"
+#include "foundation/system/WebHelper.h"
+#include "platform/desktop/Desktop.h"
+#include "shell/ActionTable.h"
+#include "shell/FormFactory.h"
+#include "shell/OptionsDefaults.h"
+#include "shell/SlotGuard.h"
+#include "shell/TAForm.h"
+#include "shell/welcome/BrowserEmulation.h"
+#include "shell/welcome/WebSiteLinks.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Pages come from the network, so nothing they name is read from local files.
+class WebPageView : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+    QVariant loadResource(int, const QUrl &) override { return {}; }
+};
+
+QToolButton *button(const QString &name, const QString &caption, const QString &hint, QWidget *parent)
+{
+    auto *result = new QToolButton(parent);
+    result->setObjectName(name);
+    result->setText(caption);
+    result->setToolTip(hint);
+    result->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    result->setAutoRaise(true);
+    return result;
+}
+
+QToolButton *commandButton(TAForm *main, const QString &name, QWidget *parent)
+{
+    QAction *command = main && main->actLst ? main->actLst->action(name) : nullptr;
+    if (!command)
+        return nullptr;
+    auto *result = button(name, QString(), QString(), parent);
+    result->setDefaultAction(command);
+    return result;
+}
+
+QString searchPrefix()
+{
+    return Cfg::GetString(OptionsDefaults::ISearch, OptionsDefaults::DefaultSearch());
+}
+
+} // namespace
+
+TWelcomeForm::Host &TWelcomeForm::host()
+{
+    static Host hooks;
+    return hooks;
+}
+
+TWelcomeForm::TWelcomeForm(TAForm *main, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("WelcomeForm"));
+    setWindowTitle(QStringLiteral("Welcome"));
+    BrowserEmulation::Apply();
+
+    LastFilesMenu = new QMenu(this);
+    LastFilesMenu->setObjectName(QStringLiteral("LastFilesMenu"));
+    LoadSQL = commandButton(main, QStringLiteral("LoadSQL"), this);
+    if (LoadSQL) {
+        LoadSQL->setMenu(LastFilesMenu);
+        LoadSQL->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    NewSQL = commandButton(main, QStringLiteral("NewSQL"), this);
+    LastFiles =
+        button(QStringLiteral("LastFiles"), QStringLiteral("Last files"), QStringLiteral("Load last files"), this);
+    Address = new QLineEdit(this);
+    Address->setObjectName(QStringLiteral("Address"));
+    Address->setToolTip(QStringLiteral("Enter search url or search phrase"));
+    Address->setPlaceholderText(QStringLiteral("Enter search url or search phrase"));
+    NavigateButton = button(QStringLiteral("Navigate"), QStringLiteral("Navigate"), QString(), this);
+    BackButton = button(QStringLiteral("Back"), QStringLiteral("Back"), QString(), this);
+    Browser = new WebPageView(this);
+    Browser->setObjectName(QStringLiteral("Browser"));
+    Browser->setOpenLinks(false);
+    Browser->setOpenExternalLinks(false);
+    Browser->setFrameShape(QFrame::NoFrame);
+
+    auto *bar = new QHBoxLayout;
+    for (QToolButton *item : {LoadSQL, NewSQL, LastFiles}) {
+        if (item)
+            bar->addWidget(item);
+    }
+    bar->addSpacing(12);
+    bar->addWidget(BackButton);
+    bar->addWidget(Address, 1);
+    bar->addWidget(NavigateButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(bar);
+    layout->addWidget(Browser, 1);
+
+    connect(LastFiles, &QToolButton::clicked, this, guarded([this] { LastFilesMenu->popup(QCursor::pos()); }));
+    connect(NavigateButton, &QToolButton::clicked, this, guarded(this, &TWelcomeForm::NavigateClick));
+    connect(Address, &QLineEdit::returnPressed, this, guarded(this, &TWelcomeForm::NavigateClick));
+    connect(BackButton, &QToolButton::clicked, this, guarded(this, &TWelcomeForm::Back));
+    connect(Browser, &QTextBrowser::anchorClicked, this, guarded(this, &TWelcomeForm::linkClicked));
+}
+
+TWelcomeForm::~TWelcomeForm()
+{
+    for (auto &[generation, handle] : m_loads) {
+        try {
+            ThreadProc::KillThreadProc(handle);
+        } catch (...) {
+            // A page load that failed has nothing left to show.
+        }
+    }
+}
+
+void TWelcomeForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    SlotGuard::run([this] {
+        if (!m_newsShown && Cfg::GetBool(OptionsDefaults::LoadNews, true)) {
+            m_newsShown = true;
+            Navigate(WebSiteLinks::News());
+        }
+        LoadLastFiles();
+        ReloadMenu();
+    });
+}
+
+void TWelcomeForm::Find(const QString &Text)
+{
+    const QString address = searchPrefix() + Text;
+    if (WebSiteLinks::IsWebAddress(address))
+        Desktop::instance().openUrl(QUrl(address));
+}
+
+QString TWelcomeForm::PrepareUrl(const QString &Url)
+{
+    if (Url.contains(QStringLiteral("://")) || Url.contains(QLatin1Char('.')))
+        return Url;
+    return searchPrefix() + Url;
+}
+
+void TWelcomeForm::OpenHelp()
+{
+    const QString local = DataDir::GetDataDir() + QStringLiteral("help.pdf");
+    if (QFileInfo(local).isFile()) {
+        Desktop::instance().openFile(local);
+        return;
+    }
+    const QString address = WebSiteLinks::Help();
+    if (WebSiteLinks::IsWebAddress(address))
+        Desktop::instance().openUrl(QUrl(address));
+}
+
+void TWelcomeForm::LoadLastFiles()
+{
+    LastFilesMenu->clear();
+    if (!host().loadLastFiles)
+        return;
+    for (const RecentFile &entry : host().loadLastFiles()) {
+        const QString name = QFileInfo(entry.file).fileName();
+        QAction *item = LastFilesMenu->addAction(name);
+        const QString hint = QStringLiteral("Load file ") + name + QStringLiteral(" to SQL Editor");
+        item->setToolTip(hint);
+        item->setStatusTip(hint);
+        item->setData(entry.slot);
+        const int slot = entry.slot;
+        connect(item, &QAction::triggered, this, guarded([this, slot] { LoadFile(slot); }));
+    }
+}
+
+void TWelcomeForm::ReloadMenu()
+{
+    if (host().reloadMenu)
+        host().reloadMenu();
+}
+
+void TWelcomeForm::LoadFile(int slot)
+{
+    const QString file = host().slotFile ? host().slotFile(slot) : QString();
+    if (!file.isEmpty() && QFileInfo(file).isFile())
+        FormFactory::CreateNewSQLFormFromFile(file, QString());
+}
+
+void TWelcomeForm::NavigateClick()
+{
+    const QString text = Address->text().trimmed();
+    if (!text.isEmpty())
+        Navigate(PrepareUrl(text));
+}
+
+void TWelcomeForm::Navigate(const QString &address)
+{
+    if (!m_current.isEmpty())
+        m_history.append(m_current);
+    load(address);
+}
+
+void TWelcomeForm::Back()
+{
+    if (m_history.isEmpty())
+        return;
+    load(m_history.takeLast());
+}
+
+void TWelcomeForm::load(const QString &address)
+{
+    m_current = address;
+    Address->setText(address);
+    const int generation = ++m_generation;
+    // The form joins every load before it goes, so the posted result never outlives it.
+    m_loads.emplace_back(generation, ThreadProc::StartThreadProc([this, generation, address](std::stop_token) {
+                             const QString text = WebHelper::DownloadText(address, PageTimeouts);
+                             QMetaObject::invokeMethod(
+                                 this, [this, generation, address, text] { pageArrived(generation, address, text); },
+                                 Qt::QueuedConnection);
+                         }));
+}
+
+void TWelcomeForm::pageArrived(int generation, const QString &address, const QString &text)
+{
+    for (auto it = m_loads.begin(); it != m_loads.end(); ++it) {
+        if (it->first == generation) {
+            SlotGuard::run([&] { ThreadProc::KillThreadProc(it->second); });
+            m_loads.erase(it);
+            break;
+        }
+    }
+    if (generation != m_generation)
+        return; // a later navigation took its place
+    if (text.isEmpty())
+        Browser->setHtml(QStringLiteral("<p>The page could not be loaded:</p><p>%1</p>").arg(address.toHtmlEscaped()));
+    else if (Qt::mightBeRichText(text))
+        Browser->setHtml(text);
+    else
+        Browser->setPlainText(text);
+    const QString fragment = QUrl(address).fragment();
+    if (!fragment.isEmpty())
+        Browser->scrollToAnchor(fragment);
+    Browser->setFrameShape(QFrame::NoFrame);
+    emit documentComplete(address);
+}
+
+void TWelcomeForm::linkClicked(const QUrl &link)
+{
+    const QUrl target = QUrl(m_current).resolved(link);
+    if (link.toString().startsWith(QLatin1Char('#'))) {
+        Browser->scrollToAnchor(link.fragment());
+        return;
+    }
+    if (WebSiteLinks::IsWebAddress(target.toString()))
+        Desktop::instance().openUrl(target);
+}

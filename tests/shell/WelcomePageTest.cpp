@@ -1,0 +1,259 @@
+#include "FakeDocument.h"
+#include "WelcomeServer.h"
+
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/DataDir.h"
+#include "foundation/system/VersionHelper.h"
+#include "platform/desktop/RecordingDesktop.h"
+#include "platform/registry/Registry.h"
+#include "shell/FormFactory.h"
+#include "shell/OptionsDefaults.h"
+#include "shell/welcome/BrowserEmulation.h"
+#include "shell/welcome/TWelcomeForm.h"
+#include "tests/support/TempDir.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class WelcomePageTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Cfg::Reset();
+        Cfg::SetString("Website", server.site());
+        Cfg::SetBool(OptionsDefaults::LoadNews, false);
+        Cfg::SetString(OptionsDefaults::ISearch, "https://search.example/?q=");
+        TWelcomeForm::host() = {};
+        FormFactory::registerCreator(DocumentKind::SqlEditor, [](const DocumentArgs &args) -> IDocumentForm * {
+            return new FakeDocument(DocumentKind::SqlEditor, args);
+        });
+        FormFactory::setPageBin(&pages);
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        FormFactory::CloseAll();
+        FormFactory::reset();
+        FormFactory::unregisterCreator(DocumentKind::SqlEditor);
+        TWelcomeForm::host() = {};
+        Registry().deleteKey("Software");
+        Cfg::Reset();
+    }
+
+    TWelcomeForm &welcome()
+    {
+        if (!form)
+            form = std::make_unique<TWelcomeForm>(nullptr);
+        return *form;
+    }
+
+    // Loads a page and waits for it.
+    void navigate(const QString &address)
+    {
+        QSignalSpy done(&welcome(), &TWelcomeForm::documentComplete);
+        welcome().Navigate(address);
+        ASSERT_TRUE(done.wait(10000)) << address.toStdString();
+    }
+
+    WelcomeServer server;
+    RecordingDesktop desktop;
+    QTabWidget pages;
+    TempDir dir;
+    std::unique_ptr<TWelcomeForm> form;
+};
+
+struct UrlCase
+{
+    const char *name;
+    const char *text;
+    const char *expected;
+};
+
+TEST_F(WelcomePageTest, PrepareUrlSearchesPlainWordsAndKeepsAddresses)
+{
+    const UrlCase cases[] = {
+        {"word", "tevrandi", "https://search.example/?q=tevrandi"},
+        {"phrase", "odbc driver", "https://search.example/?q=odbc driver"},
+        {"host with dot", "example.org", "example.org"},
+        {"scheme", "http://localhost", "http://localhost"},
+        {"file scheme kept for the loader to refuse", "file:///etc/passwd", "file:///etc/passwd"},
+    };
+    for (const UrlCase &c : cases)
+        EXPECT_EQ(TWelcomeForm::PrepareUrl(c.text), QString::fromUtf8(c.expected)) << c.name;
+}
+
+TEST_F(WelcomePageTest, FindOpensOnlyWebSearchesInTheBrowser)
+{
+    const struct
+    {
+        const char *prefix;
+        const char *text;
+        const char *opened; // "" nothing
+    } cases[] = {
+        {"https://search.example/?q=", "select", "https://search.example/?q=select"},
+        {"", "select", ""},
+        {"file:///tmp/", "x", ""},
+    };
+    for (const auto &c : cases) {
+        desktop.calls.clear();
+        Cfg::SetString(OptionsDefaults::ISearch, c.prefix);
+        welcome().Find(c.text);
+        if (*c.opened) {
+            ASSERT_EQ(desktop.calls.size(), 1) << c.prefix;
+            EXPECT_EQ(desktop.calls.first().target, QString::fromUtf8(c.opened));
+        } else {
+            EXPECT_TRUE(desktop.calls.isEmpty()) << c.prefix;
+        }
+    }
+}
+
+TEST_F(WelcomePageTest, HelpPrefersTheLocalFile)
+{
+    const QString local = DataDir::GetDataDir() + "help.pdf";
+    QFile::remove(local);
+    TWelcomeForm::OpenHelp();
+    put(local, "%PDF");
+    TWelcomeForm::OpenHelp();
+    QFile::remove(local);
+    ASSERT_EQ(desktop.calls.size(), 2);
+    EXPECT_EQ(desktop.calls[0].kind, RecordingDesktop::Kind::OpenUrl);
+    EXPECT_EQ(desktop.calls[0].target, server.site() + "/help.html");
+    EXPECT_EQ(desktop.calls[1].kind, RecordingDesktop::Kind::OpenFile);
+    EXPECT_EQ(desktop.calls[1].target, local);
+}
+
+TEST_F(WelcomePageTest, ShowingLoadsTheNewsPageOfThisVersion)
+{
+    Cfg::SetBool(OptionsDefaults::LoadNews, true);
+    server.files["/changelog.html"] = "<html><body><h1>News of the week</h1></body></html>";
+    QSignalSpy done(&welcome(), &TWelcomeForm::documentComplete);
+    welcome().show();
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(done.first().first().toString(), server.site() + "/changelog.html#" + VersionHelper::GetExeVersion());
+    EXPECT_TRUE(welcome().Browser->toPlainText().contains("News of the week"));
+    EXPECT_EQ(server.requested, QList<QByteArray>{"/changelog.html"});
+}
+
+TEST_F(WelcomePageTest, NewsStaysOffWhenTheSettingSaysSo)
+{
+    welcome().show();
+    QTest::qWait(0);
+    EXPECT_TRUE(welcome().currentAddress().isEmpty());
+}
+
+TEST_F(WelcomePageTest, AddressBoxNavigatesAndBackReturns)
+{
+    server.files["/one.html"] = "<p>first page</p>";
+    server.files["/two.html"] = "<p>second page</p>";
+    welcome().Back(); // an empty history is no failure
+    navigate(server.site() + "/one.html");
+    QSignalSpy done(&welcome(), &TWelcomeForm::documentComplete);
+    welcome().Address->setText(server.site() + "/two.html");
+    QTest::keyClick(welcome().Address, Qt::Key_Return);
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_TRUE(welcome().Browser->toPlainText().contains("second page"));
+    welcome().Back();
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_TRUE(welcome().Browser->toPlainText().contains("first page"));
+    EXPECT_EQ(welcome().Address->text(), server.site() + "/one.html");
+}
+
+TEST_F(WelcomePageTest, PageThatCannotBeFetchedSaysSo)
+{
+    navigate(server.site() + "/missing.html");
+    EXPECT_TRUE(welcome().Browser->toPlainText().contains("could not be loaded"));
+    navigate("file:///etc/hostname");
+    EXPECT_TRUE(welcome().Browser->toPlainText().contains("could not be loaded"));
+}
+
+TEST_F(WelcomePageTest, LinksOfAPageOpenInTheBrowserOnlyForWebAddresses)
+{
+    server.files["/links.html"] = "<a href='/other.html'>o</a>";
+    navigate(server.site() + "/links.html");
+    emit welcome().Browser->anchorClicked(QUrl("/other.html"));
+    emit welcome().Browser->anchorClicked(QUrl("file:///etc/passwd"));
+    emit welcome().Browser->anchorClicked(QUrl("mailto:a@b.c"));
+    ASSERT_EQ(desktop.calls.size(), 1);
+    EXPECT_EQ(desktop.calls.first().target, server.site() + "/other.html");
+}
+
+TEST_F(WelcomePageTest, RecentFilesFillTheMenuAndOpenInAnEditor)
+{
+    const QString first = dir.file("first.sql");
+    const QString third = dir.file("third.sql");
+    put(first, "select 1");
+    put(third, "select 3");
+    QStringList slotFiles(10);
+    slotFiles[0] = first;
+    slotFiles[2] = third;
+    int reloads = 0;
+    TWelcomeForm::host().loadLastFiles = [&] { return QList<TWelcomeForm::RecentFile>{{0, first}, {2, third}}; };
+    TWelcomeForm::host().slotFile = [&](int slot) { return slotFiles.value(slot); };
+    TWelcomeForm::host().reloadMenu = [&] { ++reloads; };
+    welcome().show();
+    const QList<QAction *> entries = welcome().LastFilesMenu->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[1]->text(), "third.sql");
+    EXPECT_EQ(entries[1]->toolTip(), "Load file third.sql to SQL Editor");
+    EXPECT_EQ(entries[1]->data().toInt(), 2);
+    EXPECT_EQ(reloads, 1);
+
+    entries[1]->trigger();
+    ASSERT_EQ(FormFactory::documents().size(), 1);
+    EXPECT_EQ(FormFactory::documents().first()->fileName(), third);
+
+    // A file removed since the list was read is not opened.
+    QFile::remove(first);
+    entries[0]->trigger();
+    EXPECT_EQ(FormFactory::documents().size(), 1);
+}
+
+TEST_F(WelcomePageTest, BrowserEmulationModeFollowsTheEngineVersion)
+{
+    const struct
+    {
+        const char *version;
+        int mode;
+        int value;
+    } cases[] = {
+        {"", 3, 9999},      {"8.0.6001", 2, 8888}, {"9.11.1", 3, 9999}, {"10.0", 4, 10001},
+        {"11.0", 5, 11001}, {"x.1", 3, 9999},      {"7.0", 3, 9999},
+    };
+    for (const auto &c : cases) {
+        const int mode = BrowserEmulation::ModeFor(BrowserEmulation::MajorVersionOf(c.version));
+        EXPECT_EQ(mode, c.mode) << c.version;
+        EXPECT_EQ(BrowserEmulation::EmulationValue(mode), c.value) << c.version;
+    }
+    EXPECT_EQ(BrowserEmulation::MajorVersionOf(""), 7);
+    EXPECT_EQ(BrowserEmulation::MajorVersionOf("x.1"), 9);
+    // No engine on this system: the oldest version is assumed.
+    EXPECT_EQ(BrowserEmulation::IEMajorVersion(), 7);
+}
+
+TEST_F(WelcomePageTest, BrowserEmulationIsWrittenPerProgram)
+{
+    BrowserEmulation::SetBrowserEmulation(0, "zero");
+    BrowserEmulation::SetBrowserEmulation(5, "other");
+    welcome(); // the page writes the value for this program
+    Registry registry;
+    ASSERT_TRUE(registry.openKeyReadOnly(BrowserEmulation::FeatureKey));
+    EXPECT_FALSE(registry.valueExists("zero"));
+    EXPECT_EQ(registry.readInteger("other"), 11001);
+    EXPECT_EQ(registry.readInteger(QFileInfo(DataDir::GetExeFileName()).fileName()), 9999);
+}
+
+} // namespace

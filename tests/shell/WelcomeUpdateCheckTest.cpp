@@ -1,0 +1,130 @@
+#include "WelcomeServer.h"
+
+#include "foundation/settings/Cfg.h"
+#include "foundation/system/VersionHelper.h"
+#include "shell/FormControl.h"
+#include "shell/FormFactory.h"
+#include "shell/welcome/TWebUpdateForm.h"
+#include "shell/welcome/UpdateCheck.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WelcomeUpdateCheckTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Cfg::Reset();
+        Cfg::SetString("Website", server.site());
+        UpdateCheck::host().showUpdate = [this](const QString &version) { shown.append(version); };
+        FormFactory::host().message = [this](const QString &, const QString &text) { messages.append(text); };
+        FormFactory::host().showStatus = [this](const QString &text) { status.append(text); };
+        previous = FormControl::setErrorHandler([this](const QString &text, const QString &) { errors.append(text); });
+    }
+
+    void TearDown() override
+    {
+        FormControl::setErrorHandler(previous);
+        UpdateCheck::host() = {};
+        FormFactory::reset();
+        Cfg::Reset();
+    }
+
+    WelcomeServer server;
+    QStringList shown;
+    QStringList messages;
+    QStringList status;
+    QStringList errors;
+    FormControl::ErrorHandler previous;
+};
+
+TEST_F(WelcomeUpdateCheckTest, SiteVersionIsComparedWithTheProgramVersion)
+{
+    using R = UpdateCheck::Result;
+    const struct
+    {
+        const char *name;
+        const char *site; // nullptr: no version file
+        R result;
+    } cases[] = {
+        {"newer fourth part", "1.2.3.5", R::Newer},
+        {"newer with a line break", "1.2.4.0\r\n", R::Newer},
+        {"same", "1.2.3.4", R::NotNewer},
+        {"same with a line break", "1.2.3.4\n", R::NotNewer},
+        {"older", "1.1.9", R::NotNewer},
+        {"no number", "soon", R::NotNewer},
+        {"empty file", "", R::Unreachable},
+        {"missing file", nullptr, R::Unreachable},
+    };
+    for (const auto &c : cases) {
+        server.files.clear();
+        if (c.site)
+            server.files["/version.txt"] = c.site;
+        const UpdateCheck::Outcome outcome = UpdateCheck::Check("1.2.3.4");
+        EXPECT_EQ(outcome.result, c.result) << c.name;
+        if (c.site && *c.site)
+            EXPECT_EQ(outcome.siteVersion, QString::fromUtf8(c.site)) << c.name;
+    }
+}
+
+TEST_F(WelcomeUpdateCheckTest, NewerVersionShowsTheUpdateWindowFromMenuAndAtStartup)
+{
+    server.files["/version.txt"] = "999.0.0.0";
+    UpdateCheck::CheckForUpdateExecute(false);
+    UpdateCheck::CheckForUpdateExecute(true);
+    EXPECT_EQ(shown, QStringList({"999.0.0.0", "999.0.0.0"}));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(WelcomeUpdateCheckTest, UpToDateIsReportedOnlyWhenAskedFor)
+{
+    server.files["/version.txt"] = VersionHelper::GetExeFullVersion().toUtf8();
+    UpdateCheck::CheckForUpdateExecute(true);
+    EXPECT_TRUE(messages.isEmpty());
+    UpdateCheck::CheckForUpdateExecute(false);
+    EXPECT_EQ(messages, QStringList{"No update is available"});
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(WelcomeUpdateCheckTest, UnreachableSiteShowsOneBoxFromTheMenuAndNoneAtStartup)
+{
+    const QString site = WelcomeServer::closedSite();
+    Cfg::SetString("Website", site);
+    UpdateCheck::CheckForUpdateExecute(true);
+    EXPECT_TRUE(errors.isEmpty());
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_EQ(status.first(), "An error occurred while checking for updates! Check connection.");
+
+    UpdateCheck::CheckForUpdateExecute(false);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first(), "An error occurred while checking for updates! Check connection.\r\n"
+                              "Or check update manually on " +
+                                  site);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(WelcomeUpdateCheckTest, UpdateWindowShowsBothVersionsAndTheChangeList)
+{
+    server.files["/changelog.txt"] = "Faster grids\r\nNew export";
+    TWebUpdateForm form;
+    form.SiteVersion->setText("9.9.9.9");
+    form.show();
+    EXPECT_EQ(form.CurrentVersion->text(), VersionHelper::GetExeFullVersion());
+    EXPECT_EQ(form.SiteVersion->text(), "9.9.9.9");
+    EXPECT_EQ(form.Features->toPlainText(), "Faster grids\nNew export");
+    form.close();
+
+    // Without a change list the window still opens, with an empty memo.
+    server.files.clear();
+    form.show();
+    EXPECT_TRUE(form.Features->toPlainText().isEmpty());
+}
+
+} // namespace
