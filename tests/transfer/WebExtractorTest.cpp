@@ -1,9 +1,11 @@
 #include "transfer/web/WebExtractor.h"
+#include "foundation/settings/Cfg.h"
 #include "platform/ado/TADOCommand.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 #include "platform/registry/Registry.h"
 #include "shell/FormControl.h"
+#include "shell/OptionsDefaults.h"
 #include "shell/SlotGuard.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
@@ -198,6 +200,10 @@ public:
             ++hits;
             return QHttpServerResponse("text/html; charset=utf-8", body);
         });
+        m_server.route("/other", [this]() {
+            ++hits;
+            return QHttpServerResponse("text/html", "<p><a href='http://x/2'>Two</a></p>");
+        });
         m_server.route("/missing", []() { return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound); });
         m_port = m_server.listen(QHostAddress::LocalHost);
     }
@@ -268,6 +274,29 @@ TEST_F(WebExtractorWindow, ServedPageOpensItsScriptAndTestRunsAgainWithoutFetchi
     ASSERT_EQ(scripts.size(), 2);
     EXPECT_EQ(scripts.at(1), "[\r\n{\"href\":\"http://x/1\",\"caption\":\"One\"}\r\n]");
     EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(WebExtractorWindow, SearchPhrasesAndHistory)
+{
+    Cfg::SetString(OptionsDefaults::ISearch, server.url("/other?q="));
+    TWebEM window;
+    window.webURL->setText("phrase");
+    window.command("ToolButton14")->trigger();
+    EXPECT_EQ(window.webURL->text(), server.url("/other?q=phrase"));
+    window.webURL->setText(server.url());
+    window.command("ToolButton14")->trigger();
+
+    window.command("Action6")->trigger();
+    EXPECT_EQ(window.webURL->text(), server.url("/other?q=phrase"));
+    window.command("Action7")->trigger();
+    EXPECT_EQ(window.webURL->text(), server.url());
+    window.command("Action7")->trigger(); // at the newest page: nothing happens
+    EXPECT_EQ(server.hits, 2);
+    ASSERT_EQ(scripts.size(), 4);
+    EXPECT_TRUE(scripts.at(2).contains("'Two'"));
+    EXPECT_TRUE(scripts.at(3).contains("'One'"));
+    EXPECT_TRUE(errors.isEmpty());
+    Cfg::SetString(OptionsDefaults::ISearch, OptionsDefaults::DefaultSearch());
 }
 
 TEST_F(WebExtractorWindow, FailuresReachTheErrorBox)
