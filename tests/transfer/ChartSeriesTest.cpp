@@ -119,7 +119,7 @@ const KindCase kindCases[] = {
      {},
      {},
      QAbstractSeries::SeriesTypeScatter,
-     1},
+     3},
     // Tasks lie on rows 0, 1, 2; two of them name a next task, which adds a joining line each.
     {"Gantt",
      ChartSeriesKind::Gantt,
@@ -191,21 +191,24 @@ TEST_F(ChartDrawingTest, KindsDrawTheirOwnShape)
     model.addQuery(openConnection(), ChartSeriesKind::Bar, "bar", "select * from t2", {"name", "y"});
     QChart chart;
     ChartRenderer::render(model, chart);
-    const QList<QAbstractSeries *> drawn = chart.series();
-    ASSERT_EQ(drawn.size(), 4);
+    QList<QList<QAbstractSeries *>> drawn(4);
+    for (QAbstractSeries *part : chart.series())
+        drawn[part->property(ChartRenderer::SeriesIndexProperty).toInt()] << part;
 
     // A horizontal line joins its points in the order of y.
-    const QList<QPointF> line = static_cast<QLineSeries *>(drawn[0])->points();
+    const QList<QPointF> line = static_cast<QLineSeries *>(drawn[0].first())->points();
     EXPECT_EQ(line, (QList<QPointF>{{2, 5}, {3, 7.5}, {1, 10}}));
 
-    const QList<QPieSlice *> slices = static_cast<QPieSeries *>(drawn[1])->slices();
+    const QList<QPieSlice *> slices = static_cast<QPieSeries *>(drawn[1].first())->slices();
     ASSERT_EQ(slices.size(), 3);
     EXPECT_EQ(slices[0]->label(), "a");
     EXPECT_DOUBLE_EQ(slices[2]->value(), 7.5);
 
-    // A bubble's mark is twice its radius wide.
-    auto *bubbles = static_cast<QScatterSeries *>(drawn[2]);
-    EXPECT_EQ(bubbles->pointConfiguration(1).value(QXYSeries::PointConfiguration::Size).toDouble(), 6.0);
+    // Bubble marks grow with their radius.
+    ASSERT_EQ(drawn[2].size(), 3);
+    const auto size = [&drawn](int i) { return static_cast<QScatterSeries *>(drawn[2][i])->markerSize(); };
+    EXPECT_LT(size(0), size(1));
+    EXPECT_LT(size(1), size(2));
 
     QStringList categories;
     for (QAbstractAxis *axis : chart.axes(Qt::Horizontal)) {

@@ -66,13 +66,13 @@ TformGen::TformGen(QWidget *parent)
     auto *top = new QHBoxLayout;
     top->setContentsMargins(2, 2, 2, 2);
     top->addWidget(ConnectLst);
-    top->addWidget(dbNAV);
     top->addWidget(TabName, 1);
     top->addWidget(m_toolBar);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(top);
+    layout->addWidget(dbNAV);
     layout->addWidget(ScrollBox, 1);
     createActions();
 
