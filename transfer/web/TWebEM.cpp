@@ -1,7 +1,6 @@
 #include "transfer/web/TWebEM.h"
 
 #include "connections/ConnectionFillers.h"
-#include "foundation/settings/Cfg.h"
 #include "foundation/settings/DataDir.h"
 #include "foundation/state/TDataKeeper.h"
 #include "foundation/text/FileHelpers.h"
@@ -13,8 +12,8 @@
 #include "shell/ActionTable.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
-#include "shell/OptionsDefaults.h"
 #include "shell/SlotGuard.h"
+#include "shell/welcome/TWelcomeForm.h"
 #include "transfer/web/WebView.h"
 
 #include <QComboBox>
@@ -47,14 +46,6 @@ QString qtFilter(const QString &filter)
         filters.append(parts.at(i).contains(u'(') ? parts.at(i)
                                                   : parts.at(i) + QStringLiteral(" (") + parts.at(i + 1) + u')');
     return filters.join(QStringLiteral(";;"));
-}
-
-// An address is kept; any other text becomes a web search, as the welcome page does it.
-QString prepareUrl(const QString &text)
-{
-    if (text.contains(QLatin1String("://")) || text.contains(u'.'))
-        return text;
-    return Cfg::GetString(OptionsDefaults::ISearch, OptionsDefaults::DefaultSearch()) + text;
 }
 
 const QList<WebRule> DefaultRules = {{"*", "a", "href", "href"}, {"*", "a", "innerText", "caption"}};
@@ -281,7 +272,7 @@ void TWebEM::ToolButton14Click()
         RunExtraction();
         return;
     }
-    WebBrowser->navigate(prepareUrl(webURL->text()));
+    WebBrowser->navigate(TWelcomeForm::PrepareUrl(webURL->text()));
 }
 
 void TWebEM::WebBrowserDocumentComplete()
