@@ -1,0 +1,5 @@
+#include "transfer/report/ReportError.h"
+
+ReportError::ReportError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{}
