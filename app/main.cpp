@@ -1,4 +1,5 @@
 // Tevrandi's entry point: the application, the windows that subsystems contribute, and the main window.
+#include "connections/ConnectionFillers.h"
 #include "connections/designer/TableDesignerWindow.h"
 #include "connections/dialogs/ObjectDialogs.h"
 #include "connections/tree/ConnectionPane.h"
@@ -18,6 +19,9 @@
 #include "shell/options/OptionsConnections.h"
 #include "shell/options/TaCfgForm.h"
 #include "shell/plugins/TPlugForm.h"
+#include "shell/welcome/TWelcomeForm.h"
+#include "shell/windows/ShellWindows.h"
+#include "shell/windows/TFindObjForm.h"
 #include "transfer/chart/TChartForm.h"
 #include "transfer/form/TformGen.h"
 #include "transfer/import/TImpWzd.h"
@@ -148,6 +152,29 @@ void registerTableWindows()
     };
 }
 
+// The welcome page, window list, notes and search windows of the shell, with what they need of other subsystems.
+void registerShellWindows()
+{
+    ShellWindows::registerWindows();
+    TWelcomeForm::Host &welcome = TWelcomeForm::host();
+    welcome.loadLastFiles = [] {
+        QList<TWelcomeForm::RecentFile> files;
+        for (const RecentFiles::Entry &entry : RecentFiles::LoadLastFiles())
+            files.append({entry.slot, entry.file});
+        return files;
+    };
+    welcome.slotFile = [](int slot) {
+        return slot >= 0 && slot < RecentFiles::MaxFiles ? RecentFiles::Last10Files()[slot] : QString();
+    };
+    welcome.reloadMenu = [] {
+        RecentFiles::ReloadMenu([](const QString &name) -> QAction * {
+            TAForm *main = mainWindow();
+            return main && main->actLst ? main->actLst->action(name) : nullptr;
+        });
+    };
+    TFindObjForm::host().fillConnections = &FillConnectionCombo;
+}
+
 // Every window a subsystem adds to the main window or its document strip registers here: tool windows through
 // FormControl::registerToolWindow, document kinds through FormFactory::registerCreator. The connection pane
 // registers "ConnectCenter" and fills FormFactory::host()'s connection entries.
@@ -172,6 +199,7 @@ void registerWindows()
     TChartForm::registerCreator();
     TformGen::registerCreator();
     registerTableWindows();
+    registerShellWindows();
 }
 
 TConnectCenter *connectionPane()
@@ -317,6 +345,7 @@ int main(int argc, char **argv)
     // Before the Options dialog, whose creation applies the stored language.
     TLangForm::install(&form);
     TaCfgForm::install(&form);
+    ShellWindows::install(form);
     SqlFormHost::instance().showOptions = [](int page) { FormFactory::Configuration(page); };
     registerEditorServices();
     registerMainCommands();
