@@ -207,6 +207,17 @@ TEST_P(EntryFormTest, InsertAndDeleteRecords)
     EXPECT_EQ(row(2).value(0), "Bob");
 }
 
+TEST_P(EntryFormTest, TypingIntoAnEmptyTableAddsARecord)
+{
+    exec("delete from " + table);
+    openForm();
+    type(edit(0), "9");
+    EXPECT_EQ(form->TableSource.state(), TDataSource::State::Insert);
+    type(edit(1), "Dee");
+    form->NavPost();
+    EXPECT_EQ(row(9).value(0), "Dee");
+}
+
 TEST_P(EntryFormTest, FailuresLeaveThePanelEmpty)
 {
     openForm();

@@ -76,10 +76,9 @@ void TDataSource::setText(int index, const QString &text)
     if (!canEdit(index))
         return;
     if (!editing()) {
-        if (m_table.currentRow() < 0)
-            return;
+        // Typing into the form of an empty table starts a new record.
         m_values.clear();
-        m_state = State::Edit;
+        m_state = m_table.currentRow() < 0 ? State::Insert : State::Edit;
     }
     const bool null = text.isEmpty() && !isTextType(field(index)->dataType());
     m_values.insert(index, null ? QVariant() : QVariant(text));

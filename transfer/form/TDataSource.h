@@ -3,7 +3,8 @@
 // The data source of a generated form: it reads the table dataset's current record for the form's controls,
 // keeps the values typed into them while a record is edited or inserted, and writes the record back when it
 // is posted (one INSERT or UPDATE with the values bound as parameters). Typing into a control of a browsed
-// record starts an edit; moving to another record posts a pending edit first.
+// record starts an edit (a new record when the table is empty); moving to another record posts a pending edit
+// first.
 
 #include <QHash>
 #include <QObject>
