@@ -25,8 +25,6 @@
 #include "transfer/chart/TChartForm.h"
 #include "transfer/form/TformGen.h"
 #include "transfer/import/TImpWzd.h"
-#include "transfer/report/TRForm.h"
-#include "transfer/report/TRepoForm.h"
 #include "transfer/web/TWebEM.h"
 #include "transfer/web/TWebImportForm.h"
 #include "transfer/wizard/TWzdExt.h"
@@ -50,6 +48,7 @@
 #include "workbench/table/THideForm.h"
 #include "workbench/table/TTblForm.h"
 #include "workbench/table/TableHost.h"
+#include "workbench/unittests/TUnitForm.h"
 #include "workbench/vcs/TSVNForm.h"
 
 #include <QAction>
@@ -188,12 +187,11 @@ void registerWindows()
     TPlugForm::registerWindow();
     TCmdForm::registerWindow();
     TFileFindForm::registerCommand();
+    TUnitForm::registerCommand();
     TIForm::registerWindow();
     TPatternForm::registerWindow();
     TImpWzd::registerWindow();
     TWzdExt::registerWindow();
-    TRepoForm::registerWindow();
-    TRForm::registerWindow();
     TWebEM::registerWindow();
     TWebImportForm::registerWindow();
     TChartForm::registerCreator();

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class ActionTable;
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+class SyntaxEditor;
+class TADOConnection;
+
+// The "Unit test" dialog: keeps a suite of SQL tests, runs it on a chosen stored connection and marks each test
+// "Success" or "Fail"; suites are list-view XML files.
+class TUnitForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TUnitForm(QWidget *parent = nullptr);
+    ~TUnitForm() override;
+
+    // The program's dialog, made on first use as a child of the main window.
+    static TUnitForm &instance();
+    // Gives the main window's "SQL Unit Testing" command its handler.
+    static void registerCommand();
+    static inline const QString CommandName = QStringLiteral("UnitTesting");
+
+    // What the dialog asks of the user and of other windows, replaceable in tests. Unset: Qt's dialogs; no
+    // parameter panel.
+    struct Host
+    {
+        std::function<QString(QWidget *parent, bool save)> chooseFile;
+        std::function<void(QWidget *parent, const QString &title, const QString &text)> message;
+        std::function<void()> showParameters;
+    };
+    static Host &host();
+
+    // Commands.
+    void NewTests();
+    void LoadTests();
+    void SaveTests();
+    void AddTest();
+    void ReplaceTest();
+    void DeleteTests();
+    // Loads the row into the editors.
+    void EditTest(QTreeWidgetItem *row);
+    void RunTests();
+    void CopyScript();
+    // Fills the connection list and selects the connection pane's choice.
+    void FillConnections();
+
+    QAction *action(const QString &name) const;
+
+    QLineEdit *testName = nullptr;
+    SyntaxEditor *testSQL = nullptr;
+    QComboBox *testAssert = nullptr;
+    QLineEdit *NiceValue = nullptr;
+    QLineEdit *testMessage = nullptr;
+    QComboBox *ConnectLst = nullptr;
+    QTreeWidget *testCase = nullptr;
+    std::unique_ptr<TADOConnection> Selected;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString chooseFile(bool save);
+
+    ActionTable *m_actions = nullptr;
+};
