@@ -25,6 +25,8 @@
 #include "transfer/chart/TChartForm.h"
 #include "transfer/form/TformGen.h"
 #include "transfer/import/TImpWzd.h"
+#include "transfer/report/TRForm.h"
+#include "transfer/report/TRepoForm.h"
 #include "transfer/web/TWebEM.h"
 #include "transfer/web/TWebImportForm.h"
 #include "transfer/wizard/TWzdExt.h"
@@ -192,6 +194,8 @@ void registerWindows()
     TPatternForm::registerWindow();
     TImpWzd::registerWindow();
     TWzdExt::registerWindow();
+    TRepoForm::registerWindow();
+    TRForm::registerWindow();
     TWebEM::registerWindow();
     TWebImportForm::registerWindow();
     TChartForm::registerCreator();
