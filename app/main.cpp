@@ -13,9 +13,9 @@
 #include "shell/TApplication.h"
 #include "shell/colours/EditorColours.h"
 #include "shell/commands/MainCommands.h"
-#include "shell/languages/TLangForm.h"
 #include "shell/console/TCmdForm.h"
 #include "shell/filesearch/TFileFindForm.h"
+#include "shell/languages/TLangForm.h"
 #include "shell/options/OptionsConnections.h"
 #include "shell/options/TaCfgForm.h"
 #include "shell/plugins/TPlugForm.h"
@@ -25,6 +25,7 @@
 #include "transfer/chart/TChartForm.h"
 #include "transfer/form/TformGen.h"
 #include "transfer/import/TImpWzd.h"
+#include "transfer/mobile/TMobileForm.h"
 #include "transfer/report/TRForm.h"
 #include "transfer/report/TRepoForm.h"
 #include "transfer/web/TWebEM.h"
@@ -200,6 +201,7 @@ void registerWindows()
     TWebImportForm::registerWindow();
     TChartForm::registerCreator();
     TformGen::registerCreator();
+    TMobileForm::registerWindow();
     registerTableWindows();
     registerShellWindows();
 }

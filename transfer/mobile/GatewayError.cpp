@@ -1,0 +1,5 @@
+#include "transfer/mobile/GatewayError.h"
+
+GatewayError::GatewayError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{}
