@@ -131,14 +131,14 @@ void TWebEM::buildActions()
 {
     const auto add = [this](const char *name, const char *caption, const char *hint, std::function<void()> run,
                             bool checkable = false) {
-        ActionSpec spec;
-        spec.name = QLatin1String(name);
-        spec.caption = QLatin1String(caption);
-        spec.hint = QLatin1String(hint);
-        spec.checkable = checkable;
+        ActionSpec entry;
+        entry.name = QLatin1String(name);
+        entry.caption = QLatin1String(caption);
+        entry.hint = QLatin1String(hint);
+        entry.checkable = checkable;
         if (run)
-            spec.handler = [run](QAction *) { run(); };
-        return m_actions->add(spec);
+            entry.handler = [run](QAction *) { run(); };
+        return m_actions->add(entry);
     };
     const auto on = [this](void (TWebEM::*method)()) {
         return std::function<void()>([this, method] { (this->*method)(); });
