@@ -2,6 +2,7 @@
 
 #include "platform/ado/SqlIdentifier.h"
 #include "platform/ado/SqlLiteral.h"
+#include "transfer/export/JsonExportWriter.h"
 #include "transfer/web/HtmlDocument.h"
 
 #include <stdexcept>
@@ -36,40 +37,8 @@ QString WebExtractor::jsonText(const QString &value)
         ++start;
     while (end > start && isBlankOrControl(value.at(end - 1)))
         --end;
-    QString out;
-    out.reserve(end - start);
-    for (qsizetype i = start; i < end; ++i) {
-        const QChar c = value.at(i);
-        switch (c.unicode()) {
-        case '"':
-            out += QLatin1String("\\\"");
-            break;
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '\b':
-            out += QLatin1String("\\b");
-            break;
-        case '\f':
-            out += QLatin1String("\\f");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        case '\t':
-            out += QLatin1String("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    return out;
+    // The JSON writer's escaping without its enclosing quotes.
+    return JsonExportWriter::quoted(value.mid(start, end - start)).mid(1).chopped(1);
 }
 
 void WebExtractor::ConsoleLine(const QString &status)
