@@ -1,0 +1,278 @@
+#include "transfer/pump/DataPump.h"
+#include "platform/ado/ColumnInfo.h"
+#include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDatabases.h"
+#include "transfer/pump/PumpTypeMap.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+#include <exception>
+
+namespace {
+
+using Kind = OdbcDriverFamily::Kind;
+
+struct TypeCase
+{
+    const char *name;
+    TFieldType type;
+    qint64 size;
+    int decimals;
+    Kind target;
+    const char *expected;
+};
+
+const TypeCase typeCases[] = {
+    {"VarcharKeepsItsLength", TFieldType::ftWideString, 40, 0, Kind::PostgreSQL, "VARCHAR(40)"},
+    {"UnsizedTextIsUnbounded", TFieldType::ftString, 0, 0, Kind::SQLite, "TEXT"},
+    {"BytesOnPostgresAreBytea", TFieldType::ftBlob, 0, 0, Kind::PostgreSQL, "BYTEA"},
+    {"BytesOnSqliteAreBlob", TFieldType::ftBlob, 0, 0, Kind::SQLite, "BLOB"},
+    {"ExactNumberKeepsPrecisionAndScale", TFieldType::ftBCD, 10, 2, Kind::PostgreSQL, "NUMERIC(10,2)"},
+    {"FloatOnPostgres", TFieldType::ftFloat, 0, 0, Kind::PostgreSQL, "DOUBLE PRECISION"},
+    {"AutoIncrementIsAPlainInteger", TFieldType::ftAutoInc, 0, 0, Kind::PostgreSQL, "INTEGER"},
+    {"TimestampOnMysqlIsDatetime", TFieldType::ftDateTime, 0, 0, Kind::MySQL, "DATETIME"},
+    {"PortableTextIsVarcharNotPaddedChar", TFieldType::ftString, 50, 0, Kind::Generic, "VarChar(50)"},
+    {"PortableIntegerHasNoLength", TFieldType::ftInteger, 0, 0, Kind::Generic, "Integer"},
+};
+
+class PumpTypes : public testing::TestWithParam<TypeCase>
+{
+};
+
+TEST_P(PumpTypes, NamesTheTargetsType)
+{
+    ColumnInfo column;
+    column.fieldType = GetParam().type;
+    column.size = GetParam().size;
+    column.decimals = GetParam().decimals;
+    EXPECT_EQ(PumpTypeMap::TypeName(column, GetParam().target), QString::fromLatin1(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PumpTypes, testing::ValuesIn(typeCases),
+                         [](const testing::TestParamInfo<TypeCase> &info) { return info.param.name; });
+
+// Rows that every move must carry unchanged: quotes, unicode, NULLs, bytes, dates, numbers.
+struct Row
+{
+    int id;
+    QVariant name;
+    QVariant amount;
+    QVariant ratio;
+    QVariant born;
+    QVariant at;
+    QVariant data;
+};
+
+QList<Row> sampleRows()
+{
+    return {
+        {1, QString("O'Brien"), QString("12.50"), 0.25, QDate(2024, 2, 29),
+         QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)), QByteArray("\x00\xff\x10'", 4)},
+        {2, QString::fromUtf8("Zoë 日本 \\ end"), QString("-3.75"), QVariant(), QVariant(), QVariant(), QVariant()},
+        {3, QVariant(), QVariant(), -1e10, QDate(1999, 12, 31), QVariant(), QByteArray()},
+    };
+}
+
+class DataPumpMove : public testing::Test
+{
+protected:
+    static void exec(TADOConnection &connection, const QString &sql)
+    {
+        TADOQuery query;
+        query.setConnection(&connection);
+        query.setSql(sql);
+        query.ExecSQL();
+    }
+
+    // The sample rows into a table of the given declaration, through bound values.
+    static void fill(TADOConnection &connection, const QString &table, const QString &declaration)
+    {
+        exec(connection, "create table " + table + declaration);
+        for (const Row &row : sampleRows()) {
+            TADOQuery query;
+            query.setConnection(&connection);
+            query.setSql("insert into " + table + " values (?,?,?,?,?,?,?)");
+            TParameters &p = query.parameters();
+            const auto in = TParameterDirection::pdInput;
+            p.createParameter("id", TFieldType::ftInteger, in, 0, row.id);
+            p.createParameter("name", TFieldType::ftWideString, in, 40, row.name);
+            p.createParameter("amount", TFieldType::ftBCD, in, 0, row.amount);
+            p.createParameter("ratio", TFieldType::ftFloat, in, 0, row.ratio);
+            p.createParameter("born", TFieldType::ftDate, in, 0, row.born);
+            p.createParameter("at", TFieldType::ftDateTime, in, 0, row.at);
+            p.createParameter("data", TFieldType::ftBlob, in, 0, row.data);
+            query.ExecSQL();
+        }
+    }
+
+    static QList<DataPump::Column> allColumns(const TADOQuery &source)
+    {
+        QList<DataPump::Column> columns;
+        for (int i = 0; i < source.fieldCount(); ++i)
+            columns.append({i, source.fields(i)->fieldName()});
+        return columns;
+    }
+
+    static inline const QString stampFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+    // The target holds exactly the sample rows.
+    static void expectSampleRows(TADOConnection &connection, const QString &table)
+    {
+        TADOQuery read;
+        read.setConnection(&connection);
+        read.setSql("select * from " + table + " order by 1");
+        read.open();
+        const QList<Row> rows = sampleRows();
+        ASSERT_EQ(read.recordCount(), rows.size());
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.id);
+            EXPECT_EQ(read.fields(0)->asInteger(), row.id);
+            EXPECT_EQ(read.fields(1)->isNull(), row.name.isNull());
+            EXPECT_EQ(read.fields(1)->asString(), row.name.toString());
+            EXPECT_EQ(read.fields(2)->isNull(), row.amount.isNull());
+            EXPECT_DOUBLE_EQ(read.fields(2)->asFloat(), row.amount.toDouble());
+            EXPECT_EQ(read.fields(3)->isNull(), row.ratio.isNull());
+            EXPECT_DOUBLE_EQ(read.fields(3)->asFloat(), row.ratio.toDouble());
+            EXPECT_EQ(read.fields(4)->value().toDate(), row.born.toDate());
+            EXPECT_EQ(read.fields(5)->value().toDateTime().toString(stampFormat),
+                      row.at.toDateTime().toString(stampFormat));
+            EXPECT_EQ(read.fields(6)->isNull(), row.data.isNull());
+            EXPECT_EQ(read.fields(6)->asBytes(), row.data.toByteArray());
+            read.next();
+        }
+    }
+
+    void openSqlite(TADOConnection &connection, const QString &file)
+    {
+        connection.setConnectionString(TestDatabases::sqliteOdbcString(dir.file(file)));
+        connection.open();
+    }
+
+    qint64 move(TADOQuery &source, TADOConnection &target, const QString &table, bool create)
+    {
+        return DataPump::Move(source, target, table, allColumns(source), create,
+                              [this](const QString &line) { log.append(line); });
+    }
+
+    TempDir dir;
+    QStringList log;
+    const QString sqliteDeclaration = QStringLiteral(
+        " (id integer primary key, name varchar(40), amount numeric(10,2), ratio double, born date, at timestamp, "
+        "data blob)");
+    const QString pgDeclaration = QStringLiteral(
+        " (id integer primary key, name varchar(40), amount numeric(10,2), ratio double precision, born date, "
+        "at timestamp, data bytea)");
+    const QString pgTable = QStringLiteral("pump_%1").arg(QCoreApplication::applicationPid());
+};
+
+TEST_F(DataPumpMove, SqliteToPostgresCreatesTheTableAndKeepsEveryValue)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    TADOConnection source, target;
+    openSqlite(source, "source.db");
+    fill(source, "t1", sqliteDeclaration);
+    target.setConnectionString(TestDatabases::postgresOdbcString(server));
+    target.open();
+    exec(target, "drop table if exists " + pgTable);
+    TADOQuery query;
+    query.setConnection(&source);
+    query.setSql("select * from t1");
+    query.open();
+
+    EXPECT_EQ(move(query, target, pgTable, true), 3);
+    expectSampleRows(target, pgTable);
+    ASSERT_EQ(log.size(), 4);
+    EXPECT_TRUE(log[0].startsWith("SQL : Create table " + pgTable + " (")) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains("BYTEA")) << log[0].toStdString();
+    EXPECT_TRUE(log[1].contains("'O''Brien'")) << log[1].toStdString();
+    EXPECT_TRUE(log[3].contains("NULL")) << log[3].toStdString();
+    exec(target, "drop table " + pgTable);
+}
+
+TEST_F(DataPumpMove, PostgresToSqliteCreatesTheTableAndKeepsEveryValue)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    TADOConnection source, target;
+    source.setConnectionString(TestDatabases::postgresOdbcString(server));
+    source.open();
+    exec(source, "drop table if exists " + pgTable);
+    fill(source, pgTable, pgDeclaration);
+    openSqlite(target, "target.db");
+    TADOQuery query;
+    query.setConnection(&source);
+    query.setSql("select * from " + pgTable + " order by id");
+    query.open();
+
+    EXPECT_EQ(move(query, target, "copied", true), 3);
+    expectSampleRows(target, "copied");
+    exec(source, "drop table " + pgTable);
+}
+
+TEST_F(DataPumpMove, IntoAnExistingTableWithQuotedNames)
+{
+    TADOConnection source, target;
+    openSqlite(source, "source.db");
+    fill(source, "t1", sqliteDeclaration);
+    openSqlite(target, "target.db");
+    exec(target, "create table \"my table\"" + sqliteDeclaration);
+    TADOQuery query;
+    query.setConnection(&source);
+    query.setSql("select * from t1");
+    query.open();
+
+    EXPECT_EQ(move(query, target, "my table", false), 3);
+    expectSampleRows(target, "\"my table\"");
+    EXPECT_TRUE(log[0].startsWith("INSERT INTO \"my table\" (")) << log[0].toStdString();
+}
+
+TEST_F(DataPumpMove, AFailingRowEndsTheMoveAndKeepsTheRowsBefore)
+{
+    TADOConnection source, target;
+    openSqlite(source, "source.db");
+    exec(source, "create table t1 (id integer, name varchar(10))");
+    for (const char *values : {"(1, 'a')", "(2, 'b')", "(2, 'again')", "(3, 'c')"})
+        exec(source, QString("insert into t1 values ") + values);
+    openSqlite(target, "target.db");
+    exec(target, "create table t2 (id integer primary key, name varchar(10))");
+    TADOQuery query;
+    query.setConnection(&source);
+    query.setSql("select * from t1");
+    query.open();
+
+    EXPECT_THROW(move(query, target, "t2", false), std::exception);
+    TADOQuery read;
+    read.setConnection(&target);
+    read.setSql("select count(*) from t2");
+    read.open();
+    EXPECT_EQ(read.fields(0)->asInteger(), 2) << "the rows before the failing one stay";
+    ASSERT_EQ(log.size(), 4);
+    EXPECT_TRUE(log[2].contains("'again'")) << "the failing statement is logged";
+    EXPECT_TRUE(log[3].startsWith("Row 3 was not inserted: ")) << log[3].toStdString();
+}
+
+TEST_F(DataPumpMove, AnEmptyQueryRunsOnlyTheCreateTable)
+{
+    TADOConnection source, target;
+    openSqlite(source, "source.db");
+    exec(source, "create table t1 (id integer, name varchar(10))");
+    openSqlite(target, "target.db");
+    TADOQuery query;
+    query.setConnection(&source);
+    query.setSql("select * from t1");
+    query.open();
+
+    EXPECT_EQ(move(query, target, "t2", false), 0);
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(move(query, target, "t2", true), 0);
+    EXPECT_EQ(log, QStringList({"SQL : Create table t2 (id INTEGER,name VARCHAR(10) )"}));
+    QStringList fields;
+    target.GetFieldNames("t2", fields);
+    EXPECT_EQ(fields, QStringList({"id", "name"}));
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+#include "transfer/map/TDataMapForm.h"
+
+#include "connections/ConnectionFillers.h"
+#include "connections/ConnectionSwitch.h"
+#include "foundation/text/Translation.h"
+#include "platform/ado/TADOConnection.h"
+#include "shell/ActionTable.h"
+#include "shell/FormFactory.h"
+#include "shell/SlotGuard.h"
+#include "shell/commands/MainCommands.h"
+#include "transfer/map/DataMapScene.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsView>
+#include <QImage>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return Translation::TranslateText(QString::fromUtf8(text));
+}
+
+QPointer<TDataMapForm> &theInstance()
+{
+    static QPointer<TDataMapForm> window;
+    return window;
+}
+
+ActionSpec command(const char *name, const char *caption, std::function<void()> run, const char *hint = nullptr,
+                   const QKeySequence &shortcut = {})
+{
+    ActionSpec spec;
+    spec.name = QString::fromLatin1(name);
+    spec.caption = translated(caption);
+    if (hint)
+        spec.hint = translated(hint);
+    spec.shortcut = shortcut;
+    spec.handler = [run = std::move(run)](QAction *) { run(); };
+    return spec;
+}
+
+} // namespace
+
+TDataMapForm::Host &TDataMapForm::host()
+{
+    static Host h;
+    return h;
+}
+
+TDataMapForm::TDataMapForm(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("DataMapForm"));
+    setWindowTitle(translated("Database map"));
+    resize(1000, 700);
+
+    Selected = new TADOConnection(this);
+    Selected->setReadOnly(true);
+
+    Actions = new ActionTable(this);
+    QAction *connectAction = Actions->add(command("Connect", "Connect", [this] { ConnectExecute(); }));
+    QAction *saveAction = Actions->add(command(
+        "Save", "Save", [this] { SaveExecute(); }, "Save as image"));
+    QAction *infoAction = Actions->add(command("Information", "Information", [this] { InformationExecute(); }));
+    Actions->add(command("UpdateDatabases", "Update", [this] { UpdateDatabasesExecute(); }));
+    Actions->add(command(
+        "CloseMap", "Close", [this] { close(); }, nullptr, QKeySequence(Qt::Key_Escape)));
+
+    auto *bar = new QToolBar(this);
+    firstBase = new QComboBox(bar);
+    firstBase->setObjectName(QStringLiteral("firstBase"));
+    firstBase->setMinimumWidth(220);
+    bar->addWidget(firstBase);
+    bar->addAction(connectAction);
+    bar->addAction(saveAction);
+    bar->addAction(infoAction);
+
+    m_scene = new DataMapScene(this);
+    view = new QGraphicsView(m_scene, this);
+    view->setObjectName(QStringLiteral("MapView"));
+    view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A scroll bar that comes and goes would change the drawing width and so the layout.
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view->viewport()->installEventFilter(this);
+
+    pbar = new QProgressBar(this);
+    pbar->setVisible(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    layout->addWidget(view, 1);
+    layout->addWidget(pbar);
+}
+
+TDataMapForm::~TDataMapForm() = default;
+
+TDataMapForm *TDataMapForm::instance(QWidget *parent)
+{
+    QPointer<TDataMapForm> &window = theInstance();
+    if (!window)
+        window = new TDataMapForm(parent);
+    return window;
+}
+
+void TDataMapForm::resetInstance()
+{
+    delete theInstance().data();
+    theInstance() = nullptr;
+}
+
+void TDataMapForm::registerWindow()
+{
+    MainCommands::setHandler(QStringLiteral("DbMap"), [](QAction *) {
+        TDataMapForm *window = instance(QApplication::activeWindow());
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
+}
+
+int TDataMapForm::drawingWidth() const
+{
+    return view->viewport()->width();
+}
+
+int TDataMapForm::CalcHi() const
+{
+    return m_scene->mapHeight();
+}
+
+void TDataMapForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    SlotGuard::run([this] { UpdateDatabasesExecute(); });
+}
+
+bool TDataMapForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view->viewport() && event->type() == QEvent::Resize && drawingWidth() != m_laidOutWidth)
+        SlotGuard::run([this] { PaintMap(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void TDataMapForm::UpdateDatabasesExecute()
+{
+    FillConnectionCombo(firstBase, FormFactory::GetLastConnection());
+}
+
+void TDataMapForm::PaintMap()
+{
+    m_laidOutWidth = drawingWidth();
+    m_scene->rebuild(m_map, m_laidOutWidth);
+    view->verticalScrollBar()->setSingleStep(DatabaseMap::RowHeight);
+}
+
+void TDataMapForm::ConnectExecute()
+{
+    SwitchConnection(OldConnection, firstBase, *Selected);
+    const QString name = firstBase->currentText();
+    DatabaseMap::Host load;
+    load.tablesFromConnection = host().tablesFromConnection;
+    load.progress = [this](int position, int maximum) {
+        pbar->setVisible(position >= 0);
+        if (position < 0)
+            return;
+        pbar->setMaximum(qMax(maximum, 0));
+        pbar->setValue(position);
+        pbar->repaint();
+    };
+    struct HideProgress
+    {
+        QProgressBar *bar;
+        ~HideProgress() { bar->setVisible(false); }
+    } hide{pbar};
+    m_map.Load(*Selected, name, load);
+    PaintMap();
+}
+
+void TDataMapForm::SaveMap(const QString &fileName)
+{
+    QString file = fileName;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".png");
+    const QByteArray format = QFileInfo(file).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0
+                                  ? QByteArrayLiteral("BMP")
+                                  : QByteArrayLiteral("PNG");
+    if (!m_scene->picture().save(file, format.constData()))
+        throw std::runtime_error(translated("Cannot write the image \"%1\".").arg(file).toStdString());
+}
+
+void TDataMapForm::SaveExecute()
+{
+    const QString file = host().saveFileName
+                             ? host().saveFileName(this, SaveFilter)
+                             : QFileDialog::getSaveFileName(this, translated("Save as image"), QString(), SaveFilter);
+    if (!file.isEmpty())
+        SaveMap(file);
+}
+
+void TDataMapForm::InformationExecute()
+{
+    FormFactory::CreateDescFormNote(m_map.InfoText, translated("Connection") + firstBase->currentText());
+    close();
+}

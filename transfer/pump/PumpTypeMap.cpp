@@ -1,0 +1,151 @@
+#include "transfer/pump/PumpTypeMap.h"
+
+#include "workbench/results/DatasetHelpers.h"
+
+namespace {
+
+using FT = TFieldType;
+using Kind = OdbcDriverFamily::Kind;
+
+enum class Category {
+    ShortText,
+    FixedText,
+    LongText,
+    Small,
+    Integer,
+    Big,
+    Boolean,
+    Float,
+    Exact,
+    Date,
+    Time,
+    Stamp,
+    Binary,
+    Guid,
+    Other
+};
+
+// Longest declared text kept as VARCHAR; longer or unsized text becomes the server's unbounded text type.
+constexpr qint64 kMaxVarchar = 10485760;
+
+Category categoryOf(const ColumnInfo &column)
+{
+    switch (column.fieldType) {
+    case FT::ftString:
+    case FT::ftWideString:
+        return column.size > 0 && column.size <= kMaxVarchar ? Category::ShortText : Category::LongText;
+    case FT::ftFixedChar:
+    case FT::ftFixedWideChar:
+        return column.size > 0 && column.size <= kMaxVarchar ? Category::FixedText : Category::LongText;
+    case FT::ftMemo:
+    case FT::ftWideMemo:
+    case FT::ftFmtMemo:
+    case FT::ftOraClob:
+        return Category::LongText;
+    case FT::ftSmallint:
+    case FT::ftShortint:
+    case FT::ftByte:
+        return Category::Small;
+    // Unsigned 16-bit values do not all fit a SMALLINT.
+    case FT::ftWord:
+    case FT::ftInteger:
+    case FT::ftAutoInc:
+        return Category::Integer;
+    case FT::ftLongWord:
+    case FT::ftLargeint:
+        return Category::Big;
+    case FT::ftBoolean:
+        return Category::Boolean;
+    case FT::ftFloat:
+    case FT::ftSingle:
+    case FT::ftExtended:
+        return Category::Float;
+    case FT::ftCurrency:
+    case FT::ftBCD:
+    case FT::ftFMTBcd:
+        return Category::Exact;
+    case FT::ftDate:
+        return Category::Date;
+    case FT::ftTime:
+        return Category::Time;
+    case FT::ftDateTime:
+    case FT::ftTimeStamp:
+    case FT::ftOraTimeStamp:
+        return Category::Stamp;
+    case FT::ftBytes:
+    case FT::ftVarBytes:
+    case FT::ftBlob:
+    case FT::ftGraphic:
+    case FT::ftTypedBinary:
+    case FT::ftOraBlob:
+        return Category::Binary;
+    case FT::ftGuid:
+        return Category::Guid;
+    default:
+        return Category::Other;
+    }
+}
+
+QString exact(const char *name, const ColumnInfo &column)
+{
+    if (column.fieldType == FT::ftCurrency)
+        return QStringLiteral("%1(19,4)").arg(QLatin1String(name));
+    if (column.size <= 0)
+        return QString::fromLatin1(name);
+    return QStringLiteral("%1(%2,%3)").arg(QLatin1String(name)).arg(column.size).arg(qMax(column.decimals, 0));
+}
+
+QString portable(const ColumnInfo &column, Category category)
+{
+    if (category == Category::Exact)
+        return exact("Numeric", column);
+    const QString name = DatasetHelpers::FieldTypeToSQLName(column.fieldType);
+    const bool sized = category == Category::ShortText || category == Category::FixedText ||
+                       (category == Category::Binary && column.fieldType == FT::ftVarBytes);
+    if (category == Category::ShortText)
+        return QStringLiteral("VarChar(%1)").arg(column.size);
+    return sized && column.size > 0 ? QStringLiteral("%1(%2)").arg(name).arg(column.size) : name;
+}
+
+} // namespace
+
+QString PumpTypeMap::TypeName(const ColumnInfo &column, OdbcDriverFamily::Kind target)
+{
+    const Category category = categoryOf(column);
+    if (target == Kind::Generic)
+        return portable(column, category);
+    const bool pg = target == Kind::PostgreSQL;
+    const bool my = target == Kind::MySQL;
+    switch (category) {
+    case Category::ShortText:
+        return QStringLiteral("VARCHAR(%1)").arg(column.size);
+    case Category::FixedText:
+        return QStringLiteral("CHAR(%1)").arg(column.size);
+    case Category::LongText:
+    case Category::Other:
+        return my ? QStringLiteral("LONGTEXT") : QStringLiteral("TEXT");
+    case Category::Small:
+        return QStringLiteral("SMALLINT");
+    case Category::Integer:
+        return QStringLiteral("INTEGER");
+    case Category::Big:
+        return QStringLiteral("BIGINT");
+    case Category::Boolean:
+        return QStringLiteral("BOOLEAN");
+    case Category::Float:
+        return pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("DOUBLE");
+    case Category::Exact:
+        return exact(my ? "DECIMAL" : "NUMERIC", column);
+    case Category::Date:
+        return QStringLiteral("DATE");
+    case Category::Time:
+        return QStringLiteral("TIME");
+    case Category::Stamp:
+        return my ? QStringLiteral("DATETIME") : QStringLiteral("TIMESTAMP");
+    case Category::Binary:
+        return pg ? QStringLiteral("BYTEA") : my ? QStringLiteral("LONGBLOB") : QStringLiteral("BLOB");
+    case Category::Guid:
+        return QStringLiteral("VARCHAR(38)");
+    }
+    return QStringLiteral("TEXT");
+}
