@@ -174,6 +174,8 @@ void registerShellWindows()
             return main && main->actLst ? main->actLst->action(name) : nullptr;
         });
     };
+    // Opening a script refreshes the main menu's recent files as the welcome page does.
+    FormFactory::host().refreshRecentFiles = welcome.reloadMenu;
     TFindObjForm::host().fillConnections = &FillConnectionCombo;
 }
 
