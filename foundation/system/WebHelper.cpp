@@ -29,9 +29,10 @@ QNetworkRequest makeRequest(const QString &address)
     return request;
 }
 
-// Sends the request and waits for the whole answer; raises HttpError for every failure.
-QByteArray exchange(const QString &address, const QByteArray &verb, const QByteArray &body,
-                    const HttpTimeouts &timeouts)
+} // namespace
+
+HttpAnswer WebHelper::Exchange(const QString &address, const QByteArray &verb, const QByteArray &body,
+                               const HttpTimeouts &timeouts)
 {
     QNetworkRequest request = makeRequest(address);
     if (verb == "POST")
@@ -60,10 +61,14 @@ QByteArray exchange(const QString &address, const QByteArray &verb, const QByteA
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 
+    HttpAnswer answer;
+    answer.url = reply->url();
+    answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    if (reply->isOpen())
+        answer.body = reply->readAll();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorText = reply->errorString();
-    const QByteArray answer = reply->readAll();
     delete reply;
     if (!timeout.isEmpty())
         throw HttpError(timeout);
@@ -71,8 +76,6 @@ QByteArray exchange(const QString &address, const QByteArray &verb, const QByteA
         throw HttpError(errorText, status);
     return answer;
 }
-
-} // namespace
 
 QString WebHelper::HttpPostForm(const QString &address, const QStringList &fields, const HttpTimeouts &timeouts)
 {
@@ -84,13 +87,13 @@ QString WebHelper::HttpPostForm(const QString &address, const QStringList &field
         body += QUrl::toPercentEncoding(eq < 0 ? field : field.left(eq));
         body += '=' + QUrl::toPercentEncoding(eq < 0 ? QString() : field.mid(eq + 1));
     }
-    return QString::fromUtf8(exchange(address, "POST", body, timeouts));
+    return QString::fromUtf8(Exchange(address, "POST", body, timeouts).body);
 }
 
 QString WebHelper::HttpGetText(const QString &address, const HttpTimeouts &timeouts)
 {
     try {
-        return QString::fromUtf8(exchange(address, "GET", {}, timeouts));
+        return QString::fromUtf8(Exchange(address, "GET", {}, timeouts).body);
     } catch (const HttpError &) {
         return {}; // callers only ask whether an answer came
     }
@@ -99,7 +102,7 @@ QString WebHelper::HttpGetText(const QString &address, const HttpTimeouts &timeo
 QString WebHelper::DownloadText(const QString &address, const HttpTimeouts &timeouts)
 {
     try {
-        return TextFiles::decode(exchange(address, "GET", {}, timeouts));
+        return TextFiles::decode(Exchange(address, "GET", {}, timeouts).body);
     } catch (const HttpError &) {
         return {}; // empty text is the documented failure result
     }
@@ -109,7 +112,7 @@ bool WebHelper::DownloadToFile(const QString &address, const QString &file, cons
 {
     QByteArray answer;
     try {
-        answer = exchange(address, "GET", {}, timeouts);
+        answer = Exchange(address, "GET", {}, timeouts).body;
     } catch (const HttpError &) {
         return false; // false is the documented failure result
     }

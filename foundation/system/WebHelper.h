@@ -2,10 +2,19 @@
 
 #include "foundation/system/HttpTimeouts.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class QTextBrowser;
+
+struct HttpAnswer
+{
+    QUrl url;            // where the answer finally came from, after redirects
+    QString contentType; // as the server sent it, e.g. "text/html; charset=utf-8"
+    QByteArray body;
+};
 
 // Synchronous HTTP and HTTPS requests for the main thread: each call waits in a local event loop until the answer,
 // a failure or one of its time-outs. Only http and https addresses are fetched; TLS below 1.2 is refused and the
@@ -15,6 +24,10 @@ class WebHelper
 public:
     WebHelper() = delete;
 
+    // Sends one request ("GET" or "POST"; a posted body goes as an HTML form) and waits for the whole answer;
+    // every failure raises HttpError.
+    static HttpAnswer Exchange(const QString &address, const QByteArray &verb, const QByteArray &body = {},
+                               const HttpTimeouts &timeouts = {});
     // Posts the "name=value" lines as an HTML form and returns the answer as UTF-8 text; failures raise HttpError.
     static QString HttpPostForm(const QString &address, const QStringList &fields, const HttpTimeouts &timeouts = {});
     // The answer as UTF-8 text; empty on any failure.
