@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 
@@ -159,6 +160,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Insert into t(\"id\",\"name\",\"price\",\"extra\") values (1,'Tom''s',2.5,NULL);",
                     "Insert into t(\"id\",\"name\",\"price\",\"extra\") values (2,'x','','');"},
                    "Generate sql script :2"},
+        ScriptCase{"JsonWholeNumbersKeepEveryDigit",
+                   ImportFormat::Json,
+                   R"([{"id": 12345678901234567, "name": -9007199254740993, "price": 0.1, "extra": 2.0}])",
+                   {},
+                   jsonFields,
+                   nullptr,
+                   {"Insert into t(\"id\",\"name\",\"price\",\"extra\") values "
+                    "(12345678901234567,-9007199254740993,0.1,2);"},
+                   "Generate sql script :1"},
         ScriptCase{
             "JsonOneObjectIsAnError", ImportFormat::Json, R"({"id": 1})", {}, jsonFields, nullptr, {}, "Error: Error!"},
         ScriptCase{"ExcelRowsUntilTheWatchedCellIsEmpty",
@@ -366,12 +376,15 @@ TEST_F(ImportFixture, CsvHeaderOfMissingFileIsOneEmptyItem)
 TEST_F(ImportFixture, JsonHeaderKeepsTheFileOrder)
 {
     const QString file = dir.file("h.json");
-    put(file, R"([ {"zeta": 1, "alpha": {"x": [1, "}"]}, "mid,dle": "a\"b"}, {"other": 2} ])");
     wizard.options.headerNames = HeaderNames::AsIs;
-    QStringList captions;
-    for (const ImportField &f : wizard.GenerateJSONHeader(file))
-        captions.append(f.caption + "=" + f.cellNumber());
-    EXPECT_EQ(captions, (QStringList{"\"zeta\"=0", "\"alpha\"=0", "\"mid,dle\"=0"}));
+    // Without and with a UTF-8 byte-order mark, which the JSON parser accepts.
+    for (const QByteArray &start : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+        put(file, start + R"([ {"zeta": 1, "alpha": {"x": [1, "}"]}, "mid,dle": "a\"b"}, {"other": 2} ])");
+        QStringList captions;
+        for (const ImportField &f : wizard.GenerateJSONHeader(file))
+            captions.append(f.caption + "=" + f.cellNumber());
+        EXPECT_EQ(captions, (QStringList{"\"zeta\"=0", "\"alpha\"=0", "\"mid,dle\"=0"})) << start.size();
+    }
 
     put(file, R"({"zeta": 1})");
     EXPECT_THROW(wizard.GenerateJSONHeader(file), std::exception);
@@ -408,6 +421,21 @@ TEST_F(ImportFixture, FolderScanFindsFilesAtAnyDepth)
     found = QString::fromUtf8(contents(list)).split('\n', Qt::SkipEmptyParts);
     found.sort();
     EXPECT_EQ(found, (QStringList{dir.file("sub/b.csv"), dir.file("sub/deeper/c.CSV")}));
+}
+
+TEST_F(ImportFixture, FolderScanWithoutAFolderFindsNothing)
+{
+    put(dir.file("a.csv"), "1");
+    const QString list = dir.file("list.txt");
+    // The working folder holds a match, but a mask without a folder names none to scan.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    for (const char *mask : {"", "*.csv"}) {
+        ImportWizard::ReadDataRec(mask, ".xls;.doc;", list);
+        EXPECT_FALSE(QFileInfo::exists(list)) << mask;
+        QFile::remove(list);
+    }
+    QDir::setCurrent(before);
 }
 
 TEST(ImportNames, ExcludeFilterByExtension)

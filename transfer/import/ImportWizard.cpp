@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QVariant>
 
 #include <cmath>
 #include <optional>
@@ -85,7 +86,8 @@ qsizetype stringEnd(const QByteArray &text, qsizetype at)
 QStringList firstObjectNames(const QByteArray &text)
 {
     QStringList names;
-    qsizetype at = skipBlanks(text, 0);
+    // The parser accepts a UTF-8 byte-order mark before the array; so must this scan.
+    qsizetype at = skipBlanks(text, text.startsWith("\xEF\xBB\xBF") ? 3 : 0);
     if (at < text.size() && text[at] == '[')
         at = skipBlanks(text, at + 1);
     if (at >= text.size() || text[at] != '{')
@@ -126,6 +128,9 @@ std::optional<QString> memberText(const QJsonValue &value)
     case QJsonValue::String:
         return value.toString();
     case QJsonValue::Double:
+        // The parser keeps a whole number that fits 64 bits as an integer; a double would round it past 2^53.
+        if (const QVariant number = value.toVariant(); number.typeId() == QMetaType::LongLong)
+            return QString::number(number.toLongLong());
         return numberText(value.toDouble());
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
@@ -554,8 +559,11 @@ void ImportWizard::ReadDataRec(const QString &mask, const QString &excludeFilter
     // "*.*" means every file, also those without an extension.
     if (pattern.isEmpty() || pattern == QLatin1String("*.*"))
         pattern = QStringLiteral("*");
+    // An empty box (its start text) names no folder; the process's working folder is not the user's choice.
+    if (folder.isEmpty())
+        return;
     QStringList found;
-    scanFolder(folder.isEmpty() ? QStringLiteral(".") : folder, pattern, excludeFilter, found);
+    scanFolder(folder, pattern, excludeFilter, found);
     if (found.isEmpty())
         return;
     QFile out(listFile);
