@@ -25,7 +25,9 @@
 #include "transfer/chart/TChartForm.h"
 #include "transfer/form/TformGen.h"
 #include "transfer/import/TImpWzd.h"
+#include "transfer/map/TDataMapForm.h"
 #include "transfer/mobile/TMobileForm.h"
+#include "transfer/pump/TPumpForm.h"
 #include "transfer/report/TRForm.h"
 #include "transfer/report/TRepoForm.h"
 #include "transfer/web/TWebEM.h"
@@ -107,6 +109,12 @@ TAForm *mainWindow()
     return nullptr;
 }
 
+TConnectCenter *connectionPane()
+{
+    TAForm *main = mainWindow();
+    return main ? qobject_cast<TConnectCenter *>(main->toolWindow(QStringLiteral("ConnectCenter"))) : nullptr;
+}
+
 THistoryForm *historyPanel()
 {
     TAForm *main = mainWindow();
@@ -177,6 +185,13 @@ void registerShellWindows()
     // Opening a script refreshes the main menu's recent files as the welcome page does.
     FormFactory::host().refreshRecentFiles = welcome.reloadMenu;
     TFindObjForm::host().fillConnections = &FillConnectionCombo;
+    // The map falls back on the connection pane's table list when the connection's own list fails.
+    TDataMapForm::host().tablesFromConnection = [](const QString &connectionName) {
+        QStringList tables;
+        if (TConnectCenter *pane = connectionPane())
+            pane->GetTablesFromConnection(tables, connectionName);
+        return tables;
+    };
 }
 
 // Every window a subsystem adds to the main window or its document strip registers here: tool windows through
@@ -204,14 +219,10 @@ void registerWindows()
     TChartForm::registerCreator();
     TformGen::registerCreator();
     TMobileForm::registerWindow();
+    TPumpForm::registerWindow();
+    TDataMapForm::registerWindow();
     registerTableWindows();
     registerShellWindows();
-}
-
-TConnectCenter *connectionPane()
-{
-    TAForm *main = mainWindow();
-    return main ? qobject_cast<TConnectCenter *>(main->toolWindow(QStringLiteral("ConnectCenter"))) : nullptr;
 }
 
 TSQLForm *sqlForm(IDocumentForm &document)

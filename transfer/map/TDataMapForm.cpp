@@ -9,6 +9,7 @@
 #include "shell/SlotGuard.h"
 #include "shell/commands/MainCommands.h"
 #include "transfer/map/DataMapScene.h"
+#include "transfer/pump/TPumpForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -125,7 +126,10 @@ void TDataMapForm::registerWindow()
 {
     MainCommands::setHandler(QStringLiteral("DbMap"), [](QAction *) {
         TDataMapForm *window = instance(QApplication::activeWindow());
+        window->setWindowModality(Qt::ApplicationModal);
         window->show();
+        // Showing fills the list; the active editor's connection is then picked when the list holds it.
+        TPumpForm::UpdateConnectionName(window->firstBase, FormFactory::GetConnectionName());
         window->raise();
         window->activateWindow();
     });

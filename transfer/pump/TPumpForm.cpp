@@ -167,6 +167,7 @@ void TPumpForm::registerWindow()
 {
     MainCommands::setHandler(QStringLiteral("DbMover"), [](QAction *) {
         TPumpForm *window = instance(QApplication::activeWindow());
+        window->setWindowModality(Qt::ApplicationModal);
         window->show();
         window->raise();
         window->activateWindow();

@@ -181,6 +181,7 @@ void TWebImportForm::registerWindow()
 {
     MainCommands::setHandler(CommandName, [](QAction *) {
         TWebImportForm *form = instance(FormControl::MainForm());
+        form->setWindowModality(Qt::ApplicationModal);
         form->show();
         form->raise();
         form->activateWindow();
