@@ -222,6 +222,11 @@ void FormFactory::Configuration(int entry)
 void FormFactory::FindWord()
 {
     TFindDialog &dialog = TFindDialog::FindDlg();
+    // The dialog lives on between calls: its button is connected once and searches whichever editor is active.
+    if (!dialog.property("tevrandiWired").toBool()) {
+        dialog.setProperty("tevrandiWired", true);
+        QObject::connect(&dialog, &TFindDialog::findNext, &dialog, [] { FormFactory::FindSQL(); });
+    }
     if (IDocumentForm *editor = GetSQLForm()) {
         if (editor->hasSelectedText())
             dialog.setFindText(editor->selectedText());

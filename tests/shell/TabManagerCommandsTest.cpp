@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,6 +148,20 @@ TEST_F(TabManagerTest, GotoLineAsksNothingForOneLineOrWithoutAnEditor)
     FormFactory::GotoLine();
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_TRUE(wentTo.isEmpty());
+}
+
+TEST_F(TabManagerTest, FindNextButtonMovesTheSelectionToTheNextMatch)
+{
+    TextEditor *editor = openEditor("a x a x");
+    FormFactory::FindWord();
+    TFindDialog &dialog = TFindDialog::FindDlg();
+    dialog.setFindText("x");
+    const QList<std::pair<int, int>> expected{{2, 1}, {6, 1}};
+    for (const auto &[start, length] : expected) {
+        QTest::mouseClick(dialog.FindButton, Qt::LeftButton);
+        EXPECT_EQ(std::pair(editor->start, editor->length), std::pair(start, length));
+    }
+    dialog.hide();
 }
 
 TEST_F(TabManagerTest, ReplaceAllCountsEveryMatch)
