@@ -7,6 +7,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 namespace {
 
 const QString SubitemPrefix = QStringLiteral("Subitem");
@@ -134,9 +136,12 @@ std::optional<ListViewXml::Content> ListViewXml::fromXml(const QByteArray &xml)
         const int count = attribute(item, QStringLiteral("Count")).toInt(&ok);
         if (!ok)
             break;
+        // Count is only a number in the file: a row gets no more sub-items than it has attributes or the list
+        // has columns, so a wrong Count cannot exhaust memory, and every sub-item the row holds is still read.
+        const qsizetype limit = std::max(item.attributes.size(), content.columns.size());
         Row row;
         row.caption = attribute(item, QStringLiteral("Caption"));
-        for (int j = 0; j < count; ++j)
+        for (qsizetype j = 0; j < std::min<qsizetype>(count, limit); ++j)
             row.subItems.append(attribute(item, SubitemPrefix + QString::number(j)));
         content.rows.append(row);
     }

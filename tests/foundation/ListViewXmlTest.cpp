@@ -127,6 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
                     <Items Caption="r" Count="3" Subitem0="a" Subitem2="c"/></ListView>)",
                  {"N"},
                  {{"r", {"a", "", "c"}}}},
+        LoadCase{"AHugeCountReadsOnlyWhatTheRowHolds",
+                 R"(<ListView><Columns Count="2"><Column name="N"/><Column name="M"/></Columns>
+                    <Items Caption="r" Count="2000000000" Subitem0="a" Subitem3="d"/></ListView>)",
+                 {"N", "M"},
+                 {{"r", {"a", "", "", "d"}}}},
+        LoadCase{"ACountUpToTheColumnsPadsWithEmptyTexts",
+                 R"(<ListView><Columns Count="4"><Column name="A"/><Column name="B"/><Column name="C"/>
+                    <Column name="D"/></Columns><Items Caption="r" Count="4"/></ListView>)",
+                 {"A", "B", "C", "D"},
+                 {{"r", {"", "", "", ""}}}},
         LoadCase{"ARowWithoutCountEndsTheReading",
                  R"(<ListView><Columns><Column name="N"/></Columns><Items Caption="one" Count="0"/>
                     <Items Caption="two"/><Items Caption="three" Count="0"/></ListView>)",
