@@ -137,7 +137,7 @@ std::optional<ListViewXml::Content> ListViewXml::fromXml(const QByteArray &xml)
         if (!ok)
             break;
         // Count is only a number in the file: a row gets no more sub-items than it has attributes or the list
-        // has columns, so a wrong Count cannot exhaust memory, and every sub-item the row holds is still read.
+        // has columns, so a wrong Count cannot exhaust memory. Rows as written, Subitem0 on, all fit the bound.
         const qsizetype limit = std::max(item.attributes.size(), content.columns.size());
         Row row;
         row.caption = attribute(item, QStringLiteral("Caption"));
