@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -325,7 +326,9 @@ void TTabForm::applyMode()
 void TTabForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    SlotGuard::run([this] { applyMode(); });
+    // A window restored from minimized is shown again by the system: the grid keeps what was typed.
+    if (!event->spontaneous())
+        SlotGuard::run([this] { applyMode(); });
 }
 
 void TTabForm::AlterTable(const QString &TableName)

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QShowEvent>
 
 TGrantFormA::TGrantFormA(QWidget *parent)
     : ObjectDialog(QStringLiteral("GrantFormA"), QStringLiteral("Grant and Revoke"), false, parent)
@@ -23,7 +24,9 @@ TGrantFormA::TGrantFormA(QWidget *parent)
 
 void TGrantFormA::showEvent(QShowEvent *event)
 {
-    RType->setCurrentIndex(Tag == 1 ? 0 : 1);
+    // The command's preset applies when the program shows the form, not when it is restored from minimized.
+    if (!event->spontaneous())
+        RType->setCurrentIndex(Tag == 1 ? 0 : 1);
     ObjectDialog::showEvent(event);
 }
 

@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 
 TProcForm::TProcForm(QWidget *parent)
     : ObjectDialog(QStringLiteral("ProcForm"), QString(), true, parent)
@@ -52,7 +53,9 @@ void TProcForm::setProcType(int index)
 
 void TProcForm::showEvent(QShowEvent *event)
 {
-    typeChanged();
+    // Only the program's own showing starts afresh; restoring from minimized keeps the typed name.
+    if (!event->spontaneous())
+        typeChanged();
     ObjectDialog::showEvent(event);
 }
 

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
@@ -81,7 +82,9 @@ QString TWzdDDLForm::GenerateDDL(TADOQuery &TreeQry, const QString &TBName)
 
 void TWzdDDLForm::showEvent(QShowEvent *event)
 {
-    SlotGuard::run([this] { Reload(); });
+    // Restoring from minimized keeps the ticks the user set.
+    if (!event->spontaneous())
+        SlotGuard::run([this] { Reload(); });
     QDialog::showEvent(event);
 }
 

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -158,7 +159,9 @@ KeyStatements::Choice TWzdKey::choice() const
 
 void TWzdKey::showEvent(QShowEvent *event)
 {
-    goTo(0);
+    // Restoring from minimized stays on the current page.
+    if (!event->spontaneous())
+        goTo(0);
     QDialog::showEvent(event);
 }
 
