@@ -3,6 +3,8 @@
 
 #include "platform/ado/SqlIdentifier.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
@@ -15,6 +17,71 @@ QString alwaysQuoted(const QString &typed)
     for (const SqlIdentifier::Part &part : SqlIdentifier::split(typed, DoubleQuote))
         parts.append(ObjectStatements::password(part.text));
     return parts.join(QLatin1Char('.'));
+}
+
+// The entries of an index's column list, split at the commas outside parentheses and quotes. False when
+// a quote or parenthesis is left open, or a parenthesis closes one never opened.
+bool splitColumnList(const QString &typed, QStringList &entries)
+{
+    QChar quote;
+    int depth = 0;
+    QString entry;
+    for (const QChar c : typed) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && --depth < 0) {
+            return false;
+        } else if (c == u',' && depth == 0) {
+            entries.append(entry);
+            entry.clear();
+            continue;
+        }
+        entry += c;
+    }
+    entries.append(entry);
+    return quote.isNull() && depth == 0;
+}
+
+// Outside double-quoted names, an operator, a call or a literal makes the entry an expression.
+bool isExpression(const QString &entry)
+{
+    static const QString expressionChars = QStringLiteral("()'+-*/|%=<>!:;");
+    bool quoted = false;
+    for (const QChar c : entry) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && expressionChars.contains(c))
+            return true;
+    }
+    return false;
+}
+
+// One column of an index: a name quoted where it needs it, an optional sort order, or an expression as
+// typed. False for an expression that could end the statement or hide the rest of it.
+bool indexColumn(const QString &entry, QString &column)
+{
+    static const QRegularExpression sortOrder(QStringLiteral("^(.*\\S)\\s+(ASC|DESC)$"),
+                                              QRegularExpression::CaseInsensitiveOption |
+                                                  QRegularExpression::DotMatchesEverythingOption);
+    QString key = entry;
+    QString order;
+    if (const QRegularExpressionMatch match = sortOrder.match(entry); match.hasMatch()) {
+        key = match.captured(1);
+        order = u' ' + match.captured(2).toUpper();
+    }
+    if (!isExpression(key)) {
+        column = ObjectStatements::name(key) + order;
+        return true;
+    }
+    if (key.contains(u';') || key.contains(QLatin1String("--")) || key.contains(QLatin1String("/*")))
+        return false;
+    column = key + order;
+    return true;
 }
 
 } // namespace
@@ -156,8 +223,19 @@ QString ObjectStatements::CreateIndex(const QString &indexName, const QString &t
     const qsizetype open = tableAndFields.indexOf(QLatin1Char('('));
     const qsizetype close = tableAndFields.lastIndexOf(QLatin1Char(')'));
     if (open > 0 && close > open) {
-        target = name(tableAndFields.left(open).trimmed()) + u'(' +
-                 nameList(tableAndFields.mid(open + 1, close - open - 1)) + u')';
+        QStringList entries;
+        if (!splitColumnList(tableAndFields.mid(open + 1, close - open - 1), entries))
+            return QString();
+        QStringList columns;
+        for (const QString &entry : std::as_const(entries)) {
+            if (entry.trimmed().isEmpty())
+                continue;
+            QString column;
+            if (!indexColumn(entry.trimmed(), column))
+                return QString();
+            columns.append(column);
+        }
+        target = name(tableAndFields.left(open).trimmed()) + u'(' + columns.join(QStringLiteral(", ")) + u')';
     } else {
         target = name(tableAndFields.trimmed());
     }

@@ -53,7 +53,8 @@ public:
     static QString ChangePassword(const QString &user, const QString &password);
     // The privilege or role text goes out as typed: it may be a privilege clause ("SELECT ON emp").
     static QString GrantRevoke(const QString &privilege, const QString &grantee, bool grant);
-    // "USERS(USERID)": the table and the fields in parentheses are quoted separately.
+    // "USERS(USERID)": the table and the fields in parentheses are quoted separately; a field may carry ASC
+    // or DESC, and an expression goes out as typed. Empty when the fields could end the statement early.
     static QString CreateIndex(const QString &indexName, const QString &tableAndFields, bool bitmap, bool reverseScans);
 
     struct Trigger

@@ -1,6 +1,7 @@
 #include "connections/dialogs/TFIndex.h"
 
 #include "connections/dialogs/ObjectStatements.h"
+#include "foundation/text/Translation.h"
 #include "shell/SlotGuard.h"
 
 #include <QCheckBox>
@@ -43,8 +44,15 @@ TFIndex::TFIndex(QWidget *parent)
 
 void TFIndex::InnerGenerateClick()
 {
-    GENTEXT->setPlainText(
-        ObjectStatements::CreateIndex(TNAME->text(), XNAME->text(), BmpIndex->isChecked(), Scans->isChecked()));
+    const QString sql =
+        ObjectStatements::CreateIndex(TNAME->text(), XNAME->text(), BmpIndex->isChecked(), Scans->isChecked());
+    if (sql.isEmpty()) {
+        // The memo keeps its text; the fields would have let more than an index into the statement.
+        XNAME->setFocus();
+        showError(this, Translation::TranslateText(QStringLiteral("Invalid table name or field list!")));
+        return;
+    }
+    GENTEXT->setPlainText(sql);
 }
 
 QString TFIndex::statement()

@@ -1,4 +1,8 @@
 #include "connections/dialogs/ObjectStatements.h"
+#include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +140,62 @@ const StatementCase statementCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, ObjectStatementTest, testing::ValuesIn(statementCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct IndexCase
+{
+    const char *name;
+    QString fields;
+    // Empty: the field list is refused.
+    QString columns;
+};
+
+void PrintTo(const IndexCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class IndexColumnsTest : public testing::TestWithParam<IndexCase>
+{
+};
+
+// What is built also runs: SQLite takes sort orders and expressions in an index.
+TEST_P(IndexColumnsTest, KeepsSortOrdersAndExpressionsAndRefusesABreakOut)
+{
+    const QString sql = S::CreateIndex("IX", GetParam().fields, false, false);
+    if (GetParam().columns.isEmpty()) {
+        EXPECT_TRUE(sql.isEmpty()) << sql.toStdString();
+        return;
+    }
+    ASSERT_EQ(sql.toStdString(), ("CREATE UNIQUE INDEX IX\r\nON " + GetParam().columns + "\r\n;").toStdString());
+    TempDir dir;
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::sqliteOdbcString(dir.file("index.db")));
+    connection.open();
+    TADOQuery query;
+    query.setConnection(&connection);
+    query.setSql("create table t (a integer, b varchar(20), \"b c\" integer)");
+    query.ExecSQL();
+    query.setSql(sql);
+    EXPECT_NO_THROW(query.ExecSQL());
+    query.setSql("select count(*) from sqlite_master where type = 'index' and name = 'IX'");
+    query.open();
+    EXPECT_EQ(query.fields(0)->asInteger(), 1);
+    query.close();
+    connection.close();
+}
+
+const IndexCase indexCases[] = {
+    {"ColumnWithSortOrder", "t(a DESC)", "t(a DESC)"},
+    {"QuotedNameKeepsItsOrder", "t(b c asc, a)", "t(\"b c\" ASC, a)"},
+    {"ExpressionsAsTyped", "t(lower(b) DESC, a + 1)", "t(lower(b) DESC, a + 1)"},
+    {"ClosingTheListEarlyIsRefused", "t(a); DROP TABLE t; CREATE INDEX IX2 ON t(b)", ""},
+    {"SemicolonInAnExpressionIsRefused", "t(lower(b); DROP TABLE t)", ""},
+    {"CommentIsRefused", "t(a + 1 -- )", ""},
+    {"OpenQuoteIsRefused", "t(a, 'b)", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, IndexColumnsTest, testing::ValuesIn(indexCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct PasswordCase

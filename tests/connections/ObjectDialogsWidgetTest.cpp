@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -137,6 +138,17 @@ TEST_F(ObjectDialogWidgetTest, IndexHandsOnTheMemoAsLeft)
     QTest::mouseClick(index->InnerGenerateBtn, Qt::LeftButton);
     QTest::mouseClick(index->GenerateBtn, Qt::LeftButton);
     EXPECT_EQ(sent.back(), "CREATE BITMAP INDEX INDEXNAME\nON USERS(USERID)\n;");
+}
+
+TEST_F(ObjectDialogWidgetTest, IndexRefusesFieldsThatEndTheStatement)
+{
+    auto *index = qobject_cast<TFIndex *>(ObjectDialogs::prepare("CreateIndex"));
+    index->show();
+    type(index->XNAME, "USERS(USERID); DROP TABLE USERS; --()");
+    QTest::mouseClick(index->InnerGenerateBtn, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(index->GENTEXT->toPlainText(), "Insert code here!");
+    EXPECT_TRUE(index->isVisible());
 }
 
 TEST_F(ObjectDialogWidgetTest, ProcedureCommandsChooseTheKindAndCaption)
