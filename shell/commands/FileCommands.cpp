@@ -5,6 +5,7 @@
 #include "shell/TAForm.h"
 #include "shell/commands/BuiltInCommands.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/options/TaCfgForm.h"
 
 #include <QAction>
 #include <QDir>
@@ -84,6 +85,16 @@ void addFileCommands(MainCommands &commands, TAForm &main)
     commands.setBuiltIn("ShowOption", options(-1), whenOptions);
     commands.setBuiltIn("ChangeColor", options(6), whenOptions);
     commands.setBuiltIn("ChangeTable", options(7), whenOptions);
+    commands.setBuiltIn(
+        "CloudStorageSelect",
+        [](QAction *) {
+            // Without the installed dialog there is no page to open, and making one here would leave it ownerless.
+            if (!FormFactory::host().showOptions)
+                return;
+            TaCfgForm::aCfgForm()->OpenCloidStoragePage();
+            FormFactory::Configuration(-1);
+        },
+        whenOptions);
     commands.setBuiltIn("SaveGl", [](QAction *) { FormFactory::SaveCurrentSQL(); });
     commands.setBuiltIn("SaveAll", [](QAction *) { FormFactory::SaveAll(); });
     commands.setBuiltIn("Closeall", [](QAction *) { FormFactory::CloseAll(); });

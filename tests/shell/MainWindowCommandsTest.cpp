@@ -9,6 +9,7 @@
 #include "shell/TAForm.h"
 #include "shell/commands/MainCommandList.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/options/TaCfgForm.h"
 #include "tests/support/TempDir.h"
 
 #include <QAction>
@@ -16,7 +17,9 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -179,6 +182,24 @@ TEST_F(MainWindowCommandsTest, CommandsWithoutTheirWindowStayDisabledWithTheirHi
     MainCommands::removeHandler("DbMover");
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(command("DbMover")->isEnabled());
+}
+
+TEST_F(MainWindowCommandsTest, CloudStorageSelectOpensTheOptionsOnTheSourceControlPage)
+{
+    EXPECT_FALSE(command("CloudStorageSelect")->isEnabled());
+    TaCfgForm::install(form.get());
+    form->Commands->refresh();
+    ASSERT_TRUE(command("CloudStorageSelect")->isEnabled());
+    QString shown = QStringLiteral("not shown");
+    QTimer::singleShot(0, form.get(), [&shown] {
+        TaCfgForm *dialog = TaCfgForm::aCfgForm();
+        if (dialog->isModal() && dialog->isVisible())
+            shown = TaCfgForm::PageCaptions().at(dialog->currentPage());
+        dialog->closeButton()->click();
+    });
+    trigger("CloudStorageSelect");
+    FormFactory::host().showOptions = nullptr;
+    EXPECT_EQ(shown, QStringLiteral("Source control"));
 }
 
 struct TabCase
