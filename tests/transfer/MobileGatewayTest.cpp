@@ -7,6 +7,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "platform/desktop/RecordingDesktop.h"
 #include "shell/FormControl.h"
+#include "shell/FormFactory.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
 #include "transfer/mobile/GatewayError.h"
@@ -92,6 +93,8 @@ protected:
         }
         SaveCustomConnection("phone", TestDatabases::sqliteOdbcString(m_database), QString());
         FillConnectionCombo(&m_combo, "phone");
+        // Other tests of this program store connections of their own; the windows start from this one.
+        FormFactory::host().lastConnection = [] { return QStringLiteral("phone"); };
         Cfg::SetInt(MobileGateway::PortSetting, 0);
         MobileGateway::host().message = [this](const QString &text) { m_messages.append(text); };
         MobileGateway::host().confirm = [this](const QString &question) {
@@ -107,6 +110,7 @@ protected:
         TMobileForm::resetInstance();
         FormControl::setErrorHandler(m_previousErrors);
         MobileGateway::host() = {};
+        FormFactory::host().lastConnection = nullptr;
         DataDir::Reset();
     }
 
