@@ -6,11 +6,15 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
 #include "workbench/editor/SyntaxEditor.h"
+#include "workbench/params/TFParam.h"
+#include "workbench/results/DatasetHelpers.h"
 #include "workbench/unittests/TUnitForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -137,6 +141,28 @@ protected:
     QStringList messages;
     QString chosenFile;
 };
+
+TEST_F(UnitFormTest, ParametersOpensThePanelOverTheActiveListModally)
+{
+    TADOQuery query;
+    DatasetHelpers::AddAdoParam(query, QStringLiteral("n"), QStringLiteral("42"), TFieldType::ftInteger);
+    TFParam::host().activeQuery = [&query] { return &query; };
+    QString caption;
+    QList<QStringList> rows;
+    QTimer::singleShot(0, form.get(), [&caption, &rows] {
+        auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        caption = window->windowTitle();
+        if (const auto *panel = window->findChild<TFParam *>())
+            rows = panel->rows();
+        window->reject();
+    });
+    form->action(QStringLiteral("Parameters"))->trigger();
+    TFParam::host() = {};
+    EXPECT_EQ(caption, QStringLiteral("Parameters"));
+    EXPECT_EQ(rows, (QList<QStringList>{{"n", "Integer", "42", "2"}}));
+}
 
 TEST_F(UnitFormTest, RunsTheSuiteOnSQLiteAndGoesOnAfterAFailure)
 {

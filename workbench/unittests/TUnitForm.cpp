@@ -12,6 +12,8 @@
 #include "shell/commands/MainCommands.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/editor/TAnalizerDataModule.h"
+#include "workbench/params/TFParam.h"
+#include "workbench/sqlform/TSQLForm.h"
 #include "workbench/unittests/UnitTestSuite.h"
 
 #include <QAction>
@@ -99,10 +101,7 @@ TUnitForm::TUnitForm(QWidget *parent)
     command("ClearTests", "Clear tests", [this] { NewTests(); });
     tools->addSeparator();
     command("RunTests", "Run tests", [this] { RunTests(); });
-    command("Parameters", "Parameters", [] {
-        if (host().showParameters)
-            host().showParameters();
-    });
+    command("Parameters", "Parameters", [this] { ShowParameters(); });
     command("CopyScript", "Copy script from unit test to sql editor", [this] { CopyScript(); });
     command("CloseUnitTest", "Close", [this] { reject(); });
 
@@ -157,6 +156,30 @@ QString TUnitForm::chooseFile(bool save)
         return host().chooseFile(this, save);
     return save ? QFileDialog::getSaveFileName(this, QString(), QString(), XmlFilter)
                 : QFileDialog::getOpenFileName(this, QString(), QString(), XmlFilter);
+}
+
+void TUnitForm::ShowParameters()
+{
+    if (host().showParameters) {
+        host().showParameters();
+        return;
+    }
+    // The docked panel cannot take input while this dialog is modal, so a panel of its own comes up over it.
+    QDialog window(this);
+    window.setObjectName(QStringLiteral("UnitParameters"));
+    window.setWindowTitle(translated("Parameters"));
+    window.resize(480, 300);
+    auto *panel = new TFParam(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
+    panel->UpdateParams();
+    window.exec();
+    // The docked panel shows the same list; the editor tells it what changed.
+    if (IDocumentForm *document = FormFactory::GetSQLForm()) {
+        if (auto *editor = qobject_cast<TSQLForm *>(document->widget()))
+            editor->SQLUpdateParam();
+    }
 }
 
 void TUnitForm::NewTests()

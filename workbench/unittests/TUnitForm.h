@@ -30,8 +30,8 @@ public:
     static void registerCommand();
     static inline const QString CommandName = QStringLiteral("UnitTesting");
 
-    // What the dialog asks of the user and of other windows, replaceable in tests. Unset: Qt's dialogs; no
-    // parameter panel.
+    // What the dialog asks of the user and of other windows, replaceable in tests. Unset: Qt's dialogs and a
+    // modal parameter panel over the active SQL editor's list.
     struct Host
     {
         std::function<QString(QWidget *parent, bool save)> chooseFile;
@@ -51,6 +51,8 @@ public:
     void EditTest(QTreeWidgetItem *row);
     void RunTests();
     void CopyScript();
+    // The "Parameters" command.
+    void ShowParameters();
     // Fills the connection list and selects the connection pane's choice.
     void FillConnections();
 
