@@ -1,10 +1,13 @@
 #include "workbench/sqlform/ScriptRunner.h"
+#include "foundation/settings/Cfg.h"
 #include "platform/ado/EADOError.h"
 #include "platform/ado/TADOCommand.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "workbench/history/HistoryModel.h"
+#include "workbench/history/THistoryForm.h"
 #include "workbench/sqlform/ConnectionSchema.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,8 @@ struct Expected
     const char *statement;
     qint32 rows;
     bool success;
+    // The kind the history panel shows for the statement; unchecked when null.
+    const char *kind = nullptr;
 };
 
 struct ScriptCase
@@ -109,7 +114,7 @@ const ScriptCase scriptCases[] = {
      ";",
      {"insert into %t_a values (1,'a')", "insert into %t_a values (2,'b')", "insert into %t_a values (3,'c')"},
      "delete from %t_a where id in (select id from %t_a where id > 1)",
-     {{"delete from %t_a where id in (select id from %t_a where id > 1)", 2, true}},
+     {{"delete from %t_a where id in (select id from %t_a where id > 1)", 2, true, "DELETE"}},
      0,
      "select count(*) from %t_a",
      "1"},
@@ -127,11 +132,19 @@ const ScriptCase scriptCases[] = {
      ";",
      {},
      "pragma table_info(%t_a)",
-     {{"pragma table_info(%t_a)", 2, true}},
+     {{"pragma table_info(%t_a)", 2, true, "UNKNOWN"}},
      1,
      nullptr,
      nullptr},
-    {"ShowOpensResult", OnPostgres, ";", {}, "show search_path", {{"show search_path", 1, true}}, 1, nullptr, nullptr},
+    {"ShowOpensResult",
+     OnPostgres,
+     ";",
+     {},
+     "show search_path",
+     {{"show search_path", 1, true, "UNKNOWN"}},
+     1,
+     nullptr,
+     nullptr},
     {"ReturningOpensResult",
      OnPostgres,
      ";",
@@ -146,7 +159,9 @@ const ScriptCase scriptCases[] = {
      ";",
      {"insert into %t_a values (1,'kept')"},
      "BEGIN TRANSACTION;\ninsert into %t_a values (9, 'gone');\nROLLBACK;",
-     {{"BEGIN TRANSACTION", -1, true}, {"insert into %t_a values (9, 'gone')", 1, true}, {"ROLLBACK", -1, true}},
+     {{"BEGIN TRANSACTION", -1, true, "UNKNOWN"},
+      {"insert into %t_a values (9, 'gone')", 1, true, "INSERT"},
+      {"ROLLBACK", -1, true, "TCL"}},
      0,
      "select count(*) from %t_a",
      "1"},
@@ -155,7 +170,9 @@ const ScriptCase scriptCases[] = {
      ";",
      {},
      "begin;\nlock table %t_a in exclusive mode;\ncommit;",
-     {{"begin", -1, true}, {"lock table %t_a in exclusive mode", -1, true}, {"commit", -1, true}},
+     {{"begin", -1, true, "UNKNOWN"},
+      {"lock table %t_a in exclusive mode", -1, true, "UNKNOWN"},
+      {"commit", -1, true, "TCL"}},
      0,
      nullptr,
      nullptr},
@@ -211,6 +228,8 @@ protected:
             Selected.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file("test.db")));
         }
         Selected.open();
+        Cfg::Reset();
+        panel = std::make_unique<THistoryForm>(filter);
         const auto *info = testing::UnitTest::GetInstance()->current_test_info();
         m_prefix = QString("s%1_%2")
                        .arg(QCoreApplication::applicationPid())
@@ -218,9 +237,10 @@ protected:
         exec(sql("create table %t_a (id int, v varchar(20))"));
         exec(sql("create table %t_log (id int)"));
         runner.setConnectionName("local");
-        runner.setHistorySink([this](const QString &statement, const QDateTime &, qint32 rows, const QString &result,
-                                     const QString &connection) {
+        runner.setHistorySink([this](const QString &statement, const QDateTime &start, qint32 rows,
+                                     const QString &result, const QString &connection) {
             history.append(Record{statement.trimmed(), rows, result, connection});
+            panel->AddToHistory(statement, start, rows, result, connection);
         });
         runner.setResultSink([this](std::unique_ptr<TADOQuery> rows) {
             ++tabs;
@@ -263,6 +283,9 @@ protected:
     TADOQuery ExQuery;
     ScriptRunner runner{Selected, SQLCmd, ExQuery};
     QList<Record> history;
+    // The history panel the records also go to, for the kinds it shows.
+    TDbFilter filter;
+    std::unique_ptr<THistoryForm> panel;
     int tabs = 0;
 
 private:
@@ -290,6 +313,9 @@ TEST_P(ScriptRunnerTest, RunsEachStatementAndRecordsIt)
         else
             EXPECT_FALSE(history[i].result.isEmpty() || history[i].result == ScriptRunner::Success);
         EXPECT_EQ(history[i].connection, "local");
+        if (c.history[size_t(i)].kind) {
+            EXPECT_EQ(panel->model()->row(i).subItem(HistoryModel::Type - 1).toStdString(), c.history[size_t(i)].kind);
+        }
     }
     EXPECT_EQ(tabs, c.resultTabs);
     if (c.check) {

@@ -64,6 +64,35 @@ const SplitCase splitCases[] = {
      "select case when a then 1 end;select 2",
      ";",
      {"select case when a then 1 end", "select 2"}},
+    {"EndCaseClosesItsCase",
+     "CREATE PROCEDURE p() BEGIN CASE x WHEN 1 THEN SELECT 1; END CASE; END;select 2",
+     ";",
+     {"CREATE PROCEDURE p() BEGIN CASE x WHEN 1 THEN SELECT 1; END CASE; END", "select 2"}},
+    {"EndCaseBeforeSlash",
+     "create procedure p is begin case x when 1 then null; end case; end;\n/\nselect 1 from dual\n/",
+     "/",
+     {"create procedure p is begin case x when 1 then null; end case; end;\n", "select 1 from dual\n"}},
+    {"PackageSpec",
+     "CREATE PACKAGE pk AS PROCEDURE x; FUNCTION f RETURN NUMBER; END pk;select 2",
+     ";",
+     {"CREATE PACKAGE pk AS PROCEDURE x; FUNCTION f RETURN NUMBER; END pk", "select 2"}},
+    {"PackageBodyWithRoutines",
+     "create or replace package body pk as procedure x; cursor c is select 1 from dual; "
+     "procedure x is procedure y is begin null; end; begin y; end x; "
+     "function f return number is begin return case when 1 = 1 then 1 end; end f; "
+     "begin x; end pk;select 2",
+     ";",
+     {"create or replace package body pk as procedure x; cursor c is select 1 from dual; "
+      "procedure x is procedure y is begin null; end; begin y; end x; "
+      "function f return number is begin return case when 1 = 1 then 1 end; end f; "
+      "begin x; end pk",
+      "select 2"}},
+    {"BracketIdentifier", "select [a;b] from t;select 2", ";", {"select [a;b] from t", "select 2"}},
+    {"ArraySubscriptsKeepStrings",
+     "select arr[1], ARRAY[';'], j['k]'] from t;select 2",
+     ";",
+     {"select arr[1], ARRAY[';'], j['k]'] from t", "select 2"}},
+    {"HashIsNoCommentOutsideMySql", "select 5 # 3;select 2", ";", {"select 5 # 3", "select 2"}},
     {"GoAloneOnItsLine", "select 1\ngo\nselect 2\n  GO  \r\nselect 3", "go", {"select 1\n", "select 2\n", "select 3"}},
     {"GoInsideLineDoesNotCut", "select 1 go\nselect 'go'\ngo", "go", {"select 1 go\nselect 'go'\n"}},
     {"GoInsideCommentDoesNotCut", "select 1\n/*\ngo\n*/\nselect 2", "go", {"select 1\n/*\ngo\n*/\nselect 2"}},
@@ -98,6 +127,14 @@ TEST(ScriptSplitter, MarksRoutines)
     ASSERT_EQ(pieces.size(), 2);
     EXPECT_TRUE(pieces[0].routine);
     EXPECT_FALSE(pieces[1].routine);
+}
+
+TEST(ScriptSplitter, HashCommentsOnRequest)
+{
+    QStringList texts;
+    for (const ScriptPiece &piece : ScriptSplitter::split("select 1; # a;b\nselect 2#c;\n#d;", ";", true, true))
+        texts.append(piece.text);
+    EXPECT_EQ(texts, QStringList({"select 1", " # a;b\nselect 2#c;\n#d;"}));
 }
 
 TEST(ScriptSplitter, BackslashEscapesOnRequest)

@@ -1,6 +1,7 @@
 #include "workbench/sqlform/ScriptRunner.h"
 
 #include "platform/ado/EADOError.h"
+#include "platform/ado/OdbcDriverFamily.h"
 #include "platform/ado/OdbcStatement.h"
 #include "platform/ado/TADOCommand.h"
 #include "platform/ado/TADOConnection.h"
@@ -68,7 +69,7 @@ void ScriptRunner::RunSQL(const QString &text, bool Detect)
 {
     if (!Detect) {
         // Cut nowhere: the split only tells whether the text is a routine.
-        const QList<ScriptRange> whole = ScriptSplitter::ranges(text, QString(), m_backslashEscapes);
+        const QList<ScriptRange> whole = ScriptSplitter::ranges(text, QString(), m_backslashEscapes, hashComments());
         runPieces(text, {ScriptRange{0, text.size(), !whole.isEmpty() && whole.front().routine}});
         return;
     }
@@ -77,7 +78,7 @@ void ScriptRunner::RunSQL(const QString &text, bool Detect)
 
 void ScriptRunner::RunMulti(const QString &text)
 {
-    runPieces(text, ScriptSplitter::ranges(text, m_delimiter, m_backslashEscapes));
+    runPieces(text, ScriptSplitter::ranges(text, m_delimiter, m_backslashEscapes, hashComments()));
 }
 
 void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &pieces)
@@ -163,12 +164,18 @@ void ScriptRunner::runPiece(QStringView piece, bool routine, int utcOffset)
         m_history(statement, start, clampRows(rows), result, m_connectionName);
 }
 
+bool ScriptRunner::hashComments() const
+{
+    // Only MySQL reads "#" as a comment; PostgreSQL has it as an operator.
+    return m_selected.connected() && m_selected.driverFamily().kind == OdbcDriverFamily::Kind::MySQL;
+}
+
 QString ScriptRunner::withoutFinalDelimiter(const QString &sql) const
 {
     if (!ScriptSplitter::isLineDelimiter(m_delimiter))
         return TSQLParser::DeleteLastDelimiter(sql, m_delimiter);
     // "go" ends a statement only on a line of its own: "cargo" keeps its last letters.
-    const QList<ScriptPiece> pieces = ScriptSplitter::split(sql, m_delimiter, m_backslashEscapes);
+    const QList<ScriptPiece> pieces = ScriptSplitter::split(sql, m_delimiter, m_backslashEscapes, hashComments());
     return pieces.size() == 1 && sql.startsWith(pieces.front().text) ? pieces.front().text : sql;
 }
 

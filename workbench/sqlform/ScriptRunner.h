@@ -63,6 +63,7 @@ private:
     void runPieces(const QString &text, const QList<ScriptRange> &pieces);
     void runPiece(QStringView piece, bool routine, int utcOffset);
     QString withoutFinalDelimiter(const QString &sql) const;
+    bool hashComments() const;
     // Runs the statement once; rows it returns go to the result sink.
     Outcome execute(const QString &sql, const TParameters *parameters);
     qint64 showRows(const QString &sql, std::vector<class ColumnData> columns);

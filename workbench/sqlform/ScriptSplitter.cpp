@@ -35,11 +35,12 @@ bool sameWord(QStringView word, QLatin1StringView keyword)
 class Splitter
 {
 public:
-    Splitter(QStringView text, const QString &delimiter, bool backslashEscapes)
+    Splitter(QStringView text, const QString &delimiter, bool backslashEscapes, bool hashComments)
         : m_text(text)
         , m_delimiter(delimiter.trimmed().isEmpty() ? delimiter : delimiter.trimmed())
         , m_lineDelimiter(ScriptSplitter::isLineDelimiter(delimiter))
         , m_backslashEscapes(backslashEscapes)
+        , m_hashComments(hashComments)
     {}
 
     QList<ScriptRange> run()
@@ -72,6 +73,9 @@ public:
     }
 
 private:
+    // In MySQL "#" opens a comment even straight after a word.
+    bool wordChar(QChar c) const { return isWordChar(c) && !(m_hashComments && c == u'#'); }
+
     // The position after the line that holds only the delimiter, starting at lineStart; -1 when it holds more.
     qsizetype delimiterLineEnd(qsizetype lineStart) const
     {
@@ -95,7 +99,7 @@ private:
         const qsizetype n = m_text.size();
         const QChar c = m_text.at(i);
         const QChar next = i + 1 < n ? m_text.at(i + 1) : QChar();
-        if (c == u'-' && next == u'-') {
+        if ((c == u'-' && next == u'-') || (c == u'#' && m_hashComments)) {
             // Stop on the line break so that the next line can be a delimiter line.
             const qsizetype end = m_text.indexOf(u'\n', i);
             return end < 0 ? n : end;
@@ -107,6 +111,10 @@ private:
         if (c.isSpace())
             return i + 1;
         m_content = true;
+        if (c == u';') {
+            m_declaring = false;
+            return i + 1;
+        }
         if (c == u'\'') {
             const bool prefixE = i > 0 && (m_text.at(i - 1) == u'E' || m_text.at(i - 1) == u'e') &&
                                  (i < 2 || !isWordChar(m_text.at(i - 2)));
@@ -114,6 +122,11 @@ private:
         }
         if (c == u'"' || c == u'`')
             return quoted(i, c, false);
+        // [a;b] names a column in SQL Server and SQLite; after a name, ")" or "]" the bracket is a subscript,
+        // as in arr[1] or ARRAY[1], whose strings are read as strings.
+        if (c == u'[' &&
+            (i == 0 || !(isWordChar(m_text.at(i - 1)) || m_text.at(i - 1) == u')' || m_text.at(i - 1) == u']')))
+            return quoted(i, u']', false);
         if (c == u'$' && (i == 0 || !isWordChar(m_text.at(i - 1)))) {
             const qsizetype end = dollarQuoted(i);
             if (end >= 0)
@@ -122,14 +135,14 @@ private:
         }
         if (isWordStart(c)) {
             qsizetype end = i + 1;
-            while (end < n && isWordChar(m_text.at(end)))
+            while (end < n && wordChar(m_text.at(end)))
                 ++end;
             word(m_text.sliced(i, end - i), end);
             return end;
         }
         if (c.isDigit()) {
             qsizetype end = i + 1;
-            while (end < n && isWordChar(m_text.at(end)))
+            while (end < n && wordChar(m_text.at(end)))
                 ++end;
             return end;
         }
@@ -182,7 +195,7 @@ private:
         while (i < n && m_text.at(i).isSpace())
             ++i;
         qsizetype end = i;
-        while (end < n && isWordChar(m_text.at(end)))
+        while (end < n && wordChar(m_text.at(end)))
             ++end;
         return m_text.sliced(i, end - i);
     }
@@ -190,6 +203,7 @@ private:
     void word(QStringView w, qsizetype end)
     {
         ++m_words;
+        const bool afterEnd = end == m_afterEnd;
         if (m_words == 1) {
             m_create = sameWord(w, QLatin1StringView("CREATE"));
             return;
@@ -199,22 +213,49 @@ private:
                 if (sameWord(w, QLatin1StringView(kind)))
                     m_routine = true;
             }
+            m_package = m_routine && sameWord(w, QLatin1StringView("PACKAGE"));
             return;
         }
         if (!m_routine)
             return;
+        // The word after END names the block it closes (END CASE, END IF, END LOOP) or is a label: it opens nothing.
+        if (afterEnd)
+            return;
+        if (m_package && (sameWord(w, QLatin1StringView("AS")) || sameWord(w, QLatin1StringView("IS")))) {
+            // A package has no BEGIN of its own: its AS opens the level its last END closes. Inside it, the AS of
+            // a procedure or function with a body means that a BEGIN of that routine follows.
+            if (!m_packageOpen) {
+                m_packageOpen = true;
+                ++m_depth;
+            } else if (m_declaring) {
+                m_declaring = false;
+                ++m_pendingBodies;
+            }
+            return;
+        }
+        if (m_package && (sameWord(w, QLatin1StringView("PROCEDURE")) || sameWord(w, QLatin1StringView("FUNCTION")))) {
+            // A declaration without a body ends at its ";".
+            m_declaring = m_packageOpen;
+            return;
+        }
         if (sameWord(w, QLatin1StringView("BEGIN"))) {
             const QStringView after = nextWord(end);
             for (const char *tran : {"TRAN", "TRANSACTION", "WORK", "DISTRIBUTED"}) {
                 if (sameWord(after, QLatin1StringView(tran)))
                     return;
             }
+            if (m_package && m_depth == 1 && m_pendingBodies == 0)
+                return; // the package body's own start-up part, closed by the package's END
+            if (m_pendingBodies > 0)
+                --m_pendingBodies;
             ++m_depth;
         } else if (sameWord(w, QLatin1StringView("CASE"))) {
             ++m_depth;
         } else if (sameWord(w, QLatin1StringView("END")) && m_depth > 0) {
-            // END IF, END LOOP ... close blocks that did not count as openers.
+            // END IF, END LOOP ... close blocks that did not count as openers; END CASE closes its CASE.
             const QStringView after = nextWord(end);
+            if (!after.isEmpty())
+                m_afterEnd = after.data() - m_text.data() + after.size();
             for (const char *closer : {"IF", "LOOP", "WHILE", "REPEAT", "FOR"}) {
                 if (sameWord(after, QLatin1StringView(closer)))
                     return;
@@ -231,6 +272,11 @@ private:
         m_words = 0;
         m_create = false;
         m_routine = false;
+        m_package = false;
+        m_packageOpen = false;
+        m_declaring = false;
+        m_pendingBodies = 0;
+        m_afterEnd = -1;
         m_depth = 0;
     }
 
@@ -238,28 +284,39 @@ private:
     const QString m_delimiter;
     const bool m_lineDelimiter;
     const bool m_backslashEscapes;
+    const bool m_hashComments;
     QList<ScriptRange> m_pieces;
     qsizetype m_pieceStart = 0;
     bool m_content = false;
     int m_words = 0;
     bool m_create = false;
     bool m_routine = false;
+    bool m_package = false;
+    bool m_packageOpen = false;
+    // Inside a package: a PROCEDURE or FUNCTION heading not yet ended by its AS or IS, or by ";".
+    bool m_declaring = false;
+    // Routines of a package whose AS has come and whose BEGIN has not.
+    int m_pendingBodies = 0;
+    // Where the word after the last closing END ends.
+    qsizetype m_afterEnd = -1;
     int m_depth = 0;
 };
 
 } // namespace
 
-QList<ScriptPiece> ScriptSplitter::split(const QString &script, const QString &delimiter, bool backslashEscapes)
+QList<ScriptPiece> ScriptSplitter::split(const QString &script, const QString &delimiter, bool backslashEscapes,
+                                         bool hashComments)
 {
     QList<ScriptPiece> pieces;
-    for (const ScriptRange &range : ranges(script, delimiter, backslashEscapes))
+    for (const ScriptRange &range : ranges(script, delimiter, backslashEscapes, hashComments))
         pieces.append(ScriptPiece{script.mid(range.start, range.length), range.routine});
     return pieces;
 }
 
-QList<ScriptRange> ScriptSplitter::ranges(QStringView script, const QString &delimiter, bool backslashEscapes)
+QList<ScriptRange> ScriptSplitter::ranges(QStringView script, const QString &delimiter, bool backslashEscapes,
+                                          bool hashComments)
 {
-    return Splitter(script, delimiter, backslashEscapes).run();
+    return Splitter(script, delimiter, backslashEscapes, hashComments).run();
 }
 
 void ScriptSplitter::FillArray(QStringList &pieces, const QString &text, const QString &delimiter)

@@ -30,9 +30,12 @@ public:
     ScriptSplitter() = delete;
 
     // backslashEscapes: "\" escapes the next character inside '...' (MySQL); E'...' strings always allow it.
-    static QList<ScriptPiece> split(const QString &script, const QString &delimiter, bool backslashEscapes = false);
+    // hashComments: "#" opens a comment to the end of its line (MySQL); elsewhere it is an operator or a letter.
+    static QList<ScriptPiece> split(const QString &script, const QString &delimiter, bool backslashEscapes = false,
+                                    bool hashComments = false);
     // The statements of split() as places in the script.
-    static QList<ScriptRange> ranges(QStringView script, const QString &delimiter, bool backslashEscapes = false);
+    static QList<ScriptRange> ranges(QStringView script, const QString &delimiter, bool backslashEscapes = false,
+                                     bool hashComments = false);
     // The statement texts of split().
     static void FillArray(QStringList &pieces, const QString &text, const QString &delimiter);
     // True for delimiters that must stand alone on their line.
