@@ -3,6 +3,7 @@
 #include "foundation/settings/DataDir.h"
 #include "platform/ado/TADOCommand.h"
 #include "platform/ado/TADOConnection.h"
+#include "shell/OptionsDefaults.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
 #include "workbench/completion/CompletionList.h"
@@ -54,7 +55,7 @@ protected:
     {
         DataDir::SetFolders({QString(), m_dir.path(), m_dir.path()});
         Cfg::Reset();
-        Cfg::SetBool(TSQLForm::SmartAutocompleteSetting, true);
+        Cfg::SetBool(OptionsDefaults::SmartAutocomplete, true);
         writeDataFile("Template.lst", "NVL2\r\nsubstring_index\r\nCOALESCE\r\n");
         m_database = m_dir.file("shop.db");
         exec("create table customers (id integer primary key, name text, city text, \"first name\" text)");

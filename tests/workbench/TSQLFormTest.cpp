@@ -3,9 +3,13 @@
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/DataDir.h"
 #include "platform/ado/TADOCommand.h"
+#include "platform/ado/TADOQuery.h"
 #include "platform/ado/TCustomADODataSet.h"
+#include "platform/ado/TField.h"
+#include "shell/OptionsDefaults.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "workbench/results/TExForm.h"
 #include "workbench/sqlform/ICompletionPopup.h"
 #include "workbench/sqlform/SqlFormHost.h"
 
@@ -245,7 +249,7 @@ TEST_F(TSQLFormTest, EnterExecutesOnlyWithEnterExec)
     for (const bool enterExec : {false, true}) {
         SCOPED_TRACE(enterExec);
         history.clear();
-        Cfg::SetBool(TSQLForm::EnterExecSetting, enterExec);
+        Cfg::SetBool(OptionsDefaults::EnterExec, enterExec);
         form->setText("select 1 as one");
         form->GSQL->setCaretPosition(form->GSQL->length());
         QTest::keyClick(editorWidget(), Qt::Key_Return);
@@ -276,6 +280,57 @@ TEST_F(TSQLFormTest, SelectOpensResultTabAndClosingHidesTheStrip)
     EXPECT_EQ(form->GetGridDS(), nullptr);
 }
 
+struct RefreshCase
+{
+    const char *name;
+    const char *statement;
+    bool refreshable;
+    const char *idsAfterRefresh;
+};
+
+// A refresh runs the tab's statement again: only a plain query may be run twice.
+const RefreshCase refreshCases[] = {
+    {"Select", "select id from t", true, "1"},
+    // The SQLite driver gives rows back for RETURNING only behind a WITH clause.
+    {"InsertReturning", "with x as (select 5 as a) insert into t select a from x returning id", false, "1,5"},
+    {"UpdateReturning", "with x as (select 1 as a) update t set id = id + 1 returning id", false, "2"},
+};
+
+class TSQLFormRefreshTest : public TSQLFormTest, public testing::WithParamInterface<RefreshCase>
+{
+};
+
+TEST_P(TSQLFormRefreshTest, OnlyAQueryResultRunsAgainOnRefresh)
+{
+    const RefreshCase &c = GetParam();
+    exec("create table t (id int)");
+    exec("insert into t values (1)");
+    form->setText(c.statement);
+    form->SmartExecExecute();
+    ASSERT_EQ(form->Grids->count(), 1);
+    auto *tab = qobject_cast<TExForm *>(form->Grids->widget(0));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->action("UpdateTimer")->isEnabled(), c.refreshable);
+    EXPECT_EQ(tab->action("UpdateTimerEnable")->isEnabled(), c.refreshable);
+    const qint64 rows = tab->SelfQuery()->recordCount();
+    tab->action("UpdateTimer")->trigger();
+    tab->UpdateTimer();
+    EXPECT_EQ(tab->SelfQuery()->recordCount(), rows) << "the tab keeps its rows";
+    EXPECT_TRUE(tab->SelfQuery()->active());
+
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::sqliteOdbcString(m_database));
+    connection.open();
+    TADOQuery ids;
+    ids.setConnection(&connection);
+    ids.setSql("select group_concat(id) from (select id from t order by id)");
+    ids.open();
+    EXPECT_EQ(ids.fields(0)->asString(), c.idsAfterRefresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refresh, TSQLFormRefreshTest, testing::ValuesIn(refreshCases),
+                         [](const testing::TestParamInfo<RefreshCase> &info) { return info.param.name; });
+
 struct ExecuteCase
 {
     const char *name;
@@ -305,7 +360,7 @@ TEST_P(TSQLFormExecuteTest, ExecuteBeepsAsksAndRuns)
     const ExecuteCase &c = GetParam();
     exec("create table t (id int, name text)");
     if (!c.warningCode)
-        Cfg::SetBool(TSQLForm::WarningCodeSetting, false);
+        Cfg::SetBool(OptionsDefaults::WarningCode, false);
     answer = c.answer;
     form->setText(c.text);
     form->SmartExecExecute();

@@ -5,6 +5,7 @@
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 #include "platform/desktop/Desktop.h"
+#include "workbench/TSQLParser.h"
 #include "workbench/results/DataGrid.h"
 #include "workbench/results/DataSetModel.h"
 #include "workbench/results/GridHelpers.h"
@@ -170,9 +171,22 @@ void TExForm::setSelected(TADOConnection *connection)
 void TExForm::setText(const QString &text)
 {
     m_query->close();
-    m_statement = text;
     m_query->setSql(text);
-    m_grid->setToolTip(text.isEmpty() ? QStringLiteral("Empty") : text);
+    setStatement(text);
+}
+
+void TExForm::setStatement(const QString &statement)
+{
+    m_statement = statement;
+    m_grid->setToolTip(statement.isEmpty() ? QStringLiteral("Empty") : statement);
+    m_canRefresh = TSQLParser::getSQLCommandType(statement) == u"SELECT";
+    QAction *timerMark = m_actions.value(QStringLiteral("UpdateTimerEnable"));
+    if (!m_canRefresh) {
+        m_timer->stop();
+        timerMark->setChecked(false);
+    }
+    timerMark->setEnabled(m_canRefresh);
+    m_actions.value(QStringLiteral("UpdateTimer"))->setEnabled(m_canRefresh);
 }
 
 qint64 TExForm::openQuery(bool autoSize, bool sizeOnlyFields)
@@ -198,13 +212,14 @@ void TExForm::adoptRows(std::unique_ptr<TADOQuery> rows)
     m_grid->setDataSet(m_query);
     delete previous;
     m_selected = m_query->connection();
-    m_statement = m_query->sql();
-    m_grid->setToolTip(m_statement.isEmpty() ? QStringLiteral("Empty") : m_statement);
+    setStatement(m_query->sql());
     setWindowTitle(QStringLiteral("Result :: %1 rows").arg(m_query->recordCount()));
 }
 
 void TExForm::refresh()
 {
+    if (!m_canRefresh)
+        return;
     try {
         const QModelIndex current = m_grid->currentIndex();
         const int scroll = m_grid->verticalScrollBar()->value();
@@ -230,7 +245,7 @@ void TExForm::UpdateTimer()
 
 void TExForm::UpdateTimerEnable()
 {
-    if (m_actions.value(QStringLiteral("UpdateTimerEnable"))->isChecked())
+    if (m_canRefresh && m_actions.value(QStringLiteral("UpdateTimerEnable"))->isChecked())
         m_timer->start();
     else
         m_timer->stop();

@@ -45,7 +45,7 @@ public:
     // returns the record count. Errors pass to the caller and leave the query closed.
     qint64 openQuery(bool autoSize, bool sizeOnlyFields) override;
     // Takes over an open query whose rows a statement already returned: the tab shows them, captions itself
-    // and reruns the query's text on a refresh.
+    // and reruns the query's text on a refresh when that text is a plain query.
     void adoptRows(std::unique_ptr<TADOQuery> rows);
     TADOConnection *connection() override { return m_selected; }
     TCustomADODataSet *dataSet() override;
@@ -59,6 +59,9 @@ public:
     QMenu *EasyMnu() const { return m_menu; }
     bool SortAsc() const { return m_sortAsc; }
     QAction *action(const QString &name) const { return m_actions.value(name); }
+    // False for a statement that changes data or runs a routine: running it again would repeat its effect,
+    // so its rows stay as they are and the refresh commands are off.
+    bool canRefresh() const { return m_canRefresh; }
 
     // Commands.
     void UpdateTimer();
@@ -82,6 +85,7 @@ private:
     void createActions();
     // Reopens the query; a failure stops the timer without a message.
     void refresh();
+    void setStatement(const QString &statement);
 
     QString m_statement;
     QString m_connectionName;
@@ -94,4 +98,5 @@ private:
     QMenu *m_menu;
     QHash<QString, QAction *> m_actions;
     bool m_sortAsc = false;
+    bool m_canRefresh = true;
 };

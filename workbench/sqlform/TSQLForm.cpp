@@ -7,6 +7,7 @@
 #include "platform/ado/OdbcDriverFamily.h"
 #include "platform/desktop/Desktop.h"
 #include "shell/FormFactory.h"
+#include "shell/OptionsDefaults.h"
 #include "shell/SlotGuard.h"
 #include "workbench/TSQLParser.h"
 #include "workbench/editor/SyntaxPrinter.h"
@@ -597,7 +598,7 @@ void TSQLForm::SmartExecExecute()
             QApplication::beep();
         return;
     }
-    if (Cfg::GetBool(WarningCodeSetting, true) && TSQLParser::isDangerCode(text)) {
+    if (Cfg::GetBool(OptionsDefaults::WarningCode, true) && TSQLParser::isDangerCode(text)) {
         const QString question =
             Translation::TranslateText(QStringLiteral("This is \"DELETE\", \"DROP\" or \"ALTER\" command! Execute?"));
         const bool yes = host().confirm ? host().confirm(question)
@@ -715,8 +716,8 @@ void TSQLForm::CodeCompletionExecute()
     QString typed;
     const int caret = GSQL->caretPosition();
     const QString text = GSQL->text();
-    if (GSQL->selLength() == 0 && !text.isEmpty() && Cfg::GetBool(SmartAutocompleteSetting, true) && caret > 0 &&
-        !isBlank(text.at(caret - 1)) && text.at(caret - 1) != u'\n' && text.at(caret - 1) != u'\r')
+    if (GSQL->selLength() == 0 && !text.isEmpty() && Cfg::GetBool(OptionsDefaults::SmartAutocomplete, true) &&
+        caret > 0 && !isBlank(text.at(caret - 1)) && text.at(caret - 1) != u'\n' && text.at(caret - 1) != u'\r')
         typed = WordAtCaret().toUpper();
     popup->setEnteredCode(typed);
     popup->setConnectionName(GetDBName());
@@ -957,7 +958,7 @@ bool TSQLForm::editorKeyPress(QKeyEvent *event)
             return false;
         }
     }
-    if (enter && Cfg::GetBool(EnterExecSetting, false))
+    if (enter && Cfg::GetBool(OptionsDefaults::EnterExec, false))
         SmartExecExecute();
     return false;
 }
@@ -967,6 +968,7 @@ void TSQLForm::editorKeyRelease(QKeyEvent *event)
     updateCaretLine();
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return;
-    if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z && Cfg::GetBool(SmartAutocompleteSetting, true))
+    if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z &&
+        Cfg::GetBool(OptionsDefaults::SmartAutocomplete, true))
         CodeCompletionExecute();
 }

@@ -41,11 +41,6 @@ public:
     };
     static const QList<Command> &commands();
 
-    static inline const QString EnterExecSetting = QStringLiteral("EnterExec");
-    static inline const QString WarningCodeSetting = QStringLiteral("WarningCode");
-    static inline const QString SmartAutocompleteSetting = QStringLiteral("SmartAutocomplete");
-    static inline const QString PlanExplainSetting = QStringLiteral("Plan_Explain");
-    static inline const QString PlanViewSetting = QStringLiteral("Plan_View");
     static constexpr int HintLength = 555;
 
     explicit TSQLForm(QWidget *parent = nullptr);
