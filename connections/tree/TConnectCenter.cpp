@@ -38,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QToolBar>
@@ -115,6 +116,29 @@ void splitCaption(const QString &caption, bool hasOwner, QString &owner, QString
     name = dot < 0 ? caption : caption.mid(dot + 1);
 }
 
+// The object tree: a dragged node carries its caption as plain text, which an editor inserts at its caret.
+// The drag only copies, so a drop never takes the node out of the tree.
+class ObjectTree : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override
+    {
+        QMimeData *data = QTreeWidget::mimeData(items);
+        if (!data)
+            return nullptr;
+        QStringList captions;
+        for (const QTreeWidgetItem *item : items)
+            captions.append(item->text(0));
+        data->setText(captions.join(QLatin1Char('\n')));
+        return data;
+    }
+
+    void startDrag(Qt::DropActions) override { QTreeWidget::startDrag(Qt::CopyAction); }
+};
+
 } // namespace
 
 TConnectCenter::Host &TConnectCenter::host()
@@ -146,7 +170,7 @@ TConnectCenter::TConnectCenter(QWidget *parent)
     AllSearch->installEventFilter(this);
     QAction *apply = AllSearch->addAction(style()->standardIcon(QStyle::SP_ArrowRight), QLineEdit::TrailingPosition);
     apply->setToolTip(translated("Apply filter"));
-    ConnectLst = new QTreeWidget(this);
+    ConnectLst = new ObjectTree(this);
     ConnectLst->setObjectName(QStringLiteral("ConnectLst"));
     ConnectLst->setHeaderHidden(true);
     ConnectLst->setUniformRowHeights(true);

@@ -7,11 +7,18 @@
 #include "shell/FormControl.h"
 #include "tests/connections/TreeFixture.h"
 #include "tests/shell/FakeDocument.h"
+#include "workbench/sqlform/TSQLForm.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 
@@ -104,6 +111,45 @@ TEST_F(ConnectionTree, TableColumnsCarryKeyImages)
     QTreeWidgetItem *view = child(child(connectionNode("Sample"), "Views"), "child_view");
     tree()->setCurrentItem(view);
     EXPECT_EQ(captions(view), QStringList({"id", "name"}));
+}
+
+TEST_F(ConnectionTree, DroppedNodeTextGoesToTheEditorsCaret)
+{
+    m_pane->OpenConnection("Sample");
+    QTreeWidgetItem *tables = child(connectionNode("Sample"), "Tables");
+    QTreeWidgetItem *parent = child(tables, "parent");
+    tree()->expandItem(parent);
+    const struct
+    {
+        QTreeWidgetItem *node;
+        const char *text;
+    } cases[] = {
+        {child(tables, "child"), "select child from t"},
+        {child(parent, "born"), "select born from t"},
+        {connectionNode("Sample"), "select Sample from t"},
+    };
+    TSQLForm editor;
+    editor.resize(600, 400);
+    editor.show();
+    QWidget *viewport = editor.GSQL->scintilla()->viewport();
+    for (const auto &c : cases) {
+        ASSERT_NE(c.node, nullptr) << c.text;
+        tree()->setCurrentItem(c.node);
+        std::unique_ptr<QMimeData> data(tree()->model()->mimeData({tree()->currentIndex()}));
+        editor.setText("select  from t");
+        editor.GSQL->setCaretPosition(7);
+        // Dragged over and dropped on the first character: the text still lands at the caret.
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(QPoint(2, 2), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(QPoint(2, 2), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+        QDropEvent drop(QPointF(2, 2), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+        EXPECT_EQ(editor.GSQL->text(), c.text);
+        EXPECT_TRUE(drop.isAccepted()) << c.text;
+        EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "a move would take the node out of the tree";
+    }
 }
 
 TEST_F(ConnectionTree, ReferencedColumnShowsTheForeignKeyImage)

@@ -6,7 +6,9 @@
 #include "platform/ado/TADOQuery.h"
 #include "platform/ado/TCustomADODataSet.h"
 #include "platform/ado/TField.h"
+#include "shell/ActionTable.h"
 #include "shell/OptionsDefaults.h"
+#include "shell/TAForm.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
 #include "workbench/results/TExForm.h"
@@ -18,9 +20,12 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 
@@ -278,6 +283,70 @@ TEST_F(TSQLFormTest, SelectOpensResultTabAndClosingHidesTheStrip)
     EXPECT_EQ(form->Grids->count(), 0);
     EXPECT_FALSE(form->Grids->isVisibleTo(form.get()));
     EXPECT_EQ(form->GetGridDS(), nullptr);
+}
+
+struct EditCase
+{
+    const char *name;
+    const char *caption;
+    QKeySequence shortcut;
+    int selStart;
+    int selLength;
+    const char *typed;
+    const char *expectedText;
+    const char *expectedSelection;
+    const char *expectedClipboard;
+};
+
+// On the text «select 1» with the clipboard holding «abc».
+const EditCase editCases[] = {
+    {"EditCopy1", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), 0, 6, "", "select 1", "select", "select"},
+    {"EditCut1", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X), 0, 7, "", "1", "", "select "},
+    {"EditPaste1", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), 7, 1, "", "select abc", "", "abc"},
+    {"EditDelete1", "&Delete", QKeySequence(Qt::Key_Delete), 6, 2, "", "select", "", "abc"},
+    {"EditUndo1", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), 8, 0, "0", "select 1", "", "abc"},
+    {"EditSelectAll1", "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A), 0, 0, "", "select 1", "select 1", "abc"},
+};
+
+class TSQLFormEditTest : public TSQLFormTest, public testing::WithParamInterface<EditCase>
+{
+};
+
+TEST_P(TSQLFormEditTest, EditorMenuCarriesTheEditingCommands)
+{
+    const EditCase &c = GetParam();
+    QAction *edit = nullptr;
+    for (QAction *entry : form->SQLMenu->actions()) {
+        if (entry->objectName() == c.name)
+            edit = entry;
+    }
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), c.caption);
+    EXPECT_EQ(edit->shortcut(), c.shortcut);
+    QApplication::clipboard()->setText("abc");
+    form->setText("select 1");
+    form->GSQL->setSelection(c.selStart, c.selLength);
+    if (*c.typed)
+        form->GSQL->insertAtCaret(c.typed);
+    edit->trigger();
+    EXPECT_EQ(form->GSQL->text(), c.expectedText);
+    EXPECT_EQ(form->GSQL->selectedText(), c.expectedSelection);
+    EXPECT_EQ(QApplication::clipboard()->text(), c.expectedClipboard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edit, TSQLFormEditTest, testing::ValuesIn(editCases),
+                         [](const testing::TestParamInfo<EditCase> &info) { return info.param.name; });
+
+TEST_F(TSQLFormTest, EditorMenuSharesTheMainWindowsEditingCommands)
+{
+    TAForm main;
+    TSQLForm editor;
+    const QList<QAction *> entries = editor.SQLMenu->actions();
+    for (const EditCase &c : editCases) {
+        QAction *shared = main.actLst->action(c.name);
+        ASSERT_NE(shared, nullptr) << c.name;
+        EXPECT_TRUE(entries.contains(shared)) << c.name;
+    }
 }
 
 struct RefreshCase

@@ -6,9 +6,12 @@
 #include "foundation/text/Translation.h"
 #include "platform/ado/OdbcDriverFamily.h"
 #include "platform/desktop/Desktop.h"
+#include "shell/ActionTable.h"
+#include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/OptionsDefaults.h"
 #include "shell/SlotGuard.h"
+#include "shell/TAForm.h"
 #include "workbench/TSQLParser.h"
 #include "workbench/editor/SyntaxPrinter.h"
 #include "workbench/editor/TAnalizerDataModule.h"
@@ -24,12 +27,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
@@ -236,6 +241,8 @@ void TSQLForm::createActions()
         m_actions.insert(action->objectName(), action);
         m_actionList.append(action);
     }
+    addEditingCommands();
+    SQLMenu->addSeparator();
     for (const char *name :
          {"SmartExec",  "Plan",   "CmdExec",        "-",           "CommentBlock", "CommentLine",    "-",
           "FoldAction", "Unfold", "WordWrap",       "-",           "OpenSelected", "CopySelection",  "FindInWeb",
@@ -249,6 +256,60 @@ void TSQLForm::createActions()
     for (const char *name : {"ExCloseForm", "ExCloseAllTabs", "ExCloseAllExclude"})
         Grids->addAction(action(QString::fromUtf8(name)));
     EditorRewriteCommands::install(*this);
+}
+
+void TSQLForm::addEditingCommands()
+{
+    struct Edit
+    {
+        const char *name;
+        const char *caption;
+        const char *hint;
+        QKeySequence shortcut;
+        void (QsciScintilla::*run)();
+    };
+    // The main window's Edit commands, as its copy-and-paste menu orders them.
+    static const Edit edits[] = {
+        {"EditCopy1", "&Copy", "Copies the selection to the clipboard", QKeySequence(Qt::CTRL | Qt::Key_C),
+         &QsciScintilla::copy},
+        {"EditCut1", "Cu&t", "Cuts the selection to the clipboard", QKeySequence(Qt::CTRL | Qt::Key_X),
+         &QsciScintilla::cut},
+        {"EditPaste1", "&Paste", "Pastes the clipboard", QKeySequence(Qt::CTRL | Qt::Key_V), &QsciScintilla::paste},
+        {"-", nullptr, nullptr, {}, nullptr},
+        {"EditDelete1", "&Delete", "Deletes the selection", QKeySequence(Qt::Key_Delete),
+         &QsciScintilla::removeSelectedText},
+        {"EditUndo1", "&Undo", "Undoes the last change", QKeySequence(Qt::CTRL | Qt::Key_Z), &QsciScintilla::undo},
+        {"-", nullptr, nullptr, {}, nullptr},
+        {"EditSelectAll1", "Select &All", "Selects everything", QKeySequence(Qt::CTRL | Qt::Key_A), nullptr},
+    };
+    TAForm *main = FormControl::MainForm();
+    QsciScintilla *editor = GSQL->scintilla();
+    for (const Edit &edit : edits) {
+        const QString name = QString::fromLatin1(edit.name);
+        if (name == u"-") {
+            SQLMenu->addSeparator();
+            continue;
+        }
+        // The main window's commands act on the focused control, which the editor is while its menu shows.
+        if (QAction *shared = main && main->actLst ? main->actLst->action(name) : nullptr) {
+            SQLMenu->addAction(shared);
+            continue;
+        }
+        // Without a main window the tab brings its own. Scintilla takes these keys first while it has the
+        // focus, so the shortcut is only shown and never steals a key from the result grids.
+        auto *action = new QAction(QString::fromLatin1(edit.caption), this);
+        action->setObjectName(name);
+        action->setToolTip(QString::fromLatin1(edit.hint));
+        action->setStatusTip(QString::fromLatin1(edit.hint));
+        action->setShortcut(edit.shortcut);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        if (edit.run)
+            connect(action, &QAction::triggered, editor, edit.run);
+        else
+            connect(action, &QAction::triggered, editor, [editor] { editor->selectAll(); });
+        editor->addAction(action);
+        SQLMenu->addAction(action);
+    }
 }
 
 void TSQLForm::createToolBar()
@@ -882,10 +943,32 @@ bool TSQLForm::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
-    } else if (watched == GSQL->scintilla()->viewport() && event->type() == QEvent::MouseButtonPress) {
-        closeCompletion();
+    } else if (watched == GSQL->scintilla()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            closeCompletion();
+        else if (event->type() == QEvent::Drop)
+            return dropFromTree(static_cast<QDropEvent *>(event));
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TSQLForm::dropFromTree(QDropEvent *event)
+{
+    // Item views drag their rows with this format; other drops (text from elsewhere, text moved inside the
+    // editor) keep the editor's own handling at the drop point.
+    static const QString itemRows = QStringLiteral("application/x-qabstractitemmodeldatalist");
+    const QMimeData *data = event->mimeData();
+    if (!data || !data->hasText() || !data->hasFormat(itemRows))
+        return false;
+    // Clears the drop marker that the drag left in the editor.
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(GSQL->scintilla()->viewport(), &leave);
+    GSQL->insertAtCaret(data->text());
+    GSQL->setFocus();
+    // A copy: a move would take the node out of its tree.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
 }
 
 bool TSQLForm::editorKeyPress(QKeyEvent *event)

@@ -16,6 +16,7 @@
 class EditorFiles;
 class QAction;
 class QComboBox;
+class QDropEvent;
 class QMenu;
 class QSplitter;
 class QTabWidget;
@@ -169,6 +170,8 @@ protected:
 private:
     void replaceWholeText(const QString &text);
     void createActions();
+    // Copy, cut, paste, delete, undo and select all in the editor's menu.
+    void addEditingCommands();
     void createToolBar();
     void prepareRunner();
     void runStatements(const QString &text);
@@ -177,6 +180,8 @@ private:
     // True when the key is swallowed.
     bool editorKeyPress(QKeyEvent *event);
     void editorKeyRelease(QKeyEvent *event);
+    // Inserts the text of nodes dragged from a tree view at the caret; true when the drop was taken.
+    bool dropFromTree(QDropEvent *event);
     void updateCaretLine();
     void closeCompletion();
     QString selectedOrWord() const;
