@@ -286,11 +286,12 @@ TDForm *TTabForm::templates()
     return m_templates;
 }
 
-bool TTabForm::ask(const QString &question)
+bool TTabForm::ask(const QString &question, const QString &caption)
 {
     if (host().confirm)
         return host().confirm(question);
-    return QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(this, caption.isEmpty() ? windowTitle() : caption, question,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 TableDesign::Quoting TTabForm::quoting() const
@@ -425,7 +426,7 @@ void TTabForm::DeleteOneRowExecute()
 
 void TTabForm::ClearExecute()
 {
-    if (!ask(translated("Are you sure create new table?")))
+    if (!ask(translated("Are you sure create new table?"), translated("Confirm")))
         return;
     Design.Reset();
     renderGrid();

@@ -76,7 +76,7 @@ public:
     void renderGrid();
     QAction *action(const QString &name) const;
     TDForm *templates();
-    bool ask(const QString &question);
+    bool ask(const QString &question, const QString &caption = QString());
 
     void reject() override;
 
