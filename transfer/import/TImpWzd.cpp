@@ -11,6 +11,7 @@
 #include "foundation/text/Translation.h"
 #include "platform/desktop/Desktop.h"
 #include "shell/FormFactory.h"
+#include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
 
 #include <QApplication>
@@ -30,7 +31,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,12 +47,6 @@ const QString StatePrefix = QStringLiteral("ImpWzd.");
 QString translated(const QString &text)
 {
     return Translation::TranslateText(text);
-}
-
-QPointer<TImpWzd> &theInstance()
-{
-    static QPointer<TImpWzd> window;
-    return window;
 }
 
 // "Text files|*.txt|All files|*.*" as a file dialog's filter.
@@ -828,16 +822,12 @@ void TImpWzd::done(int result)
 
 TImpWzd *TImpWzd::instance(QWidget *parent)
 {
-    QPointer<TImpWzd> &window = theInstance();
-    if (!window)
-        window = new TImpWzd(parent);
-    return window;
+    return SingleWindow<TImpWzd>::instance(parent);
 }
 
 void TImpWzd::resetInstance()
 {
-    delete theInstance().data();
-    theInstance() = nullptr;
+    SingleWindow<TImpWzd>::reset();
 }
 
 void TImpWzd::showImportWizard(QWidget *parent)

@@ -6,6 +6,7 @@
 #include "platform/ado/TADOConnection.h"
 #include "shell/ActionTable.h"
 #include "shell/FormFactory.h"
+#include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
 #include "shell/commands/MainCommands.h"
 #include "transfer/map/DataMapScene.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QImage>
-#include <QPointer>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QToolBar>
@@ -31,12 +31,6 @@ namespace {
 QString translated(const char *text)
 {
     return Translation::TranslateText(QString::fromUtf8(text));
-}
-
-QPointer<TDataMapForm> &theInstance()
-{
-    static QPointer<TDataMapForm> window;
-    return window;
 }
 
 ActionSpec command(const char *name, const char *caption, std::function<void()> run, const char *hint = nullptr,
@@ -110,28 +104,21 @@ TDataMapForm::~TDataMapForm() = default;
 
 TDataMapForm *TDataMapForm::instance(QWidget *parent)
 {
-    QPointer<TDataMapForm> &window = theInstance();
-    if (!window)
-        window = new TDataMapForm(parent);
-    return window;
+    return SingleWindow<TDataMapForm>::instance(parent);
 }
 
 void TDataMapForm::resetInstance()
 {
-    delete theInstance().data();
-    theInstance() = nullptr;
+    SingleWindow<TDataMapForm>::reset();
 }
 
 void TDataMapForm::registerWindow()
 {
     MainCommands::setHandler(QStringLiteral("DbMap"), [](QAction *) {
         TDataMapForm *window = instance(QApplication::activeWindow());
-        window->setWindowModality(Qt::ApplicationModal);
-        window->show();
+        showAndRaise(window, true);
         // Showing fills the list; the active editor's connection is then picked when the list holds it.
         TPumpForm::UpdateConnectionName(window->firstBase, FormFactory::GetConnectionName());
-        window->raise();
-        window->activateWindow();
     });
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/system/ShellHelper.h"
 #include "foundation/text/Translation.h"
 #include "shell/FormFactory.h"
+#include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
 #include "shell/commands/MainCommands.h"
 
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,12 +26,6 @@ namespace {
 QString translated(const QString &text)
 {
     return Translation::TranslateText(text);
-}
-
-QPointer<TMobileForm> &theInstance()
-{
-    static QPointer<TMobileForm> window;
-    return window;
 }
 
 void notify(const QString &text)
@@ -214,16 +208,12 @@ void TMobileForm::ConnectToMobileDeviceExecute(bool shiftHeld)
 
 TMobileForm *TMobileForm::instance()
 {
-    QPointer<TMobileForm> &window = theInstance();
-    if (!window)
-        window = new TMobileForm(QApplication::activeWindow());
-    return window;
+    return SingleWindow<TMobileForm>::instance([] { return new TMobileForm(QApplication::activeWindow()); });
 }
 
 void TMobileForm::resetInstance()
 {
-    delete theInstance().data();
-    theInstance() = nullptr;
+    SingleWindow<TMobileForm>::reset();
 }
 
 void TMobileForm::registerWindow()

@@ -7,6 +7,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "shell/ActionTable.h"
 #include "shell/FormFactory.h"
+#include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
 #include "shell/commands/MainCommands.h"
 #include "transfer/pump/DataPump.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QPointer>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,12 +31,6 @@ namespace {
 QString translated(const char *text)
 {
     return Translation::TranslateText(QString::fromUtf8(text));
-}
-
-QPointer<TPumpForm> &theInstance()
-{
-    static QPointer<TPumpForm> window;
-    return window;
 }
 
 // The source field an item of the column list stands for: grid titles may differ from field names.
@@ -151,27 +145,18 @@ TPumpForm::~TPumpForm()
 
 TPumpForm *TPumpForm::instance(QWidget *parent)
 {
-    QPointer<TPumpForm> &window = theInstance();
-    if (!window)
-        window = new TPumpForm(parent);
-    return window;
+    return SingleWindow<TPumpForm>::instance(parent);
 }
 
 void TPumpForm::resetInstance()
 {
-    delete theInstance().data();
-    theInstance() = nullptr;
+    SingleWindow<TPumpForm>::reset();
 }
 
 void TPumpForm::registerWindow()
 {
-    MainCommands::setHandler(QStringLiteral("DbMover"), [](QAction *) {
-        TPumpForm *window = instance(QApplication::activeWindow());
-        window->setWindowModality(Qt::ApplicationModal);
-        window->show();
-        window->raise();
-        window->activateWindow();
-    });
+    MainCommands::setHandler(QStringLiteral("DbMover"),
+                             [](QAction *) { showAndRaise(instance(QApplication::activeWindow()), true); });
 }
 
 void TPumpForm::UpdateConnectionName(QComboBox *ConnectionEl, const QString &NewName)

@@ -9,6 +9,7 @@
 #include "shell/AllImages.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
+#include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/commands/MainCommands.h"
@@ -30,7 +31,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -43,12 +43,6 @@ namespace {
 QString tr_(const char *text)
 {
     return Translation::TranslateText(QString::fromUtf8(text));
-}
-
-QPointer<TRepoForm> &theInstance()
-{
-    static QPointer<TRepoForm> form;
-    return form;
 }
 
 QTreeWidget *newList(QWidget *parent, const QString &name, const QStringList &columns)
@@ -528,16 +522,12 @@ void TRepoForm::showPreview(QTreeWidgetItem *item)
 
 TRepoForm *TRepoForm::instance()
 {
-    QPointer<TRepoForm> &form = theInstance();
-    if (!form)
-        form = new TRepoForm(FormControl::MainForm());
-    return form;
+    return SingleWindow<TRepoForm>::instance([] { return new TRepoForm(FormControl::MainForm()); });
 }
 
 void TRepoForm::resetInstance()
 {
-    delete theInstance().data();
-    theInstance() = nullptr;
+    SingleWindow<TRepoForm>::reset();
 }
 
 void TRepoForm::registerWindow()

@@ -6,6 +6,7 @@
 #include "foundation/text/Translation.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
+#include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/commands/MainCommands.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -55,12 +55,6 @@ QTreeWidget *makeList(QWidget *parent, const char *name, const QStringList &head
 void addRow(QTreeWidget *list, const QString &first, const QString &second)
 {
     list->addTopLevelItem(new QTreeWidgetItem(QStringList{first, second}));
-}
-
-QPointer<TWebImportForm> &theInstance()
-{
-    static QPointer<TWebImportForm> form;
-    return form;
 }
 
 } // namespace
@@ -179,21 +173,12 @@ TWebImportForm::~TWebImportForm()
 
 void TWebImportForm::registerWindow()
 {
-    MainCommands::setHandler(CommandName, [](QAction *) {
-        TWebImportForm *form = instance(FormControl::MainForm());
-        form->setWindowModality(Qt::ApplicationModal);
-        form->show();
-        form->raise();
-        form->activateWindow();
-    });
+    MainCommands::setHandler(CommandName, [](QAction *) { showAndRaise(instance(FormControl::MainForm()), true); });
 }
 
 TWebImportForm *TWebImportForm::instance(QWidget *parent)
 {
-    QPointer<TWebImportForm> &form = theInstance();
-    if (!form)
-        form = new TWebImportForm(parent);
-    return form;
+    return SingleWindow<TWebImportForm>::instance(parent);
 }
 
 QList<WebServiceParam> TWebImportForm::parameters() const

@@ -2,6 +2,7 @@
 
 #include "foundation/controls/TGradient.h"
 #include "shell/FormFactory.h"
+#include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
 
 #include <QApplication>
@@ -9,22 +10,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QPointer<TWzdExt> &theInstance()
-{
-    static QPointer<TWzdExt> window;
-    return window;
-}
-
-} // namespace
 
 TWzdExt::TWzdExt(QWidget *parent)
     : QDialog(parent)
@@ -123,20 +113,17 @@ void TWzdExt::keyPressEvent(QKeyEvent *event)
 
 TWzdExt *TWzdExt::instance(QWidget *parent)
 {
-    QPointer<TWzdExt> &window = theInstance();
-    if (!window) {
+    return SingleWindow<TWzdExt>::instance([parent] {
         // The template ships in the data folder; one that went missing is written again. Not earlier: the data
         // folder is only known once the main window has decided on portable mode.
         SlotGuard::run([] { ExportWizard::ensureTemplate(); });
-        window = new TWzdExt(parent);
-    }
-    return window;
+        return new TWzdExt(parent);
+    });
 }
 
 void TWzdExt::resetInstance()
 {
-    delete theInstance().data();
-    theInstance() = nullptr;
+    SingleWindow<TWzdExt>::reset();
 }
 
 void TWzdExt::showFor(TCustomADODataSet *dataSet, QWidget *parent)

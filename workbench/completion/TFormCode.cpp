@@ -4,6 +4,7 @@
 #include "shell/AllImages.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
+#include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "workbench/completion/SqlContext.h"
@@ -25,12 +26,6 @@ namespace {
 
 constexpr int ImageRole = Qt::UserRole;
 constexpr int TextRole = Qt::UserRole + 1;
-
-QPointer<TFormCode> &theInstance()
-{
-    static QPointer<TFormCode> popup;
-    return popup;
-}
 
 TAForm *mainWindow()
 {
@@ -91,9 +86,7 @@ TFormCode::~TFormCode() = default;
 
 void TFormCode::install()
 {
-    if (!theInstance())
-        theInstance() = new TFormCode();
-    TFormCode *popup = theInstance();
+    TFormCode *popup = SingleWindow<TFormCode>::instance(nullptr);
     CompletionList::Sources &sources = popup->list().sources();
     sources.snippetNames = [] {
         TAForm *main = mainWindow();
@@ -105,14 +98,14 @@ void TFormCode::install()
         auto *pane = main ? qobject_cast<TConnectCenter *>(main->toolWindow(QStringLiteral("ConnectCenter"))) : nullptr;
         return pane && pane->ConnectLst ? CompletionList::tablesOfTree(*pane->ConnectLst, connection) : QStringList();
     };
-    SqlFormHost::instance().completion = []() -> ICompletionPopup * { return theInstance().data(); };
+    SqlFormHost::instance().completion = []() -> ICompletionPopup * { return SingleWindow<TFormCode>::current(); };
     TableHost::instance().completionColumns = &TFormCode::setTableColumns;
     TableHost::instance().loadTemplate = &TFormCode::reloadList;
 }
 
 TFormCode *TFormCode::instance()
 {
-    return theInstance();
+    return SingleWindow<TFormCode>::current();
 }
 
 void TFormCode::ShowTemplate()
