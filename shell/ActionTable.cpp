@@ -1,5 +1,6 @@
 #include "shell/ActionTable.h"
 
+#include "foundation/text/Translation.h"
 #include "shell/AllImages.h"
 #include "shell/SlotGuard.h"
 
@@ -7,6 +8,19 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
+
+ActionSpec ActionSpec::command(const char *name, const char *caption, std::function<void()> run, const char *hint,
+                               const QKeySequence &shortcut)
+{
+    ActionSpec spec;
+    spec.name = QString::fromLatin1(name);
+    spec.caption = Translation::TranslateText(QString::fromUtf8(caption));
+    if (hint)
+        spec.hint = Translation::TranslateText(QString::fromUtf8(hint));
+    spec.shortcut = shortcut;
+    spec.handler = [run = std::move(run)](QAction *) { run(); };
+    return spec;
+}
 
 ActionTable::ActionTable(QWidget *window)
     : QObject(window)

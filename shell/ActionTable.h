@@ -28,6 +28,10 @@ struct ActionSpec
     // "File", "File/New": the menu that shows the command; "" none; "@bar" directly on the menu bar.
     QString menuPath;
     bool checkable = false;
+
+    // A command of a window's toolbar: caption and hint in the user's language, run without its action.
+    static ActionSpec command(const char *name, const char *caption, std::function<void()> run,
+                              const char *hint = nullptr, const QKeySequence &shortcut = {});
 };
 
 class ActionTable : public QObject

@@ -33,19 +33,6 @@ QString translated(const char *text)
     return Translation::TranslateText(QString::fromUtf8(text));
 }
 
-ActionSpec command(const char *name, const char *caption, std::function<void()> run, const char *hint = nullptr,
-                   const QKeySequence &shortcut = {})
-{
-    ActionSpec spec;
-    spec.name = QString::fromLatin1(name);
-    spec.caption = translated(caption);
-    if (hint)
-        spec.hint = translated(hint);
-    spec.shortcut = shortcut;
-    spec.handler = [run = std::move(run)](QAction *) { run(); };
-    return spec;
-}
-
 } // namespace
 
 TDataMapForm::Host &TDataMapForm::host()
@@ -65,12 +52,13 @@ TDataMapForm::TDataMapForm(QWidget *parent)
     Selected->setReadOnly(true);
 
     Actions = new ActionTable(this);
-    QAction *connectAction = Actions->add(command("Connect", "Connect", [this] { ConnectExecute(); }));
-    QAction *saveAction = Actions->add(command(
+    QAction *connectAction = Actions->add(ActionSpec::command("Connect", "Connect", [this] { ConnectExecute(); }));
+    QAction *saveAction = Actions->add(ActionSpec::command(
         "Save", "Save", [this] { SaveExecute(); }, "Save as image"));
-    QAction *infoAction = Actions->add(command("Information", "Information", [this] { InformationExecute(); }));
-    Actions->add(command("UpdateDatabases", "Update", [this] { UpdateDatabasesExecute(); }));
-    Actions->add(command(
+    QAction *infoAction =
+        Actions->add(ActionSpec::command("Information", "Information", [this] { InformationExecute(); }));
+    Actions->add(ActionSpec::command("UpdateDatabases", "Update", [this] { UpdateDatabasesExecute(); }));
+    Actions->add(ActionSpec::command(
         "CloseMap", "Close", [this] { close(); }, nullptr, QKeySequence(Qt::Key_Escape)));
 
     auto *bar = new QToolBar(this);

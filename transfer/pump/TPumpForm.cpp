@@ -44,19 +44,6 @@ QToolButton *commandButton(QAction *action, QWidget *parent)
     return button;
 }
 
-ActionSpec command(const char *name, const char *caption, std::function<void()> run, const char *hint = nullptr,
-                   const QKeySequence &shortcut = {})
-{
-    ActionSpec spec;
-    spec.name = QString::fromLatin1(name);
-    spec.caption = translated(caption);
-    if (hint)
-        spec.hint = translated(hint);
-    spec.shortcut = shortcut;
-    spec.handler = [run = std::move(run)](QAction *) { run(); };
-    return spec;
-}
-
 } // namespace
 
 TPumpForm::TPumpForm(QWidget *parent)
@@ -73,10 +60,11 @@ TPumpForm::TPumpForm(QWidget *parent)
     Selected2 = new TADOConnection(this);
 
     Actions = new ActionTable(this);
-    QAction *connectAction = Actions->add(command("Connect", "Connect", [this] { ConnectExecute(); }));
-    QAction *moveAction = Actions->add(command("MoveData", "Start move", [this] { MoveDataExecute(); }));
-    QAction *checkAll = Actions->add(command("CheckAll", "Check all", [this] { CheckAllExecute(); }));
-    QAction *uncheckAll = Actions->add(command("UncheckAll", "Uncheck all", [this] { UncheckAllExecute(); }));
+    QAction *connectAction = Actions->add(ActionSpec::command("Connect", "Connect", [this] { ConnectExecute(); }));
+    QAction *moveAction = Actions->add(ActionSpec::command("MoveData", "Start move", [this] { MoveDataExecute(); }));
+    QAction *checkAll = Actions->add(ActionSpec::command("CheckAll", "Check all", [this] { CheckAllExecute(); }));
+    QAction *uncheckAll =
+        Actions->add(ActionSpec::command("UncheckAll", "Uncheck all", [this] { UncheckAllExecute(); }));
 
     auto *first = new QGroupBox(translated(" First database "), this);
     firstBase = new QComboBox(first);
