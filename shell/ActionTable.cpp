@@ -12,14 +12,14 @@
 ActionSpec ActionSpec::command(const char *name, const char *caption, std::function<void()> run, const char *hint,
                                const QKeySequence &shortcut)
 {
-    ActionSpec spec;
-    spec.name = QString::fromLatin1(name);
-    spec.caption = Translation::TranslateText(QString::fromUtf8(caption));
+    ActionSpec entry;
+    entry.name = QString::fromLatin1(name);
+    entry.caption = Translation::TranslateText(QString::fromUtf8(caption));
     if (hint)
-        spec.hint = Translation::TranslateText(QString::fromUtf8(hint));
-    spec.shortcut = shortcut;
-    spec.handler = [run = std::move(run)](QAction *) { run(); };
-    return spec;
+        entry.hint = Translation::TranslateText(QString::fromUtf8(hint));
+    entry.shortcut = shortcut;
+    entry.handler = [run = std::move(run)](QAction *) { run(); };
+    return entry;
 }
 
 ActionTable::ActionTable(QWidget *window)
