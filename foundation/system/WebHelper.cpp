@@ -32,7 +32,7 @@ QNetworkRequest makeRequest(const QString &address)
 } // namespace
 
 HttpAnswer WebHelper::Exchange(const QString &address, const QByteArray &verb, const QByteArray &body,
-                               const HttpTimeouts &timeouts)
+                               const HttpTimeouts &timeouts, std::stop_token stop)
 {
     QNetworkRequest request = makeRequest(address);
     if (verb == "POST")
@@ -55,6 +55,17 @@ HttpAnswer WebHelper::Exchange(const QString &address, const QByteArray &verb, c
         timeout = QString("No complete answer from %1 within %2 ms").arg(request.url().host()).arg(timeouts.transferMs);
         reply->abort();
     });
+    // The token cannot be watched from its own thread's callback safely: the loop looks at it instead.
+    QTimer stopWatch;
+    if (stop.stop_possible()) {
+        QObject::connect(&stopWatch, &QTimer::timeout, reply, [&] {
+            if (stop.stop_requested()) {
+                timeout = QString("The request to %1 was stopped").arg(request.url().host());
+                reply->abort();
+            }
+        });
+        stopWatch.start(50);
+    }
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     connectTimer.start(qMax(1, timeouts.connectMs));
     transferTimer.start(qMax(1, timeouts.transferMs));
@@ -99,10 +110,10 @@ QString WebHelper::HttpGetText(const QString &address, const HttpTimeouts &timeo
     }
 }
 
-QString WebHelper::DownloadText(const QString &address, const HttpTimeouts &timeouts)
+QString WebHelper::DownloadText(const QString &address, const HttpTimeouts &timeouts, std::stop_token stop)
 {
     try {
-        return TextFiles::decode(Exchange(address, "GET", {}, timeouts).body);
+        return TextFiles::decode(Exchange(address, "GET", {}, timeouts, std::move(stop)).body);
     } catch (const HttpError &) {
         return {}; // empty text is the documented failure result
     }

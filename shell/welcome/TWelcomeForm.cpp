@@ -224,8 +224,11 @@ void TWelcomeForm::load(const QString &address)
     Address->setText(address);
     const int generation = ++m_generation;
     // The form joins every load before it goes, so the posted result never outlives it.
-    m_loads.emplace_back(generation, ThreadProc::StartThreadProc([this, generation, address](std::stop_token) {
-                             const QString text = WebHelper::DownloadText(address, PageTimeouts);
+    m_loads.emplace_back(generation, ThreadProc::StartThreadProc([this, generation, address](std::stop_token stop) {
+                             // Closing the page stops a load still waiting for the site.
+                             const QString text = WebHelper::DownloadText(address, PageTimeouts, stop);
+                             if (stop.stop_requested())
+                                 return;
                              QMetaObject::invokeMethod(
                                  this, [this, generation, address, text] { pageArrived(generation, address, text); },
                                  Qt::QueuedConnection);

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -178,6 +180,19 @@ TEST_F(WelcomePageTest, PageThatCannotBeFetchedSaysSo)
     EXPECT_TRUE(welcome().Browser->toPlainText().contains("could not be loaded"));
     navigate("file:///etc/hostname");
     EXPECT_TRUE(welcome().Browser->toPlainText().contains("could not be loaded"));
+}
+
+TEST_F(WelcomePageTest, ClosingThePageDoesNotWaitForASiteThatNeverAnswers)
+{
+    // Connections are taken by the system's backlog and never answered.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    welcome().Navigate(QStringLiteral("http://127.0.0.1:%1/news.html").arg(silent.serverPort()));
+    QTest::qWait(300);
+    QElapsedTimer closing;
+    closing.start();
+    form.reset();
+    EXPECT_LT(closing.elapsed(), TWelcomeForm::PageTimeouts.transferMs / 2);
 }
 
 TEST_F(WelcomePageTest, LinksOfAPageOpenInTheBrowserOnlyForWebAddresses)
