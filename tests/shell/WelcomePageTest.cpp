@@ -13,13 +13,13 @@
 #include "tests/support/TempDir.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QElapsedTimer>
-#include <QTcpServer>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
