@@ -148,24 +148,51 @@ constexpr std::array<std::uint8_t, 27> letterStarts = [] {
     return starts;
 }();
 
+// A keyword's letters packed into two words, zero-padded: a word is compared with a keyword in two steps,
+// and the padding makes words of other lengths differ.
+struct PackedName
+{
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+};
+static_assert(longestKeyword <= 16);
+
+constexpr PackedName packName(std::string_view name)
+{
+    PackedName packed;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const std::uint64_t byte = std::uint64_t(static_cast<unsigned char>(name[i])) << (8 * (i % 8));
+        if (i < 8)
+            packed.low |= byte;
+        else
+            packed.high |= byte;
+    }
+    return packed;
+}
+
+constexpr std::array<PackedName, keywordTable.size()> packedTable = [] {
+    std::array<PackedName, keywordTable.size()> packed{};
+    for (std::size_t i = 0; i < keywordTable.size(); ++i)
+        packed[i] = packName(keywordTable[i].name);
+    return packed;
+}();
+
 KeywordMask keywordOf(QStringView word)
 {
     if (word.size() < 2 || word.size() > qsizetype(longestKeyword))
         return 0;
-    char upper[longestKeyword];
+    std::uint64_t part[2] = {0, 0};
     for (qsizetype i = 0; i < word.size(); ++i) {
-        const char16_t c = word[i].unicode();
+        char16_t c = word[i].unicode();
         if (c >= u'a' && c <= u'z')
-            upper[i] = char(c - u'a' + 'A');
-        else if (c >= u'A' && c <= u'Z')
-            upper[i] = char(c);
-        else
+            c -= u'a' - u'A';
+        else if (c < u'A' || c > u'Z')
             return 0;
+        part[i / 8] |= std::uint64_t(c) << (8 * (i % 8));
     }
-    const std::string_view key(upper, std::size_t(word.size()));
-    const std::size_t letter = std::size_t(upper[0] - 'A');
+    const std::size_t letter = std::size_t((part[0] & 0xFF) - 'A');
     for (std::size_t i = letterStarts[letter]; i < letterStarts[letter + 1]; ++i) {
-        if (keywordTable[i].name == key)
+        if (packedTable[i].low == part[0] && packedTable[i].high == part[1])
             return KeywordMask(keywordTable[i].bit);
     }
     return 0;
@@ -532,46 +559,46 @@ qsizetype loneLineBreaks(QStringView text)
 }
 
 // DeleteOneLineComment for a text that holds no comment and no CR, in one pass: each line break outside quotes
-// becomes CR LF, and a last line that does not end in one gets it. False, with out untouched, for other texts.
+// becomes CR LF, and a last line that does not end in one gets it. False for other texts, with out emptied;
+// such a text holds no block comment either.
 bool joinedWithoutComments(QStringView text, QString &out)
 {
     const qsizetype n = text.size();
-    qsizetype breaks = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'\r' || ((c == u'-' || c == u'/') && i + 1 < n && text[i + 1] == (c == u'-' ? u'-' : u'*')))
-            return false;
-        breaks += c == u'\n';
-    }
-    out.resize(n + breaks + 2);
+    // Room for the last CR LF and a few line breaks; more is made when a text has more of them.
+    qsizetype room = n + 2 + 16;
+    out.resize(room);
     char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    qsizetype length = 0;
     char16_t quote = 0;
-    bool lineOpen = false;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
+        if (c == u'\r' || ((c == u'-' || c == u'/') && i + 1 < n && text[i + 1] == (c == u'-' ? u'-' : u'*'))) {
+            out.clear();
+            return false;
+        }
         if (quote != 0) {
             // A doubled quote leaves and enters again, which is the same for line breaks.
             if (c == quote)
                 quote = 0;
-            *to++ = c;
-            lineOpen = true;
-            continue;
-        }
-        if (c == u'\'' || c == u'"' || c == u'`')
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
             quote = c;
-        if (c == u'\n') {
-            *to++ = u'\r';
-            lineOpen = false;
-        } else {
-            lineOpen = true;
+        } else if (c == u'\n') {
+            // This CR, the rest of the text and the last CR LF.
+            if (length + 1 + (n - i) + 2 > room) {
+                room = std::max(room + room / 2, length + 1 + (n - i) + 2 + 16);
+                out.resize(room);
+                to = reinterpret_cast<char16_t *>(out.data());
+            }
+            to[length++] = u'\r';
         }
-        *to++ = c;
+        to[length++] = c;
     }
-    if (lineOpen) {
-        *to++ = u'\r';
-        *to++ = u'\n';
+    // The last line is open unless the text ends in a line break outside quotes.
+    if (n > 0 && !(text[n - 1] == u'\n' && quote == 0)) {
+        to[length++] = u'\r';
+        to[length++] = u'\n';
     }
-    out.truncate(to - reinterpret_cast<char16_t *>(out.data()));
+    out.truncate(length);
     return true;
 }
 
@@ -757,8 +784,11 @@ QString TSQLParser::DeleteComment(const QString &text)
     return out;
 }
 
-QString TSQLParser::DeleteAllComments(const QString &text)
+QString TSQLParser::DeleteAllComments(QStringView text)
 {
+    // Most statements hold no comment at all, and their one pass leaves no block comment to look for.
+    if (QString quick; joinedWithoutComments(text, quick))
+        return quick;
     return DeleteComment(DeleteOneLineComment(text));
 }
 

@@ -31,7 +31,7 @@ public:
     static QString DeleteString(const QString &text);
     static QString DeleteOneLineComment(QStringView text);
     static QString DeleteComment(const QString &text);
-    static QString DeleteAllComments(const QString &text);
+    static QString DeleteAllComments(QStringView text);
     static QString DeleteEmptyLines(const QString &text);
     static QString DeleteLastDelimiter(const QString &text, const QString &Delimiter);
 

@@ -75,7 +75,8 @@ struct OdbcStatement::BoundParameter
 };
 
 OdbcStatement::OdbcStatement(SQLHDBC connection, const OdbcDriverCaps &caps)
-    : m_caps(caps)
+    : m_connection(connection)
+    , m_caps(caps)
 {
     Odbc::check(SQLAllocHandle(SQL_HANDLE_STMT, connection, &m_statement), SQL_HANDLE_DBC, connection);
 }
@@ -273,6 +274,19 @@ bool OdbcStatement::hasResultSet() const
     SQLSMALLINT columns = 0;
     check(SQLNumResultCols(m_statement, &columns));
     return columns > 0;
+}
+
+bool OdbcStatement::mayHaveMoreResults()
+{
+    if (m_moreResults < 0) {
+        SQLWCHAR answer[4] = {};
+        SQLSMALLINT length = 0;
+        // Without an answer the driver may have more.
+        const SQLRETURN rc =
+            SQLGetInfoW(m_connection, SQL_MULT_RESULT_SETS, answer, SQLSMALLINT(sizeof answer), &length);
+        m_moreResults = Odbc::succeeded(rc) && answer[0] == u'N' ? 0 : 1;
+    }
+    return m_moreResults != 0;
 }
 
 std::vector<ColumnData> OdbcStatement::readResult()

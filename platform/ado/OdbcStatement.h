@@ -25,6 +25,9 @@ public:
     void execute(const QString &sql, const TParameters *parameters);
     qint64 rowsAffected() const;
     bool hasResultSet() const;
+    // False when the driver says a statement never gives more than one result (SQL_MULT_RESULT_SETS is "N"):
+    // SQLMoreResults would then only answer SQL_NO_DATA. Asked once per handle.
+    bool mayHaveMoreResults();
     // Reads the current result set whole, then closes the cursor.
     std::vector<ColumnData> readResult();
     // Reads and drops every remaining result so that the connection is free again.
@@ -38,7 +41,10 @@ private:
     void bindParameters(const TParameters &parameters);
     void sendLongData();
 
+    SQLHDBC m_connection = SQL_NULL_HDBC;
     SQLHSTMT m_statement = SQL_NULL_HSTMT;
+    // -1 until asked, then 0 or 1.
+    signed char m_moreResults = -1;
     OdbcDriverCaps m_caps;
     std::vector<BoundParameter> m_bound;
 };

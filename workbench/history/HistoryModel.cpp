@@ -131,8 +131,12 @@ qint32 HistoryModel::keepValue(int field, const QString &value)
 {
     // A script's rows repeat their neighbour's texts, so comparing with the last one finds most of them.
     qint32 &last = m_lastValues[size_t(field)];
-    if (last >= 0 && m_values.at(last) == value)
-        return last;
+    if (last >= 0) {
+        // Mostly the very text kept last time, shared: then its characters need no comparing.
+        const QString &kept = m_values.at(last);
+        if ((kept.constData() == value.constData() && kept.size() == value.size()) || kept == value)
+            return last;
+    }
     m_values.append(value);
     last = qint32(m_values.size() - 1);
     return last;

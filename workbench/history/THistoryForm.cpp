@@ -175,10 +175,22 @@ QAction *THistoryForm::action(const QString &name) const
 
 int THistoryForm::iconForKind(const QString &kind)
 {
-    static const QHash<QString, int> icons{{"EXEC", 94},   {"DDL", 90},    {"INSERT", 60}, {"DELETE", 98},
-                                           {"UPDATE", 15}, {"SELECT", 47}, {"ERROR", 129}, {"MERGE", 49},
-                                           {"TCL", 82},    {"DCL", 2},     {"PLAN", 1}};
-    return icons.value(kind, 67);
+    // Compared in turn: a handful of short names, asked for every row, where hashing the name costs more.
+    struct Icon
+    {
+        QLatin1StringView kind;
+        int index;
+    };
+    static constexpr Icon icons[] = {
+        {QLatin1StringView("INSERT"), 60}, {QLatin1StringView("UPDATE"), 15}, {QLatin1StringView("DELETE"), 98},
+        {QLatin1StringView("SELECT"), 47}, {QLatin1StringView("EXEC"), 94},   {QLatin1StringView("DDL"), 90},
+        {QLatin1StringView("ERROR"), 129}, {QLatin1StringView("MERGE"), 49},  {QLatin1StringView("TCL"), 82},
+        {QLatin1StringView("DCL"), 2},     {QLatin1StringView("PLAN"), 1}};
+    for (const Icon &icon : icons) {
+        if (kind.size() == icon.kind.size() && kind == icon.kind)
+            return icon.index;
+    }
+    return 67;
 }
 
 HistoryModel::Colors THistoryForm::readColors()
@@ -249,7 +261,7 @@ THistoryForm::Batch::~Batch()
     }
 }
 
-QString THistoryForm::timestampCaption(const QDateTime &start)
+const QString &THistoryForm::timestampCaption(const QDateTime &start)
 {
     const qint64 msecs = start.toMSecsSinceEpoch();
     const int offset = start.offsetFromUtc();
@@ -271,7 +283,7 @@ QString THistoryForm::timestampCaption(const QDateTime &start)
     return m_stamp.text;
 }
 
-QString THistoryForm::elapsedCaption(qint64 msecs)
+const QString &THistoryForm::elapsedCaption(qint64 msecs)
 {
     if (msecs != m_elapsedMsecs) {
         m_elapsedText = StrUtils::ElapsedTimeText(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC),
@@ -281,7 +293,7 @@ QString THistoryForm::elapsedCaption(qint64 msecs)
     return m_elapsedText;
 }
 
-QString THistoryForm::rowsCaption(qint32 rows)
+const QString &THistoryForm::rowsCaption(qint32 rows)
 {
     if (rows != m_rowsCount) {
         m_rowsText = QString::number(rows) + QStringLiteral(" rows");

@@ -110,9 +110,10 @@ private:
     void sortByColumn(int column);
     void removeStoredRows();
     void showHeldRows();
-    QString timestampCaption(const QDateTime &start);
-    QString elapsedCaption(qint64 msecs);
-    QString rowsCaption(qint32 rows);
+    // The captions are kept for the next row, which mostly repeats them; valid until the next call.
+    const QString &timestampCaption(const QDateTime &start);
+    const QString &elapsedCaption(qint64 msecs);
+    const QString &rowsCaption(qint32 rows);
 
     TDbFilter &m_filter;
     HistoryHost m_host;

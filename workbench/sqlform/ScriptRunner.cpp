@@ -28,15 +28,6 @@ qint32 clampRows(qint64 rows)
     return qint32(rows < -1 ? -1 : rows);
 }
 
-bool mayHoldBlockComment(QStringView text)
-{
-    for (qsizetype at = text.indexOf(u'/'); at >= 0 && at + 1 < text.size(); at = text.indexOf(u'/', at + 1)) {
-        if (text[at + 1] == u'*')
-            return true;
-    }
-    return false;
-}
-
 // Whether a ";" follows only by blanks; any reading of blanks counts here, so that the cleaning decides.
 bool endsInSemicolon(QStringView text)
 {
@@ -120,10 +111,7 @@ qint32 ScriptRunner::ExecQuery(const QString &SqlText)
 
 void ScriptRunner::runPiece(QStringView piece, bool routine, int utcOffset)
 {
-    // DeleteAllComments in two steps: most statements hold no block comment, and the second pass is skipped.
-    QString statement = TSQLParser::DeleteOneLineComment(piece);
-    if (mayHoldBlockComment(statement))
-        statement = TSQLParser::DeleteComment(statement);
+    QString statement = TSQLParser::DeleteAllComments(piece);
     // A PL/SQL body cut at "/" needs the ";" after its END.
     if (!(routine && m_delimiter != u";") && endsInSemicolon(statement))
         statement = TSQLParser::DeleteLastDelimiter(statement, QStringLiteral(";"));
@@ -142,13 +130,13 @@ void ScriptRunner::runPiece(QStringView piece, bool routine, int utcOffset)
         if (counted && !routine) {
             m_query.close();
             m_query.setSql(statement);
-            rows = execute(m_query.sql(), &m_query.parameters()).rows;
+            rows = execute(statement, &m_query.parameters()).rows;
         } else if (kind == u"SELECT" && !routine) {
             rows = m_queries ? m_queries(statement) : execute(statement, nullptr).rows;
         } else {
             // DDL, EXEC, TCL, DCL and statements of no known kind go to the database as commands.
             m_command.setCommandText(statement);
-            const Outcome outcome = execute(statement, nullptr);
+            const Outcome outcome = execute(statement, nullptr, false);
             rows = outcome.hasRows ? outcome.rows : -1;
         }
     } catch (const EADOError &failure) {
@@ -179,7 +167,7 @@ QString ScriptRunner::withoutFinalDelimiter(const QString &sql) const
     return pieces.size() == 1 && sql.startsWith(pieces.front().text) ? pieces.front().text : sql;
 }
 
-ScriptRunner::Outcome ScriptRunner::execute(const QString &sql, const TParameters *parameters)
+ScriptRunner::Outcome ScriptRunner::execute(const QString &sql, const TParameters *parameters, bool countRows)
 {
     if (!m_selected.connected())
         throw EADOError(QStringLiteral("Connection is not open"));
@@ -196,8 +184,10 @@ ScriptRunner::Outcome ScriptRunner::execute(const QString &sql, const TParameter
             outcome.hasRows = true;
             break;
         }
-        if (outcome.rows < 0)
+        if (countRows && outcome.rows < 0)
             outcome.rows = statement.rowsAffected();
+        if (!statement.mayHaveMoreResults())
+            break;
         const SQLRETURN rc = SQLMoreResults(statement.handle());
         if (rc == SQL_NO_DATA)
             break;

@@ -64,8 +64,9 @@ private:
     void runPiece(QStringView piece, bool routine, int utcOffset);
     QString withoutFinalDelimiter(const QString &sql) const;
     bool hashComments() const;
-    // Runs the statement once; rows it returns go to the result sink.
-    Outcome execute(const QString &sql, const TParameters *parameters);
+    // Runs the statement once; rows it returns go to the result sink. Without countRows a statement that returns
+    // no rows leaves rows at -1.
+    Outcome execute(const QString &sql, const TParameters *parameters, bool countRows = true);
     qint64 showRows(const QString &sql, std::vector<class ColumnData> columns);
 
     TADOConnection &m_selected;

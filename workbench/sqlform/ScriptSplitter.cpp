@@ -29,6 +29,12 @@ bool isBlank(QChar c)
 
 bool sameWord(QStringView word, QLatin1StringView keyword)
 {
+    // Case folding keeps the length, and an ASCII first letter settles most words before the full comparison.
+    if (word.size() != keyword.size())
+        return false;
+    const char16_t first = word.isEmpty() ? 0 : word.front().unicode();
+    if (first != 0 && first < 0x80 && (first | 0x20) != (char16_t(keyword.front().unicode()) | 0x20))
+        return false;
     return word.compare(keyword, Qt::CaseInsensitive) == 0;
 }
 
