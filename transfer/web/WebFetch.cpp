@@ -1,6 +1,5 @@
 #include "transfer/web/WebFetch.h"
 
-#include "foundation/system/WebHelper.h"
 #include "foundation/text/TextFiles.h"
 
 #include <QStringDecoder>
@@ -26,10 +25,5 @@ bool WebPage::isHtml() const
 
 WebPage WebFetch::get(const QString &address, const HttpTimeouts &timeouts)
 {
-    HttpAnswer answer = WebHelper::Exchange(address, "GET", {}, timeouts);
-    WebPage page;
-    page.url = answer.url;
-    page.contentType = answer.contentType;
-    page.body = std::move(answer.body);
-    return page;
+    return {WebHelper::Exchange(address, "GET", {}, timeouts)};
 }

@@ -4,17 +4,12 @@
 // redirects) and its content type. Failures raise HttpError. Only http and https addresses are fetched.
 
 #include "foundation/system/HttpTimeouts.h"
+#include "foundation/system/WebHelper.h"
 
-#include <QByteArray>
 #include <QString>
-#include <QUrl>
 
-struct WebPage
+struct WebPage : HttpAnswer
 {
-    QUrl url;
-    QString contentType; // as the server sent it, e.g. "text/html; charset=utf-8"
-    QByteArray body;
-
     // The body as text: the charset the server named, else a byte-order mark, else UTF-8, else Windows-1252.
     QString text() const;
     bool isHtml() const;
