@@ -21,19 +21,6 @@ void WebView::navigate(const QString &address)
     show(int(m_pages.size()) - 1);
 }
 
-void WebView::showHtml(const QString &html, const QUrl &url)
-{
-    m_document.reset();
-    if (m_index < 0) {
-        m_pages.append({url, html, true});
-        m_index = 0;
-    } else {
-        m_pages[m_index] = {url, html, true};
-    }
-    clear();
-    setHtml(html);
-}
-
 void WebView::goBack()
 {
     if (canGoBack())

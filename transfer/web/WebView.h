@@ -26,14 +26,11 @@ public:
 
     // Fetches and shows the page; HttpError when it cannot be fetched (the view keeps its page).
     void navigate(const QString &address);
-    // Shows text that came from elsewhere as the current document (no history entry).
-    void showHtml(const QString &html, const QUrl &url = QUrl());
     void goBack();
     void goForward();
     bool canGoBack() const { return m_index > 0; }
     bool canGoForward() const { return m_index + 1 < m_pages.size(); }
 
-    bool hasDocument() const { return m_index >= 0; }
     QUrl pageUrl() const;
     // The page's HTML as the view holds it; empty without a page.
     QString pageSource() const;
