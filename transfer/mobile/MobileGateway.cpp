@@ -32,6 +32,14 @@ MobileGateway::Host &MobileGateway::host()
     return instance;
 }
 
+void MobileGateway::showNotice(const QString &text)
+{
+    if (host().message)
+        host().message(text);
+    else
+        QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), text);
+}
+
 MobileGateway::MobileGateway()
 {
     ADOTable.setConnection(&Selected);
@@ -105,11 +113,7 @@ void MobileGateway::SaveExportFile(const QString &text, const QString &fileName,
     TextFiles::WriteTextFile(servedFolder() + fileName, text, true);
     if (!notify)
         return;
-    const QString notice = translated(QStringLiteral("Saved to")) + u' ' + fileName;
-    if (host().message)
-        host().message(notice);
-    else
-        QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), notice);
+    showNotice(translated(QStringLiteral("Saved to")) + u' ' + fileName);
 }
 
 bool MobileGateway::ClearDirectory()

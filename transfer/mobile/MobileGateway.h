@@ -37,6 +37,8 @@ public:
         std::function<void(const QString &text)> message;
     };
     static Host &host();
+    // Shows a notice through the host's message, else in a message box.
+    static void showNotice(const QString &text);
 
     MobileGateway();
     ~MobileGateway();

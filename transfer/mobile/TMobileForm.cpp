@@ -17,7 +17,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,15 +25,6 @@ namespace {
 QString translated(const QString &text)
 {
     return Translation::TranslateText(text);
-}
-
-void notify(const QString &text)
-{
-    MobileGateway::Host &host = MobileGateway::host();
-    if (host.message)
-        host.message(text);
-    else
-        QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), text);
 }
 
 QPushButton *commandButton(const QString &name, const QString &caption, QWidget *parent)
@@ -197,13 +187,13 @@ void TMobileForm::ConnectToMobileDeviceExecute(bool shiftHeld)
     if (gateway.serverActive()) {
         gateway.setServerActive(false);
         form->showStatus();
-        notify(translated(QStringLiteral("Mobile gateway was deactivated")));
+        MobileGateway::showNotice(translated(QStringLiteral("Mobile gateway was deactivated")));
         return;
     }
     form->ExportAllTablesExecute();
     gateway.setServerActive(true);
     form->showStatus();
-    notify(translated(QStringLiteral("Mobile phones can connect to TEVRANDI")));
+    MobileGateway::showNotice(translated(QStringLiteral("Mobile phones can connect to TEVRANDI")));
 }
 
 TMobileForm *TMobileForm::instance()
