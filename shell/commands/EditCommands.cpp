@@ -2,6 +2,7 @@
 // others on the active SQL editor.
 #include "foundation/settings/Cfg.h"
 #include "shell/FormFactory.h"
+#include "shell/SingleWindow.h"
 #include "shell/TAForm.h"
 #include "shell/commands/BuiltInCommands.h"
 #include "shell/commands/MainCommandList.h"
@@ -108,9 +109,7 @@ void addEditCommands(MainCommands &commands, TAForm &main)
             });
             QObject::connect(&dialog, &TFindDialog::replace, &dialog, [] { FormFactory::ReplaceSQL(); });
         }
-        dialog.show();
-        dialog.raise();
-        dialog.activateWindow();
+        showAndRaise(&dialog, false);
     });
 
     // Refactor: the rewriting and deleting commands by Tag.

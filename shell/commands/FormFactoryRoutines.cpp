@@ -9,6 +9,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/registry/Registry.h"
 #include "shell/FormControl.h"
+#include "shell/SingleWindow.h"
 #include "shell/TAForm.h"
 #include "shell/commands/TFindDialog.h"
 
@@ -233,9 +234,7 @@ void FormFactory::FindWord()
         else if (host().selectWordAtCaret)
             dialog.setFindText(host().selectWordAtCaret(*editor));
     }
-    dialog.show();
-    dialog.raise();
-    dialog.activateWindow();
+    showAndRaise(&dialog, false);
 }
 
 void FormFactory::FindSQL()

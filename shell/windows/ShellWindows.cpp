@@ -2,6 +2,7 @@
 
 #include "shell/ActionTable.h"
 #include "shell/FormControl.h"
+#include "shell/SingleWindow.h"
 #include "shell/TAForm.h"
 #include "shell/commandbrowser/TShotForm.h"
 #include "shell/commands/MainCommands.h"
@@ -51,11 +52,8 @@ void ShellWindows::install(TAForm &main)
     main.setToolWindow(QString::fromLatin1(FindObjectWindow), new TFindObjForm(&main));
 
     MainCommands::setHandler(QStringLiteral("ShowHotKey"), [](QAction *) {
-        if (auto *browser = mainWindowPart<TShotForm>(HotKeyWindow)) {
-            browser->show();
-            browser->raise();
-            browser->activateWindow();
-        }
+        if (auto *browser = mainWindowPart<TShotForm>(HotKeyWindow))
+            showAndRaise(browser, false);
     });
     MainCommands::setHandler(QStringLiteral("SearchObj"), [](QAction *) {
         if (auto *search = mainWindowPart<TFindObjForm>(FindObjectWindow))
