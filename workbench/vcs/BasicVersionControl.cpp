@@ -134,10 +134,20 @@ const BasicVersionControl::Result &BasicVersionControl::checked(const Result &re
     return result;
 }
 
-void BasicVersionControl::runShown(const QStringList &arguments, const QList<int> &okCodes) const
+void BasicVersionControl::runShown(const QStringList &arguments, const QList<int> &okCodes, const QString &folder) const
 {
-    const QString output = run(arguments, okCodes);
+    const QString output = run(arguments, okCodes, folder);
     VersionControlHost::instance().output(Description() + QLatin1Char(' ') + arguments.value(0), output);
+}
+
+void BasicVersionControl::Checkout()
+{
+    VersionControlHost::instance().checkout();
+}
+
+void BasicVersionControl::CustomCommand(const QString &command)
+{
+    runShown(words(command));
 }
 
 QString BasicVersionControl::relativeName(const QString &file) const
@@ -208,6 +218,5 @@ void BasicVersionControl::checkoutInto(const QStringList &arguments, const QStri
 {
     if (!QDir().mkpath(path))
         throw VersionControlError(QStringLiteral("Can't create the folder \"%1\".").arg(path).toStdString());
-    const QString output = run(arguments, {0}, path);
-    VersionControlHost::instance().output(Description() + QLatin1Char(' ') + arguments.value(0), output);
+    runShown(arguments, {0}, path);
 }

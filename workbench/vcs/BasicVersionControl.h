@@ -21,6 +21,11 @@ public:
     // Raises the driver's message that its tool cannot be run.
     [[noreturn]] virtual void Error() const = 0;
 
+    // The same for every tool: the "Open from version control" dialog, and the words the user typed.
+    void Checkout() override;
+    using IVersionControl::Checkout;
+    void CustomCommand(const QString &command) override;
+
     // The setting that names an outside program for comparing a script with its last revision; while it is empty
     // the differences are shown as text. The program gets the last revision's file and the script, in that order.
     static inline const QString DiffProgramSetting = QStringLiteral("DiffProgram");
@@ -50,8 +55,11 @@ protected:
     // The result of execute, raising VersionControlError when the exit code is not one of okCodes.
     const Result &checked(const Result &result, const QStringList &arguments, const QList<int> &okCodes) const;
     // The same, showing what it printed.
-    void runShown(const QStringList &arguments, const QList<int> &okCodes = {0}) const;
+    void runShown(const QStringList &arguments, const QList<int> &okCodes = {0},
+                  const QString &folder = QString()) const;
 
+    // A command line that starts with word.
+    static QStringList args(const char *word) { return {QString::fromLatin1(word)}; }
     // The name of file inside the working folder as the tool takes it.
     virtual QString pathArgument(const QString &name) const { return name; }
     // "--" and the script's name, or "." without a script: a name that starts with "-" stays a name.

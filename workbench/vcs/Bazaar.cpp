@@ -2,19 +2,9 @@
 
 #include "foundation/settings/Cfg.h"
 #include "workbench/vcs/VersionControlError.h"
-#include "workbench/vcs/VersionControlHost.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-QStringList args(const char *word)
-{
-    return {QString::fromLatin1(word)};
-}
-
-} // namespace
 
 Bazaar::Bazaar(const QString &workingFolder, const QString &file)
     : BasicVersionControl(workingFolder, file,
@@ -77,20 +67,10 @@ void Bazaar::Init()
     runShown(args("init"));
 }
 
-void Bazaar::Checkout()
-{
-    VersionControlHost::instance().checkout();
-}
-
 void Bazaar::Checkout(const QString &repository, const QString &path)
 {
     const QString folder = QFileInfo(path).absoluteFilePath();
     checkoutInto(args("checkout") << QStringLiteral("--") << repository << folder, folder);
-}
-
-void Bazaar::CustomCommand(const QString &command)
-{
-    runShown(words(command));
 }
 
 QString Bazaar::Description() const

@@ -1,19 +1,9 @@
 #include "workbench/vcs/Git.h"
 
 #include "workbench/vcs/VersionControlError.h"
-#include "workbench/vcs/VersionControlHost.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-QStringList args(const char *word)
-{
-    return {QString::fromLatin1(word)};
-}
-
-} // namespace
 
 Git::Git(const QString &workingFolder, const QString &file, const QString &gitInstallDir)
     : BasicVersionControl(workingFolder, file, findProgram(gitInstallDir, {QStringLiteral("git")}))
@@ -87,20 +77,10 @@ void Git::Init()
     runShown(args("init"));
 }
 
-void Git::Checkout()
-{
-    VersionControlHost::instance().checkout();
-}
-
 void Git::Checkout(const QString &repository, const QString &path)
 {
     const QString folder = QFileInfo(path).absoluteFilePath();
     checkoutInto(args("clone") << QStringLiteral("--") << repository << folder, folder);
-}
-
-void Git::CustomCommand(const QString &command)
-{
-    runShown(words(command));
 }
 
 QString Git::Description() const

@@ -19,9 +19,8 @@ public:
     void Setting() override;
     void About() override;
     void Init() override;
-    void Checkout() override;
+    using BasicVersionControl::Checkout;
     void Checkout(const QString &repository, const QString &path) override;
-    void CustomCommand(const QString &command) override;
     QString Description() const override;
     [[noreturn]] void Error() const override;
 };

@@ -3,20 +3,10 @@
 #include "foundation/settings/Cfg.h"
 #include "platform/desktop/Desktop.h"
 #include "workbench/vcs/VersionControlError.h"
-#include "workbench/vcs/VersionControlHost.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
-
-namespace {
-
-QStringList args(const char *word)
-{
-    return {QString::fromLatin1(word)};
-}
-
-} // namespace
 
 Mercurial::Mercurial(const QString &workingFolder, const QString &file)
     : BasicVersionControl(workingFolder, file, findProgram(Cfg::GetString(PathSetting), {QStringLiteral("hg")}))
@@ -86,20 +76,10 @@ void Mercurial::Init()
     runShown(args("init"));
 }
 
-void Mercurial::Checkout()
-{
-    VersionControlHost::instance().checkout();
-}
-
 void Mercurial::Checkout(const QString &repository, const QString &path)
 {
     const QString folder = QFileInfo(path).absoluteFilePath();
     checkoutInto(args("clone") << QStringLiteral("--") << repository << folder, folder);
-}
-
-void Mercurial::CustomCommand(const QString &command)
-{
-    runShown(words(command));
 }
 
 QString Mercurial::Description() const

@@ -2,7 +2,6 @@
 
 #include "foundation/settings/Cfg.h"
 #include "workbench/vcs/VersionControlError.h"
-#include "workbench/vcs/VersionControlHost.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,20 +76,10 @@ void Subversion::Init()
     throw VersionControlError("Method \"Init\" not exist in Subversion.");
 }
 
-void Subversion::Checkout()
-{
-    VersionControlHost::instance().checkout();
-}
-
 void Subversion::Checkout(const QString &repository, const QString &path)
 {
     const QString folder = QFileInfo(path).absoluteFilePath();
     checkoutInto(command("checkout") << QStringLiteral("--") << repository << pathArgument(folder), folder);
-}
-
-void Subversion::CustomCommand(const QString &command)
-{
-    runShown(words(command));
 }
 
 QString Subversion::Description() const
