@@ -602,6 +602,37 @@ bool joinedWithoutComments(QStringView text, QString &out)
     return true;
 }
 
+// DeleteOneLineComment for any text, piece by piece.
+QString withoutLineComments(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() + loneLineBreaks(text) + 2);
+    bool lineOpen = false;
+    SqlPieceLexer lexer(text);
+    Token token;
+    while (lexer.next(token)) {
+        switch (token.kind) {
+        case Piece::LineComment:
+            lineOpen = true;
+            break;
+        case Piece::String:
+        case Piece::Identifier:
+            // Quoted text is data: its line breaks stay exactly as written.
+            out += token.text;
+            lineOpen = true;
+            break;
+        case Piece::Code:
+        case Piece::LineBreak:
+        case Piece::BlockComment:
+            appendJoined(out, token.text, lineOpen);
+            break;
+        }
+    }
+    if (lineOpen)
+        out += u"\r\n";
+    return out;
+}
+
 QList<QStringView> splitLines(QStringView text)
 {
     QList<QStringView> lines;
@@ -743,32 +774,7 @@ QString TSQLParser::DeleteOneLineComment(QStringView text)
 {
     if (QString quick; joinedWithoutComments(text, quick))
         return quick;
-    QString out;
-    out.reserve(text.size() + loneLineBreaks(text) + 2);
-    bool lineOpen = false;
-    SqlPieceLexer lexer(text);
-    Token token;
-    while (lexer.next(token)) {
-        switch (token.kind) {
-        case Piece::LineComment:
-            lineOpen = true;
-            break;
-        case Piece::String:
-        case Piece::Identifier:
-            // Quoted text is data: its line breaks stay exactly as written.
-            out += token.text;
-            lineOpen = true;
-            break;
-        case Piece::Code:
-        case Piece::LineBreak:
-        case Piece::BlockComment:
-            appendJoined(out, token.text, lineOpen);
-            break;
-        }
-    }
-    if (lineOpen)
-        out += u"\r\n";
-    return out;
+    return withoutLineComments(text);
 }
 
 QString TSQLParser::DeleteComment(const QString &text)
@@ -789,7 +795,7 @@ QString TSQLParser::DeleteAllComments(QStringView text)
     // Most statements hold no comment at all, and their one pass leaves no block comment to look for.
     if (QString quick; joinedWithoutComments(text, quick))
         return quick;
-    return DeleteComment(DeleteOneLineComment(text));
+    return DeleteComment(withoutLineComments(text));
 }
 
 QString TSQLParser::DeleteEmptyLines(const QString &text)
