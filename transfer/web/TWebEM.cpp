@@ -317,18 +317,26 @@ void TWebEM::RunExtraction()
     ExMemo->setPlainText(m_extractor.consoleLines().join(u'\n'));
     if (list.isEmpty())
         return;
-    const QString script = output.join(QStringLiteral("\r\n"));
+    openSql(output.join(QStringLiteral("\r\n")));
+}
+
+void TWebEM::openSql(const QString &script)
+{
     if (host().openSql)
         host().openSql(script, ConnectLst->currentText());
     else
         FormFactory::SQLUpdate(script, ConnectLst->currentText(), true, false);
 }
 
+QString TWebEM::askSaveFileName()
+{
+    return host().saveFileName ? host().saveFileName(this, RuleFilter)
+                               : QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(RuleFilter));
+}
+
 void TWebEM::SaveAction2Execute()
 {
-    const QString file = host().saveFileName
-                             ? host().saveFileName(this, RuleFilter)
-                             : QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(RuleFilter));
+    const QString file = askSaveFileName();
     if (file.isEmpty())
         return;
     TextFiles::WriteTextFile(file, TextFiles::joinLines(TextFiles::splitLines(WebBrowser->pageSource())), true);
@@ -364,10 +372,7 @@ void TWebEM::colsoleactExecute()
 
 void TWebEM::Action13Execute()
 {
-    if (host().openSql)
-        host().openSql(ExMemo->toPlainText(), ConnectLst->currentText());
-    else
-        FormFactory::SQLUpdate(ExMemo->toPlainText(), ConnectLst->currentText(), true, false);
+    openSql(ExMemo->toPlainText());
 }
 
 WebRule TWebEM::editedRule() const
@@ -456,9 +461,7 @@ void TWebEM::ActionLoadExecute()
 
 void TWebEM::ActionSaveExecute()
 {
-    const QString file = host().saveFileName
-                             ? host().saveFileName(this, RuleFilter)
-                             : QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(RuleFilter));
+    const QString file = askSaveFileName();
     if (!file.isEmpty())
         ListViewFiles::SaveListViewToTabFile(file, Grid);
 }

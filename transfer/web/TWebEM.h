@@ -103,6 +103,9 @@ private:
     void moveSelected(int step);
     ImportQuoting quotingOfConnection() const;
     WebRule editedRule() const;
+    // The script opens in a new SQL tab on the chosen connection, not run.
+    void openSql(const QString &script);
+    QString askSaveFileName();
 
     ActionTable *m_actions;
     WebExtractor m_extractor;
