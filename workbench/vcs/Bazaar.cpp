@@ -75,7 +75,7 @@ void Bazaar::Checkout(const QString &repository, const QString &path)
 
 QString Bazaar::Description() const
 {
-    return QStringLiteral("Bazaar");
+    return Name;
 }
 
 void Bazaar::Error() const

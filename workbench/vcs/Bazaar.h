@@ -6,6 +6,7 @@
 class Bazaar : public BasicVersionControl
 {
 public:
+    static inline const QString Name = QStringLiteral("Bazaar");
     static inline const QString PathSetting = QStringLiteral("BazaarPath");
 
     Bazaar(const QString &workingFolder, const QString &file = QString());

@@ -85,7 +85,7 @@ void Git::Checkout(const QString &repository, const QString &path)
 
 QString Git::Description() const
 {
-    return QStringLiteral("GIT");
+    return Name;
 }
 
 void Git::Error() const

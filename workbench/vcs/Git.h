@@ -6,6 +6,8 @@
 class Git : public BasicVersionControl
 {
 public:
+    static inline const QString Name = QStringLiteral("GIT");
+
     Git(const QString &workingFolder, const QString &file, const QString &gitInstallDir);
 
     void Add() override;

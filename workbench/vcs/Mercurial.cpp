@@ -84,7 +84,7 @@ void Mercurial::Checkout(const QString &repository, const QString &path)
 
 QString Mercurial::Description() const
 {
-    return QStringLiteral("Mercurial");
+    return Name;
 }
 
 void Mercurial::Error() const

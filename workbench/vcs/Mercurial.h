@@ -6,6 +6,7 @@
 class Mercurial : public BasicVersionControl
 {
 public:
+    static inline const QString Name = QStringLiteral("Mercurial");
     static inline const QString PathSetting = QStringLiteral("MercPath");
     // Where the repository browser serves the working folder: the loopback address only.
     static inline const QString ServeAddress = QStringLiteral("127.0.0.1");

@@ -84,7 +84,7 @@ void Subversion::Checkout(const QString &repository, const QString &path)
 
 QString Subversion::Description() const
 {
-    return QStringLiteral("SVN");
+    return Name;
 }
 
 void Subversion::Error() const

@@ -6,6 +6,7 @@
 class Subversion : public BasicVersionControl
 {
 public:
+    static inline const QString Name = QStringLiteral("SVN");
     static inline const QString PathSetting = QStringLiteral("SVNPath");
 
     Subversion(const QString &workingFolder, const QString &file = QString());

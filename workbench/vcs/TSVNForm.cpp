@@ -195,6 +195,20 @@ VersionControlPtr TSVNForm::CreateDriver(const QString &folder, const QString &f
     }
 }
 
+QString TSVNForm::DriverName()
+{
+    switch (Cfg::GetInt(KindSetting, SubversionKind)) {
+    case SubversionKind:
+        return Subversion::Name;
+    case MercurialKind:
+        return Mercurial::Name;
+    case BazaarKind:
+        return Bazaar::Name;
+    default:
+        return Git::Name;
+    }
+}
+
 void TSVNForm::InitVersionControl(VersionControlPtr &driver, const QString &fileName)
 {
     const QString folder = fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath();
@@ -276,11 +290,8 @@ void TSVNForm::install()
         InitVersionControl(driver, file);
         VersionControlEvent(driver, file, tag);
     };
-    shell.versionControlName = [](const QString &file) {
-        VersionControlPtr driver;
-        InitVersionControl(driver, file);
-        return driver->Description();
-    };
+    // The command's caption is refreshed with every menu and tab change: no search for the tool then.
+    shell.versionControlName = [](const QString &) { return DriverName(); };
     MainCommands::setHandler(QStringLiteral("OpenfromSVN"),
                              [](QAction *) { VersionControlHost::instance().checkout(); });
     MainCommands::setHandler(

@@ -29,6 +29,8 @@ public:
 
     // The driver "vcversion" chooses, working in folder on file (either may be empty).
     static VersionControlPtr CreateDriver(const QString &folder, const QString &file);
+    // The Description of that driver, without looking for its tool.
+    static QString DriverName();
     // The driver for a script: its folder is the working folder.
     static void InitVersionControl(VersionControlPtr &driver, const QString &fileName);
     // Runs one of the main window's commands by its index (0 Log ... 11 Init, any other the custom command).
