@@ -5,6 +5,7 @@
 #include "foundation/text/Translation.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
+#include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/commands/MainCommands.h"
@@ -124,10 +125,7 @@ TFileFindForm::~TFileFindForm()
 
 TFileFindForm &TFileFindForm::instance()
 {
-    static QPointer<TFileFindForm> form;
-    if (!form)
-        form = new TFileFindForm(FormControl::MainForm());
-    return *form;
+    return *SingleWindow<TFileFindForm>::instance([] { return new TFileFindForm(FormControl::MainForm()); });
 }
 
 void TFileFindForm::registerCommand()

@@ -7,6 +7,7 @@
 #include "foundation/text/Translation.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
+#include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/languages/LanguageFiles.h"
@@ -155,15 +156,12 @@ void TLangForm::showEvent(QShowEvent *event)
 
 TLangForm *TLangForm::LangForm()
 {
-    if (!s_instance)
-        s_instance = new TLangForm(FormControl::MainForm());
-    return s_instance;
+    return SingleWindow<TLangForm>::instance([] { return new TLangForm(FormControl::MainForm()); });
 }
 
 void TLangForm::install(QWidget *mainWindow)
 {
-    if (!s_instance)
-        s_instance = new TLangForm(mainWindow);
+    SingleWindow<TLangForm>::instance(mainWindow);
     OptionsHost &host = OptionsHost::instance();
     host.changeLanguage = [](const QString &file) { LangForm()->ChangeLang(file); };
     host.showLanguages = [] { LangForm()->exec(); };

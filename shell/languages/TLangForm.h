@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 class MessagesTable;
 class QListWidget;
@@ -48,6 +47,4 @@ protected:
 
 private:
     MessagesTable *m_messages = nullptr;
-
-    static inline QPointer<TLangForm> s_instance;
 };

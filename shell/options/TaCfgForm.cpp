@@ -13,6 +13,7 @@
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/OptionsDefaults.h"
+#include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
 #include "shell/options/OptionsColors.h"
 #include "shell/options/OptionsHost.h"
@@ -1054,9 +1055,7 @@ void TaCfgForm::done(int result)
 
 TaCfgForm *TaCfgForm::aCfgForm(QWidget *parent)
 {
-    if (!s_instance)
-        s_instance = new TaCfgForm(parent);
-    return s_instance;
+    return SingleWindow<TaCfgForm>::instance(parent);
 }
 
 void TaCfgForm::install(QWidget *mainWindow)

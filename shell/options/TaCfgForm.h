@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -165,6 +164,4 @@ private:
     QPushButton *m_ok = nullptr;
     QPushButton *m_close = nullptr;
     QPushButton *m_restore = nullptr;
-
-    static inline QPointer<TaCfgForm> s_instance;
 };

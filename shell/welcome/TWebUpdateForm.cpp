@@ -6,6 +6,7 @@
 #include "platform/desktop/Desktop.h"
 #include "shell/ActionTable.h"
 #include "shell/FormControl.h"
+#include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/welcome/UpdateCheck.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -58,10 +58,7 @@ TWebUpdateForm::TWebUpdateForm(QWidget *parent)
 
 TWebUpdateForm &TWebUpdateForm::instance()
 {
-    static QPointer<TWebUpdateForm> form;
-    if (!form)
-        form = new TWebUpdateForm(FormControl::MainForm());
-    return *form;
+    return *SingleWindow<TWebUpdateForm>::instance([] { return new TWebUpdateForm(FormControl::MainForm()); });
 }
 
 void TWebUpdateForm::showModal(const QString &siteVersion)
