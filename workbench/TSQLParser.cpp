@@ -341,17 +341,12 @@ bool statementIsDangerous(KeywordMask m)
     return (kind == Kind::Delete || kind == Kind::Update) && !has(m, kwWhere);
 }
 
-// Collects the keywords of the code pieces of a text. REPLACE and TRUNCATE followed by "(" are the
-// string and number functions, not statements, so they wait for the next code character to decide.
-// With statement splitting on, every ";" and every line that holds only "/" or "GO" ends a statement,
-// and each statement is judged on its own for danger.
+// Judges each statement of a text for danger by the keywords of its code pieces. Every ";" and every line
+// that holds only "/" or "GO" ends a statement. REPLACE and TRUNCATE followed by "(" are the string and
+// number functions, not statements, so they wait for the next code character to decide.
 class KeywordScanner
 {
 public:
-    explicit KeywordScanner(bool splitStatements)
-        : m_split(splitStatements)
-    {}
-
     void scan(QStringView text)
     {
         SqlPieceLexer lexer(text);
@@ -378,7 +373,6 @@ public:
         endStatement();
     }
 
-    KeywordMask mask() const { return m_all; }
     bool dangerous() const { return m_dangerous; }
 
 private:
@@ -400,7 +394,7 @@ private:
                 continue;
             settlePending(c == u'(');
             noteLineCode(QStringView(&c, 1));
-            if (c == u';' && m_split)
+            if (c == u';')
                 endStatement();
         }
     }
@@ -426,8 +420,6 @@ private:
     // Remembers enough of a line to see whether it is a lone "/" or "GO" delimiter line.
     void noteLineCode(QStringView part)
     {
-        if (!m_split)
-            return;
         if (m_lineParts == 0)
             m_lineFirst = part.size() <= 2 ? part.toString() : QString();
         ++m_lineParts;
@@ -435,7 +427,7 @@ private:
 
     void endLine()
     {
-        const bool delimiterLine = m_split && m_lineParts == 1 && !m_lineOther &&
+        const bool delimiterLine = m_lineParts == 1 && !m_lineOther &&
                                    (m_lineFirst == u"/" || m_lineFirst.compare(u"GO", Qt::CaseInsensitive) == 0);
         m_lineParts = 0;
         m_lineOther = false;
@@ -446,14 +438,11 @@ private:
     void endStatement()
     {
         settlePending(false);
-        m_all |= m_statement;
-        if (m_split && statementIsDangerous(m_statement))
+        if (statementIsDangerous(m_statement))
             m_dangerous = true;
         m_statement = 0;
     }
 
-    bool m_split;
-    KeywordMask m_all = 0;
     KeywordMask m_statement = 0;
     KeywordMask m_pending = 0;
     bool m_dangerous = false;
@@ -462,8 +451,8 @@ private:
     QString m_lineFirst;
 };
 
-// The keywords of a whole text in one loop over its characters: what KeywordScanner collects without statement
-// splitting, which needs no lines and no tokens. Comments are passed over, quoted texts end a pending word.
+// The keywords of a whole text in one loop over its characters, with no lines or tokens. Comments are passed
+// over, quoted texts end a pending REPLACE or TRUNCATE as KeywordScanner does.
 KeywordMask keywordsOf(QStringView text)
 {
     const qsizetype n = text.size();
@@ -724,7 +713,7 @@ bool TSQLParser::isMultiScript(const QString &text, const QString &delimiter)
 
 bool TSQLParser::isDangerCode(const QString &text)
 {
-    KeywordScanner scanner(true);
+    KeywordScanner scanner;
     scanner.scan(text);
     return scanner.dangerous();
 }
