@@ -97,17 +97,14 @@ TFParam::TFParam(QWidget *parent)
     m_actions = new ActionTable(this);
     auto *addMenu = new QMenu(this);
     for (const Entry &entry : entries) {
-        ActionSpec def;
-        def.name = QString::fromLatin1(entry.name);
-        def.caption = tr(entry.caption);
-        const auto handler = entry.handler;
-        def.handler = [this, handler](QAction *) { (this->*handler)(); };
-        QAction *act = m_actions->add(def);
-        if (def.name == QLatin1String("AddBlobParam") || def.name == QLatin1String("AddClobParam"))
+        QAction *act = m_actions->add(
+            ActionSpec::command(entry.name, entry.caption, [this, handler = entry.handler] { (this->*handler)(); }));
+        const QLatin1String name(entry.name);
+        if (name == QLatin1String("AddBlobParam") || name == QLatin1String("AddClobParam"))
             addMenu->addAction(act);
         else
             m_toolBar->addAction(act);
-        if (def.name == QLatin1String("AddParam")) {
+        if (name == QLatin1String("AddParam")) {
             act->setMenu(addMenu);
             if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(act)))
                 button->setPopupMode(QToolButton::MenuButtonPopup);

@@ -80,16 +80,8 @@ TUnitForm::TUnitForm(QWidget *parent)
     tools->setObjectName(QStringLiteral("UnitTools"));
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_actions = new ActionTable(this);
-    const auto command = [this, tools](const char *name, const char *caption, auto run,
-                                       const QKeySequence &keys = QKeySequence()) {
-        ActionSpec def;
-        def.name = QString::fromLatin1(name);
-        def.caption = translated(caption);
-        def.shortcut = keys;
-        def.handler = [run](QAction *) { run(); };
-        QAction *action = m_actions->add(def);
-        tools->addAction(action);
-        return action;
+    const auto command = [this, tools](const char *name, const char *caption, std::function<void()> run) {
+        tools->addAction(m_actions->add(ActionSpec::command(name, caption, std::move(run))));
     };
     command("NewUnitTest", "New unit test", [this] { NewTests(); });
     command("LoadUnitTest", "Load unit test", [this] { LoadTests(); });
