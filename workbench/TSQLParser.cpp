@@ -643,7 +643,7 @@ QList<QStringView> splitLines(QStringView text)
 
 } // namespace
 
-bool TSQLParser::isSQLEmpty(const QString &text)
+bool TSQLParser::isSQLEmpty(QStringView text)
 {
     return text.size() < 5;
 }
@@ -725,7 +725,7 @@ bool TSQLParser::isSQLCommand(const QString &text)
 
 QString TSQLParser::getSQLCommandType(QStringView sqlscript)
 {
-    return kindName(commandKind(keywordsOf(sqlscript), sqlscript.size() < 5));
+    return kindName(commandKind(keywordsOf(sqlscript), isSQLEmpty(sqlscript)));
 }
 
 QString TSQLParser::getSQLType(const QString &text)

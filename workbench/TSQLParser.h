@@ -10,7 +10,7 @@ class TSQLParser
 public:
     TSQLParser() = delete;
 
-    static bool isSQLEmpty(const QString &text);
+    static bool isSQLEmpty(QStringView text);
     static bool isSelect(const QString &text);
     static bool isInsert(const QString &text);
     static bool isUpdate(const QString &text);
