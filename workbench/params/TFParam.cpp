@@ -25,7 +25,8 @@
 
 namespace {
 
-QString tr(const char *text)
+// Not tr: inside the class that name is QObject::tr, which would bypass the program's language file.
+QString translated(const char *text)
 {
     return Translation::TranslateText(QString::fromLatin1(text));
 }
@@ -62,9 +63,9 @@ TFParam::TFParam(QWidget *parent)
     , m_toolBar(new QToolBar(this))
 {
     setObjectName(QStringLiteral("FParam"));
-    setWindowTitle(tr("Parameters"));
+    setWindowTitle(translated("Parameters"));
     ParamBox->setObjectName(QStringLiteral("ParamBox"));
-    ParamBox->setHeaderLabels({tr("Name"), tr("Type"), tr("Value"), tr("Value Size")});
+    ParamBox->setHeaderLabels({translated("Name"), translated("Type"), translated("Value"), translated("Value Size")});
     ParamBox->setRootIsDecorated(false);
     ParamBox->setSelectionMode(QAbstractItemView::SingleSelection);
     ParamBox->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -255,9 +256,10 @@ void TFParam::AddParam()
     TADOQuery *target = query();
     if (!target)
         return;
-    const std::optional<QString> name = ask(tr("New Param"), tr("Enter name"), QString());
+    const std::optional<QString> name = ask(translated("New Param"), translated("Enter name"), QString());
     if (name) {
-        const std::optional<QString> value = ask(tr("New Param"), tr("Enter value"), QStringLiteral("0"));
+        const std::optional<QString> value =
+            ask(translated("New Param"), translated("Enter value"), QStringLiteral("0"));
         if (value)
             DatasetHelpers::AddAdoParam(*target, *name, *value, chosenType());
     }
@@ -321,7 +323,7 @@ void TFParam::RenameParam()
     if (!target || index < 0 || index >= target->parameters().count())
         return;
     TParameter *parameter = target->parameters()[index];
-    if (const std::optional<QString> name = ask(tr("Newvalue"), tr("Value"), parameter->name()))
+    if (const std::optional<QString> name = ask(translated("Newvalue"), translated("Value"), parameter->name()))
         parameter->setName(*name);
     refresh();
 }
@@ -333,7 +335,8 @@ void TFParam::SetValue()
     if (!target || index < 0 || index >= target->parameters().count())
         return;
     TParameter *parameter = target->parameters()[index];
-    const std::optional<QString> text = ask(tr("Entervalue"), tr("Value"), valueText(parameter->value()));
+    const std::optional<QString> text =
+        ask(translated("Entervalue"), translated("Value"), valueText(parameter->value()));
     if (!text)
         return;
     const QString typed = text->trimmed();
