@@ -869,9 +869,9 @@ void TaCfgForm::ReloadLists()
 
 void TaCfgForm::LoadConfig()
 {
+    // The lists reload the start-up connections too; the stored control values leave that list alone.
     ReloadLists();
     loadControls();
-    LoadAutoConnectList();
     PaintGridDemo();
 }
 
@@ -883,7 +883,6 @@ void TaCfgForm::showDataFolder()
 
 void TaCfgForm::FormShow()
 {
-    ReloadLists();
     LoadConfig();
     showDataFolder();
     control<QCheckBox>(O::Portable)->setChecked(QFileInfo::exists(DataDir::GetPortableCfgPath()));

@@ -74,7 +74,7 @@ public:
     void SaveAutoConnectList();
     QListWidget *connectionList() const { return m_cslist; }
 
-    // The show sequence (ReloadLists, LoadConfig, the data folder, the portable box).
+    // The show sequence (LoadConfig with its lists, the data folder, the portable box).
     void FormShow();
     void ReloadLists();
     void LoadConfig();
