@@ -353,6 +353,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Tevrandi"));
     QApplication::setApplicationVersion(QStringLiteral(TEVRANDI_VERSION));
     registerWindows();
+    // Before the main window: once it exists, every handler registered refreshes all of its commands.
+    registerMainCommands();
+    TSVNForm::install();
 
     TAForm form;
     // The completion popup reads its word file at start, once the data folder is known.
@@ -365,8 +368,6 @@ int main(int argc, char **argv)
     ShellWindows::install(form);
     SqlFormHost::instance().showOptions = [](int page) { FormFactory::Configuration(page); };
     registerEditorServices();
-    registerMainCommands();
-    TSVNForm::install();
     TableDesignerWindow::install(form);
     ObjectTreeCommands::install(form);
     form.showMaximized();
