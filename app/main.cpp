@@ -100,24 +100,15 @@ void registerResultTabs()
     GridDrawing::setIconProvider([](int image) { return AllImages::icon(image); });
 }
 
-TAForm *mainWindow()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *main = qobject_cast<TAForm *>(window))
-            return main;
-    }
-    return nullptr;
-}
-
 TConnectCenter *connectionPane()
 {
-    TAForm *main = mainWindow();
+    TAForm *main = FormControl::MainForm();
     return main ? qobject_cast<TConnectCenter *>(main->toolWindow(QStringLiteral("ConnectCenter"))) : nullptr;
 }
 
 THistoryForm *historyPanel()
 {
-    TAForm *main = mainWindow();
+    TAForm *main = FormControl::MainForm();
     return main ? qobject_cast<THistoryForm *>(main->toolWindow(QStringLiteral("HistoryForm"))) : nullptr;
 }
 
@@ -135,7 +126,7 @@ void registerSqlEditor()
             open ? panel->beginBatch() : panel->endBatch();
     };
     host.showStatus = [](const QString &text) {
-        if (TAForm *main = mainWindow())
+        if (TAForm *main = FormControl::MainForm())
             main->Status->showMessage(text);
     };
 }
@@ -151,12 +142,12 @@ void registerTableWindows()
     };
     ResultHost::instance().showFieldDialog = &THideForm::ShowField;
     TableHost::instance().runMainCommand = [](const QString &name) {
-        TAForm *main = mainWindow();
+        TAForm *main = FormControl::MainForm();
         if (QAction *action = main && main->actLst ? main->actLst->action(name) : nullptr)
             action->trigger();
     };
     SqlFormHost::instance().showParameters = [](const QList<QStringList> &rows) {
-        TAForm *main = mainWindow();
+        TAForm *main = FormControl::MainForm();
         if (auto *panel = main ? qobject_cast<TFParam *>(main->toolWindow(QStringLiteral("FParam"))) : nullptr)
             panel->showEditorRows(rows);
     };
@@ -178,7 +169,7 @@ void registerShellWindows()
     };
     welcome.reloadMenu = [] {
         RecentFiles::ReloadMenu([](const QString &name) -> QAction * {
-            TAForm *main = mainWindow();
+            TAForm *main = FormControl::MainForm();
             return main && main->actLst ? main->actLst->action(name) : nullptr;
         });
     };
@@ -335,7 +326,7 @@ void registerMainCommands()
     // The object tree runs main-window commands by name; names the main window does not know go on.
     TConnectCenter::Host &pane = TConnectCenter::host();
     pane.runCommand = [next = pane.runCommand](const QString &name) {
-        TAForm *main = mainWindow();
+        TAForm *main = FormControl::MainForm();
         if (QAction *action = main && main->actLst ? main->actLst->action(name) : nullptr) {
             action->trigger();
             return;
