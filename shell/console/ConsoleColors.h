@@ -25,7 +25,4 @@ public:
     static QColor input();
     static QColor output();
     static QColor error();
-
-    // A stored colour (0x00BBGGRR) as Qt's colour.
-    static QColor fromSetting(int value);
 };

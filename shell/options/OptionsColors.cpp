@@ -2,6 +2,7 @@
 
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/CfgBatch.h"
+#include "shell/console/ConsoleColors.h"
 
 namespace {
 
@@ -17,8 +18,11 @@ constexpr Item gridItems[] = {{"First row color", 0xFFFFFF},
                               {"Selected row color", 0xF0CAA6},
                               {"Found items", 0xF0FBFF},
                               {"Font color", 0x000FFF}};
-constexpr Item consoleItems[] = {
-    {"Background", 0x423607}, {"Input", 0x008000}, {"Output", 0xFFFFFF}, {"Error", 0x0000FF}};
+// The console's own defaults, so the selector shows what the console draws.
+constexpr Item consoleItems[] = {{"Background", ConsoleColors::DefaultBackground},
+                                 {"Input", ConsoleColors::DefaultInput},
+                                 {"Output", ConsoleColors::DefaultOutput},
+                                 {"Error", ConsoleColors::DefaultError}};
 
 template <size_t N> QStringList names(const Item (&items)[N])
 {
