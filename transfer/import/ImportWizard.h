@@ -88,7 +88,6 @@ private:
     void message(const QString &text, const QString &caption) const;
     void appendScript(const QStringList &lines) const;
     QString tableName() const;
-    QString statementLists(const std::function<QString(const ImportField &)> &valueOf, QString &columns) const;
     int fileCount() const;
     QString fileAt(int index) const;
     // The CSV and JSON runs, apart from the per-file generator.
