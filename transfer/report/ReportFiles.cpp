@@ -139,11 +139,13 @@ QString ReportFiles::SaveNestedReport(const QString &name, const QString &title,
 
 QList<ReportEntry> ReportFiles::LoadReportList()
 {
+    // The folder is looked up once: finding it can mean listing the data folder.
+    const QString folder = ReportDir();
     QStringList names;
-    FileHelpers::ListFolderEntries(ReportDir(), names, QStringLiteral("*") + ReportExtension);
+    FileHelpers::ListFolderEntries(folder, names, QStringLiteral("*") + ReportExtension);
     QList<ReportEntry> entries;
     for (const QString &name : std::as_const(names)) {
-        const QString file = ReportDir() + name;
+        const QString file = folder + name;
         entries.append({name, Title(file), IsSimple(file), RunCount(name)});
     }
     SortByUseCount(entries);
@@ -158,11 +160,12 @@ void ReportFiles::SortByUseCount(QList<ReportEntry> &entries)
 
 QList<ResultEntry> ReportFiles::LoadResultList()
 {
+    const QString folder = ResultDir();
     QStringList names;
-    FileHelpers::ListFolderEntries(ResultDir(), names, QStringLiteral("*.htm*"));
+    FileHelpers::ListFolderEntries(folder, names, QStringLiteral("*.htm*"));
     QList<ResultEntry> entries;
     for (const QString &name : std::as_const(names))
-        entries.append({name, FileHelpers::GetFileSizeOrZero(ResultDir() + name)});
+        entries.append({name, FileHelpers::GetFileSizeOrZero(folder + name)});
     return entries;
 }
 
