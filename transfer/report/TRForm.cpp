@@ -99,12 +99,11 @@ void TRForm::createActions()
     Actions = new ActionTable(this);
     // F2 and F5 live on the tree (paneKey): as window shortcuts they would clash with the main window's.
     const auto add = [this](const char *name, const char *caption, const char *key, void (TRForm::*handler)()) {
-        QString text = tr_(caption);
+        const auto run = [this, handler] { (this->*handler)(); };
+        ActionSpec entry = ActionSpec::command(name, caption, run, caption);
         if (*key)
-            text += QLatin1Char('\t') + QString::fromLatin1(key);
-        return Actions->add({QString::fromLatin1(name), text, tr_(caption), {}, -1, 0, [this, handler](QAction *) {
-                                 (this->*handler)();
-                             }});
+            entry.caption += QLatin1Char('\t') + QString::fromLatin1(key);
+        return Actions->add(entry);
     };
     QAction *reload = add("Reload", "Reload", "F5", &TRForm::ReloadExecute);
     add("ExpandAll", "Expand all", "", &TRForm::ExpandAllExecute);

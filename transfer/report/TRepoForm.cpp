@@ -178,26 +178,21 @@ TRepoForm::~TRepoForm() = default;
 void TRepoForm::createActions()
 {
     Actions = new ActionTable(this);
-    const auto add = [this](const char *name, const char *caption, void (TRepoForm::*handler)()) {
-        return Actions->add(
-            {QString::fromLatin1(name), tr_(caption), tr_(caption), {}, -1, 0, [this, handler](QAction *) {
-                 (this->*handler)();
-             }});
+    const auto add = [this](const char *name, const char *caption, std::function<void()> run) {
+        Actions->add(ActionSpec::command(name, caption, std::move(run), caption));
     };
-    add("Up", "Up", &TRepoForm::UpExecute);
-    add("DeleteReport", "Delete", &TRepoForm::DeleteReportExecute);
-    add("Down", "Down", &TRepoForm::DownExecute);
-    Actions->add({QStringLiteral("Generate"), tr_("Generate"), tr_("Generate"), {}, -1, 0, [this](QAction *) {
-                      GenerateReport();
-                  }});
-    add("GenerateAndRun", "Generate and Run", &TRepoForm::GenerateAndRunExecute);
-    add("Edit", "Edit", &TRepoForm::EditExecute);
-    add("OpenReportFolder", "Open report's folder", &TRepoForm::OpenFolderExecute);
-    add("ActUpdateReports", "Update reports", &TRepoForm::LoadReportList);
-    add("OpenReport", "Open report", &TRepoForm::OpenReportExecute);
-    add("DeleteResult", "Delete", &TRepoForm::DeleteResultExecute);
-    add("OpenResultFolder", "Open result's folder", &TRepoForm::OpenResultFolderExecute);
-    add("ActUpdateResults", "Update results", &TRepoForm::LoadResultList);
+    add("Up", "Up", [this] { UpExecute(); });
+    add("DeleteReport", "Delete", [this] { DeleteReportExecute(); });
+    add("Down", "Down", [this] { DownExecute(); });
+    add("Generate", "Generate", [this] { GenerateReport(); });
+    add("GenerateAndRun", "Generate and Run", [this] { GenerateAndRunExecute(); });
+    add("Edit", "Edit", [this] { EditExecute(); });
+    add("OpenReportFolder", "Open report's folder", [this] { OpenFolderExecute(); });
+    add("ActUpdateReports", "Update reports", [this] { LoadReportList(); });
+    add("OpenReport", "Open report", [this] { OpenReportExecute(); });
+    add("DeleteResult", "Delete", [this] { DeleteResultExecute(); });
+    add("OpenResultFolder", "Open result's folder", [this] { OpenResultFolderExecute(); });
+    add("ActUpdateResults", "Update results", [this] { LoadResultList(); });
 
     const auto fill = [this](QMenu *menu, const QStringList &names) {
         for (const QString &name : names) {
