@@ -86,14 +86,6 @@ bool isNameToken(const Token &token)
     return token.kind == TokenKind::Name || (token.kind == TokenKind::Word && !SqlContext::isKeyword(token.text));
 }
 
-QString trailingWord(const QString &text)
-{
-    qsizetype start = text.size();
-    while (start > 0 && SqlContext::isWordChar(text.at(start - 1)))
-        --start;
-    return text.mid(start);
-}
-
 struct Binding
 {
     QString table;
@@ -131,6 +123,14 @@ std::vector<Binding> bindings(const std::vector<Token> &tokens)
 }
 
 } // namespace
+
+QString SqlContext::trailingWord(const QString &text)
+{
+    qsizetype start = text.size();
+    while (start > 0 && isWordChar(text.at(start - 1)))
+        --start;
+    return text.mid(start);
+}
 
 SqlContext SqlContext::at(const QString &text, int caret, const QString &typed)
 {

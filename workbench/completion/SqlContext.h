@@ -31,4 +31,6 @@ public:
     static bool isKeyword(const QString &word);
     // Letters, digits and "_": what the editor's word at the caret is made of.
     static bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+    // The word characters at the end of text.
+    static QString trailingWord(const QString &text);
 };

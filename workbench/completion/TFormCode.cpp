@@ -32,14 +32,6 @@ TAForm *mainWindow()
     return FormControl::MainForm();
 }
 
-QString trailingWord(const QString &text)
-{
-    qsizetype start = text.size();
-    while (start > 0 && SqlContext::isWordChar(text.at(start - 1)))
-        --start;
-    return text.mid(start);
-}
-
 bool isClosingKey(int key)
 {
     return key == Qt::Key_Escape || key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter ||
@@ -188,7 +180,7 @@ QList<CompletionItem> TFormCode::contextRows()
 {
     TSQLForm *form = editor();
     if (!form)
-        return m_list.LoadTemplate(trailingWord(m_enteredCode));
+        return m_list.LoadTemplate(SqlContext::trailingWord(m_enteredCode));
     const QString text = form->GSQL->text();
     const int caret = form->GSQL->caretPosition();
     const SqlContext context = SqlContext::at(text, caret, m_enteredCode);
