@@ -66,6 +66,8 @@ public:
     // The name with owner and name quoted separately where needed, with the driver's identifier quote.
     QString quoteIdentifier(const QString &name) const;
     QString identifierQuote() const { return m_quote; }
+    // How the server folds unquoted names, as the driver said when connecting.
+    SqlIdentifier::Folding identifierFolding() const { return m_folding; }
     const OdbcDriverFamily &driverFamily() const;
     QString dbmsName() const { return m_dbmsName; }
 

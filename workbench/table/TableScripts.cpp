@@ -17,11 +17,7 @@ TableDialect TableDialect::of(const TADOConnection *connection)
         return dialect;
     dialect.quote = connection->identifierQuote();
     dialect.backslashEscapes = connection->driverFamily().backslashEscapes;
-    // The connection keeps its folding to itself; how it quotes a one-letter name tells it.
-    if (connection->quoteIdentifier(QStringLiteral("A")) != QLatin1String("A"))
-        dialect.folding = SqlIdentifier::Folding::Lower;
-    else if (connection->quoteIdentifier(QStringLiteral("a")) != QLatin1String("a"))
-        dialect.folding = SqlIdentifier::Folding::Upper;
+    dialect.folding = connection->identifierFolding();
     return dialect;
 }
 
