@@ -100,12 +100,6 @@ void registerResultTabs()
     GridDrawing::setIconProvider([](int image) { return AllImages::icon(image); });
 }
 
-TConnectCenter *connectionPane()
-{
-    TAForm *main = FormControl::MainForm();
-    return main ? qobject_cast<TConnectCenter *>(main->toolWindow(QStringLiteral("ConnectCenter"))) : nullptr;
-}
-
 THistoryForm *historyPanel()
 {
     TAForm *main = FormControl::MainForm();
@@ -179,7 +173,7 @@ void registerShellWindows()
     // The map falls back on the connection pane's table list when the connection's own list fails.
     TDataMapForm::host().tablesFromConnection = [](const QString &connectionName) {
         QStringList tables;
-        if (TConnectCenter *pane = connectionPane())
+        if (TConnectCenter *pane = ConnectionPane::current())
             pane->GetTablesFromConnection(tables, connectionName);
         return tables;
     };
@@ -272,7 +266,7 @@ void registerEditorServices()
         return form ? form->Grids : nullptr;
     };
     host.ddlScript = [](const QString &tableName) {
-        TConnectCenter *center = connectionPane();
+        TConnectCenter *center = ConnectionPane::current();
         if (!center)
             return QString();
         center->TreeQry->close();
@@ -315,11 +309,11 @@ void registerMainCommands()
     MainCommands::setHandler(QStringLiteral("BusinessIntelligence"),
                              [](QAction *) { TSQLBuilderForm::instance().exec(); });
     MainCommands::setHandler(QStringLiteral("TreeFilter"), [](QAction *) {
-        if (TConnectCenter *center = connectionPane())
+        if (TConnectCenter *center = ConnectionPane::current())
             center->OpenSchema(center->GetSchemaName());
     });
     MainCommands::setHandler(QStringLiteral("CopyFromTree"), [](QAction *) {
-        TConnectCenter *center = connectionPane();
+        TConnectCenter *center = ConnectionPane::current();
         if (const QTreeWidgetItem *node = center ? center->ConnectLst->currentItem() : nullptr)
             QApplication::clipboard()->setText(node->text(0));
     });

@@ -1,6 +1,7 @@
 #include "connections/connect/ConnectDialogHost.h"
 
 #include "connections/ConnectionFillers.h"
+#include "connections/tree/ConnectionPane.h"
 #include "connections/tree/TConnectCenter.h"
 #include "foundation/text/Translation.h"
 #include "shell/ActionTable.h"
@@ -14,12 +15,6 @@
 #include <QMessageBox>
 
 namespace {
-
-TConnectCenter *pane()
-{
-    TAForm *main = FormControl::MainForm();
-    return main ? qobject_cast<TConnectCenter *>(main->toolWindow(QStringLiteral("ConnectCenter"))) : nullptr;
-}
 
 ConnectDialogHost defaults()
 {
@@ -39,7 +34,7 @@ ConnectDialogHost defaults()
         return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
     };
     host.connectionExists = [](const QString &name) {
-        TConnectCenter *center = pane();
+        TConnectCenter *center = ConnectionPane::current();
         if (!center || !center->IsConnectionExist(name))
             return false;
         QMessageBox::information(QApplication::activeWindow(),
@@ -48,11 +43,11 @@ ConnectDialogHost defaults()
         return true;
     };
     host.refreshConnections = [] {
-        if (TConnectCenter *center = pane())
+        if (TConnectCenter *center = ConnectionPane::current())
             FillConnectionTree(center->ConnectLst, QString());
     };
     host.connect = [](const QString &name) {
-        TConnectCenter *center = pane();
+        TConnectCenter *center = ConnectionPane::current();
         if (!center)
             return;
         FillConnectionTree(center->ConnectLst, QString());
@@ -60,7 +55,7 @@ ConnectDialogHost defaults()
         center->OpenConnection(name);
     };
     host.openSchema = [](const QString &schema) {
-        if (TConnectCenter *center = pane())
+        if (TConnectCenter *center = ConnectionPane::current())
             center->OpenSchema(schema);
     };
     host.runCommand = [](const QString &commandName) {

@@ -13,6 +13,7 @@
 #include "connections/dialogs/TSynCForm.h"
 #include "connections/dialogs/TTrigForm.h"
 #include "connections/dialogs/TUForm.h"
+#include "connections/tree/ConnectionPane.h"
 #include "connections/tree/TConnectCenter.h"
 #include "connections/wizards/TWzdDDLForm.h"
 #include "connections/wizards/TWzdKey.h"
@@ -40,12 +41,6 @@ QHash<QString, QPointer<QDialog>> &instances()
     return dialogs;
 }
 
-TConnectCenter *pane()
-{
-    TAForm *main = FormControl::MainForm();
-    return main ? qobject_cast<TConnectCenter *>(main->toolWindow(QStringLiteral("ConnectCenter"))) : nullptr;
-}
-
 template <typename Dialog> Dialog *instance(const QString &key)
 {
     QPointer<QDialog> &slot = instances()[key];
@@ -60,9 +55,12 @@ template <typename Dialog> Dialog *instance(const QString &key)
 TWzdDDLForm *ddlWizard()
 {
     TWzdDDLForm *wizard = instance<TWzdDDLForm>(QStringLiteral("WzdDDLForm"));
-    wizard->sourceTree = []() -> const QTreeWidget * { return pane() ? pane()->ConnectLst : nullptr; };
+    wizard->sourceTree = []() -> const QTreeWidget * {
+        TConnectCenter *center = ConnectionPane::current();
+        return center ? center->ConnectLst : nullptr;
+    };
     wizard->connectionFor = [](const QString &name) -> TADOConnection * {
-        TConnectCenter *center = pane();
+        TConnectCenter *center = ConnectionPane::current();
         if (!center || !center->PrepareConnection(name))
             return nullptr;
         return center->Selected;
@@ -174,7 +172,7 @@ bool ObjectDialogs::run(const QString &commandName)
 
 void ObjectDialogs::GenerateDDLForTable(const QString &tableName)
 {
-    TConnectCenter *center = pane();
+    TConnectCenter *center = ConnectionPane::current();
     if (tableName.isEmpty() || !center)
         return;
     center->TreeQry->close();

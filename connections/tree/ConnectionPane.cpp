@@ -60,4 +60,10 @@ void registerWindow()
     host.connectionString = [](const QString &name) { return TryGetConnectionString(name); };
 }
 
+TConnectCenter *current()
+{
+    TAForm *main = FormControl::MainForm();
+    return main ? qobject_cast<TConnectCenter *>(main->toolWindow(QStringLiteral("ConnectCenter"))) : nullptr;
+}
+
 } // namespace ConnectionPane

@@ -1,6 +1,7 @@
 #include "connections/treecommands/ObjectTreeCommands.h"
 
 #include "connections/schema/SchemaCategories.h"
+#include "connections/tree/ConnectionPane.h"
 #include "connections/tree/TConnectCenter.h"
 #include "connections/treecommands/ObjectTreeStatements.h"
 #include "foundation/settings/Cfg.h"
@@ -30,12 +31,6 @@ using Statements = ObjectTreeStatements;
 QString translated(const char *text)
 {
     return Translation::TranslateText(QString::fromUtf8(text));
-}
-
-TConnectCenter *pane()
-{
-    TAForm *main = FormControl::MainForm();
-    return main ? qobject_cast<TConnectCenter *>(main->toolWindow(QStringLiteral("ConnectCenter"))) : nullptr;
 }
 
 Statements::Quote quote()
@@ -103,7 +98,7 @@ void runMainCommand(const QString &name)
 // The group the selected tree node belongs to, as the tree publishes its selection; empty for a connection.
 QString selectedGroupKind()
 {
-    TConnectCenter *center = pane();
+    TConnectCenter *center = ConnectionPane::current();
     const QTreeWidgetItem *node = center ? center->ConnectLst->currentItem() : nullptr;
     if (!node || TConnectCenter::levelOf(node) != 2)
         return QString();
@@ -348,7 +343,7 @@ bool ObjectTreeCommands::run(const QString &name)
 
 void ObjectTreeCommands::ViewObjSource()
 {
-    TConnectCenter *center = pane();
+    TConnectCenter *center = ConnectionPane::current();
     QTreeWidgetItem *node = center ? center->ConnectLst->currentItem() : nullptr;
     if (!node)
         return;
