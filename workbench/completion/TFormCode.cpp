@@ -27,11 +27,6 @@ namespace {
 constexpr int ImageRole = Qt::UserRole;
 constexpr int TextRole = Qt::UserRole + 1;
 
-TAForm *mainWindow()
-{
-    return FormControl::MainForm();
-}
-
 bool isClosingKey(int key)
 {
     return key == Qt::Key_Escape || key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter ||
@@ -81,12 +76,11 @@ void TFormCode::install()
     TFormCode *popup = SingleWindow<TFormCode>::instance(nullptr);
     CompletionList::Sources &sources = popup->list().sources();
     sources.snippetNames = [] {
-        TAForm *main = mainWindow();
-        auto *snippets = main ? qobject_cast<TPatternForm *>(main->toolWindow(TPatternForm::ComponentName)) : nullptr;
+        const TPatternForm *snippets = TPatternForm::panel();
         return snippets ? snippets->GetTemplates() : QStringList();
     };
     sources.paneTables = [](const QString &connection) {
-        TAForm *main = mainWindow();
+        TAForm *main = FormControl::MainForm();
         auto *pane = main ? qobject_cast<TConnectCenter *>(main->toolWindow(QStringLiteral("ConnectCenter"))) : nullptr;
         return pane && pane->ConnectLst ? CompletionList::tablesOfTree(*pane->ConnectLst, connection) : QStringList();
     };
