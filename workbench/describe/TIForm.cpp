@@ -68,12 +68,8 @@ TIForm::TIForm(QWidget *parent)
 
     Actions = new ActionTable(this);
     const auto command = [this](const char *name, const char *caption, const char *hint, void (TIForm::*run)()) {
-        ActionSpec def;
-        def.name = QString::fromLatin1(name);
-        def.caption = translated(caption);
-        def.hint = translated(hint);
-        def.handler = [this, run](QAction *) { (this->*run)(); };
-        tlb1->addAction(Actions->add(def));
+        const auto handler = [this, run] { (this->*run)(); };
+        tlb1->addAction(Actions->add(ActionSpec::command(name, caption, handler, hint)));
     };
     command("Update", "Update", "Describes the grid again", &TIForm::Update);
     command("SaveItem", "Save", "Saves the text to a file", &TIForm::SaveItem);
