@@ -13,6 +13,7 @@
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/windows/ShellMessage.h"
 
 #include <QAction>
 #include <QHash>
@@ -46,14 +47,6 @@ std::optional<QString> askText(const QString &caption, const QString &prompt)
     bool ok = false;
     const QString text = QInputDialog::getText(FormControl::MainForm(), caption, prompt, QLineEdit::Normal, {}, &ok);
     return ok ? std::optional<QString>(text) : std::nullopt;
-}
-
-void message(const QString &caption, const QString &text)
-{
-    if (FormFactory::host().message)
-        FormFactory::host().message(caption, text);
-    else
-        QMessageBox::information(FormControl::MainForm(), caption, text);
 }
 
 bool confirmRun(const QString &statement)
@@ -150,7 +143,7 @@ const QHash<QString, Command> &commands()
          [] {
              bool tryFast = false;
              const qint64 rows = FormFactory::CalculateRow(Statements::sel(Tables), tryFast);
-             message(translated("Rows count"), translated("Rows : ") + QString::number(rows));
+             ShellMessage::show(translated("Rows count"), translated("Rows : ") + QString::number(rows));
          }},
         {"ViewSource", &ObjectTreeCommands::ViewObjSource},
         {"ViewPackageSource", &ObjectTreeCommands::ViewObjSource},
