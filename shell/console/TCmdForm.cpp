@@ -71,14 +71,10 @@ TCmdForm::TCmdForm(QWidget *parent)
     m_actions = new ActionTable(this);
     Popup = new QMenu(this);
     Popup->setObjectName(QStringLiteral("Popup"));
-    const auto command = [this](const char *name, const char *caption, const QKeySequence &keys, auto run,
-                                bool checkable = false) {
-        ActionSpec def;
-        def.name = QString::fromLatin1(name);
-        def.caption = translated(caption);
-        def.shortcut = keys;
+    const auto command = [this](const char *name, const char *caption, const QKeySequence &keys,
+                                std::function<void()> run, bool checkable = false) {
+        ActionSpec def = ActionSpec::command(name, caption, std::move(run), nullptr, keys);
         def.checkable = checkable;
-        def.handler = [this, run](QAction *) { run(); };
         QAction *action = m_actions->add(def);
         // The tab's keys only act while the focus is inside it, so consoles and editors side by side keep theirs.
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
