@@ -201,13 +201,10 @@ void TTblForm::createActions()
         {"NavCancel", "Cancel edit", {}, &TTblForm::NavCancel, false, false, false},
     };
     for (const Entry &entry : entries) {
-        ActionSpec def;
-        def.name = QString::fromLatin1(entry.name);
-        def.caption = tr(entry.caption);
-        def.shortcut = entry.shortcut;
-        def.checkable = entry.checkable;
         const auto handler = entry.handler;
-        def.handler = [this, handler](QAction *) { (this->*handler)(); };
+        ActionSpec def = ActionSpec::command(
+            entry.name, entry.caption, [this, handler] { (this->*handler)(); }, nullptr, entry.shortcut);
+        def.checkable = entry.checkable;
         QAction *act = m_actions->add(def);
         // Keys of this tab work only while the tab has the focus, not in the other tabs of the strip.
         act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
