@@ -313,10 +313,10 @@ void ObjectTreeCommands::install(TAForm &main)
         return next ? next(menuName) : nullptr;
     };
     pane.runCommand = [next = pane.runCommand](const QString &name) {
-        if (!menuEntries().contains(name) || !run(name)) {
-            if (next)
-                next(name);
-        }
+        if (const Command entry = menuEntries().value(name))
+            entry();
+        else if (next)
+            next(name);
     };
 }
 
