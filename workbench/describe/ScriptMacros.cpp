@@ -8,6 +8,7 @@
 #include "platform/ado/SqlIdentifier.h"
 #include "platform/ado/TADOConnection.h"
 #include "shell/FormFactory.h"
+#include "shell/OptionsDefaults.h"
 #include "workbench/SqlPieceLexer.h"
 
 #include <QGuiApplication>
@@ -218,7 +219,7 @@ ScriptMacros::Values ScriptMacros::currentValues()
     Values values;
     values.version = VersionHelper::GetExeFullVersion();
     values.app = QGuiApplication::applicationName();
-    values.author = Cfg::GetString(QStringLiteral("Author"), QString());
+    values.author = Cfg::GetString(OptionsDefaults::Author, QString());
     values.now = QDateTime::currentDateTime();
     selectedObject(SelectionKind::Tables, values.tableOwner, values.tableName);
     selectedObject(SelectionKind::Tablespaces, values.tablespaceOwner, values.tablespaceName);
