@@ -5,15 +5,6 @@
 #include "platform/ado/SqlIdentifier.h"
 #include "platform/ado/TADOConnection.h"
 
-namespace {
-
-QString quoted(const QString &caption, const ObjectTreeStatements::Quote &quote)
-{
-    return quote.caption(caption);
-}
-
-} // namespace
-
 ObjectTreeStatements::Quote ObjectTreeStatements::Quote::of(const TADOConnection *connection)
 {
     Quote quoting;
@@ -58,7 +49,7 @@ QString ObjectTreeStatements::sel(const QString &kind)
 QString ObjectTreeStatements::DropObjectScript(const QString &word, const QString &group, const QString &suffix,
                                                const Quote &quote)
 {
-    return QStringLiteral("DROP ") + word + QLatin1Char(' ') + quoted(sel(group), quote) + suffix + QLatin1Char(';');
+    return QStringLiteral("DROP ") + word + QLatin1Char(' ') + quote.caption(sel(group)) + suffix + QLatin1Char(';');
 }
 
 QString ObjectTreeStatements::DropNamed(const QString &word, const QString &name, const QString &suffix,
@@ -69,7 +60,7 @@ QString ObjectTreeStatements::DropNamed(const QString &word, const QString &name
 
 QString ObjectTreeStatements::DropTable(const Quote &quote)
 {
-    return QStringLiteral("DROP TABLE ") + quoted(sel(SelectionKind::Tables), quote) + QLatin1Char(';');
+    return QStringLiteral("DROP TABLE ") + quote.caption(sel(SelectionKind::Tables)) + QLatin1Char(';');
 }
 
 QString ObjectTreeStatements::DropType(const QString &typeName, const Quote &quote)
@@ -79,38 +70,38 @@ QString ObjectTreeStatements::DropType(const QString &typeName, const Quote &quo
 
 QString ObjectTreeStatements::DropField(const Quote &quote)
 {
-    return QStringLiteral("ALTER TABLE ") + quoted(sel(SelectionKind::Tables), quote) +
-           QStringLiteral(" DROP COLUMN ") + quoted(sel(SelectionKind::Fields), quote) + QLatin1Char(';');
+    return QStringLiteral("ALTER TABLE ") + quote.caption(sel(SelectionKind::Tables)) +
+           QStringLiteral(" DROP COLUMN ") + quote.caption(sel(SelectionKind::Fields)) + QLatin1Char(';');
 }
 
 QString ObjectTreeStatements::EnableTrigger(bool enable, const Quote &quote)
 {
-    return QStringLiteral("ALTER TRIGGER ") + quoted(sel(SelectionKind::Triggers), quote) +
+    return QStringLiteral("ALTER TRIGGER ") + quote.caption(sel(SelectionKind::Triggers)) +
            (enable ? QStringLiteral(" ENABLE;") : QStringLiteral(" DISABLE;"));
 }
 
 QString ObjectTreeStatements::AlterUser(const QString &clause, const Quote &quote)
 {
-    return QStringLiteral("ALTER USER ") + quoted(sel(SelectionKind::Users), quote) + QLatin1Char(' ') + clause +
+    return QStringLiteral("ALTER USER ") + quote.caption(sel(SelectionKind::Users)) + QLatin1Char(' ') + clause +
            QLatin1Char(';');
 }
 
 QString ObjectTreeStatements::RebuildIndex(const Quote &quote)
 {
-    return QStringLiteral("ALTER INDEX ") + quoted(sel(SelectionKind::Indexes), quote) + QStringLiteral(" REBUILD");
+    return QStringLiteral("ALTER INDEX ") + quote.caption(sel(SelectionKind::Indexes)) + QStringLiteral(" REBUILD");
 }
 
 QString ObjectTreeStatements::TestFunction(const Quote &quote)
 {
-    return QStringLiteral("SELECT ") + quoted(sel(SelectionKind::Functions), quote) + QStringLiteral(" FROM DUAL;");
+    return QStringLiteral("SELECT ") + quote.caption(sel(SelectionKind::Functions)) + QStringLiteral(" FROM DUAL;");
 }
 
 QString ObjectTreeStatements::SelectUserDefined(const Quote &quote)
 {
-    return QStringLiteral("select * from ") + quoted(sel(SelectionKind::UserDefined), quote);
+    return QStringLiteral("select * from ") + quote.caption(sel(SelectionKind::UserDefined));
 }
 
 QString ObjectTreeStatements::Compile(const QString &word, const QString &group, const Quote &quote)
 {
-    return QStringLiteral("ALTER ") + word + QLatin1Char(' ') + quoted(sel(group), quote) + QStringLiteral(" COMPILE;");
+    return QStringLiteral("ALTER ") + word + QLatin1Char(' ') + quote.caption(sel(group)) + QStringLiteral(" COMPILE;");
 }
