@@ -1,9 +1,9 @@
 #include "connections/designer/TableDesign.h"
-#include "platform/ado/SqlLiteral.h"
 
 #include "foundation/text/StrUtils.h"
 #include "platform/ado/OdbcDriverFamily.h"
 #include "platform/ado/SqlIdentifier.h"
+#include "platform/ado/SqlLiteral.h"
 #include "platform/ado/TADOConnection.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "connections/dialogs/ObjectStatements.h"
-#include "platform/ado/SqlLiteral.h"
 
 #include "platform/ado/SqlIdentifier.h"
+#include "platform/ado/SqlLiteral.h"
 
 #include <QRegularExpression>
 
