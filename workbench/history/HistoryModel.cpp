@@ -165,6 +165,17 @@ void HistoryModel::storeRow(QStringView statement, const std::array<const QStrin
     m_liveChars += statement.size();
 }
 
+void HistoryModel::storeRow(const Row &row)
+{
+    const auto sub = [&row](int j) { return j < row.subItems.size() ? &row.subItems.at(j) : nullptr; };
+    const int count = int(std::min<qsizetype>(row.subItems.size(), std::numeric_limits<qint16>::max()));
+    const QStringList extra =
+        count >= ColumnCount ? row.subItems.mid(ColumnCount - 1, count - ColumnCount + 1) : QStringList();
+    storeRow(count > 0 ? QStringView(row.subItems.at(0)) : QStringView(),
+             {&row.caption, sub(1), sub(2), sub(3), sub(4)}, count, count >= ColumnCount ? &extra : nullptr,
+             row.imageIndex);
+}
+
 void HistoryModel::stage(QStringView statement, const QString &caption, const QString &kind, const QString &outcome,
                          const QString &connection, const QString &elapsed, int imageIndex)
 {
@@ -185,13 +196,7 @@ void HistoryModel::append(const Row &row)
     publish();
     const int at = int(m_rows.size());
     beginInsertRows(QModelIndex(), at, at);
-    const auto sub = [&row](int j) { return j < row.subItems.size() ? &row.subItems.at(j) : nullptr; };
-    const int count = int(std::min<qsizetype>(row.subItems.size(), std::numeric_limits<qint16>::max()));
-    const QStringList extra =
-        count >= ColumnCount ? row.subItems.mid(ColumnCount - 1, count - ColumnCount + 1) : QStringList();
-    storeRow(count > 0 ? QStringView(row.subItems.at(0)) : QStringView(),
-             {&row.caption, sub(1), sub(2), sub(3), sub(4)}, count, count >= ColumnCount ? &extra : nullptr,
-             row.imageIndex);
+    storeRow(row);
     m_shown = int(m_rows.size());
     endInsertRows();
 }
@@ -201,16 +206,8 @@ void HistoryModel::setRows(const QList<Row> &rows)
     beginResetModel();
     resetStorage();
     m_rows.reserve(rows.size());
-    QStringList extra;
-    for (const Row &row : rows) {
-        const auto sub = [&row](int j) { return j < row.subItems.size() ? &row.subItems.at(j) : nullptr; };
-        const int count = int(std::min<qsizetype>(row.subItems.size(), std::numeric_limits<qint16>::max()));
-        if (count >= ColumnCount)
-            extra = row.subItems.mid(ColumnCount - 1, count - ColumnCount + 1);
-        storeRow(count > 0 ? QStringView(row.subItems.at(0)) : QStringView(),
-                 {&row.caption, sub(1), sub(2), sub(3), sub(4)}, count, count >= ColumnCount ? &extra : nullptr,
-                 row.imageIndex);
-    }
+    for (const Row &row : rows)
+        storeRow(row);
     m_shown = int(m_rows.size());
     endResetModel();
 }

@@ -91,6 +91,7 @@ private:
 
     void storeRow(QStringView statement, const std::array<const QString *, ValueCount> &values, int subItemCount,
                   const QStringList *extra, int imageIndex);
+    void storeRow(const Row &row);
     qint32 keepValue(int field, const QString &value);
     void resetStorage();
     // Rewrites the blocks and values from the rows left once most of them hold removed rows' texts.
