@@ -42,16 +42,16 @@
 
 namespace {
 
-QString tr(const char *text)
+QString translated(const char *text)
 {
     return Translation::TranslateText(QString::fromUtf8(text));
 }
 
 QPushButton *button(const char *caption, const char *hint, QWidget *parent)
 {
-    auto *b = new QPushButton(tr(caption), parent);
+    auto *b = new QPushButton(translated(caption), parent);
     if (hint)
-        b->setToolTip(tr(hint));
+        b->setToolTip(translated(hint));
     return b;
 }
 
@@ -70,15 +70,15 @@ TConnectData::TConnectData(QWidget *parent)
     , m_connection(new TADOConnection(this))
 {
     setObjectName(QStringLiteral("ConnectData"));
-    setWindowTitle(tr("Connection"));
+    setWindowTitle(translated("Connection"));
 
     ControlTree = new QTreeWidget(this);
     ControlTree->setObjectName(QStringLiteral("ControlTree"));
     ControlTree->setHeaderHidden(true);
     ControlTree->setMaximumWidth(160);
-    auto *root = new QTreeWidgetItem(ControlTree, {tr("Properties")});
+    auto *root = new QTreeWidgetItem(ControlTree, {translated("Properties")});
     for (const char *page : {"General", "Details", "Tools"})
-        new QTreeWidgetItem(root, {tr(page)});
+        new QTreeWidgetItem(root, {translated(page)});
 
     PsyGradient = new TGradient(this);
     PsyGradient->setObjectName(QStringLiteral("PsyGradient"));
@@ -106,7 +106,7 @@ TConnectData::TConnectData(QWidget *parent)
         b->setAutoDefault(false);
 
     auto *schemaRow = new QHBoxLayout;
-    schemaRow->addWidget(new QLabel(tr("Schema :"), this));
+    schemaRow->addWidget(new QLabel(translated("Schema :"), this));
     schemaRow->addWidget(SchemaSelector, 1);
     schemaRow->addWidget(configureSchema);
     auto *buttons = new QHBoxLayout;
@@ -176,13 +176,13 @@ QWidget *TConnectData::createGeneralPage()
     QPushButton *selectFile = button("Select file", nullptr, page);
     selectFile->setObjectName(QStringLiteral("SelectFileButton"));
 
-    auto *authBox = new QGroupBox(tr(" Authentication "), page);
+    auto *authBox = new QGroupBox(translated(" Authentication "), page);
     authBox->setObjectName(QStringLiteral("AuthBox"));
     Auth = new QButtonGroup(authBox);
     auto *authLayout = new QVBoxLayout(authBox);
     int index = 0;
     for (const char *caption : {"Login and password", "System authentication ", "Without authentication "}) {
-        auto *radio = new QRadioButton(tr(caption), authBox);
+        auto *radio = new QRadioButton(translated(caption), authBox);
         Auth->addButton(radio, index++);
         authLayout->addWidget(radio);
     }
@@ -197,12 +197,12 @@ QWidget *TConnectData::createGeneralPage()
     OraPwd->setProperty(tagProperty, 1);
     InitCatalog = new QLineEdit(page);
     InitCatalog->setObjectName(QStringLiteral("InitCatalog"));
-    InitCatalog->setToolTip(tr("Sometimes its not needed"));
+    InitCatalog->setToolTip(translated("Sometimes its not needed"));
     InitCatalog->setProperty(tagProperty, 1);
-    UserLabel = new QLabel(tr("User name :"), page);
-    PasswordLabel = new QLabel(tr("Password :"), page);
+    UserLabel = new QLabel(translated("User name :"), page);
+    PasswordLabel = new QLabel(translated("Password :"), page);
 
-    CustomString = new QCheckBox(tr("Use custom connection string"), page);
+    CustomString = new QCheckBox(translated("Use custom connection string"), page);
     CustomString->setObjectName(QStringLiteral("CustomString"));
     ProviderCS = new QPlainTextEdit(page);
     ProviderCS->setObjectName(QStringLiteral("ProviderCS"));
@@ -218,12 +218,12 @@ QWidget *TConnectData::createGeneralPage()
     serverRow->addWidget(OraDB, 1);
     serverRow->addWidget(selectFile);
     auto *form = new QFormLayout;
-    form->addRow(tr("Database provider :"), providerRow);
-    form->addRow(tr("Server name (File name for some databases) :"), serverRow);
+    form->addRow(translated("Database provider :"), providerRow);
+    form->addRow(translated("Server name (File name for some databases) :"), serverRow);
     form->addRow(authBox);
     form->addRow(UserLabel, OraUser);
     form->addRow(PasswordLabel, OraPwd);
-    form->addRow(tr("Database name :"), InitCatalog);
+    form->addRow(translated("Database name :"), InitCatalog);
     auto *customRow = new QHBoxLayout;
     customRow->addWidget(CustomString, 1);
     customRow->addWidget(refresh);
@@ -241,7 +241,7 @@ QWidget *TConnectData::createGeneralPage()
             ServerMenu->addSeparator();
             continue;
         }
-        QAction *action = ServerMenu->addAction(tr(command));
+        QAction *action = ServerMenu->addAction(translated(command));
         action->setData(QString::fromUtf8(command));
         if (QByteArray(command) == "&Copy")
             action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -261,7 +261,7 @@ QWidget *TConnectData::createGeneralPage()
             LoginMenu->addSeparator();
             continue;
         }
-        QAction *action = LoginMenu->addAction(tr(command));
+        QAction *action = LoginMenu->addAction(translated(command));
         action->setData(QString::fromUtf8(command));
         connect(action, &QAction::triggered, this,
                 guarded([this, action] { LoginMenuCommand(action->data().toString(), m_loginMenuBox); }));
@@ -307,7 +307,7 @@ QWidget *TConnectData::createDetailsPage()
         auto *row = new QHBoxLayout;
         row->addWidget(label, 1);
         row->addWidget(copy);
-        form->addRow(tr(caption), row);
+        form->addRow(translated(caption), row);
     };
     stampRow("Date (re)created :", "created", created);
     stampRow("Date modifed :", "modifed", modifed);
@@ -316,7 +316,7 @@ QWidget *TConnectData::createDetailsPage()
     Desc->setObjectName(QStringLiteral("Desc"));
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(form);
-    layout->addWidget(new QLabel(tr("Description :"), page));
+    layout->addWidget(new QLabel(translated("Description :"), page));
     layout->addWidget(Desc, 1);
     return page;
 }
@@ -325,7 +325,7 @@ QWidget *TConnectData::createToolsPage()
 {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("Tools"));
-    auto *tools = new QGroupBox(tr(" System tools "), page);
+    auto *tools = new QGroupBox(translated(" System tools "), page);
     auto *toolsLayout = new QHBoxLayout(tools);
     const std::pair<const char *, const char *> commands[] = {{"Services", "Services"},
                                                               {"CmdPrompt", "Command prompt"},
@@ -340,7 +340,7 @@ QWidget *TConnectData::createToolsPage()
                 guarded([commandName] { ConnectDialogHost::instance().runCommand(commandName); }));
         toolsLayout->addWidget(b);
     }
-    auto *modules = new QGroupBox(tr(" Modules "), page);
+    auto *modules = new QGroupBox(translated(" Modules "), page);
     auto *modulesLayout = new QVBoxLayout(modules);
     PlugForm = new TPlugForm(modules);
     modulesLayout->addWidget(PlugForm);
@@ -445,14 +445,14 @@ void TConnectData::TestExecute()
     m_connection->open();
     if (m_connection->connected()) {
         m_connection->close();
-        ConnectDialogHost::instance().message(tr("Success!"));
+        ConnectDialogHost::instance().message(translated("Success!"));
     }
 }
 
 void TConnectData::ConnectExecute()
 {
     if (!CustomString->isChecked() && ORAPROVIDER->currentIndex() < 0) {
-        FormControl::ShowErrorMsg(tr("Provider is not selected!"));
+        FormControl::ShowErrorMsg(translated("Provider is not selected!"));
         return;
     }
     SaveExecute();
@@ -464,8 +464,8 @@ void TConnectData::ConnectExecute()
 void TConnectData::FilterExecute()
 {
     QString filter = ProviderFilter;
-    if (!ConnectDialogHost::instance().askText(tr("Set provider filter"), tr("Enter filter string. Example: Access"),
-                                               filter))
+    if (!ConnectDialogHost::instance().askText(translated("Set provider filter"),
+                                               translated("Enter filter string. Example: Access"), filter))
         filter.clear();
     ProviderFilter = filter;
     FillProviders();
@@ -473,8 +473,8 @@ void TConnectData::FilterExecute()
 
 void TConnectData::SelectFileExecute()
 {
-    const QString file = ConnectDialogHost::instance().openFile(this, tr("All files (*)") + QStringLiteral(";;") +
-                                                                          tr("Access db (*.mdb *.accdb)"));
+    const QString file = ConnectDialogHost::instance().openFile(
+        this, translated("All files (*)") + QStringLiteral(";;") + translated("Access db (*.mdb *.accdb)"));
     if (!file.isEmpty() && QFileInfo::exists(file))
         OraDB->setEditText(file);
 }
@@ -572,7 +572,7 @@ void TConnectData::ServerMenuCommand(const QString &command)
 
 void TConnectData::showEvent(QShowEvent *event)
 {
-    setWindowTitle(tr("Connection") + QLatin1Char(' ') + ConnectName);
+    setWindowTitle(translated("Connection") + QLatin1Char(' ') + ConnectName);
     updateLoginBoxes();
     ReloadSchemaList();
     QDialog::showEvent(event);

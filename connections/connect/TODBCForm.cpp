@@ -20,7 +20,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString translated(const char *text)
 {
     return Translation::TranslateText(QString::fromUtf8(text));
 }
@@ -34,9 +34,9 @@ TODBCForm::TODBCForm(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ODBCForm"));
-    setWindowTitle(tr("Connect to ODBC"));
+    setWindowTitle(translated("Connect to ODBC"));
 
-    auto *group = new QGroupBox(tr(" Properties "), this);
+    auto *group = new QGroupBox(translated(" Properties "), this);
     ConnectName = new QLineEdit(QStringLiteral("New connection"), group);
     ConnectName->setObjectName(QStringLiteral("ConnectName"));
     ODBCSource = new QComboBox(group);
@@ -44,15 +44,15 @@ TODBCForm::TODBCForm(QWidget *parent)
     SchemaSelector = new QComboBox(group);
     SchemaSelector->setObjectName(QStringLiteral("SchemaSelector"));
     auto *form = new QFormLayout(group);
-    form->addRow(tr("Connection name : "), ConnectName);
-    form->addRow(tr("ODBC Source : "), ODBCSource);
-    form->addRow(tr("Schema : "), SchemaSelector);
+    form->addRow(translated("Connection name : "), ConnectName);
+    form->addRow(translated("ODBC Source : "), ODBCSource);
+    form->addRow(translated("Schema : "), SchemaSelector);
 
-    auto *configurator = new QPushButton(tr("ODBC configurator"), this);
+    auto *configurator = new QPushButton(translated("ODBC configurator"), this);
     configurator->setObjectName(QStringLiteral("LOADODBC"));
-    auto *create = new QPushButton(tr("Create"), this);
+    auto *create = new QPushButton(translated("Create"), this);
     create->setObjectName(QStringLiteral("CreateButton"));
-    auto *cancel = new QPushButton(tr("Cancel"), this);
+    auto *cancel = new QPushButton(translated("Cancel"), this);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     for (QPushButton *b : {configurator, create, cancel})
         b->setAutoDefault(false);

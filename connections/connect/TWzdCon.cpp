@@ -30,7 +30,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString translated(const char *text)
 {
     return Translation::TranslateText(QString::fromUtf8(text));
 }
@@ -45,7 +45,7 @@ QButtonGroup *radioGroup(QGroupBox *box, std::initializer_list<const char *> cap
     auto *layout = new QVBoxLayout(box);
     int index = 0;
     for (const char *caption : captions) {
-        auto *radio = new QRadioButton(tr(caption), box);
+        auto *radio = new QRadioButton(translated(caption), box);
         group->addButton(radio, index++);
         layout->addWidget(radio);
     }
@@ -59,7 +59,7 @@ TWzdCon::TWzdCon(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("WzdCon"));
-    setWindowTitle(tr("Connection Wizard"));
+    setWindowTitle(translated("Connection Wizard"));
 
     Info = new TGradient(this);
     Info->setObjectName(QStringLiteral("Info"));
@@ -86,10 +86,10 @@ TWzdCon::TWzdCon(QWidget *parent)
     Filter->addItems({QStringLiteral("Oracle"), QStringLiteral("My SQL"), QStringLiteral("SQL Server"),
                       QStringLiteral("Access"), QStringLiteral("DB2")});
     Filter->setEditText(QString());
-    auto *update = new QPushButton(tr("Update list"), ProviderPanel);
+    auto *update = new QPushButton(translated("Update list"), ProviderPanel);
     update->setObjectName(QStringLiteral("UpdateList"));
     auto *filterRow = new QHBoxLayout;
-    filterRow->addWidget(new QLabel(tr("Filter"), ProviderPanel));
+    filterRow->addWidget(new QLabel(translated("Filter"), ProviderPanel));
     filterRow->addWidget(Filter, 1);
     filterRow->addWidget(update);
     auto *providerLayout = new QVBoxLayout(ProviderPanel);
@@ -99,11 +99,11 @@ TWzdCon::TWzdCon(QWidget *parent)
     StringPanel = new QWidget(providerPage);
     CSText = new QPlainTextEdit(StringPanel);
     CSText->setObjectName(QStringLiteral("CSText"));
-    auto *loadFile = new QPushButton(tr("Load from file"), StringPanel);
+    auto *loadFile = new QPushButton(translated("Load from file"), StringPanel);
     loadFile->setObjectName(QStringLiteral("LoadFromFile"));
     auto *stringLayout = new QVBoxLayout(StringPanel);
     stringLayout->setContentsMargins(0, 0, 0, 0);
-    stringLayout->addWidget(new QLabel(tr("Enter connection string"), StringPanel));
+    stringLayout->addWidget(new QLabel(translated("Enter connection string"), StringPanel));
     stringLayout->addWidget(CSText, 1);
     stringLayout->addWidget(loadFile);
     auto *page1 = new QVBoxLayout(providerPage);
@@ -117,10 +117,10 @@ TWzdCon::TWzdCon(QWidget *parent)
     OraDB->setObjectName(QStringLiteral("OraDB"));
     OraDB->setEditable(true);
     OraDB->setEditText(QStringLiteral("dbname"));
-    auto *selectFile = new QPushButton(tr("Select file"), sourcePage);
+    auto *selectFile = new QPushButton(translated("Select file"), sourcePage);
     selectFile->setObjectName(QStringLiteral("SelectFile"));
     auto *sourceLayout = new QVBoxLayout(sourcePage);
-    sourceLayout->addWidget(new QLabel(tr(" Database name or database file"), sourcePage));
+    sourceLayout->addWidget(new QLabel(translated(" Database name or database file"), sourcePage));
     auto *sourceRow = new QHBoxLayout;
     sourceRow->addWidget(OraDB, 1);
     sourceRow->addWidget(selectFile);
@@ -135,12 +135,12 @@ TWzdCon::TWzdCon(QWidget *parent)
     OraPwd = new QLineEdit(Cfg::GetString(DefaultPasswordSetting, DefaultPassword), authPage);
     OraPwd->setObjectName(QStringLiteral("OraPwd"));
     OraPwd->setEchoMode(QLineEdit::Password);
-    auto *authBox = new QGroupBox(tr(" Authentication "), authPage);
+    auto *authBox = new QGroupBox(translated(" Authentication "), authPage);
     Auth = radioGroup(authBox, {"Login and password", "System authentification", "Without authentification"});
     auto *authLayout = new QVBoxLayout(authPage);
-    authLayout->addWidget(new QLabel(tr("username :"), authPage));
+    authLayout->addWidget(new QLabel(translated("username :"), authPage));
     authLayout->addWidget(OraUser);
-    authLayout->addWidget(new QLabel(tr("password :"), authPage));
+    authLayout->addWidget(new QLabel(translated("password :"), authPage));
     authLayout->addWidget(OraPwd);
     authLayout->addWidget(authBox);
     authLayout->addStretch();
@@ -151,7 +151,7 @@ TWzdCon::TWzdCon(QWidget *parent)
     ConnectName = new QLineEdit(QStringLiteral("Connection1"), namePage);
     ConnectName->setObjectName(QStringLiteral("ConnectName"));
     auto *nameLayout = new QVBoxLayout(namePage);
-    nameLayout->addWidget(new QLabel(tr("Connection Name"), namePage));
+    nameLayout->addWidget(new QLabel(translated("Connection Name"), namePage));
     nameLayout->addWidget(ConnectName);
     nameLayout->addStretch();
     Pages->addWidget(namePage);
@@ -161,16 +161,16 @@ TWzdCon::TWzdCon(QWidget *parent)
     SchemaSelector = new QComboBox(schemaPage);
     SchemaSelector->setObjectName(QStringLiteral("SchemaSelector"));
     auto *schemaLayout = new QVBoxLayout(schemaPage);
-    schemaLayout->addWidget(new QLabel(tr("Schema"), schemaPage));
+    schemaLayout->addWidget(new QLabel(translated("Schema"), schemaPage));
     schemaLayout->addWidget(SchemaSelector);
     schemaLayout->addStretch();
     Pages->addWidget(schemaPage);
 
-    BackButton = new QPushButton(tr("< Back"), this);
+    BackButton = new QPushButton(translated("< Back"), this);
     BackButton->setObjectName(QStringLiteral("BackButton"));
-    NextButton = new QPushButton(tr("Next >"), this);
+    NextButton = new QPushButton(translated("Next >"), this);
     NextButton->setObjectName(QStringLiteral("NextButton"));
-    CloseButton = new QPushButton(tr("Close"), this);
+    CloseButton = new QPushButton(translated("Close"), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
     for (QPushButton *b : {BackButton, NextButton, CloseButton, update, loadFile, selectFile})
         b->setAutoDefault(false);
@@ -239,9 +239,9 @@ void TWzdCon::showEvent(QShowEvent *event)
 void TWzdCon::showPage(int index)
 {
     Pages->setCurrentIndex(index);
-    Info->setCaption(QLatin1Char(' ') + tr(pageCaptions[index]));
+    Info->setCaption(QLatin1Char(' ') + translated(pageCaptions[index]));
     BackButton->setVisible(index > 0);
-    NextButton->setText(index == WizardPages::LastPage ? tr("Finish") : tr("Next >"));
+    NextButton->setText(index == WizardPages::LastPage ? translated("Finish") : translated("Next >"));
     const bool custom = choice() == WizardPages::CustomString;
     ProviderPanel->setVisible(!custom);
     StringPanel->setVisible(custom);
@@ -279,14 +279,14 @@ void TWzdCon::UpdateListExecute()
 
 void TWzdCon::SelectFileExecute()
 {
-    const QString file = ConnectDialogHost::instance().openFile(this, tr("Any database files (*)"));
+    const QString file = ConnectDialogHost::instance().openFile(this, translated("Any database files (*)"));
     if (!file.isEmpty() && QFileInfo::exists(file))
         OraDB->setEditText(file);
 }
 
 void TWzdCon::LoadFromFileExecute()
 {
-    const QString file = ConnectDialogHost::instance().openFile(this, tr("Any database files (*)"));
+    const QString file = ConnectDialogHost::instance().openFile(this, translated("Any database files (*)"));
     if (!file.isEmpty() && QFileInfo::exists(file))
         CSText->setPlainText(TextFiles::ReadTextFile(file));
     OraDB->setEditText(file);

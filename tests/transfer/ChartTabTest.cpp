@@ -1,4 +1,6 @@
 #include "connections/ConnectionStore.h"
+#include "foundation/text/MessagesTable.h"
+#include "foundation/text/Translation.h"
 #include "platform/ado/EADOError.h"
 #include "platform/ado/TCustomADODataSet.h"
 #include "shell/FormControl.h"
@@ -14,7 +16,9 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QImage>
+#include <QLabel>
 #include <QLegend>
 #include <QLineEdit>
 #include <QListWidget>
@@ -148,6 +152,24 @@ TEST_F(ChartTabTest, DeleteAndClearAskFirst)
     // Nothing to delete: no question.
     form->action("ChartClear")->trigger();
     EXPECT_EQ(questions.size(), 3);
+}
+
+TEST_F(ChartTabTest, CaptionsComeFromTheLanguageInForce)
+{
+    MessagesTable table;
+    table.setRows({{"Clear", "Leeren"}, {"X source", "X-Quelle"}});
+    MessagesTable *previous = Translation::messagesTable();
+    Translation::setMessagesTable(&table);
+    DocumentArgs args;
+    args.connection = "local";
+    std::unique_ptr<TChartForm> translated(static_cast<TChartForm *>(TChartForm::create(args)));
+    Translation::setMessagesTable(previous);
+    EXPECT_EQ(translated->action("ChartClear")->text(), "Leeren");
+    auto *layout = qobject_cast<QFormLayout *>(translated->XSource->parentWidget()->layout());
+    ASSERT_NE(layout, nullptr);
+    auto *label = qobject_cast<QLabel *>(layout->labelForField(translated->XSource));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "X-Quelle");
 }
 
 TEST_F(ChartTabTest, SavedChartOpensBackAsSeries)

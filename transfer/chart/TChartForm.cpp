@@ -32,7 +32,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString translated(const char *text)
 {
     return Translation::TranslateText(QString::fromLatin1(text));
 }
@@ -58,13 +58,13 @@ TChartForm::TChartForm(QWidget *parent)
     , ChartName(sourceBox(this, "ChartName"))
     , ChartList(new QComboBox(this))
     , CheckList(new QListWidget(this))
-    , Check3D(new QCheckBox(tr("3D view"), this))
+    , Check3D(new QCheckBox(translated("3D view"), this))
     , Chart(new QChartView(this))
     , m_toolBar(new QToolBar(this))
     , m_controls(new QWidget(this))
 {
     setObjectName(QStringLiteral("TChartForm"));
-    setWindowTitle(tr("Visualization"));
+    setWindowTitle(translated("Visualization"));
     ConnectLst->setObjectName(QStringLiteral("ConnectLst"));
     ChartQry->setObjectName(QStringLiteral("ChartQry"));
     ChartQry->applyStyles(TAnalizerDataModule::instance().RealAnalyzer);
@@ -82,13 +82,13 @@ TChartForm::TChartForm(QWidget *parent)
 
     auto *form = new QFormLayout(m_controls);
     form->setContentsMargins(2, 2, 2, 2);
-    form->addRow(tr("Chart type"), ChartType);
-    form->addRow(tr("X source"), XSource);
-    form->addRow(tr("Y source"), YSource);
-    form->addRow(tr("X0,Radius source "), X0Source);
-    form->addRow(tr("Y0 source"), Y0Source);
-    form->addRow(tr("Chart name"), ChartName);
-    form->addRow(tr("Charts"), ChartList);
+    form->addRow(translated("Chart type"), ChartType);
+    form->addRow(translated("X source"), XSource);
+    form->addRow(translated("Y source"), YSource);
+    form->addRow(translated("X0,Radius source "), X0Source);
+    form->addRow(translated("Y0 source"), Y0Source);
+    form->addRow(translated("Chart name"), ChartName);
+    form->addRow(translated("Charts"), ChartList);
     form->addRow(Check3D);
 
     auto *left = new QSplitter(Qt::Vertical, this);
@@ -185,7 +185,7 @@ void TChartForm::createActions()
     for (const Entry &entry : entries) {
         ActionSpec def;
         def.name = QString::fromLatin1(entry.name);
-        def.caption = tr(entry.caption);
+        def.caption = translated(entry.caption);
         def.shortcut = entry.shortcut;
         def.checkable = entry.checkable;
         const auto handler = entry.handler;
@@ -250,7 +250,7 @@ void TChartForm::UpdateTabCaption()
     if (!Note.isEmpty()) {
         setWindowTitle(Note + QStringLiteral("  "));
     } else {
-        const QString file = m_chartFile.isEmpty() ? tr("Noname") : QFileInfo(m_chartFile).fileName();
+        const QString file = m_chartFile.isEmpty() ? translated("Noname") : QFileInfo(m_chartFile).fileName();
         setWindowTitle(QStringLiteral("%1 :: %2  ").arg(connectionName(), file));
     }
     if (const auto &refresh = FormFactory::host().refreshWindowList)
@@ -317,7 +317,7 @@ void TChartForm::applyTicks()
 
 void TChartForm::DeleteExecute()
 {
-    if (ChartList->count() == 0 || !ChartHost::instance().ask(this, tr("Delete selected chart?")))
+    if (ChartList->count() == 0 || !ChartHost::instance().ask(this, translated("Delete selected chart?")))
         return;
     const int index = ChartList->currentIndex();
     if (index >= 0 && index < m_model.seriesCount())
@@ -327,7 +327,7 @@ void TChartForm::DeleteExecute()
 
 void TChartForm::ClearExecute()
 {
-    if (ChartList->count() == 0 || !ChartHost::instance().ask(this, tr("Clear chart?")))
+    if (ChartList->count() == 0 || !ChartHost::instance().ask(this, translated("Clear chart?")))
         return;
     m_model.clear();
     UpdateChartListExecute();
@@ -335,7 +335,7 @@ void TChartForm::ClearExecute()
 
 void TChartForm::SaveChartExecute()
 {
-    const QString name = ChartHost::instance().file(this, tr("Save chart"), ChartFile::Filter, true);
+    const QString name = ChartHost::instance().file(this, translated("Save chart"), ChartFile::Filter, true);
     if (!name.isEmpty())
         SaveChart(name);
 }
@@ -352,7 +352,7 @@ void TChartForm::SaveChart(const QString &fileName)
 
 void TChartForm::OpenChartExecute()
 {
-    const QString name = ChartHost::instance().file(this, tr("Open chart"), ChartFile::Filter, false);
+    const QString name = ChartHost::instance().file(this, translated("Open chart"), ChartFile::Filter, false);
     if (!name.isEmpty() && QFileInfo(name).isFile())
         OpenChart(name);
 }
@@ -367,7 +367,7 @@ void TChartForm::OpenChart(const QString &fileName)
 
 void TChartForm::SaveImageExecute()
 {
-    QString name = ChartHost::instance().file(this, tr("Save image"), QStringLiteral("*.bmp"), true);
+    QString name = ChartHost::instance().file(this, translated("Save image"), QStringLiteral("*.bmp"), true);
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())
@@ -412,7 +412,7 @@ void TChartForm::HideControlsExecute()
 
 void TChartForm::LoadBackground()
 {
-    const QString name = ChartHost::instance().file(this, tr("Load background"),
+    const QString name = ChartHost::instance().file(this, translated("Load background"),
                                                     QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif)"), false);
     m_model.setBackground(!name.isEmpty() && QFileInfo(name).isFile() ? name : QString());
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString translated(const char *text)
 {
     return Translation::TranslateText(QString::fromLatin1(text));
 }
@@ -48,7 +48,7 @@ TformGen::TformGen(QWidget *parent)
     , m_panel(new QWidget)
 {
     setObjectName(QStringLiteral("TformGen"));
-    setWindowTitle(tr("Forms"));
+    setWindowTitle(translated("Forms"));
     ConnectLst->setObjectName(QStringLiteral("ConnectLst"));
     TabName->setObjectName(QStringLiteral("TabName"));
     TabName->setEditable(true);
@@ -141,7 +141,7 @@ void TformGen::createActions()
     for (const Entry &entry : entries) {
         ActionSpec def;
         def.name = QString::fromLatin1(entry.name);
-        def.caption = tr(entry.caption);
+        def.caption = translated(entry.caption);
         def.hint = def.caption;
         const auto handler = entry.handler;
         def.handler = [this, handler](QAction *) { (this->*handler)(); };
@@ -326,7 +326,7 @@ void TformGen::NavDelete()
 {
     if (TableSource.state() == TDataSource::State::Inactive)
         return;
-    const QString question = tr("Delete record?");
+    const QString question = translated("Delete record?");
     const bool yes = Confirm ? Confirm(question)
                              : QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No) ==
                                    QMessageBox::Yes;

@@ -36,7 +36,7 @@ QString filterOf(std::initializer_list<FileType> types)
     return filters.join(QStringLiteral(";;"));
 }
 
-QString tr(const char *text)
+QString translated(const char *text)
 {
     return Translation::TranslateText(QString::fromUtf8(text));
 }
@@ -296,7 +296,7 @@ void EditorFiles::SendMail()
     if (Desktop::instance().openUrl(ScriptMail::mailtoUrl(m_editor->lines())))
         return;
     // The desktop reports no code of its own.
-    const QString message = tr("Send message failed ! Code : ") + QString::number(0);
+    const QString message = translated("Send message failed ! Code : ") + QString::number(0);
     if (m_hooks.showError)
         m_hooks.showError(message);
     else
@@ -318,7 +318,8 @@ void EditorFiles::PNotifyChange()
             break;
         case ScriptFile::Outside::Changed: {
             const FileStamp seen = FileStamp::of(m_file.fileName());
-            const QString question = tr("File ") + QFileInfo(m_file.fileName()).fileName() + tr(" is changed! Reload?");
+            const QString question =
+                translated("File ") + QFileInfo(m_file.fileName()).fileName() + translated(" is changed! Reload?");
             if (confirm(question))
                 ReloadFilename(m_file.fileName());
             else

@@ -19,7 +19,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString translated(const char *text)
 {
     return Translation::TranslateText(QString::fromLatin1(text));
 }
@@ -33,7 +33,7 @@ THideForm::THideForm(QWidget *parent)
     , m_toolBar(new QToolBar(this))
 {
     setObjectName(QStringLiteral("THideForm"));
-    setWindowTitle(tr("Show or hide fields"));
+    setWindowTitle(translated("Show or hide fields"));
     Fields->setObjectName(QStringLiteral("Fields"));
     Note->setObjectName(QStringLiteral("Note"));
     Note->setReadOnly(true);
@@ -56,7 +56,7 @@ THideForm::THideForm(QWidget *parent)
     };
     auto *popup = new QMenu(this);
     for (const Entry &entry : entries) {
-        auto *act = new QAction(tr(entry.caption), this);
+        auto *act = new QAction(translated(entry.caption), this);
         act->setObjectName(QString::fromLatin1(entry.name));
         connect(act, &QAction::triggered, this, guarded(this, entry.handler));
         m_toolBar->addAction(act);
@@ -72,9 +72,9 @@ THideForm::THideForm(QWidget *parent)
                 item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
             }));
 
-    auto *apply = new QPushButton(tr("Apply"), this);
+    auto *apply = new QPushButton(translated("Apply"), this);
     apply->setObjectName(QStringLiteral("Apply"));
-    auto *close = new QPushButton(tr("Close"), this);
+    auto *close = new QPushButton(translated("Close"), this);
     close->setObjectName(QStringLiteral("Close"));
     connect(apply, &QPushButton::clicked, this, guarded(this, &THideForm::Apply));
     connect(close, &QPushButton::clicked, this, guarded(this, &THideForm::CloseForm));

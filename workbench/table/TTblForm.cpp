@@ -37,7 +37,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString translated(const char *text)
 {
     return Translation::TranslateText(QString::fromLatin1(text));
 }
@@ -61,7 +61,7 @@ TTblForm::TTblForm(QWidget *parent)
     , m_toolBar(new QToolBar(this))
 {
     setObjectName(QStringLiteral("TTblForm"));
-    setWindowTitle(tr("Table"));
+    setWindowTitle(translated("Table"));
     ConnectLst->setObjectName(QStringLiteral("ConnectLst"));
     TabName->setObjectName(QStringLiteral("TabName"));
     TabName->setEditable(true);
@@ -72,7 +72,7 @@ TTblForm::TTblForm(QWidget *parent)
     dbNAV->setObjectName(QStringLiteral("dbNAV"));
     RecordEdit->setObjectName(QStringLiteral("RecordEdit"));
     RecordEdit->setColumnCount(3);
-    RecordEdit->setHorizontalHeaderLabels({tr("Field"), tr("Value"), tr("Null")});
+    RecordEdit->setHorizontalHeaderLabels({translated("Field"), translated("Value"), translated("Null")});
     RecordEdit->horizontalHeader()->setSectionResizeMode(ValueColumn, QHeaderView::Stretch);
     RecordEdit->verticalHeader()->setVisible(false);
     RecordEdit->setVisible(false);
@@ -314,7 +314,7 @@ void TTblForm::OpenTable(const QString &table, const QString &schema)
         setToolTip(m_hint);
         const int limit = Cfg::GetInt(TableSettings::RecLimit5, TableSettings::RecLimit5Default);
         if (count > limit)
-            go = TableHost::instance().ask(tr("Table is too big! Open?"));
+            go = TableHost::instance().ask(translated("Table is too big! Open?"));
     }
     if (go) {
         ADOTable.close();
@@ -420,7 +420,7 @@ void TTblForm::UpdateTimerEnable()
 void TTblForm::FindText()
 {
     const std::optional<QString> value =
-        TableHost::instance().text(tr("Enter text to find"), tr("Find in table"), QString());
+        TableHost::instance().text(translated("Enter text to find"), translated("Find in table"), QString());
     if (value)
         findValue(*value);
 }
