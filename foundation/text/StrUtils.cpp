@@ -231,6 +231,15 @@ QString StrUtils::ChangeChar(const QString &s, QChar a, QChar b)
     return QString(s).replace(a, b);
 }
 
+QString StrUtils::AsciiUpper(QString s)
+{
+    for (QChar &c : s) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    }
+    return s;
+}
+
 QString StrUtils::BoolToText(bool b)
 {
     return b ? QStringLiteral("TRUE") : QStringLiteral("FALSE");

@@ -27,6 +27,8 @@ public:
     static QString DeleteChar(const QString &s, QChar c);
     // Empty for empty text and for the spreadsheet marker "#N/A".
     static QString ChangeChar(const QString &s, QChar a, QChar b);
+    // Capitals for a to z only, as the windows' search boxes compare; other letters stay as they are.
+    static QString AsciiUpper(QString s);
 
     static QString IIFStr(bool condition, const QString &a, const QString &b) { return condition ? a : b; }
     static qint32 IIFInt(bool condition, qint32 a, qint32 b) { return condition ? a : b; }

@@ -1,5 +1,7 @@
 #include "shell/commandbrowser/MenuCommands.h"
 
+#include "foundation/text/StrUtils.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,16 +22,6 @@ QString hotKeyOf(const QAction *item)
     // A shortcut another command holds is only shown in the caption.
     const qsizetype tab = item->text().indexOf(QLatin1Char('\t'));
     return tab < 0 ? QString() : item->text().mid(tab + 1);
-}
-
-// Upper case for a-z only, as every case-blind comparison of the program does.
-QString asciiUpper(QString text)
-{
-    for (QChar &c : text) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
-    }
-    return text;
 }
 
 bool isSeparator(const QAction *item)
@@ -83,9 +75,9 @@ QList<MenuRow> MenuCommands::Filter(const QList<MenuRow> &rows, const QString &t
     QList<MenuRow> kept;
     if (text.isEmpty())
         return kept;
-    const QString wanted = asciiUpper(text);
+    const QString wanted = StrUtils::AsciiUpper(text);
     for (const MenuRow &row : rows) {
-        if (asciiUpper(row.caption).contains(wanted))
+        if (StrUtils::AsciiUpper(row.caption).contains(wanted))
             kept.append(row);
     }
     return kept;

@@ -1,5 +1,6 @@
 #include "shell/windows/TFindObjForm.h"
 
+#include "foundation/text/StrUtils.h"
 #include "platform/ado/TADOConnection.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
@@ -12,20 +13,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-// Upper case for a-z only, as every case-blind comparison of the program does.
-QString asciiUpper(QString text)
-{
-    for (QChar &c : text) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
-    }
-    return text;
-}
-
-} // namespace
 
 TFindObjForm::Host &TFindObjForm::host()
 {
@@ -109,12 +96,12 @@ void TFindObjForm::FindObjectExecute()
     m_connection->open();
     QStringList tables;
     m_connection->GetTableNames(tables, true);
-    const QString wanted = asciiUpper(ObjectName->text());
+    const QString wanted = StrUtils::AsciiUpper(ObjectName->text());
     if (wanted.isEmpty())
         return;
     QList<QTreeWidgetItem *> rows;
     for (const QString &table : std::as_const(tables)) {
-        if (asciiUpper(table).contains(wanted))
+        if (StrUtils::AsciiUpper(table).contains(wanted))
             rows.append(new QTreeWidgetItem({table, QStringLiteral("Table")}));
     }
     Results->addTopLevelItems(rows);

@@ -1,5 +1,6 @@
 #include "transfer/report/TRForm.h"
 
+#include "foundation/text/StrUtils.h"
 #include "foundation/text/Translation.h"
 #include "shell/ActionTable.h"
 #include "shell/AllImages.h"
@@ -28,16 +29,6 @@ namespace {
 QString tr_(const char *text)
 {
     return Translation::TranslateText(QString::fromUtf8(text));
-}
-
-QString asciiUpper(const QString &text)
-{
-    QString upper = text;
-    for (QChar &c : upper) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    }
-    return upper;
 }
 
 // Only a plain folder is opened up: a hidden or read-only one, or a link, is listed like a file.
@@ -208,9 +199,9 @@ void TRForm::CollapseAllExecute()
 
 void TRForm::Find(const QString &text)
 {
-    const QString wanted = asciiUpper(text);
+    const QString wanted = StrUtils::AsciiUpper(text);
     for (QTreeWidgetItemIterator it(CodeTree); *it; ++it) {
-        if (asciiUpper((*it)->text(0)).contains(wanted)) {
+        if (StrUtils::AsciiUpper((*it)->text(0)).contains(wanted)) {
             QTreeWidgetItem *node = *it;
             if (node->isSelected() && CodeTree->currentItem() == node) {
                 OpenEntry(node);
