@@ -13,6 +13,7 @@
 #include "shell/FormFactory.h"
 #include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
+#include "transfer/wizard/ExportWizard.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -50,18 +51,6 @@ QString translated(const QString &text)
 }
 
 // "Text files|*.txt|All files|*.*" as a file dialog's filter.
-QString dialogFilter(const QString &filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList entries;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' ')).replace(QStringLiteral("*.*"), QStringLiteral("*"));
-        entries.append(parts.at(i) + QStringLiteral(" (") + patterns.trimmed() + QLatin1Char(')'));
-    }
-    return entries.join(QStringLiteral(";;"));
-}
-
 QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
 {
     auto *result = new QPushButton(caption, parent);
@@ -531,14 +520,14 @@ QString TImpWzd::chooseOpenFile(const QString &filter)
     m_openFilter = filter;
     if (host().openFileName)
         return host().openFileName(this, filter);
-    return QFileDialog::getOpenFileName(this, QString(), QString(), dialogFilter(filter));
+    return QFileDialog::getOpenFileName(this, QString(), QString(), ExportWizard::dialogFilter(filter));
 }
 
 QString TImpWzd::chooseSaveFile(const QString &filter, const QString &defaultExt)
 {
     if (host().saveFileName)
         return host().saveFileName(this, filter, defaultExt);
-    QFileDialog dialog(this, QString(), QString(), dialogFilter(filter));
+    QFileDialog dialog(this, QString(), QString(), ExportWizard::dialogFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultExt.startsWith(QLatin1Char('.')) ? defaultExt.mid(1) : defaultExt);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
