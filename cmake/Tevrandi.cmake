@@ -1,5 +1,7 @@
 # Helpers shared by every folder of the build.
 
+option(TEVRANDI_PRECOMPILE "Precompile the common Qt and test headers" ON)
+
 # tevrandi_add_library(<name> [LIBS <libs>...])
 # One library from every source below the calling folder; includes are written from the project root.
 function(tevrandi_add_library name)
@@ -10,6 +12,19 @@ function(tevrandi_add_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_definitions(${name} PUBLIC TEVRANDI_VERSION="${PROJECT_VERSION}")
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    if(Qt6::Widgets IN_LIST ARG_LIBS)
+        tevrandi_precompile(${name} Widgets.h)
+    else()
+        tevrandi_precompile(${name} Core.h)
+    endif()
+endfunction()
+
+# tevrandi_precompile(<target> <header in cmake/pch>)
+# Precompiled headers cut the build's time: nearly every source includes the same Qt headers.
+function(tevrandi_precompile target header)
+    if(TEVRANDI_PRECOMPILE)
+        target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${header})
+    endif()
 endfunction()
 
 # tevrandi_subdirectories([<skip>...])
@@ -31,6 +46,7 @@ function(tevrandi_add_test name)
     cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE tevrandi_testsupport ${ARG_LIBS})
+    tevrandi_precompile(${name} Tests.h)
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
