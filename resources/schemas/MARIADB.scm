@@ -4,7 +4,7 @@ TableDirect=0
 SysTables=0
 ProcDirect=0
 Delimiter=;
-Description=MariaDB: tables, views, functions, procedures, triggers, indexes, sequences and users of the current database
+Description=MariaDB: tables, views, functions, procedures, triggers, indexes, sequences, users, events and foreign keys of the current database
 Table_owner=
 Table_name=table_name
 Table_source=
@@ -45,6 +45,16 @@ User_name=grantee
 User_source=
 User_sql=select distinct grantee from information_schema.user_privileges order by grantee
 User_open=1
+Event_owner=
+Event_name=event_name
+Event_source=event_definition
+Event_sql=select event_name, event_definition from information_schema.events where event_schema = database() order by event_name
+Event_open=1
+Foreign key_owner=table_name
+Foreign key_name=constraint_name
+Foreign key_source=
+Foreign key_sql=select table_name, constraint_name from information_schema.referential_constraints where constraint_schema = database() order by table_name, constraint_name
+Foreign key_open=1
 Table space_open=0
 Package_open=0
 Package body_open=0

@@ -63,6 +63,8 @@ User defined_open=1
 Package_open=0
 Package body_open=0
 Synonym_open=0
+Event_open=0
+Foreign key_open=0
 [Plan]
 Explain=EXPLAIN %s
 View=
