@@ -13,9 +13,12 @@ using MariaDbTest = AdoDatabaseTest;
 QString clientAnswer(const TestDatabases::MariaDbServer &server, const QString &sql)
 {
     QProcess client;
-    client.start("mariadb",
-                 {"--no-defaults", "--batch", "--skip-column-names", "--raw", "-h", server.host, "-P",
-                  QString::number(server.port), "-u", server.user, "-p" + server.password, server.database, "-e", sql});
+    // The password goes through the environment, not the argument list that every user can read.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("MYSQL_PWD", server.password);
+    client.setProcessEnvironment(environment);
+    client.start("mariadb", {"--no-defaults", "--batch", "--skip-column-names", "--raw", "-h", server.host, "-P",
+                             QString::number(server.port), "-u", server.user, server.database, "-e", sql});
     client.waitForFinished(30000);
     return QString::fromUtf8(client.readAllStandardOutput()).trimmed();
 }
@@ -75,6 +78,7 @@ TEST_P(MariaDbTest, TimeValuesBeyondADayAndFractionsReadWhole)
         TField *v = query.fieldByName("v");
         EXPECT_EQ(v->dataType(), TFieldType::ftTime);
         const QString reference = clientAnswer(*m_mariadb, sql);
+        ASSERT_FALSE(reference.isEmpty()) << "the mariadb client gave no answer";
         EXPECT_EQ(v->isNull() ? QString("NULL") : v->asString(), reference);
     }
     // A column read in blocks, sorted as durations.

@@ -258,6 +258,7 @@ TEST_P(QueryTest, ParametersOfEachTypeRoundTrip)
         {"Integer", TFieldType::ftInteger, QVariant("12"), "i", "12"},
         {"Float", TFieldType::ftFloat, QVariant(2.5), "f", "2.5"},
         {"String", TFieldType::ftString, QVariant("it's; {x}"), "s", "it's; {x}"},
+        {"Emoji", TFieldType::ftWideString, QVariant(QString::fromUtf8("a\U0001F600\u00e9")), "s", "a\U0001F600\u00e9"},
         {"Date", TFieldType::ftDate, QVariant(QDate(2020, 1, 31)), "d", "2020-01-31"},
         {"DateTime", TFieldType::ftDateTime, QVariant(QDateTime(QDate(2020, 1, 31), QTime(8, 9, 10))), "ts",
          "2020-01-31 08:09:10"},
