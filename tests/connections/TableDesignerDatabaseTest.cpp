@@ -81,8 +81,9 @@ protected:
         EXPECT_FALSE(form.Design.IsCreate);
         EXPECT_EQ(form.Design.rowCount() - 1, templateNames().size());
         EXPECT_EQ(form.Design.cell(1, TableDesign::NameColumn), "id");
-        EXPECT_EQ(form.Design.cell(1, TableDesign::TypeColumn),
-                  DatasetHelpers::FieldTypeToSQLName(TFieldType::ftInteger));
+        // The type as the server keeps the declaration, not a name made up from the field's type.
+        EXPECT_EQ(form.Design.cell(1, TableDesign::TypeColumn).toUpper(), "INTEGER");
+        EXPECT_FALSE(form.Design.cell(1, TableDesign::NotNullColumn).isEmpty());
         EXPECT_EQ(form.BuildScript(), QString());
 
         form.Design.AddItem();
