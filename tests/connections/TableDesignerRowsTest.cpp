@@ -1,0 +1,168 @@
+#include "connections/designer/TTabForm.h"
+#include "connections/designer/TableDesign.h"
+#include "connections/keys/TableColumns.h"
+#include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
+#include "platform/ado/TField.h"
+#include "shell/FormFactory.h"
+#include "tests/connections/TreeFixture.h"
+#include "workbench/sqlform/ScriptSplitter.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A table of awkward names holding rows is altered through the designer on a real server: the rows read the
+// same afterwards and the server's catalogue shows the new names and types.
+enum class Engine { Sqlite, Postgres };
+
+struct RowsCase
+{
+    const char *name;
+    Engine engine;
+    // The declared types of the columns afterwards, as the server's catalogue gives them.
+    QStringList typesAfter;
+};
+
+class TableDesignerRowsTest : public TreeFixture, public testing::WithParamInterface<RowsCase>
+{
+protected:
+    void TearDown() override
+    {
+        FormFactory::reset();
+        TTabForm::host() = {};
+        TreeFixture::TearDown();
+    }
+
+    static QList<QStringList> rowsOf(TADOConnection &connection, const QString &sql)
+    {
+        return TableColumns::rows(connection, sql, {});
+    }
+
+    static void runScript(TADOConnection &connection, const QString &script)
+    {
+        TADOQuery query;
+        query.setConnection(&connection);
+        for (const ScriptPiece &piece : ScriptSplitter::split(script, QStringLiteral(";"))) {
+            if (piece.text.trimmed().isEmpty())
+                continue;
+            query.setSql(piece.text);
+            ASSERT_NO_THROW(query.ExecSQL()) << piece.text.toStdString();
+        }
+    }
+};
+
+// Mixed case, blanks, both quotes, a reserved word and letters beyond ASCII, written out by hand.
+const QString TableText = QStringLiteral("Order \"Items\" d'Été");
+const QString QuotedTable = QStringLiteral("\"Order \"\"Items\"\" d'Été\"");
+const QString QuotedRenamed = QStringLiteral("\"Order \"\"Items\"\" d'Été 2\"");
+const QString NameColumn = QStringLiteral("it's \"name\"");
+
+TEST_P(TableDesignerRowsTest, AlterKeepsTheRowsAndTheCatalogueShowsTheChange)
+{
+    const RowsCase &c = GetParam();
+    TADOConnection connection;
+    QString owner;
+    if (c.engine == Engine::Postgres) {
+        TEVRANDI_REQUIRE_POSTGRES(server);
+        connection.setConnectionString(TestDatabases::postgresOdbcString(server));
+        connection.open();
+        owner = QStringLiteral("Rows_%1").arg(QCoreApplication::applicationPid());
+        run(connection, {"drop schema if exists \"" + owner + "\" cascade", "create schema \"" + owner + "\""});
+    } else {
+        connection.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file("rows.db")));
+        connection.open();
+    }
+    const QString prefix = owner.isEmpty() ? QString() : "\"" + owner + "\".";
+    FormFactory::host().paneConnection = [&connection] { return &connection; };
+
+    TTabForm form;
+    form.setCreateMode();
+    form.Design.TableName = prefix.isEmpty() ? TableText : owner + "." + TableText;
+    const QList<QStringList> columns{{"PK", "Id", "INTEGER"},
+                                     {"", "select", "VARCHAR", "10"},
+                                     {"", NameColumn, "VARCHAR", "20"},
+                                     {"", "Größe", "INTEGER"},
+                                     {"", "drop me", "VARCHAR", "10"}};
+    for (int i = 0; i < columns.size(); ++i) {
+        if (i > 0)
+            form.Design.AddItem();
+        for (int column = 0; column < columns[i].size(); ++column)
+            form.Design.setCell(i + 1, column, columns[i][column]);
+    }
+    runScript(connection, form.BuildScript());
+    run(connection, {"insert into " + prefix + QuotedTable +
+                     " (\"Id\", \"select\", \"it's \"\"name\"\"\", \"Größe\", \"drop me\") values "
+                     "(1, 'a', 'O''Brien', 7, 'x'), (2, NULL, 'Zoë', -3, 'y'), (3, 'c', '', 0, NULL)"});
+    const QString keptColumns = QStringLiteral("\"Id\", \"it's \"\"name\"\"\", \"Größe\"");
+    const QList<QStringList> before =
+        rowsOf(connection, "select " + keptColumns + ", \"select\" from " + prefix + QuotedTable + " order by 1");
+    ASSERT_EQ(before.size(), 3);
+
+    form.AlterTable(form.Design.TableName);
+    ASSERT_EQ(form.Design.rowCount() - 1, columns.size());
+    EXPECT_EQ(form.Design.cell(2, TableDesign::TypeColumn).toUpper().contains("VAR"), true)
+        << form.Design.cell(2, TableDesign::TypeColumn).toStdString();
+    EXPECT_EQ(form.Design.cell(3, TableDesign::LengthColumn), "20");
+
+    // Widening and changing a type are SQLite's refusals: said before anything is written.
+    form.Design.setCell(3, TableDesign::LengthColumn, "40");
+    form.Design.setCell(4, TableDesign::TypeColumn, "BIGINT");
+    if (c.engine == Engine::Sqlite) {
+        form.BuildScript();
+        EXPECT_FALSE(form.Design.refusal().isEmpty());
+        EXPECT_THROW(form.GenerateClick(), std::exception);
+        form.Design.setCell(3, TableDesign::LengthColumn, "20");
+        form.Design.setCell(4, TableDesign::TypeColumn, "INTEGER");
+    }
+    form.Design.TableName += " 2";
+    form.Design.setCell(2, TableDesign::NameColumn, "chosen \"one\"");
+    form.Design.SelIndex = 5;
+    form.Design.DeleteOneRow();
+    form.Design.AddItem();
+    form.Design.setCell(5, TableDesign::NameColumn, "Neu Spalte");
+    form.Design.setCell(5, TableDesign::TypeColumn, "VARCHAR");
+    form.Design.setCell(5, TableDesign::LengthColumn, "5");
+    const QString script = form.BuildScript();
+    EXPECT_TRUE(form.Design.refusal().isEmpty()) << form.Design.refusal().toStdString();
+    for (const QString &statement : script.split(QStringLiteral(";"), Qt::SkipEmptyParts)) {
+        if (!statement.trimmed().isEmpty())
+            EXPECT_TRUE(statement.contains(QStringLiteral("Order \"\"Items\"\" d'Été"))) << statement.toStdString();
+    }
+    runScript(connection, script);
+
+    const QList<QStringList> after = rowsOf(connection, "select " + keptColumns + ", \"chosen \"\"one\"\"\" from " +
+                                                            prefix + QuotedRenamed + " order by 1");
+    EXPECT_EQ(after, before);
+    QStringList names;
+    QStringList types;
+    const QList<QStringList> catalogue =
+        c.engine == Engine::Sqlite
+            ? rowsOf(connection, "select name, type from pragma_table_info('Order \"Items\" d''Été 2') order by cid")
+            : TableColumns::rows(
+                  connection,
+                  "select attname, format_type(atttypid, atttypmod) from pg_attribute where attrelid = "
+                  "cast(cast(? as text) as regclass) and attnum > 0 and not attisdropped order by attnum",
+                  {prefix + QuotedRenamed});
+    for (const QStringList &row : catalogue) {
+        names.append(row[0]);
+        types.append(row[1]);
+    }
+    EXPECT_EQ(names, QStringList({"Id", "chosen \"one\"", NameColumn, "Größe", "Neu Spalte"}));
+    EXPECT_EQ(types, c.typesAfter);
+    if (!owner.isEmpty())
+        run(connection, {"drop schema \"" + owner + "\" cascade"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, TableDesignerRowsTest,
+                         testing::Values(RowsCase{"Sqlite",
+                                                  Engine::Sqlite,
+                                                  {"INTEGER", "VARCHAR(10)", "VARCHAR(20)", "INTEGER", "VARCHAR(5)"}},
+                                         RowsCase{"Postgres",
+                                                  Engine::Postgres,
+                                                  {"integer", "character varying(10)", "character varying(40)",
+                                                   "bigint", "character varying(5)"}}),
+                         [](const testing::TestParamInfo<RowsCase> &info) { return std::string(info.param.name); });
+
+} // namespace
