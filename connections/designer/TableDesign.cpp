@@ -366,8 +366,12 @@ QString TableDesign::BuildAlterTableScript() const
             script += alter + QStringLiteral("drop column ") + quoting.part(name) + QLatin1Char(';');
     }
     for (int row = 1; row < rowCount(); ++row) {
-        if (named(row) && savedRow(row) < 0)
+        if (named(row) && savedRow(row) < 0) {
             script += alter + QStringLiteral("add column ") + definition(row) + QLatin1Char(';');
+            // MySQL has the comment in the definition; SQLite keeps none.
+            if (!isBlank(cell(row, CommentColumn)) && quoting.kind != Kind::MySQL && quoting.kind != Kind::SQLite)
+                script += crlf + comment(table, row);
+        }
     }
     for (int row = 1; row < rowCount(); ++row) {
         const int saved = savedRow(row);

@@ -15,7 +15,7 @@ namespace {
 
 // A table of awkward names holding rows is altered through the designer on a real server: the rows read the
 // same afterwards and the server's catalogue shows the new names and types.
-enum class Engine { Sqlite, Postgres };
+enum class Engine { Sqlite, Postgres, MariaDb };
 
 struct RowsCase
 {
@@ -23,7 +23,17 @@ struct RowsCase
     Engine engine;
     // The declared types of the columns afterwards, as the server's catalogue gives them.
     QStringList typesAfter;
+    // Default and comment of the widened column afterwards: kept through the change of its type.
+    QString defaultAfter;
+    QString commentAfter;
 };
+
+// A name in the server's identifier quotes, written out by hand for the test's own statements.
+QString quoted(Engine engine, const QString &name)
+{
+    const QString q = engine == Engine::MariaDb ? QStringLiteral("`") : QStringLiteral("\"");
+    return q + QString(name).replace(q, q + q) + q;
+}
 
 class TableDesignerRowsTest : public TreeFixture, public testing::WithParamInterface<RowsCase>
 {
@@ -55,7 +65,6 @@ protected:
 
 // Mixed case, blanks, both quotes, a reserved word and letters beyond ASCII, written out by hand.
 const QString TableText = QStringLiteral("Order \"Items\" d'Été");
-const QString QuotedTable = QStringLiteral("\"Order \"\"Items\"\" d'Été\"");
 const QString QuotedRenamed = QStringLiteral("\"Order \"\"Items\"\" d'Été 2\"");
 const QString NameColumn = QStringLiteral("it's \"name\"");
 
@@ -70,11 +79,18 @@ TEST_P(TableDesignerRowsTest, AlterKeepsTheRowsAndTheCatalogueShowsTheChange)
         connection.open();
         owner = QStringLiteral("Rows_%1").arg(QCoreApplication::applicationPid());
         run(connection, {"drop schema if exists \"" + owner + "\" cascade", "create schema \"" + owner + "\""});
+    } else if (c.engine == Engine::MariaDb) {
+        TEVRANDI_REQUIRE_MARIADB(server);
+        connection.setConnectionString(TestDatabases::mariadbOdbcString(server));
+        connection.open();
+        run(connection, {"drop table if exists " + quoted(c.engine, TableText),
+                         "drop table if exists " + quoted(c.engine, TableText + " 2")});
     } else {
         connection.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file("rows.db")));
         connection.open();
     }
     const QString prefix = owner.isEmpty() ? QString() : "\"" + owner + "\".";
+    const auto q = [&c](const QString &name) { return quoted(c.engine, name); };
     FormFactory::host().paneConnection = [&connection] { return &connection; };
 
     TTabForm form;
@@ -82,7 +98,7 @@ TEST_P(TableDesignerRowsTest, AlterKeepsTheRowsAndTheCatalogueShowsTheChange)
     form.Design.TableName = prefix.isEmpty() ? TableText : owner + "." + TableText;
     const QList<QStringList> columns{{"PK", "Id", "INTEGER"},
                                      {"", "select", "VARCHAR", "10"},
-                                     {"", NameColumn, "VARCHAR", "20"},
+                                     {"", NameColumn, "VARCHAR", "20", "none", "", "", "", "who"},
                                      {"", "Größe", "INTEGER"},
                                      {"", "drop me", "VARCHAR", "10"}};
     for (int i = 0; i < columns.size(); ++i) {
@@ -92,12 +108,12 @@ TEST_P(TableDesignerRowsTest, AlterKeepsTheRowsAndTheCatalogueShowsTheChange)
             form.Design.setCell(i + 1, column, columns[i][column]);
     }
     runScript(connection, form.BuildScript());
-    run(connection, {"insert into " + prefix + QuotedTable +
-                     " (\"Id\", \"select\", \"it's \"\"name\"\"\", \"Größe\", \"drop me\") values "
-                     "(1, 'a', 'O''Brien', 7, 'x'), (2, NULL, 'Zoë', -3, 'y'), (3, 'c', '', 0, NULL)"});
-    const QString keptColumns = QStringLiteral("\"Id\", \"it's \"\"name\"\"\", \"Größe\"");
-    const QList<QStringList> before =
-        rowsOf(connection, "select " + keptColumns + ", \"select\" from " + prefix + QuotedTable + " order by 1");
+    run(connection, {"insert into " + prefix + q(TableText) + " (" + q("Id") + ", " + q("select") + ", " +
+                     q(NameColumn) + ", " + q("Größe") + ", " + q("drop me") +
+                     ") values (1, 'a', 'O''Brien', 7, 'x'), (2, NULL, 'Zoë', -3, 'y'), (3, 'c', '', 0, NULL)"});
+    const QString keptColumns = q("Id") + ", " + q(NameColumn) + ", " + q("Größe");
+    const QList<QStringList> before = rowsOf(connection, "select " + keptColumns + ", " + q("select") + " from " +
+                                                             prefix + q(TableText) + " order by 1");
     ASSERT_EQ(before.size(), 3);
 
     form.AlterTable(form.Design.TableName);
@@ -109,6 +125,7 @@ TEST_P(TableDesignerRowsTest, AlterKeepsTheRowsAndTheCatalogueShowsTheChange)
     // Widening and changing a type are SQLite's refusals: said before anything is written.
     form.Design.setCell(3, TableDesign::LengthColumn, "40");
     form.Design.setCell(4, TableDesign::TypeColumn, "BIGINT");
+    form.Design.setCell(4, TableDesign::LengthColumn, "");
     if (c.engine == Engine::Sqlite) {
         form.BuildScript();
         EXPECT_FALSE(form.Design.refusal().isEmpty());
@@ -124,30 +141,59 @@ TEST_P(TableDesignerRowsTest, AlterKeepsTheRowsAndTheCatalogueShowsTheChange)
     form.Design.setCell(5, TableDesign::NameColumn, "Neu Spalte");
     form.Design.setCell(5, TableDesign::TypeColumn, "VARCHAR");
     form.Design.setCell(5, TableDesign::LengthColumn, "5");
+    form.Design.setCell(5, TableDesign::CommentColumn, "it's new");
+    form.Design.Comment = "all \"rows\"";
     const QString script = form.BuildScript();
     EXPECT_TRUE(form.Design.refusal().isEmpty()) << form.Design.refusal().toStdString();
     for (const QString &statement : script.split(QStringLiteral(";"), Qt::SkipEmptyParts)) {
         if (!statement.trimmed().isEmpty())
-            EXPECT_TRUE(statement.contains(QStringLiteral("Order \"\"Items\"\" d'Été"))) << statement.toStdString();
+            EXPECT_TRUE(statement.contains(q(TableText).chopped(1))) << statement.toStdString();
     }
     runScript(connection, script);
 
-    const QList<QStringList> after = rowsOf(connection, "select " + keptColumns + ", \"chosen \"\"one\"\"\" from " +
-                                                            prefix + QuotedRenamed + " order by 1");
+    const QList<QStringList> after = rowsOf(connection, "select " + keptColumns + ", " + q("chosen \"one\"") +
+                                                            " from " + prefix + q(TableText + " 2") + " order by 1");
     EXPECT_EQ(after, before);
     QStringList names;
     QStringList types;
+    const QString renamed = TableText + " 2";
     const QList<QStringList> catalogue =
         c.engine == Engine::Sqlite
-            ? rowsOf(connection, "select name, type from pragma_table_info('Order \"Items\" d''Été 2') order by cid")
-            : TableColumns::rows(
-                  connection,
-                  "select attname, format_type(atttypid, atttypmod) from pg_attribute where attrelid = "
-                  "cast(cast(? as text) as regclass) and attnum > 0 and not attisdropped order by attnum",
-                  {prefix + QuotedRenamed});
+            ? TableColumns::rows(connection, "select name, type, dflt_value, '' from pragma_table_info(?) order by cid",
+                                 {renamed})
+        : c.engine == Engine::MariaDb
+            ? TableColumns::rows(connection,
+                                 "select COLUMN_NAME, COLUMN_TYPE, COLUMN_DEFAULT, COLUMN_COMMENT from "
+                                 "information_schema.COLUMNS where TABLE_SCHEMA = database() and TABLE_NAME = ? "
+                                 "order by ORDINAL_POSITION",
+                                 {renamed})
+            : TableColumns::rows(connection,
+                                 "select attname, format_type(atttypid, atttypmod), pg_get_expr(adbin, adrelid), "
+                                 "col_description(attrelid, attnum) from pg_attribute left join pg_attrdef on "
+                                 "adrelid = attrelid and adnum = attnum where attrelid = cast(cast(? as text) as "
+                                 "regclass) and attnum > 0 and not attisdropped order by attnum",
+                                 {prefix + QuotedRenamed});
     for (const QStringList &row : catalogue) {
         names.append(row[0]);
         types.append(row[1]);
+    }
+    ASSERT_EQ(catalogue.size(), 5);
+    EXPECT_EQ(catalogue[2][2], c.defaultAfter);
+    EXPECT_EQ(catalogue[2][3], c.commentAfter);
+    const bool keepsComments = c.engine != Engine::Sqlite;
+    EXPECT_EQ(catalogue[4][3], keepsComments ? "it's new" : "");
+    if (keepsComments) {
+        const QList<QStringList> table =
+            c.engine == Engine::MariaDb
+                ? TableColumns::rows(connection,
+                                     "select TABLE_COMMENT from information_schema.TABLES where TABLE_SCHEMA = "
+                                     "database() and TABLE_NAME = ?",
+                                     {renamed})
+                : TableColumns::rows(connection,
+                                     "select obj_description(cast(cast(? as text) as regclass), 'pg_class')",
+                                     {prefix + QuotedRenamed});
+        ASSERT_EQ(table.size(), 1);
+        EXPECT_EQ(table[0][0], "all \"rows\"");
     }
     EXPECT_EQ(names, QStringList({"Id", "chosen \"one\"", NameColumn, "Größe", "Neu Spalte"}));
     EXPECT_EQ(types, c.typesAfter);
@@ -155,14 +201,21 @@ TEST_P(TableDesignerRowsTest, AlterKeepsTheRowsAndTheCatalogueShowsTheChange)
         run(connection, {"drop schema \"" + owner + "\" cascade"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, TableDesignerRowsTest,
-                         testing::Values(RowsCase{"Sqlite",
-                                                  Engine::Sqlite,
-                                                  {"INTEGER", "VARCHAR(10)", "VARCHAR(20)", "INTEGER", "VARCHAR(5)"}},
-                                         RowsCase{"Postgres",
-                                                  Engine::Postgres,
-                                                  {"integer", "character varying(10)", "character varying(40)",
-                                                   "bigint", "character varying(5)"}}),
-                         [](const testing::TestParamInfo<RowsCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Servers, TableDesignerRowsTest,
+    testing::Values(
+        RowsCase{
+            "Sqlite", Engine::Sqlite, {"INTEGER", "VARCHAR(10)", "VARCHAR(20)", "INTEGER", "VARCHAR(5)"}, "'none'", ""},
+        RowsCase{"Postgres",
+                 Engine::Postgres,
+                 {"integer", "character varying(10)", "character varying(40)", "bigint", "character varying(5)"},
+                 "'none'::character varying",
+                 "who"},
+        RowsCase{"MariaDb",
+                 Engine::MariaDb,
+                 {"int(11)", "varchar(10)", "varchar(40)", "bigint(20)", "varchar(5)"},
+                 "'none'",
+                 "who"}),
+    [](const testing::TestParamInfo<RowsCase> &info) { return std::string(info.param.name); });
 
 } // namespace
