@@ -193,4 +193,66 @@ TEST(DdlRoundTrip, PostgresSchemaComesBackTheSame)
         run(admin, {"drop database " + database});
 }
 
+const QStringList mariadbSchema{
+    "create table `Cust omers` (id int auto_increment primary key, name varchar(40) not null default 'anon' "
+    "comment 'it''s the name', price decimal(10,2) default 1.50, kind enum('a','b''c') default 'a', "
+    "flags set('x','y'), bits bit(8), stamp datetime(6) default current_timestamp(6), "
+    "constraint uq_name unique (name), constraint positive check (price > 0)) comment 'who buys'",
+    "create table orders (id int primary key, customer_id int not null, total decimal(12,2), "
+    "constraint fk_cust foreign key (customer_id) references `Cust omers`(id) on delete cascade, "
+    "index ix_total (total))",
+    "create view big_orders as select * from orders where total > 100",
+};
+
+TEST(DdlRoundTrip, MariadbSchemaComesBackTheSame)
+{
+    TEVRANDI_REQUIRE_MARIADB(server);
+    TestDatabases::MariaDbServer from = server, to = server;
+    from.database = "ddl_from";
+    to.database = "ddl_to";
+    TADOConnection admin;
+    admin.setConnectionString(TestDatabases::mariadbOdbcString(server));
+    admin.open();
+    for (const QString &database : {from.database, to.database})
+        run(admin, {"drop database if exists " + database, "create database " + database});
+    QString script;
+    {
+        TADOConnection source;
+        source.setConnectionString(TestDatabases::mariadbOdbcString(from));
+        source.open();
+        run(source, mariadbSchema);
+        script = wizardScript(source, {"orders", "Cust omers"}, {"big_orders"});
+        TADOConnection target;
+        target.setConnectionString(TestDatabases::mariadbOdbcString(to));
+        target.open();
+        runScript(target, script);
+
+        // The one-table script of the tree's DDL command keeps values and sizes as well.
+        TADOQuery query;
+        query.setConnection(&source);
+        query.setSql("select * from `Cust omers`");
+        const QString single = TWzdDDLForm::GenerateDDL(query, "Cust omers");
+        for (const char *part : {"enum('a','b''c')", "set('x','y')", "bit(8)", "datetime(6)", "decimal(10,2)"})
+            EXPECT_TRUE(single.contains(part)) << part << "\n" << single.toStdString();
+    }
+    EXPECT_LT(script.indexOf("`Cust omers`"), script.indexOf("TABLE `orders`")) << script.toStdString();
+
+    // Read by the server's own client: each object's statement in both databases.
+    const auto shown = [&](const QString &database) {
+        QString text;
+        for (const char *object : {"table `Cust omers`", "table orders", "view big_orders"})
+            text += output("mariadb",
+                           {"--no-defaults", "-h", server.host, "-P", QString::number(server.port), "-u", server.user,
+                            "-p" + server.password, "-N", "-D", database, "-e", QString("show create ") + object});
+        return text.replace(database, "DB");
+    };
+    const QString expected = shown(from.database);
+    for (const char *part : {"enum('a','b''c')", "bit(8)", "datetime(6)", "decimal(10,2) DEFAULT 1.50",
+                             "COMMENT 'it''s the name'", "ON DELETE CASCADE", "COMMENT='who buys'"})
+        EXPECT_TRUE(expected.contains(part)) << part;
+    EXPECT_EQ(shown(to.database).toStdString(), expected.toStdString()) << script.toStdString();
+    for (const QString &database : {from.database, to.database})
+        run(admin, {"drop database " + database});
+}
+
 } // namespace

@@ -219,3 +219,72 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RowsCase> &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The designer loads a column as it was declared, so an ALTER built from it writes the same type back.
+struct LoadCase
+{
+    const char *name;
+    Engine engine;
+    QString create;
+    // Type and length cells of each column.
+    QList<QStringList> cells;
+};
+
+class TableDesignerLoadTest : public TreeFixture, public testing::WithParamInterface<LoadCase>
+{
+protected:
+    void TearDown() override
+    {
+        FormFactory::reset();
+        TreeFixture::TearDown();
+    }
+};
+
+TEST_P(TableDesignerLoadTest, TypesAndSizesAsDeclared)
+{
+    const LoadCase &c = GetParam();
+    TADOConnection connection;
+    if (c.engine == Engine::MariaDb) {
+        TEVRANDI_REQUIRE_MARIADB(server);
+        connection.setConnectionString(TestDatabases::mariadbOdbcString(server));
+    } else if (c.engine == Engine::Postgres) {
+        TEVRANDI_REQUIRE_POSTGRES(server);
+        connection.setConnectionString(TestDatabases::postgresOdbcString(server));
+    } else {
+        connection.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file("load.db")));
+    }
+    connection.open();
+    run(connection, {"drop table if exists loaded_types", c.create});
+    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TTabForm form;
+    form.AlterTable("loaded_types");
+    QList<QStringList> cells;
+    for (int row = 1; row < form.Design.rowCount(); ++row)
+        cells.append(
+            {form.Design.cell(row, TableDesign::TypeColumn), form.Design.cell(row, TableDesign::LengthColumn)});
+    EXPECT_EQ(cells, c.cells);
+    EXPECT_EQ(form.BuildScript(), QString()) << "nothing was edited";
+    run(connection, {"drop table loaded_types"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, TableDesignerLoadTest,
+    testing::Values(
+        LoadCase{"Sqlite",
+                 Engine::Sqlite,
+                 "create table loaded_types (a VARCHAR(20), b DECIMAL(10,2), c integer)",
+                 {{"VARCHAR", "20"}, {"DECIMAL", "10,2"}, {"INTEGER", ""}}},
+        LoadCase{"Postgres",
+                 Engine::Postgres,
+                 "create table loaded_types (a varchar(20), b decimal(10,2), c integer)",
+                 {{"character varying", "20"}, {"numeric", "10,2"}, {"integer", ""}}},
+        LoadCase{"MariaDb",
+                 Engine::MariaDb,
+                 "create table loaded_types (a varchar(20), b decimal(10,2), c enum('x','y'), d bit(8), "
+                 "e datetime(6))",
+                 {{"varchar", "20"}, {"decimal", "10,2"}, {"enum", "'x','y'"}, {"bit", "8"}, {"datetime", "6"}}}),
+    [](const testing::TestParamInfo<LoadCase> &info) { return std::string(info.param.name); });
+
+} // namespace
