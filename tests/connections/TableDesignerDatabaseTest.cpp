@@ -138,6 +138,31 @@ TEST_F(TableDesignerDatabaseTest, AlterOfAMissingTableFailsAndKeepsTheDesign)
     EXPECT_EQ(form.Design.cell(1, TableDesign::NameColumn), "kept");
 }
 
+TEST_F(TableDesignerDatabaseTest, AlterOrAddWithNoTableSelectedSaysSoAndOpensNothing)
+{
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file("none.db")));
+    connection.open();
+    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    DataDir::SetSelectedObject(SelectionKind::Tables, QString(), QString());
+    for (const QString &command : {TableDesignerWindow::AlterTableCommand, TableDesignerWindow::AddFieldCommand}) {
+        bool shown = false;
+        QTimer::singleShot(0, [&shown] {
+            shown = TableDesignerWindow::designer()->isVisible();
+            TableDesignerWindow::designer()->done(QDialog::Rejected);
+        });
+        try {
+            TableDesignerWindow::runCommand(command);
+            ADD_FAILURE() << command.toStdString() << " went on without a table";
+        } catch (const std::exception &error) {
+            EXPECT_EQ(std::string(error.what()), "No table is selected.");
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(shown) << command.toStdString();
+    }
+    delete TableDesignerWindow::designer();
+}
+
 TEST_F(TableDesignerDatabaseTest, TreeCommandsShowTheDesignerAndPassOtherNamesOn)
 {
     TADOConnection connection;
