@@ -88,6 +88,22 @@ QString wizardScript(TADOConnection &connection, const QStringList &tables, cons
     return wizard.SQLMemo->toPlainText();
 }
 
+// Makes the schema in the source database, and the wizard's script of it in the target; the script.
+QString roundTrip(const QString &sourceString, const QString &targetString, const QStringList &schema,
+                  const QStringList &tables, const QStringList &views)
+{
+    TADOConnection source;
+    source.setConnectionString(sourceString);
+    source.open();
+    run(source, schema);
+    const QString script = wizardScript(source, tables, views);
+    TADOConnection target;
+    target.setConnectionString(targetString);
+    target.open();
+    runScript(target, script);
+    return script;
+}
+
 const QStringList sqliteSchema{
     "create table \"Cust omers\" (id integer primary key autoincrement, name text not null default 'anon', "
     "code varchar(10) constraint uq_code unique, credit numeric(10,2) default 0 check (credit >= 0), "
@@ -106,20 +122,11 @@ const QStringList sqliteSchema{
 TEST(DdlRoundTrip, SqliteSchemaComesBackTheSame)
 {
     TempDir dir;
-    TADOConnection source;
-    source.setConnectionString(TestDatabases::sqliteOdbcString(dir.file("source.db")));
-    source.open();
-    run(source, sqliteSchema);
-    TADOConnection target;
-    target.setConnectionString(TestDatabases::sqliteOdbcString(dir.file("target.db")));
-    target.open();
-
-    const QString script = wizardScript(source, {"orders", "Cust omers"}, {"big_customers", "big_orders"});
+    const QString script = roundTrip(TestDatabases::sqliteOdbcString(dir.file("source.db")),
+                                     TestDatabases::sqliteOdbcString(dir.file("target.db")), sqliteSchema,
+                                     {"orders", "Cust omers"}, {"big_customers", "big_orders"});
     EXPECT_LT(script.indexOf("\"Cust omers\" ("), script.indexOf("TABLE orders")) << script.toStdString();
     EXPECT_LT(script.indexOf("VIEW big_orders"), script.indexOf("VIEW big_customers")) << script.toStdString();
-    runScript(target, script);
-    source.close();
-    target.close();
 
     // Read by SQLite's own shell: every object with the statement that makes it.
     const QString catalogue = "select type, name, tbl_name, sql from sqlite_master order by type, name";
@@ -157,18 +164,9 @@ TEST(DdlRoundTrip, PostgresSchemaComesBackTheSame)
     for (const QString &database : {from.database, to.database})
         run(admin, {"drop database if exists " + database, "create database " + database});
 
-    QString script;
-    {
-        TADOConnection source;
-        source.setConnectionString(TestDatabases::postgresOdbcString(from));
-        source.open();
-        run(source, postgresSchema);
-        script = wizardScript(source, {"orders", "Ordered", "Cust omers"}, {"big_customers", "big_orders"});
-        TADOConnection target;
-        target.setConnectionString(TestDatabases::postgresOdbcString(to));
-        target.open();
-        runScript(target, script);
-    }
+    const QString script =
+        roundTrip(TestDatabases::postgresOdbcString(from), TestDatabases::postgresOdbcString(to), postgresSchema,
+                  {"orders", "Ordered", "Cust omers"}, {"big_customers", "big_orders"});
     EXPECT_LT(script.indexOf("\"Cust omers\" ("), script.indexOf("public.orders (")) << script.toStdString();
 
     // Read by PostgreSQL's own dump: the whole catalogue of each database as statements.
@@ -215,18 +213,11 @@ TEST(DdlRoundTrip, MariadbSchemaComesBackTheSame)
     admin.open();
     for (const QString &database : {from.database, to.database})
         run(admin, {"drop database if exists " + database, "create database " + database});
-    QString script;
+    const QString script = roundTrip(TestDatabases::mariadbOdbcString(from), TestDatabases::mariadbOdbcString(to),
+                                     mariadbSchema, {"orders", "Cust omers"}, {"big_orders"});
     {
         TADOConnection source;
         source.setConnectionString(TestDatabases::mariadbOdbcString(from));
-        source.open();
-        run(source, mariadbSchema);
-        script = wizardScript(source, {"orders", "Cust omers"}, {"big_orders"});
-        TADOConnection target;
-        target.setConnectionString(TestDatabases::mariadbOdbcString(to));
-        target.open();
-        runScript(target, script);
-
         // The one-table script of the tree's DDL command keeps values and sizes as well.
         TADOQuery query;
         query.setConnection(&source);
