@@ -4,7 +4,8 @@
 
 #include <stdexcept>
 
-// A connection name, connection file or stored connection that cannot be used; the message is for the user.
+// A connection name, connection file, stored connection or object of a connection that cannot be used; the message
+// is for the user.
 class ConnectionError : public std::runtime_error
 {
 public:

@@ -24,9 +24,10 @@ ConnectionPrompts standardDialogs()
             value = answer;
         return ok;
     };
+    // The question is whether to delete: Enter alone must not.
     prompts.confirm = [](const QString &question) {
         return QMessageBox::question(dialogParent(), QApplication::applicationDisplayName(), question,
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
     prompts.message = [](const QString &caption, const QString &text) {
         QMessageBox::information(dialogParent(), caption, text);

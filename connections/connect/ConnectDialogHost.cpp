@@ -22,6 +22,10 @@ ConnectDialogHost defaults()
     host.message = [](const QString &text) {
         QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), text);
     };
+    host.confirm = [](const QString &question) {
+        return QMessageBox::question(QApplication::activeWindow(), QApplication::applicationDisplayName(), question,
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    };
     host.askText = [](const QString &title, const QString &prompt, QString &value) {
         bool ok = false;
         const QString answer =

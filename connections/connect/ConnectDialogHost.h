@@ -12,6 +12,8 @@ struct ConnectDialogHost
 {
     // An information box ("Success!").
     std::function<void(const QString &text)> message;
+    // A Yes/No question; No is the default answer.
+    std::function<bool(const QString &question)> confirm;
     // A one-line question; false when cancelled.
     std::function<bool(const QString &title, const QString &prompt, QString &value)> askText;
     // The file chosen in an open dialog; empty when cancelled.

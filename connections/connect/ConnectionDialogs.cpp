@@ -53,7 +53,7 @@ void ShowCreateConnection()
 
 void ShowCreateConnection(const QString &name)
 {
-    TConnectData::instance().SetConnectionName(name);
+    TConnectData::instance().NewConnection(name);
     ShowCreateConnection();
 }
 

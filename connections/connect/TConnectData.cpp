@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -63,6 +64,39 @@ QString fieldsKey(const QString &name)
 // Which kind of login box the pop-up menu was opened on: 1 counts as the password box.
 const char *const tagProperty = "tag";
 
+const QString PasswordMask = QStringLiteral("***");
+
+// Where the value of the password attribute of a connection string starts, and its length with any quotes;
+// start -1 when there is none.
+std::pair<qsizetype, qsizetype> passwordValue(const QString &text)
+{
+    static const QRegularExpression key(QStringLiteral("(^|;)\\s*(Password|PWD)\\s*="),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = key.match(text);
+    if (!match.hasMatch())
+        return {-1, 0};
+    qsizetype start = match.capturedEnd();
+    while (start < text.size() && text[start] == u' ')
+        ++start;
+    qsizetype end = start;
+    if (end < text.size() && (text[end] == u'"' || text[end] == u'\'' || text[end] == u'{')) {
+        const QChar close = text[end] == u'{' ? QChar(u'}') : text[end];
+        for (++end; end < text.size(); ++end) {
+            if (text[end] == close) {
+                if (end + 1 < text.size() && text[end + 1] == close) {
+                    ++end;
+                    continue;
+                }
+                ++end;
+                break;
+            }
+        }
+    }
+    while (end < text.size() && text[end] != u';')
+        ++end;
+    return {start, end - start};
+}
+
 } // namespace
 
 TConnectData::TConnectData(QWidget *parent)
@@ -71,10 +105,12 @@ TConnectData::TConnectData(QWidget *parent)
 {
     setObjectName(QStringLiteral("ConnectData"));
     setWindowTitle(translated("Connection"));
+    resize(860, 560);
 
     ControlTree = new QTreeWidget(this);
     ControlTree->setObjectName(QStringLiteral("ControlTree"));
     ControlTree->setHeaderHidden(true);
+    ControlTree->setMinimumWidth(130);
     ControlTree->setMaximumWidth(160);
     auto *root = new QTreeWidgetItem(ControlTree, {translated("Properties")});
     for (const char *page : {"General", "Details", "Tools"})
@@ -163,6 +199,11 @@ QWidget *TConnectData::createGeneralPage()
 
     ORAPROVIDER = new QComboBox(page);
     ORAPROVIDER->setObjectName(QStringLiteral("ORAPROVIDER"));
+    // Provider texts are long ("PostgreSQL ODBC driver (Unicode version) (PostgreSQL Unicode)"): the box keeps
+    // room for them beside its buttons.
+    ORAPROVIDER->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ORAPROVIDER->setMinimumContentsLength(40);
+    ORAPROVIDER->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QPushButton *filter = button("Filter", nullptr, page);
     filter->setObjectName(QStringLiteral("FilterButton"));
     ShowCSButton = button("Hide/Show connection string", nullptr, page);
@@ -355,6 +396,44 @@ void TConnectData::SetConnectionName(const QString &Name)
     ConnectName = Name;
 }
 
+void TConnectData::NewConnection(const QString &name)
+{
+    SetConnectionName(name);
+    for (QLineEdit *box : {OraUser, OraPwd, InitCatalog})
+        box->clear();
+    OraDB->setEditText(QString());
+    ORAPROVIDER->setCurrentIndex(-1);
+    Auth->button(0)->setChecked(true);
+    CustomString->setChecked(false);
+    showConnectionString(QString());
+    CS.clear();
+    ProviderCS->setVisible(false);
+    ShowCSButton->setVisible(true);
+    Desc->clear();
+    for (QLabel *stamp : {created, modifed, accessed})
+        stamp->clear();
+    ReloadSchemaList();
+    SchemaSelector->setCurrentIndex(-1);
+    updateLoginBoxes();
+}
+
+void TConnectData::showConnectionString(const QString &text)
+{
+    const auto [start, length] = passwordValue(text);
+    m_hiddenPassword = start < 0 ? QString() : text.mid(start, length);
+    ProviderCS->setPlainText(start < 0 || length == 0 ? text : QString(text).replace(start, length, PasswordMask));
+}
+
+QString TConnectData::connectionStringText() const
+{
+    const QString text = ProviderCS->toPlainText();
+    const auto [start, length] = passwordValue(text);
+    // Only the mask stands for the password kept aside; a password typed into the line is taken as typed.
+    if (start < 0 || text.mid(start, length).trimmed() != PasswordMask)
+        return text;
+    return QString(text).replace(start, length, m_hiddenPassword);
+}
+
 void TConnectData::LoadConnection(const QString &name)
 {
     const QString now = ConnectionTimeStamp(QDateTime::currentDateTime());
@@ -370,7 +449,7 @@ void TConnectData::LoadConnection(const QString &name)
 
     if (QAbstractButton *radio = Auth->button(info.Wa))
         radio->setChecked(true);
-    ProviderCS->setPlainText(info.Udl);
+    showConnectionString(info.Udl);
     Desc->setPlainText(
         RegReadString(QStringLiteral("description"), name + QStringLiteral(" connection"), fieldsKey(name)));
     accessed->setText(RegReadString(QStringLiteral("accessed"), now, fieldsKey(name)));
@@ -398,7 +477,7 @@ void TConnectData::BuildConnectionString()
 {
     QString s;
     if (CustomString->isChecked()) {
-        s = ProviderCS->toPlainText();
+        s = connectionStringText();
     } else {
         if (ORAPROVIDER->currentIndex() < 0)
             return;
@@ -406,7 +485,7 @@ void TConnectData::BuildConnectionString()
         if (!progId.isEmpty() && !OraDB->currentText().isEmpty()) {
             s = FormatConnectionString(OraUser->text(), OraPwd->text(), OraDB->currentText(), progId, Auth->checkedId(),
                                        InitCatalog->text());
-            ProviderCS->setPlainText(s);
+            showConnectionString(s);
         }
     }
     CS = s;
@@ -433,7 +512,7 @@ void TConnectData::SaveExecute()
     SaveConnection(ConnectName, OraDB->currentText(), OraUser->text(), OraPwd->text(),
                    ORAPROVIDER->currentIndex() >= 0 ? ORAPROVIDER->currentText() : QString(), Auth->checkedId(),
                    SchemaSelector->currentText(), InitCatalog->text(), CustomString->isChecked(),
-                   ProviderCS->toPlainText(), Desc->toPlainText());
+                   connectionStringText(), Desc->toPlainText());
     modifed->setText(RegReadString(QStringLiteral("modifed"), modifed->text(), fieldsKey(ConnectName)));
 }
 
@@ -581,7 +660,8 @@ void TConnectData::showEvent(QShowEvent *event)
 void TConnectData::done(int result)
 {
     SlotGuard::run([this] {
-        if (ConnectName.isEmpty())
+        // A connection never saved is not stored by closing the dialog.
+        if (ConnectName.isEmpty() || FindConnection(ConnectName).isEmpty())
             return;
         const QString now = ConnectionTimeStamp(QDateTime::currentDateTime());
         const QString key = fieldsKey(ConnectName);

@@ -17,8 +17,7 @@ class TGradient;
 class TPlugForm;
 
 // The "Connection" dialog: edits every field of one stored connection, tests it and connects it. One instance
-// serves the program; its fields keep their values between showings, so a new connection starts from the one
-// shown last.
+// serves the program; a new connection starts with empty fields, and nothing is stored until it is saved.
 class TConnectData : public QDialog
 {
     Q_OBJECT
@@ -30,6 +29,8 @@ public:
     static TConnectData &instance();
 
     void SetConnectionName(const QString &Name);
+    // Empty fields for a connection not stored yet.
+    void NewConnection(const QString &name);
     // Fills the fields from the store (the key is created when missing), as the dialog shows a connection.
     void LoadConnection(const QString &name);
     // Selects the provider item equal to Prv, else the first containing it; the selection stays otherwise.
@@ -88,9 +89,15 @@ private:
     QWidget *createDetailsPage();
     QWidget *createToolsPage();
     void updateLoginBoxes();
+    // The connection string line: the password shown as in the password box, the real one kept in CS.
+    void showConnectionString(const QString &text);
+    // The line's text with the masked password put back.
+    QString connectionStringText() const;
     void pickSchemaForProvider();
     void selectSchema(const QString &name);
 
     TADOConnection *m_connection = nullptr;
     QLineEdit *m_loginMenuBox = nullptr;
+    // The password value that the connection string line shows masked, as it stands in the string.
+    QString m_hiddenPassword;
 };

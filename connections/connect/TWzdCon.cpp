@@ -1,8 +1,10 @@
 #include "connections/connect/TWzdCon.h"
 
 #include "connections/ConnectionStore.h"
+#include "connections/ConnectionStrings.h"
 #include "connections/ProviderList.h"
 #include "connections/connect/ConnectDialogHost.h"
+#include "connections/connect/ProviderSchema.h"
 #include "connections/connect/WizardPages.h"
 #include "connections/discovery/DataSourceFillers.h"
 #include "connections/schema/SchemaFile.h"
@@ -10,14 +12,17 @@
 #include "foundation/settings/Cfg.h"
 #include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
+#include "platform/ado/OdbcDriverFamily.h"
 #include "shell/SlotGuard.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -60,6 +65,7 @@ TWzdCon::TWzdCon(QWidget *parent)
 {
     setObjectName(QStringLiteral("WzdCon"));
     setWindowTitle(translated("Connection Wizard"));
+    resize(640, 440);
 
     Info = new TGradient(this);
     Info->setObjectName(QStringLiteral("Info"));
@@ -113,26 +119,43 @@ TWzdCon::TWzdCon(QWidget *parent)
 
     // 2: data source.
     auto *sourcePage = new QWidget(Pages);
-    OraDB = new QComboBox(sourcePage);
+    FilePanel = new QWidget(sourcePage);
+    OraDB = new QComboBox(FilePanel);
     OraDB->setObjectName(QStringLiteral("OraDB"));
     OraDB->setEditable(true);
-    OraDB->setEditText(QStringLiteral("dbname"));
-    auto *selectFile = new QPushButton(translated("Select file"), sourcePage);
+    auto *selectFile = new QPushButton(translated("Select file"), FilePanel);
     selectFile->setObjectName(QStringLiteral("SelectFile"));
-    auto *sourceLayout = new QVBoxLayout(sourcePage);
-    sourceLayout->addWidget(new QLabel(translated(" Database name or database file"), sourcePage));
+    auto *fileLayout = new QVBoxLayout(FilePanel);
+    fileLayout->setContentsMargins(0, 0, 0, 0);
+    fileLayout->addWidget(new QLabel(translated(" Database name or database file"), FilePanel));
     auto *sourceRow = new QHBoxLayout;
     sourceRow->addWidget(OraDB, 1);
     sourceRow->addWidget(selectFile);
-    sourceLayout->addLayout(sourceRow);
+    fileLayout->addLayout(sourceRow);
+    ServerPanel = new QWidget(sourcePage);
+    Server = new QLineEdit(QStringLiteral("localhost"), ServerPanel);
+    Server->setObjectName(QStringLiteral("Server"));
+    Port = new QLineEdit(ServerPanel);
+    Port->setObjectName(QStringLiteral("Port"));
+    Port->setValidator(new QIntValidator(1, 65535, Port));
+    Database = new QLineEdit(ServerPanel);
+    Database->setObjectName(QStringLiteral("Database"));
+    auto *serverLayout = new QFormLayout(ServerPanel);
+    serverLayout->setContentsMargins(0, 0, 0, 0);
+    serverLayout->addRow(translated("Server :"), Server);
+    serverLayout->addRow(translated("Port :"), Port);
+    serverLayout->addRow(translated("Database :"), Database);
+    auto *sourceLayout = new QVBoxLayout(sourcePage);
+    sourceLayout->addWidget(FilePanel);
+    sourceLayout->addWidget(ServerPanel);
     sourceLayout->addStretch();
     Pages->addWidget(sourcePage);
 
-    // 3: authentication.
+    // 3: authentication; no credentials are proposed.
     auto *authPage = new QWidget(Pages);
-    OraUser = new QLineEdit(QStringLiteral("sysdba"), authPage);
+    OraUser = new QLineEdit(authPage);
     OraUser->setObjectName(QStringLiteral("OraUser"));
-    OraPwd = new QLineEdit(Cfg::GetString(DefaultPasswordSetting, DefaultPassword), authPage);
+    OraPwd = new QLineEdit(Cfg::GetString(DefaultPasswordSetting, QString()), authPage);
     OraPwd->setObjectName(QStringLiteral("OraPwd"));
     OraPwd->setEchoMode(QLineEdit::Password);
     auto *authBox = new QGroupBox(translated(" Authentication "), authPage);
@@ -256,6 +279,18 @@ void TWzdCon::NextExecute()
     }
     if (next == 2 && choice() == WizardPages::OdbcSources && PROLIST->currentItem())
         OraDB->setEditText(PROLIST->currentItem()->text(0));
+    if (next == 2)
+        providerChosen();
+    if (next == WizardPages::LastPage) {
+        // The schema of the provider (of the data source's driver for a DSN), else the one shown stays.
+        const QString text = choice() == WizardPages::CustomString ? CSText->toPlainText()
+                             : PROLIST->currentItem()
+                                 ? PROLIST->currentItem()->text(0) + u' ' + PROLIST->currentItem()->text(1)
+                                 : QString();
+        const int index = SchemaSelector->findText(SchemaForProvider(text), Qt::MatchFixedString);
+        if (index >= 0)
+            SchemaSelector->setCurrentIndex(index);
+    }
     showPage(next);
     if (next == 1 && choice() != WizardPages::CustomString) {
         UpdateListExecute();
@@ -275,6 +310,36 @@ void TWzdCon::UpdateListExecute()
         FillDsnListView(PROLIST, Filter->currentText());
     else
         FillProviderListView(PROLIST, Filter->currentText());
+    // Whole provider names: they are what the user picks by.
+    PROLIST->resizeColumnToContents(0);
+}
+
+QString TWzdCon::provider() const
+{
+    if (choice() == WizardPages::OdbcSources)
+        return OdbcDataSourceProvider;
+    return PROLIST->currentItem() ? PROLIST->currentItem()->text(0) : QString();
+}
+
+bool TWzdCon::serverProvider() const
+{
+    if (choice() != WizardPages::InstalledProviders || provider().isEmpty())
+        return false;
+    const OdbcDriverFamily &family = OdbcDriverFamily::forDriver(ExtractProviderId(provider()));
+    return !family.fileDatabase && family.kind != OdbcDriverFamily::Kind::Generic;
+}
+
+void TWzdCon::providerChosen()
+{
+    const bool server = serverProvider();
+    FilePanel->setVisible(!server);
+    ServerPanel->setVisible(server);
+    if (!server)
+        return;
+    const OdbcDriverFamily::Kind kind = OdbcDriverFamily::forDriver(ExtractProviderId(provider())).kind;
+    Port->setText(kind == OdbcDriverFamily::Kind::PostgreSQL ? QStringLiteral("5432")
+                  : kind == OdbcDriverFamily::Kind::MySQL    ? QStringLiteral("3306")
+                                                             : QString());
 }
 
 void TWzdCon::SelectFileExecute()
@@ -296,14 +361,21 @@ void TWzdCon::createConnection()
 {
     const QString name = ConnectName->text();
     const QString schema = SchemaSelector->currentText();
+    const QString stored = FindConnection(name);
+    if (!stored.isEmpty() &&
+        !ConnectDialogHost::instance().confirm(translated("The connection \"%1\" exists. Replace it?").arg(stored)))
+        return;
     if (choice() == WizardPages::CustomString) {
         SaveCustomConnection(name, CSText->toPlainText(), schema);
+    } else if (serverProvider()) {
+        const QString port = Port->text().trimmed();
+        const QString host = Server->text().trimmed();
+        SaveConnection(name, port.isEmpty() ? host : host + u':' + port, OraUser->text(), OraPwd->text(), provider(),
+                       Auth->checkedId(), schema, Database->text().trimmed(), false, QString(), QString());
     } else {
         // A data source chosen from the ODBC list is opened through the data-source provider.
-        const QString selected = PROLIST->currentItem() ? PROLIST->currentItem()->text(0) : QString();
-        const QString provider = choice() == WizardPages::OdbcSources ? OdbcDataSourceProvider : selected;
-        SaveConnection(name, OraDB->currentText(), OraUser->text(), OraPwd->text(), provider, Auth->checkedId(), schema,
-                       QString(), false, QString(), QString());
+        SaveConnection(name, OraDB->currentText(), OraUser->text(), OraPwd->text(), provider(), Auth->checkedId(),
+                       schema, QString(), false, QString(), QString());
     }
     m_created = true;
     accept();

@@ -23,8 +23,8 @@ public:
 
     static TWzdCon &instance();
 
+    // A password the user chose to have proposed; none by default.
     static inline const QString DefaultPasswordSetting = QStringLiteral("WizardDefaultPassword");
-    static inline const QString DefaultPassword = QStringLiteral("plumbvine");
 
     // Replaces the items by the schema files of the schemas folder, as the file system lists them.
     static void FillSchemaList(QComboBox *SSCombo);
@@ -49,7 +49,13 @@ public:
     QWidget *ProviderPanel = nullptr;
     QWidget *StringPanel = nullptr;
     QPlainTextEdit *CSText = nullptr;
+    // The data source page: a file or data-source name, or for server drivers the server, port and database.
+    QWidget *FilePanel = nullptr;
     QComboBox *OraDB = nullptr;
+    QWidget *ServerPanel = nullptr;
+    QLineEdit *Server = nullptr;
+    QLineEdit *Port = nullptr;
+    QLineEdit *Database = nullptr;
     QLineEdit *OraUser = nullptr;
     QLineEdit *OraPwd = nullptr;
     QButtonGroup *Auth = nullptr;
@@ -65,6 +71,12 @@ protected:
 private:
     void showPage(int index);
     void createConnection();
+    // The provider picked on page 1 ("SQLite3", "PostgreSQL Unicode"); the data-source provider for a DSN.
+    QString provider() const;
+    // True when the provider reaches a server rather than a file or a data source.
+    bool serverProvider() const;
+    // Fits the data source page and the schema proposal to the provider picked.
+    void providerChosen();
 
     bool m_created = false;
 };

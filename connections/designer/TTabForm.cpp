@@ -1,7 +1,9 @@
 #include "connections/designer/TTabForm.h"
 
+#include "connections/ConnectionError.h"
 #include "connections/designer/SqlPreviewHighlighter.h"
 #include "connections/designer/TDForm.h"
+#include "connections/keys/TableColumns.h"
 #include "connections/tree/TConnectCenter.h"
 #include "foundation/settings/Cfg.h"
 #include "foundation/text/Translation.h"
@@ -296,15 +298,8 @@ bool TTabForm::ask(const QString &question, const QString &caption)
 
 TableDesign::Quoting TTabForm::quoting() const
 {
-    if (!Design.IsCreate)
-        return TableDesign::Quoting::of(Selected);
     // A new table is written for the connection the script is likely to run on.
-    TADOConnection *current = FormFactory::GetConnection();
-    if (!current || !current->connected()) {
-        const auto &pane = FormFactory::host().paneConnection;
-        current = pane ? pane() : nullptr;
-    }
-    return TableDesign::Quoting::of(current);
+    return Design.IsCreate ? SqlNames::current() : SqlNames::of(Selected);
 }
 
 void TTabForm::setCreateMode()
@@ -334,23 +329,35 @@ void TTabForm::showEvent(QShowEvent *event)
 
 void TTabForm::AlterTable(const QString &TableName)
 {
+    if (TableName.trimmed().isEmpty())
+        throw ConnectionError(translated("No table is selected."));
     Selected->close();
     Selected->setConnectionString(FormFactory::GetCString());
     Selected->open();
-    qry->close();
-    // Only the columns are wanted: no row is fetched, however large the table.
-    qry->setSql(QStringLiteral("select * from ") + Selected->quoteIdentifier(TableName) + QStringLiteral(" where 1=0"));
-    qry->open();
     QList<TableDesign::LoadedColumn> columns;
-    for (int i = 0; i < qry->fieldCount(); ++i) {
-        const TField *field = qry->fields(i);
-        columns.append(
-            {field->fieldName(), host().typeName ? host().typeName(field->dataType()) : QString(), field->size()});
+    for (const TableColumns::Column &column : TableColumns::read(*Selected, TableName))
+        columns.append({column.name, column.type, 0, QString(), column.defaultText, !column.nullable, column.comment});
+    if (columns.isEmpty()) {
+        // A driver without a catalogue of its own: the columns of an empty result, no row fetched.
+        qry->close();
+        qry->setSql(QStringLiteral("select * from ") + Selected->quoteIdentifier(TableName) +
+                    QStringLiteral(" where 1=0"));
+        qry->open();
+        for (int i = 0; i < qry->fieldCount(); ++i) {
+            const TField *field = qry->fields(i);
+            columns.append(
+                {field->fieldName(), host().typeName ? host().typeName(field->dataType()) : QString(), field->size()});
+        }
+        qry->close();
     }
-    Design.loadTable(TableName, columns);
+    Design.loadTable(TableName, columns, TableColumns::tableComment(*Selected, TableName));
     {
         const QSignalBlocker blocker(TBLName);
         TBLName->setText(TableName);
+    }
+    {
+        const QSignalBlocker blocker(Comment);
+        Comment->setText(Design.Comment);
     }
     renderGrid();
     applyMode();
@@ -364,7 +371,9 @@ QString TTabForm::BuildScript()
 
 void TTabForm::refreshPreview()
 {
-    Preview->setPlainText(BuildScript());
+    const QString script = BuildScript();
+    const QString refusal = Design.refusal();
+    Preview->setPlainText(refusal.isEmpty() ? script : QStringLiteral("-- ") + refusal);
     Preview->document()->setModified(false);
 }
 
@@ -380,6 +389,10 @@ void TTabForm::commitEditor()
 void TTabForm::GenerateClick()
 {
     commitEditor();
+    Design.quoting = quoting();
+    // Nothing is handed on that the server would carry out only in part.
+    if (const QString refusal = Design.refusal(); !refusal.isEmpty())
+        throw ConnectionError(refusal);
     const QString script = Preview->document()->isModified() ? Preview->toPlainText() : BuildScript();
     SQLScript = script;
     FormFactory::SQLUpdate(TConnectCenter::PrepareScript(script), QString(), false);

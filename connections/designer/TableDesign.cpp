@@ -6,52 +6,49 @@
 #include "platform/ado/SqlLiteral.h"
 #include "platform/ado/TADOConnection.h"
 
+#include <QRegularExpression>
+
 namespace {
 
+using Kind = OdbcDriverFamily::Kind;
+
 const QString crlf = QStringLiteral("\r\n");
+// Where each row keeps the name it was loaded as, after the visible cells.
+constexpr int OriginColumn = TableDesign::ColumnCount;
 
 QStringList emptyRow()
 {
     QStringList row;
-    for (int i = 0; i < TableDesign::ColumnCount; ++i)
+    for (int i = 0; i <= OriginColumn; ++i)
         row.append(QString());
     return row;
 }
 
+// "VARCHAR(20)" as type and sizes; a declaration that goes on after its sizes ("int(10) unsigned",
+// "timestamp(6) without time zone") stays whole.
+std::pair<QString, QString> splitDeclaredType(const QString &declared)
+{
+    const QString text = declared.trimmed();
+    const qsizetype open = text.indexOf(QLatin1Char('('));
+    if (open <= 0 || !text.endsWith(QLatin1Char(')')))
+        return {text, QString()};
+    return {text.left(open).trimmed(), text.mid(open + 1, text.size() - open - 2).trimmed()};
+}
+
+bool isDefaultExpression(const QString &text)
+{
+    static const QRegularExpression call(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*\\s*\\(.*\\)$"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QStringList words{
+        "NULL",      "TRUE",           "FALSE",        "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP",
+        "LOCALTIME", "LOCALTIMESTAMP", "CURRENT_USER", "SESSION_USER"};
+    const QString t = text.trimmed();
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?([eE][+-]?[0-9]+)?$"));
+    return number.match(t).hasMatch() || t.startsWith(QLatin1Char('\'')) || t.contains(QLatin1String("::")) ||
+           call.match(t).hasMatch() || words.contains(t.toUpper());
+}
+
 } // namespace
-
-TableDesign::Quoting TableDesign::Quoting::of(const TADOConnection *connection)
-{
-    Quoting quoting;
-    if (connection && connection->connected()) {
-        quoting.name = [connection](const QString &name) { return connection->quoteIdentifier(name); };
-        quoting.quote = connection->identifierQuote();
-        quoting.backslashEscapes = connection->driverFamily().backslashEscapes;
-    }
-    return quoting;
-}
-
-QString TableDesign::Quoting::quoteName(const QString &text) const
-{
-    if (name)
-        return name(text);
-    return SqlIdentifier::quote(text, quote, SqlIdentifier::Folding::None);
-}
-
-QString TableDesign::Quoting::quotePart(const QString &text) const
-{
-    if (quote.trimmed().isEmpty())
-        return text;
-    // Such names always need quotes; without these characters the part reads as a whole name anyway.
-    if (text.contains(quote) || text.contains(QLatin1Char('.')))
-        return quote + QString(text).replace(quote, quote + quote) + quote;
-    return quoteName(text);
-}
-
-QString TableDesign::Quoting::literal(const QString &text) const
-{
-    return SqlLiteral::text(text, backslashEscapes);
-}
 
 const QStringList &TableDesign::headerTexts()
 {
@@ -107,7 +104,7 @@ void TableDesign::setSelIndex(int row)
 
 void TableDesign::Reset()
 {
-    TableGrid = {headerTexts(), emptyRow()};
+    TableGrid = {headerTexts() + QStringList{QString()}, emptyRow()};
     SelIndex = 1;
 }
 
@@ -168,7 +165,7 @@ QStringList TableDesign::templateOf(int row) const
     return fields;
 }
 
-void TableDesign::loadTable(const QString &tableName, const QList<LoadedColumn> &columns)
+void TableDesign::loadTable(const QString &tableName, const QList<LoadedColumn> &columns, const QString &comment)
 {
     Reset();
     IsCreate = false;
@@ -177,13 +174,29 @@ void TableDesign::loadTable(const QString &tableName, const QList<LoadedColumn> 
         if (i > 0)
             AddItem();
         const int row = i + 1;
-        setCell(row, NameColumn, columns[i].name);
-        setCell(row, TypeColumn, columns[i].typeName);
-        if (columns[i].size != 0)
-            setCell(row, LengthColumn, QString::number(columns[i].size));
+        const LoadedColumn &column = columns[i];
+        auto [type, length] = splitDeclaredType(column.typeName);
+        if (!column.length.isEmpty())
+            length = column.length;
+        else if (length.isEmpty() && column.size != 0)
+            length = QString::number(column.size);
+        setCell(row, NameColumn, column.name);
+        setCell(row, TypeColumn, type);
+        setCell(row, LengthColumn, length);
+        setCell(row, DefaultColumn, column.defaultText);
+        setCell(row, NotNullColumn, column.notNull ? QStringLiteral("x") : QString());
+        setCell(row, CommentColumn, column.comment);
+        TableGrid[row][OriginColumn] = column.name;
     }
     AlterName = tableName;
+    Comment = comment;
+    AlterComment = comment;
     CompareGrid = TableGrid;
+}
+
+QString TableDesign::originOf(int row) const
+{
+    return row >= 1 && row < rowCount() ? TableGrid[row][OriginColumn] : QString();
 }
 
 QString TableDesign::BuildScript() const
@@ -191,11 +204,38 @@ QString TableDesign::BuildScript() const
     return IsCreate ? BuildCreateTableScript() : BuildAlterTableScript();
 }
 
+QString TableDesign::defaultPart(int row) const
+{
+    const QString text = cell(row, DefaultColumn);
+    if (isBlank(text))
+        return QString();
+    return isDefaultExpression(text) ? text.trimmed() : quoting.literal(text);
+}
+
+QString TableDesign::definition(int row) const
+{
+    QString text = quoting.part(cell(row, NameColumn)) + QLatin1Char(' ') + cell(row, TypeColumn) + lengthPart(row);
+    if (!isBlank(cell(row, NotNullColumn)))
+        text += QStringLiteral(" NOT NULL");
+    if (!defaultPart(row).isEmpty())
+        text += QStringLiteral(" DEFAULT ") + defaultPart(row);
+    if (quoting.kind == Kind::MySQL && !cell(row, CommentColumn).isEmpty())
+        text += QStringLiteral(" COMMENT ") + quoting.literal(cell(row, CommentColumn));
+    return text;
+}
+
+QString TableDesign::comment(const QString &table, int row) const
+{
+    return QStringLiteral("COMMENT ON COLUMN ") + table + QLatin1Char('.') + quoting.part(cell(row, NameColumn)) +
+           QStringLiteral(" IS ") + quoting.literal(cell(row, CommentColumn)) + QLatin1Char(';');
+}
+
 QString TableDesign::BuildCreateTableScript() const
 {
     if (isBlank(TableName))
         return QString();
-    const QString table = quoting.quoteName(TableName);
+    const QString table = quoting.name(TableName);
+    const bool mysql = quoting.kind == Kind::MySQL;
     QString script = QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (");
     QStringList uniques;
     QStringList keys;
@@ -206,19 +246,9 @@ QString TableDesign::BuildCreateTableScript() const
         // A row without a name would leave a stray comma or an empty key in the statement.
         if (isBlank(cell(row, NameColumn)))
             continue;
-        const QString name = quoting.quotePart(cell(row, NameColumn));
-        const QString length = cell(row, LengthColumn);
-        const QString defaultText = cell(row, DefaultColumn);
-        QString defaultPart;
-        if (!isBlank(defaultText)) {
-            const bool number = StrUtils::IsIntegerText(defaultText.trimmed());
-            defaultPart = QStringLiteral(" DEFAULT ") + (number ? defaultText : quoting.literal(defaultText));
-        }
-        script += (first ? QString() : QStringLiteral(",")) + QLatin1Char(' ') + crlf + name + QLatin1Char(' ') +
-                  cell(row, TypeColumn) +
-                  (isBlank(length) ? QString() : QStringLiteral("(") + length + QStringLiteral(")")) +
-                  (isBlank(cell(row, NotNullColumn)) ? QString() : QStringLiteral(" NOT NULL ")) + defaultPart +
-                  QLatin1Char(' ');
+        const QString name = quoting.part(cell(row, NameColumn));
+        script +=
+            (first ? QString() : QStringLiteral(",")) + QLatin1Char(' ') + crlf + definition(row) + QLatin1Char(' ');
         first = false;
         if (!isBlank(cell(row, UniqueColumn)))
             uniques.append(cell(row, UniqueColumn));
@@ -226,10 +256,12 @@ QString TableDesign::BuildCreateTableScript() const
             keys.append(name);
         if (!isBlank(cell(row, CheckColumn)))
             checks.append(cell(row, CheckColumn));
+        // MySQL keeps comments in the definition; SQLite keeps none.
+        if (mysql || quoting.kind == Kind::SQLite)
+            continue;
         comments += crlf;
         if (!isBlank(cell(row, CommentColumn)))
-            comments += QStringLiteral("COMMENT ON COLUMN ") + table + QLatin1Char('.') + name +
-                        QStringLiteral(" IS ") + quoting.literal(cell(row, CommentColumn)) + QLatin1Char(';');
+            comments += comment(table, row);
     }
     if (!uniques.isEmpty())
         script += QStringLiteral(", UNIQUE (") + uniques.join(QLatin1Char(',')) + QLatin1Char(')');
@@ -238,8 +270,11 @@ QString TableDesign::BuildCreateTableScript() const
     // One constraint per expression: a comma-separated list inside one CHECK is no valid SQL.
     for (const QString &check : std::as_const(checks))
         script += QStringLiteral(", CHECK (") + check + QLatin1Char(')');
-    script += QStringLiteral(");") + crlf + comments;
-    if (!Comment.isEmpty())
+    script += QLatin1Char(')');
+    if (mysql && !Comment.isEmpty())
+        script += QStringLiteral(" COMMENT = ") + quoting.literal(Comment);
+    script += QLatin1Char(';') + crlf + comments;
+    if (!Comment.isEmpty() && !mysql && quoting.kind != Kind::SQLite)
         script += crlf + QStringLiteral("COMMENT ON TABLE %1 IS %2;").arg(table, quoting.literal(Comment));
     return script;
 }
@@ -247,7 +282,7 @@ QString TableDesign::BuildCreateTableScript() const
 QString TableDesign::lengthPart(int row) const
 {
     const QString length = cell(row, LengthColumn);
-    return length.isEmpty() ? QString() : QStringLiteral("(") + length + QStringLiteral(")");
+    return isBlank(length) ? QString() : QStringLiteral("(") + length.trimmed() + QStringLiteral(")");
 }
 
 QString TableDesign::notNullPart(int row) const
@@ -270,48 +305,116 @@ bool TableDesign::nameExists(const QList<QStringList> &grid, const QString &name
     return rowOfName(grid, name) >= 0;
 }
 
+bool TableDesign::changed(int row, int saved, int first, int last) const
+{
+    for (int column = first; column <= last; ++column) {
+        if (CompareGrid[saved][column].trimmed() != cell(row, column).trimmed())
+            return true;
+    }
+    return false;
+}
+
+QString TableDesign::refusal() const
+{
+    if (IsCreate || quoting.kind != Kind::SQLite)
+        return QString();
+    QStringList columns;
+    for (int row = 1; row < rowCount(); ++row) {
+        const int saved = rowOfName(CompareGrid, originOf(row));
+        if (!originOf(row).isEmpty() && saved >= 0 && changed(row, saved, TypeColumn, CheckColumn))
+            columns.append(cell(row, NameColumn));
+    }
+    if (columns.isEmpty())
+        return QString();
+    return QStringLiteral("SQLite cannot change the type, length, default, NOT NULL, UNIQUE or CHECK of an "
+                          "existing column (%1). Make a new table and copy the rows instead.")
+        .arg(columns.join(QStringLiteral(", ")));
+}
+
 QString TableDesign::BuildAlterTableScript() const
 {
-    const QString table = quoting.quoteName(TableName);
+    const QString table = quoting.name(TableName);
+    const QString alter = crlf + QStringLiteral("Alter table ") + table + QLatin1Char(' ');
     QString script;
-    if (AlterName != TableName)
-        script += QStringLiteral("Alter table ") + quoting.quoteName(AlterName) + QStringLiteral(" rename to ") +
-                  table + QLatin1Char(';');
-    const auto columnStatement = [&](const char *verb, int row) {
-        return crlf + QStringLiteral("Alter table ") + table + QLatin1Char(' ') + QLatin1String(verb) +
-               QLatin1Char(' ') + quoting.quotePart(cell(row, NameColumn)) + QLatin1Char(' ') + cell(row, TypeColumn) +
-               QLatin1Char(' ') + lengthPart(row) + QLatin1Char(' ') + notNullPart(row) + QLatin1Char(';');
-    };
+    if (AlterName != TableName) {
+        // The new name stays in the old owner: the servers take no owner after RENAME TO.
+        const QList<SqlIdentifier::Part> from = SqlIdentifier::split(AlterName, quoting.quote);
+        const QList<SqlIdentifier::Part> to = SqlIdentifier::split(TableName, quoting.quote);
+        const bool sameOwner = from.size() == to.size() && from.size() > 1 && from.first().text == to.first().text;
+        const QString target = sameOwner ? quoting.part(to.back().text) : table;
+        script += QStringLiteral("Alter table ") + quoting.name(AlterName) + QStringLiteral(" rename to ") + target +
+                  QLatin1Char(';');
+    }
     // Rows left without a name describe no column.
     const auto named = [this](int row) { return !isBlank(cell(row, NameColumn)); };
+    const auto savedRow = [this, &named](int row) {
+        return named(row) && !originOf(row).isEmpty() ? rowOfName(CompareGrid, originOf(row)) : -1;
+    };
 
+    // A column is followed by the name it was loaded as, so a new name is a rename that keeps its rows.
     for (int row = 1; row < rowCount(); ++row) {
-        if (named(row) && !nameExists(CompareGrid, cell(row, NameColumn)))
-            script += columnStatement("add column", row);
-    }
-    // A column is compared with its own saved row, wherever either now stands.
-    for (int row = 1; row < rowCount(); ++row) {
-        const int saved = named(row) ? rowOfName(CompareGrid, cell(row, NameColumn)) : -1;
-        if (saved < 0)
-            continue;
-        bool changed = false;
-        for (int column = TypeColumn; column <= UniqueColumn; ++column)
-            changed = changed || CompareGrid[saved][column] != cell(row, column);
-        if (changed)
-            script += columnStatement("modify column", row);
-    }
-    for (int row = 1; row < rowCount(); ++row) {
-        const int saved = named(row) ? rowOfName(CompareGrid, cell(row, NameColumn)) : -1;
-        if (saved >= 0 && CompareGrid[saved][CommentColumn] != cell(row, CommentColumn))
-            script += crlf + QStringLiteral("COMMENT ON COLUMN ") + table + QLatin1Char('.') +
-                      quoting.quotePart(cell(row, NameColumn)) + QStringLiteral(" IS ") +
-                      quoting.literal(cell(row, CommentColumn)) + QLatin1Char(';');
+        if (savedRow(row) >= 0 && cell(row, NameColumn) != originOf(row))
+            script += alter + QStringLiteral("rename column ") + quoting.part(originOf(row)) + QStringLiteral(" to ") +
+                      quoting.part(cell(row, NameColumn)) + QLatin1Char(';');
     }
     for (int saved = 1; saved < CompareGrid.size(); ++saved) {
         const QString name = CompareGrid[saved][NameColumn];
-        if (!isBlank(name) && !nameExists(TableGrid, name))
-            script += crlf + QStringLiteral("Alter table ") + table + QStringLiteral(" drop column ") +
-                      quoting.quotePart(name) + QLatin1Char(';');
+        bool kept = false;
+        for (int row = 1; row < rowCount() && !kept; ++row)
+            kept = savedRow(row) == saved;
+        if (!isBlank(name) && !kept)
+            script += alter + QStringLiteral("drop column ") + quoting.part(name) + QLatin1Char(';');
+    }
+    for (int row = 1; row < rowCount(); ++row) {
+        if (named(row) && savedRow(row) < 0) {
+            script += alter + QStringLiteral("add column ") + definition(row) + QLatin1Char(';');
+            // MySQL has the comment in the definition; SQLite keeps none.
+            if (!isBlank(cell(row, CommentColumn)) && quoting.kind != Kind::MySQL && quoting.kind != Kind::SQLite)
+                script += crlf + comment(table, row);
+        }
+    }
+    for (int row = 1; row < rowCount(); ++row) {
+        const int saved = savedRow(row);
+        if (saved < 0)
+            continue;
+        const QString column = quoting.part(cell(row, NameColumn));
+        if (quoting.kind == Kind::MySQL) {
+            // MODIFY replaces the whole definition: what is left out (default, comment) would be lost.
+            if (changed(row, saved, TypeColumn, NotNullColumn) || changed(row, saved, CommentColumn, CommentColumn))
+                script += alter + QStringLiteral("modify column ") + definition(row) + QLatin1Char(';');
+        } else if (quoting.kind != Kind::SQLite) {
+            if (changed(row, saved, TypeColumn, LengthColumn)) {
+                const QString type = cell(row, TypeColumn) + lengthPart(row);
+                script += alter + QStringLiteral("alter column ") + column + QStringLiteral(" type ") + type;
+                if (quoting.kind == Kind::PostgreSQL)
+                    script += QStringLiteral(" using ") + column + QStringLiteral("::") + type;
+                script += QLatin1Char(';');
+            }
+            if (changed(row, saved, DefaultColumn, DefaultColumn))
+                script += alter + QStringLiteral("alter column ") + column +
+                          (defaultPart(row).isEmpty() ? QStringLiteral(" drop default")
+                                                      : QStringLiteral(" set default ") + defaultPart(row)) +
+                          QLatin1Char(';');
+            if (changed(row, saved, NotNullColumn, NotNullColumn))
+                script +=
+                    alter + QStringLiteral("alter column ") + column +
+                    (notNullPart(row).isEmpty() ? QStringLiteral(" drop not null") : QStringLiteral(" set not null")) +
+                    QLatin1Char(';');
+            if (changed(row, saved, CommentColumn, CommentColumn))
+                script += crlf + comment(table, row);
+        }
+        if (quoting.kind != Kind::SQLite && changed(row, saved, UniqueColumn, UniqueColumn) &&
+            !isBlank(cell(row, UniqueColumn)))
+            script += alter + QStringLiteral("add unique (") + cell(row, UniqueColumn) + QStringLiteral(");");
+        if (quoting.kind != Kind::SQLite && changed(row, saved, CheckColumn, CheckColumn) &&
+            !isBlank(cell(row, CheckColumn)))
+            script += alter + QStringLiteral("add check (") + cell(row, CheckColumn) + QStringLiteral(");");
+    }
+    if (Comment != AlterComment) {
+        if (quoting.kind == Kind::MySQL)
+            script += alter + QStringLiteral("comment = ") + quoting.literal(Comment) + QLatin1Char(';');
+        else if (quoting.kind != Kind::SQLite)
+            script += crlf + QStringLiteral("COMMENT ON TABLE %1 IS %2;").arg(table, quoting.literal(Comment));
     }
     return script;
 }

@@ -3,6 +3,8 @@
 // What the table designer edits, without its widgets: the column grid (row 0 is the header), the copy of it
 // taken when an existing table was loaded, the mode, and the CREATE or ALTER script built from them.
 
+#include "connections/SqlNames.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,23 +29,9 @@ public:
         ColumnCount
     };
 
-    // How names and texts go into the script: names quoted part by part where they need it, texts as
-    // literals with inner quotes doubled (and backslashes for servers that read escapes).
-    struct Quoting
-    {
-        std::function<QString(const QString &name)> name;
-        // The driver's identifier quote; blank when it has none.
-        QString quote = QStringLiteral("\"");
-        bool backslashEscapes = false;
-
-        // The driver's rules of an open connection; ANSI double quotes without one.
-        static Quoting of(const TADOConnection *connection);
-        // A qualified name as typed: owner and name, each quoted where it needs it.
-        QString quoteName(const QString &text) const;
-        // One raw name (a column): dots and quotes in it are part of the name.
-        QString quotePart(const QString &text) const;
-        QString literal(const QString &text) const;
-    };
+    // How names and texts go into the script, and for which server: the rules every generated statement
+    // of the program follows.
+    using Quoting = SqlNames;
 
     // One column of a loaded table.
     struct LoadedColumn
@@ -51,6 +39,11 @@ public:
         QString name;
         QString typeName;
         qint64 size = 0;
+        // The declared sizes ("10,2", "'a','b'"); when set, size is not used.
+        QString length;
+        QString defaultText;
+        bool notNull = false;
+        QString comment;
     };
 
     static const QStringList &headerTexts();
@@ -61,7 +54,8 @@ public:
 
     TableDesign();
 
-    // Rows of the grid, header included; every row holds ColumnCount cells.
+    // Rows of the grid, header included; every row holds ColumnCount cells and, after them, the name the
+    // row was loaded as.
     QList<QStringList> TableGrid;
     // The grid as loaded for an ALTER; empty in create mode.
     QList<QStringList> CompareGrid;
@@ -69,6 +63,8 @@ public:
     QString AlterName;
     QString TableName = DefaultTableName;
     QString Comment;
+    // The table's comment as loaded.
+    QString AlterComment;
     // The data row the row commands work on.
     int SelIndex = 1;
     Quoting quoting;
@@ -92,8 +88,14 @@ public:
     // Row SelIndex as a template (columns 1 to 8).
     QStringList templateOf(int row) const;
 
-    // Fills the grid from a table's columns and keeps the copy that the ALTER script compares with.
-    void loadTable(const QString &tableName, const QList<LoadedColumn> &columns);
+    // Fills the grid from a table's columns and keeps the copy that the ALTER script compares with. A type
+    // declared with sizes ("VARCHAR(20)") goes into the type and length cells.
+    void loadTable(const QString &tableName, const QList<LoadedColumn> &columns, const QString &comment = QString());
+    // The column a data row was loaded as; empty for a row added since.
+    QString originOf(int row) const;
+
+    // Why the edits cannot be written for this server (SQLite cannot change a column); empty when they can.
+    QString refusal() const;
 
     QString BuildScript() const;
     QString BuildCreateTableScript() const;
@@ -105,6 +107,13 @@ public:
 private:
     QString lengthPart(int row) const;
     QString notNullPart(int row) const;
+    // The default cell as an SQL expression: numbers, quoted texts, calls and the current-time words as
+    // typed, anything else as a text literal.
+    QString defaultPart(int row) const;
+    // Name, type, length, NOT NULL, default and (on MySQL) the comment: a whole column definition.
+    QString definition(int row) const;
+    bool changed(int row, int saved, int first, int last) const;
+    QString comment(const QString &table, int row) const;
     static bool nameExists(const QList<QStringList> &grid, const QString &name);
     static int rowOfName(const QList<QStringList> &grid, const QString &name);
 };

@@ -1,5 +1,6 @@
 #include "connections/designer/TableDesignerWindow.h"
 
+#include "connections/ConnectionError.h"
 #include "connections/designer/TTabForm.h"
 #include "connections/tree/TConnectCenter.h"
 #include "foundation/settings/DataDir.h"
@@ -132,6 +133,9 @@ void showCreate()
 
 void showAlter(const QString &tableName)
 {
+    // Said before the designer is touched, so no empty designer follows the message.
+    if (tableName.trimmed().isEmpty())
+        throw ConnectionError(translated("No table is selected."));
     TTabForm *form = designer();
     if (form->isVisible())
         form->done(QDialog::Rejected);

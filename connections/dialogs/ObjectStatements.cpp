@@ -1,5 +1,6 @@
 #include "connections/dialogs/ObjectStatements.h"
 
+#include "connections/SqlNames.h"
 #include "platform/ado/SqlIdentifier.h"
 #include "platform/ado/SqlLiteral.h"
 
@@ -19,6 +20,17 @@ QString alwaysQuoted(const QString &typed)
     return parts.join(QLatin1Char('.'));
 }
 
+// A single quote right after a letter of a name is a letter of that name ("it's"); elsewhere it opens a text.
+bool opensText(const QString &text, qsizetype i)
+{
+    if (text[i] != u'\'')
+        return false;
+    if (i == 0)
+        return true;
+    const QChar before = text[i - 1];
+    return !(before.isLetterOrNumber() || before == u'_');
+}
+
 // The entries of an index's column list, split at the commas outside parentheses and quotes. False when
 // a quote or parenthesis is left open, or a parenthesis closes one never opened.
 bool splitColumnList(const QString &typed, QStringList &entries)
@@ -26,11 +38,12 @@ bool splitColumnList(const QString &typed, QStringList &entries)
     QChar quote;
     int depth = 0;
     QString entry;
-    for (const QChar c : typed) {
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QChar c = typed[i];
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
+        } else if (c == u'"' || opensText(typed, i)) {
             quote = c;
         } else if (c == u'(') {
             ++depth;
@@ -50,12 +63,13 @@ bool splitColumnList(const QString &typed, QStringList &entries)
 // Outside double-quoted names, an operator, a call or a literal makes the entry an expression.
 bool isExpression(const QString &entry)
 {
-    static const QString expressionChars = QStringLiteral("()'+-*/|%=<>!:;");
+    static const QString expressionChars = QStringLiteral("()+-*/|%=<>!:;");
     bool quoted = false;
-    for (const QChar c : entry) {
+    for (qsizetype i = 0; i < entry.size(); ++i) {
+        const QChar c = entry[i];
         if (c == u'"')
             quoted = !quoted;
-        else if (!quoted && expressionChars.contains(c))
+        else if (!quoted && (expressionChars.contains(c) || opensText(entry, i)))
             return true;
     }
     return false;
@@ -136,18 +150,13 @@ const QStringList &ObjectStatements::UserRoles()
 
 QString ObjectStatements::name(const QString &typed)
 {
-    // Letter case is left to the server: a name typed in lower case means what it means unquoted.
-    return SqlIdentifier::quote(typed, DoubleQuote, SqlIdentifier::Folding::None);
+    // As the table designer writes it, so a column made there is found by the same name here.
+    return SqlNames::current().name(typed);
 }
 
 QString ObjectStatements::nameList(const QString &typed)
 {
-    QStringList names;
-    for (const QString &entry : typed.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        if (!entry.trimmed().isEmpty())
-            names.append(name(entry.trimmed()));
-    }
-    return names.join(QStringLiteral(", "));
+    return SqlNames::current().nameList(typed);
 }
 
 QString ObjectStatements::password(const QString &typed)

@@ -16,7 +16,8 @@ public:
     // The 43 roles the new-user dialog offers, in its order.
     static const QStringList &UserRoles();
 
-    // A typed name, quoted part by part ("owner.name") with double quotes where it needs them.
+    // A typed name, quoted part by part ("owner.name") where it needs it, by the rules of the connection the
+    // statement will likely run on (SqlNames::current); double quotes without one.
     static QString name(const QString &typed);
     // A comma-separated list of names ("a, b"), each quoted where it needs it.
     static QString nameList(const QString &typed);

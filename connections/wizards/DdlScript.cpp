@@ -1,6 +1,9 @@
 #include "connections/wizards/DdlScript.h"
 
 #include "connections/keys/CatalogKeys.h"
+#include "connections/keys/TableColumns.h"
+#include "connections/wizards/SchemaScripts.h"
+#include "platform/ado/OdbcDriverFamily.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADODataSet.h"
 #include "platform/ado/TADOQuery.h"
@@ -166,6 +169,16 @@ DdlScript::Table DdlScript::ReadTable(TADOConnection &connection, const QString 
     result.name = table;
     const CatalogKeys::TableName name = CatalogKeys::SplitTableName(connection, table);
     readColumns(connection, name, result);
+    // The ODBC catalogue gives MySQL's ENUM and SET without their values and BIT and DATETIME without sizes.
+    if (connection.driverFamily().kind == OdbcDriverFamily::Kind::MySQL) {
+        const QList<TableColumns::Column> declared = TableColumns::read(connection, table);
+        for (Column &column : result.columns) {
+            for (const TableColumns::Column &d : declared) {
+                if (d.name == column.name)
+                    column.type = d.type;
+            }
+        }
+    }
     const CatalogKeys::KeyColumns keys = CatalogKeys::ReadKeyColumns(connection, table);
     for (const Column &column : std::as_const(result.columns)) {
         if (keys.isPrimary(column.name))
@@ -260,6 +273,27 @@ QList<DdlScript::Table> DdlScript::DependencyOrder(const QList<Table> &tables)
         ordered.append(tables[next]);
     }
     return ordered;
+}
+
+QString DdlScript::Script(TADOConnection &connection, const QStringList &tables, const QStringList &views)
+{
+    if (!connection.connected())
+        connection.open();
+    switch (connection.driverFamily().kind) {
+    case OdbcDriverFamily::Kind::SQLite:
+        return SqliteSchemaScript::script(connection, tables, views);
+    case OdbcDriverFamily::Kind::PostgreSQL:
+        return PostgresSchemaScript::script(connection, tables, views);
+    case OdbcDriverFamily::Kind::MySQL:
+        return MysqlSchemaScript::script(connection, tables, views);
+    case OdbcDriverFamily::Kind::Generic:
+        break;
+    }
+    QString text = Script(connection, tables);
+    // The ODBC catalogue has no view text.
+    for (const QString &view : views)
+        text += QStringLiteral("\n-- ") + view;
+    return text;
 }
 
 QString DdlScript::Script(TADOConnection &connection, const QStringList &tables)

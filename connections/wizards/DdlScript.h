@@ -46,8 +46,11 @@ public:
     // The CREATE TABLE script of TBName from the fields of a query that holds "select * from " + TBName, in
     // field order; types, keys and NOT NULL come from the catalogue. Errors pass to the caller.
     static QString GenerateDDL(TADOQuery &query, const QString &TBName);
-    // Every table, referenced tables first, one script after another.
+    // Every table from the ODBC catalogue, referenced tables first, one script after another.
     static QString Script(TADOConnection &connection, const QStringList &tables);
+    // The tables and views as their server declares them (SchemaScripts), in dependency order; the ODBC
+    // catalogue's tables and a comment line per view for other servers.
+    static QString Script(TADOConnection &connection, const QStringList &tables, const QStringList &views);
     // Tables in an order where every table follows those it references (cycles keep the given order).
     static QList<Table> DependencyOrder(const QList<Table> &tables);
 

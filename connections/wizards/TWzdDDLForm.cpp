@@ -16,12 +16,21 @@
 
 namespace {
 
+bool isObjectNode(const QTreeWidgetItem *node, const char *category)
+{
+    return node && node->parent() && node->parent()->parent() &&
+           node->data(0, TConnectCenter::ImageRole).toInt() ==
+               SchemaCategories::itemImage(SchemaCategories::indexOfCaption(QLatin1String(category)));
+}
+
 bool isTableNode(const QTreeWidgetItem *node)
 {
-    static const int tableImage =
-        SchemaCategories::itemImage(SchemaCategories::indexOfCaption(QStringLiteral("Tables")));
-    return node && node->parent() && node->parent()->parent() &&
-           node->data(0, TConnectCenter::ImageRole).toInt() == tableImage;
+    return isObjectNode(node, "Tables");
+}
+
+bool isViewNode(const QTreeWidgetItem *node)
+{
+    return isObjectNode(node, "Views");
 }
 
 QString commentLine(const QString &text)
@@ -29,7 +38,7 @@ QString commentLine(const QString &text)
     return QStringLiteral("-- ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
-QTreeWidgetItem *connectionNode(QTreeWidgetItem *node)
+QTreeWidgetItem *rootOf(QTreeWidgetItem *node)
 {
     while (node && node->parent())
         node = node->parent();
@@ -98,24 +107,33 @@ void TWzdDDLForm::Reload()
     DbTree->expandAll();
 }
 
-QString TWzdDDLForm::tablesOf(QTreeWidgetItem *group)
+QString TWzdDDLForm::objectsOf(QTreeWidgetItem *connectionNode, int &index)
 {
+    QString text;
     QStringList tables;
-    for (int i = 0; i < group->childCount(); ++i) {
-        QTreeWidgetItem *child = group->child(i);
-        if (isTableNode(child) && TCheckedTreeView::isTicked(child))
-            tables.append(TConnectCenter::captionName(child->text(0)));
+    QStringList views;
+    for (QTreeWidgetItemIterator it(connectionNode); *it && rootOf(*it) == connectionNode; ++it, ++index) {
+        QTreeWidgetItem *node = *it;
+        PBar->setValue(index);
+        if (!TCheckedTreeView::isTicked(node))
+            continue;
+        if (isTableNode(node))
+            tables.append(TConnectCenter::captionName(node->text(0)));
+        else if (isViewNode(node))
+            views.append(TConnectCenter::captionName(node->text(0)));
+        else
+            text += u'\n' + commentLine(node->text(0));
     }
-    if (tables.isEmpty())
-        return QString();
-    TADOConnection *connection = connectionFor ? connectionFor(connectionNode(group)->text(0)) : nullptr;
+    if (tables.isEmpty() && views.isEmpty())
+        return text;
+    TADOConnection *connection = connectionFor ? connectionFor(connectionNode->text(0)) : nullptr;
     if (!connection) {
-        QStringList lines;
-        for (const QString &table : std::as_const(tables))
-            lines.append(commentLine(table));
-        return lines.join(QLatin1Char('\n'));
+        for (const QString &name : tables + views)
+            text += u'\n' + commentLine(name);
+        return text;
     }
-    return DdlScript::Script(*connection, tables);
+    // Tables before views, each after what it depends on, whatever the order of the groups in the tree.
+    return text + u'\n' + DdlScript::Script(*connection, tables, views);
 }
 
 QString TWzdDDLForm::script()
@@ -124,16 +142,9 @@ QString TWzdDDLForm::script()
     int index = 0;
     PBar->setValue(0);
     PBar->setMaximum(qMax(0, DbTree->nodeCount() - 1));
-    for (QTreeWidgetItemIterator it(DbTree); *it; ++it, ++index) {
-        QTreeWidgetItem *node = *it;
-        // Tables are written together with their group, so references can be put in order.
-        if (!isTableNode(node) && TCheckedTreeView::isTicked(node))
-            text += u'\n' + commentLine(node->text(0));
-        const QString tables = tablesOf(node);
-        if (!tables.isEmpty())
-            text += u'\n' + tables;
-        PBar->setValue(index);
-    }
+    for (int i = 0; i < DbTree->topLevelItemCount(); ++i)
+        text += objectsOf(DbTree->topLevelItem(i), index);
+    PBar->setValue(PBar->maximum());
     return text;
 }
 

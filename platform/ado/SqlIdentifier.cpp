@@ -33,22 +33,31 @@ QList<SqlIdentifier::Part> SqlIdentifier::split(const QString &qualifiedName, co
     const QChar q = quote.isEmpty() || quote == QLatin1String(" ") ? QChar() : quote[0];
     Part current;
     bool inQuotes = false;
+    bool atPartStart = true;
     for (qsizetype i = 0; i < qualifiedName.size(); ++i) {
         const QChar c = qualifiedName[i];
-        if (!q.isNull() && c == q) {
-            if (inQuotes && i + 1 < qualifiedName.size() && qualifiedName[i + 1] == q) {
+        if (inQuotes) {
+            if (c != q) {
+                current.text += c;
+            } else if (i + 1 < qualifiedName.size() && qualifiedName[i + 1] == q) {
                 current.text += q;
                 ++i;
             } else {
-                inQuotes = !inQuotes;
-                current.quoted = true;
+                inQuotes = false;
             }
-        } else if (c == QLatin1Char('.') && !inQuotes) {
+        } else if (!q.isNull() && c == q && atPartStart) {
+            // Only a quote that opens a part quotes it: one inside a bare name is a letter of that name.
+            inQuotes = true;
+            current.quoted = true;
+        } else if (c == QLatin1Char('.')) {
             parts.append(current);
             current = Part();
+            atPartStart = true;
+            continue;
         } else {
             current.text += c;
         }
+        atPartStart = false;
     }
     parts.append(current);
     return parts;

@@ -18,6 +18,10 @@ protected:
         SchemaFile::installShipped();
         ConnectDialogHost &host = ConnectDialogHost::instance();
         host.message = [this](const QString &text) { messages.append(text); };
+        host.confirm = [this](const QString &question) {
+            questions.append(question);
+            return confirmAnswer;
+        };
         host.askText = [this](const QString &, const QString &, QString &value) {
             if (!answer)
                 return false;
@@ -45,6 +49,8 @@ protected:
     }
 
     QStringList messages;
+    QStringList questions;
+    bool confirmAnswer = false;
     QStringList errors;
     QStringList requests;
     QStringList takenNames;

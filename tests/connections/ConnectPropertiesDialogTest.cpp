@@ -130,6 +130,13 @@ TEST_F(ConnectProperties, ClosingStampsTheConnection)
     EXPECT_FALSE(RegKeyExistsHKCU(ConnectionKey("Stamped")));
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(RegKeyExistsHKCU(ConnectionKey("Stamped"))) << "closing stores no connection never saved";
+
+    dialog.LoadConnection("Stamped");
+    fill(dialog, m_dir.file("stamped.db"));
+    click(dialog, "SaveButton");
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
     const QString key = ConnectionKey("Stamped") + "\\db";
     EXPECT_FALSE(RegReadString("accessed", "", key).isEmpty());
     EXPECT_FALSE(RegReadString("created", "", key).isEmpty());
@@ -213,6 +220,55 @@ TEST_F(ConnectProperties, ServerMenuAddsAndDeletesItems)
     dialog.ServerMenuCommand("Delete");
     EXPECT_EQ(dialog.OraDB->findText("host1"), -1);
     EXPECT_EQ(dialog.OraDB->currentText(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConnectProperties, ANewConnectionStartsEmptyAndCancelStoresNothing)
+{
+    TConnectData dialog;
+    dialog.LoadConnection("Shown");
+    fill(dialog, m_dir.file("shown.db"));
+    click(dialog, "SaveButton");
+
+    dialog.NewConnection("Brand new");
+    EXPECT_EQ(dialog.ConnectName, "Brand new");
+    for (const QLineEdit *box : {dialog.OraUser, dialog.OraPwd, dialog.InitCatalog})
+        EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
+    EXPECT_TRUE(dialog.OraDB->currentText().isEmpty());
+    EXPECT_EQ(dialog.ORAPROVIDER->currentIndex(), -1);
+    EXPECT_TRUE(dialog.Desc->toPlainText().isEmpty());
+    EXPECT_TRUE(dialog.ProviderCS->toPlainText().isEmpty());
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton *>("CloseButton"), Qt::LeftButton);
+    EXPECT_TRUE(FindConnection("Brand new").isEmpty());
+    EXPECT_FALSE(RegKeyExistsHKCU(ConnectionKey("Brand new")));
+}
+
+TEST_F(ConnectProperties, TheConnectionStringLineMasksThePassword)
+{
+    TConnectData dialog;
+    dialog.LoadConnection("Masked");
+    fill(dialog, m_dir.file("masked.db"), "top\"secret;1");
+    dialog.BuildConnectionString();
+    const QString shown = dialog.ProviderCS->toPlainText();
+    EXPECT_FALSE(shown.contains("secret")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Password=***;")) << shown.toStdString();
+    EXPECT_TRUE(dialog.CS.contains("secret")) << "the string used keeps the password";
+
+    // A custom string edited around the mask still carries the real password.
+    dialog.CustomString->setChecked(true);
+    dialog.ProviderCS->setPlainText(shown + "Extended Properties=x;");
+    click(dialog, "SaveButton");
+    TConnectInfo info;
+    ASSERT_TRUE(ReadConnection(ConnectionKey("Masked"), info));
+    EXPECT_TRUE(info.Udl.contains("Password=\"top\"\"secret;1\";")) << info.Udl.toStdString();
+
+    TConnectData again;
+    again.LoadConnection("Masked");
+    EXPECT_FALSE(again.ProviderCS->toPlainText().contains("secret")) << again.ProviderCS->toPlainText().toStdString();
 }
 
 } // namespace

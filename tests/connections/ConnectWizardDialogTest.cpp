@@ -3,6 +3,9 @@
 #include "connections/connect/TWzdCon.h"
 #include "connections/connect/WizardPages.h"
 #include "foundation/controls/TGradient.h"
+#include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
+#include "platform/ado/TField.h"
 #include "tests/connections/ConnectDialogFixture.h"
 #include "tests/connections/DataSourceEnvironment.h"
 
@@ -39,8 +42,8 @@ TEST_F(ConnectWizard, InstalledProviderRunShowsTheSixPagesAndCreatesTheConnectio
     TWzdCon wizard;
     wizard.show();
     EXPECT_FALSE(wizard.BackButton->isVisible());
-    EXPECT_EQ(wizard.OraUser->text(), "sysdba");
-    EXPECT_EQ(wizard.OraPwd->text(), "plumbvine");
+    EXPECT_EQ(wizard.OraUser->text(), "") << "no credentials are proposed";
+    EXPECT_EQ(wizard.OraPwd->text(), "");
     EXPECT_EQ(wizard.SchemaSelector->currentIndex(), 0) << "first schema when DirecAccess.scm is not listed";
 
     next(wizard);
@@ -53,6 +56,8 @@ TEST_F(ConnectWizard, InstalledProviderRunShowsTheSixPagesAndCreatesTheConnectio
     wizard.PROLIST->setCurrentItem(sqlite.first());
     next(wizard);
     EXPECT_TRUE(wizard.BackButton->isVisible());
+    EXPECT_FALSE(wizard.FilePanel->isHidden()) << "a file driver asks for the file";
+    EXPECT_TRUE(wizard.ServerPanel->isHidden());
     wizard.OraDB->setEditText(m_dir.file("wizard.db"));
     next(wizard);
     wizard.Auth->button(2)->click();
@@ -61,7 +66,7 @@ TEST_F(ConnectWizard, InstalledProviderRunShowsTheSixPagesAndCreatesTheConnectio
     next(wizard);
     EXPECT_EQ(wizard.Info->Caption(), " Schema");
     EXPECT_EQ(wizard.NextButton->text(), "Finish");
-    wizard.SchemaSelector->setCurrentIndex(wizard.SchemaSelector->findText("SQLITE.scm"));
+    EXPECT_EQ(wizard.SchemaSelector->currentText(), "SQLITE.scm") << "the provider's own schema is proposed";
     next(wizard);
 
     EXPECT_FALSE(wizard.isVisible());
@@ -133,6 +138,96 @@ TEST_F(ConnectWizard, DefaultPasswordComesFromTheSetting)
     Cfg::SetString(TWzdCon::DefaultPasswordSetting, "chosen");
     TWzdCon wizard;
     EXPECT_EQ(wizard.OraPwd->text(), "chosen");
+}
+
+// Walks to the data source page with the named provider picked.
+void toDataSource(TWzdCon &wizard, const QString &provider)
+{
+    QTest::mouseClick(wizard.NextButton, Qt::LeftButton);
+    const auto items = wizard.PROLIST->findItems(provider, Qt::MatchExactly, 0);
+    ASSERT_FALSE(items.isEmpty()) << provider.toStdString();
+    wizard.PROLIST->setCurrentItem(items.first());
+    QTest::mouseClick(wizard.NextButton, Qt::LeftButton);
+}
+
+void finish(TWzdCon &wizard, const QString &name)
+{
+    while (wizard.page() < 4)
+        QTest::mouseClick(wizard.NextButton, Qt::LeftButton);
+    wizard.ConnectName->setText(name);
+    QTest::mouseClick(wizard.NextButton, Qt::LeftButton);
+    QTest::mouseClick(wizard.NextButton, Qt::LeftButton);
+}
+
+TEST_F(ConnectWizard, ProviderNamesAreShownWhole)
+{
+    TWzdCon wizard;
+    wizard.show();
+    QTest::mouseClick(wizard.NextButton, Qt::LeftButton);
+    int widest = 0;
+    for (int i = 0; i < wizard.PROLIST->topLevelItemCount(); ++i)
+        widest =
+            std::max(widest, wizard.PROLIST->fontMetrics().horizontalAdvance(wizard.PROLIST->topLevelItem(i)->text(0)));
+    EXPECT_GE(wizard.PROLIST->columnWidth(0), widest);
+}
+
+TEST_F(ConnectWizard, ASameNamedConnectionIsReplacedOnlyWhenTheUserSaysSo)
+{
+    SaveConnection("Taken", "/old.db", "", "", "SQLite3", 2, "SQLITE.scm", "", false, "", "");
+    struct Case
+    {
+        const char *name;
+        bool answer;
+        QString storedAfter;
+    };
+    for (const Case &c :
+         {Case{"No keeps the stored one", false, "/old.db"}, Case{"Yes replaces it", true, m_dir.file("new.db")}}) {
+        TWzdCon wizard;
+        wizard.show();
+        toDataSource(wizard, "SQLite3");
+        wizard.OraDB->setEditText(m_dir.file("new.db"));
+        questions.clear();
+        confirmAnswer = c.answer;
+        finish(wizard, "taken");
+        EXPECT_EQ(questions.size(), 1) << c.name;
+        EXPECT_EQ(wizard.created(), c.answer) << c.name;
+        EXPECT_EQ(wizard.isVisible(), !c.answer) << c.name << ": a No leaves the wizard open to rename";
+        TConnectInfo info;
+        ASSERT_TRUE(ReadConnection(ConnectionKey("Taken"), info));
+        EXPECT_EQ(info.DB, c.storedAfter) << c.name;
+    }
+}
+
+TEST_F(ConnectWizard, ServerProviderStoresServerPortAndDatabaseThatOpen)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    TWzdCon wizard;
+    wizard.show();
+    toDataSource(wizard, "PostgreSQL Unicode");
+    EXPECT_TRUE(wizard.FilePanel->isHidden());
+    EXPECT_FALSE(wizard.ServerPanel->isHidden());
+    EXPECT_EQ(wizard.Port->text(), "5432") << "the driver's usual port is proposed";
+    wizard.Server->setText(server.host);
+    wizard.Port->setText(QString::number(server.port));
+    wizard.Database->setText(server.database);
+    QTest::mouseClick(wizard.NextButton, Qt::LeftButton);
+    wizard.OraUser->setText(server.user);
+    wizard.OraPwd->setText(server.password);
+    QTest::mouseClick(wizard.NextButton, Qt::LeftButton);
+    wizard.ConnectName->setText("Server made");
+    QTest::mouseClick(wizard.NextButton, Qt::LeftButton);
+    EXPECT_EQ(wizard.SchemaSelector->currentText(), "POSTGRESQL.scm");
+    QTest::mouseClick(wizard.NextButton, Qt::LeftButton);
+    ASSERT_TRUE(wizard.created());
+
+    TADOConnection connection;
+    connection.setConnectionString(GetConnectionString("Server made"));
+    connection.open();
+    TADOQuery query;
+    query.setConnection(&connection);
+    query.setSql("select current_database()");
+    query.open();
+    EXPECT_EQ(query.fields(0)->asString(), server.database);
 }
 
 class ConnectWizardOdbc : public ConnectDialogFixture

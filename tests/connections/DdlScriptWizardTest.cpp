@@ -163,6 +163,7 @@ protected:
     void SetUp() override
     {
         DdlScriptSqliteTest::SetUp();
+        run(source, {"create view child_view as select id, note from child"});
         auto *connection = node(nullptr, "test db", -1);
         pane.addTopLevelItem(connection);
         auto *tables = node(connection, "Tables (2)", 173);
@@ -195,9 +196,10 @@ TEST_F(DdlWizardFlowTest, GenerateWritesEveryTickedNodeAndTheTables)
     QTest::mouseClick(wizard.GenerateBtn, Qt::LeftButton);
 
     const QString memo = wizard.SQLMemo->toPlainText();
-    for (const char *line : {"\n-- test db", "\n-- Tables (2)", "\n-- Views (1)", "\n-- child_view"})
+    for (const char *line : {"\n-- test db", "\n-- Tables (2)", "\n-- Views (1)"})
         EXPECT_TRUE(memo.contains(line)) << line << "\n" << memo.toStdString();
     EXPECT_EQ(memo.count("CREATE TABLE"), 2) << memo.toStdString();
+    EXPECT_EQ(memo.count("CREATE VIEW child_view"), 1) << memo.toStdString();
     EXPECT_EQ(wizard.PBar->maximum(), 5);
     EXPECT_EQ(wizard.PBar->value(), 5);
     run(target, statementsOf(memo));

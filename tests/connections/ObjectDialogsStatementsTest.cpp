@@ -174,7 +174,7 @@ TEST_P(IndexColumnsTest, KeepsSortOrdersAndExpressionsAndRefusesABreakOut)
     connection.open();
     TADOQuery query;
     query.setConnection(&connection);
-    query.setSql("create table t (a integer, b varchar(20), \"b c\" integer)");
+    query.setSql("create table t (a integer, b varchar(20), \"b c\" integer, \"it's\" integer)");
     query.ExecSQL();
     query.setSql(sql);
     EXPECT_NO_THROW(query.ExecSQL());
@@ -193,6 +193,8 @@ const IndexCase indexCases[] = {
     {"SemicolonInAnExpressionIsRefused", "t(lower(b); DROP TABLE t)", ""},
     {"CommentIsRefused", "t(a + 1 -- )", ""},
     {"OpenQuoteIsRefused", "t(a, 'b)", ""},
+    {"QuoteInsideAColumnName", "t(it's, a)", "t(\"it's\", a)"},
+    {"QuoteInsideANameBesideAText", "t(it's DESC, coalesce(b, 'x'))", "t(\"it's\" DESC, coalesce(b, 'x'))"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, IndexColumnsTest, testing::ValuesIn(indexCases),

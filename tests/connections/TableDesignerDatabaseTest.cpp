@@ -81,8 +81,9 @@ protected:
         EXPECT_FALSE(form.Design.IsCreate);
         EXPECT_EQ(form.Design.rowCount() - 1, templateNames().size());
         EXPECT_EQ(form.Design.cell(1, TableDesign::NameColumn), "id");
-        EXPECT_EQ(form.Design.cell(1, TableDesign::TypeColumn),
-                  DatasetHelpers::FieldTypeToSQLName(TFieldType::ftInteger));
+        // The type as the server keeps the declaration, not a name made up from the field's type.
+        EXPECT_EQ(form.Design.cell(1, TableDesign::TypeColumn).toUpper(), "INTEGER");
+        EXPECT_FALSE(form.Design.cell(1, TableDesign::NotNullColumn).isEmpty());
         EXPECT_EQ(form.BuildScript(), QString());
 
         form.Design.AddItem();
@@ -135,6 +136,31 @@ TEST_F(TableDesignerDatabaseTest, AlterOfAMissingTableFailsAndKeepsTheDesign)
     EXPECT_ANY_THROW(form.AlterTable("no_such_table"));
     EXPECT_TRUE(form.Design.IsCreate);
     EXPECT_EQ(form.Design.cell(1, TableDesign::NameColumn), "kept");
+}
+
+TEST_F(TableDesignerDatabaseTest, AlterOrAddWithNoTableSelectedSaysSoAndOpensNothing)
+{
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file("none.db")));
+    connection.open();
+    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    DataDir::SetSelectedObject(SelectionKind::Tables, QString(), QString());
+    for (const QString &command : {TableDesignerWindow::AlterTableCommand, TableDesignerWindow::AddFieldCommand}) {
+        bool shown = false;
+        QTimer::singleShot(0, [&shown] {
+            shown = TableDesignerWindow::designer()->isVisible();
+            TableDesignerWindow::designer()->done(QDialog::Rejected);
+        });
+        try {
+            TableDesignerWindow::runCommand(command);
+            ADD_FAILURE() << command.toStdString() << " went on without a table";
+        } catch (const std::exception &error) {
+            EXPECT_EQ(std::string(error.what()), "No table is selected.");
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(shown) << command.toStdString();
+    }
+    delete TableDesignerWindow::designer();
 }
 
 TEST_F(TableDesignerDatabaseTest, TreeCommandsShowTheDesignerAndPassOtherNamesOn)

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "T1",
                    {{"PK", "ID", "INTEGER", "", "12", "x"}, {"", "NAME", "VARCHAR", "20", "abc"}},
                    "",
-                   "CREATE TABLE T1 ( " + N + "ID INTEGER NOT NULL  DEFAULT 12 , " + N +
+                   "CREATE TABLE T1 ( " + N + "ID INTEGER NOT NULL DEFAULT 12 , " + N +
                        "NAME VARCHAR(20) DEFAULT 'abc' , PRIMARY KEY (ID));" + N + N + N},
         CreateCase{"DefaultWithQuoteIsDoubled",
                    "T1",
@@ -136,19 +136,42 @@ INSTANTIATE_TEST_SUITE_P(
                                   d.setCell(4, TableDesign::LengthColumn, "40");
                                   d.setCell(4, TableDesign::NotNullColumn, "x");
                               },
-                              N + "Alter table T add column NOTE VARCHAR (40) NOT NULL;"},
+                              N + "Alter table T add column NOTE VARCHAR(40) NOT NULL;"},
                     AlterCase{"DropColumn", threeColumns,
                               [](TableDesign &d) {
                                   d.SelIndex = 2;
                                   d.DeleteOneRow();
                               },
                               N + "Alter table T drop column NAME;"},
-                    AlterCase{"RenameColumnIsDropAndAdd", threeColumns,
+                    AlterCase{"RenameColumnKeepsItsRows", threeColumns,
                               [](TableDesign &d) { d.setCell(3, TableDesign::NameColumn, "BIRTH"); },
-                              N + "Alter table T add column BIRTH DATE  ;" + N + "Alter table T drop column BORN;"},
+                              N + "Alter table T rename column BORN to BIRTH;"},
+                    AlterCase{"RenamedAndMovedColumnIsStillARename", threeColumns,
+                              [](TableDesign &d) {
+                                  d.setCell(3, TableDesign::NameColumn, "BIRTH");
+                                  d.SelIndex = 3;
+                                  d.FieldTOP();
+                              },
+                              N + "Alter table T rename column BORN to BIRTH;"},
+                    AlterCase{"DroppedColumnAddedAgainUnderItsName", threeColumns,
+                              [](TableDesign &d) {
+                                  d.SelIndex = 3;
+                                  d.DeleteOneRow();
+                                  d.AddItem();
+                                  d.setCell(3, TableDesign::NameColumn, "BORN");
+                                  d.setCell(3, TableDesign::TypeColumn, "TEXT");
+                              },
+                              N + "Alter table T drop column BORN;" + N + "Alter table T add column BORN TEXT;"},
+                    AlterCase{"DefaultAndNotNullChange", threeColumns,
+                              [](TableDesign &d) {
+                                  d.setCell(2, TableDesign::DefaultColumn, "it's");
+                                  d.setCell(1, TableDesign::NotNullColumn, "x");
+                              },
+                              N + "Alter table T alter column ID set not null;" + N +
+                                  "Alter table T alter column NAME set default 'it''s';"},
                     AlterCase{"ChangeType", threeColumns,
                               [](TableDesign &d) { d.setCell(2, TableDesign::LengthColumn, "80"); },
-                              N + "Alter table T modify column NAME VARCHAR (80) ;"},
+                              N + "Alter table T alter column NAME type VARCHAR(80);"},
                     AlterCase{"ChangeComment", threeColumns,
                               [](TableDesign &d) { d.setCell(1, TableDesign::CommentColumn, "key"); },
                               N + "COMMENT ON COLUMN T.ID IS 'key';"},
@@ -175,8 +198,76 @@ INSTANTIATE_TEST_SUITE_P(
                                   d.setCell(4, TableDesign::TypeColumn, "INT");
                               },
                               "Alter table T rename to \"new table\";" + N +
-                                  "Alter table \"new table\" add column \"select\" INT  ;"}),
+                                  "Alter table \"new table\" add column \"select\" INT;"}),
     [](const testing::TestParamInfo<AlterCase> &info) { return info.param.name; });
+
+// The same edits written for each server's own ALTER forms.
+struct ServerCase
+{
+    const char *name;
+    OdbcDriverFamily::Kind kind;
+    std::function<void(TableDesign &)> edit;
+    QString expected;
+    // Set when the designer refuses the edits for this server.
+    bool refused = false;
+};
+
+class AlterScriptForServerTest : public testing::TestWithParam<ServerCase>
+{
+};
+
+TEST_P(AlterScriptForServerTest, WritesTheServersForm)
+{
+    const ServerCase &c = GetParam();
+    TableDesign design;
+    design.quoting.kind = c.kind;
+    design.quoting.quote = c.kind == OdbcDriverFamily::Kind::MySQL ? "`" : "\"";
+    design.loadTable("T",
+                     {{"ID", "INTEGER", 0, "", "", true, ""},
+                      {"NAME", "VARCHAR(20)", 0, "", "'none'", false, "who"},
+                      {"PRICE", "decimal(10,2)", 0, "", "", false, ""}},
+                     "all rows");
+    EXPECT_EQ(design.cell(2, TableDesign::TypeColumn), "VARCHAR");
+    EXPECT_EQ(design.cell(2, TableDesign::LengthColumn), "20");
+    EXPECT_EQ(design.cell(3, TableDesign::LengthColumn), "10,2");
+    EXPECT_EQ(design.BuildAlterTableScript(), QString()) << "nothing edited yet";
+    c.edit(design);
+    EXPECT_EQ(!design.refusal().isEmpty(), c.refused) << design.refusal().toStdString();
+    EXPECT_EQ(design.BuildAlterTableScript().toStdString(), c.expected.toStdString());
+}
+
+using K = OdbcDriverFamily::Kind;
+const auto widen = [](TableDesign &d) { d.setCell(2, TableDesign::LengthColumn, "80"); };
+const auto recomment = [](TableDesign &d) {
+    d.setCell(2, TableDesign::CommentColumn, "name's");
+    d.Comment = "every row";
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, AlterScriptForServerTest,
+    testing::Values(ServerCase{"PostgresTypeChangeCasts", K::PostgreSQL, widen,
+                               N + "Alter table T alter column NAME type VARCHAR(80) using NAME::VARCHAR(80);"},
+                    ServerCase{"MysqlModifyKeepsDefaultAndComment", K::MySQL, widen,
+                               N + "Alter table T modify column NAME VARCHAR(80) DEFAULT 'none' COMMENT 'who';"},
+                    ServerCase{"SqliteRefusesATypeChange", K::SQLite, widen, "", true},
+                    ServerCase{"SqliteRenamesAColumn", K::SQLite,
+                               [](TableDesign &d) { d.setCell(1, TableDesign::NameColumn, "Key Id"); },
+                               N + "Alter table T rename column ID to \"Key Id\";"},
+                    ServerCase{"PostgresComments", K::PostgreSQL, recomment,
+                               N + "COMMENT ON COLUMN T.NAME IS 'name''s';" + N + "COMMENT ON TABLE T IS 'every row';"},
+                    ServerCase{"MysqlCommentsAreClauses", K::MySQL, recomment,
+                               N + "Alter table T modify column NAME VARCHAR(20) DEFAULT 'none' COMMENT 'name''s';" +
+                                   N + "Alter table T comment = 'every row';"},
+                    ServerCase{"SqliteKeepsNoComments", K::SQLite, recomment, ""}),
+    [](const testing::TestParamInfo<ServerCase> &info) { return info.param.name; });
+
+TEST(CreateScriptForServer, MysqlWritesCommentClauses)
+{
+    TableDesign design = designOf("T1", {{"", "A", "INT", "", "", "", "", "", "it's a"}}, "All rows");
+    design.quoting.kind = OdbcDriverFamily::Kind::MySQL;
+    EXPECT_EQ(design.BuildCreateTableScript().toStdString(),
+              ("CREATE TABLE T1 ( " + N + "A INT COMMENT 'it''s a' ) COMMENT = 'All rows';" + N).toStdString());
+}
 
 struct RowCommandCase
 {

@@ -63,6 +63,20 @@ TEST_P(SchemaTest, FieldNamesOfUnderscoreTableMatchNoOtherTable)
     EXPECT_EQ(names, QStringList{"one"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, SchemaTest, testing::Values(Driver::SQLite, Driver::PostgreSQL), driverName);
+TEST_P(SchemaTest, FieldNamesOfATableWithAQuoteInItsName)
+{
+    // As the catalogue lists it: the quote is a letter of the name, not the start of a quoted part.
+    const QString name = table("dq\"inside");
+    if (isMariaDb())
+        exec(QString("CREATE TABLE `%1` (`Mixed Case` integer, `it's` integer)").arg(name));
+    else
+        exec(QString("CREATE TABLE \"%1\" (\"Mixed Case\" integer, \"it's\" integer)")
+                 .arg(QString(name).replace("\"", "\"\"")));
+    QStringList names;
+    connection.GetFieldNames(name, names);
+    EXPECT_EQ(names, (QStringList{"Mixed Case", "it's"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SchemaTest, kAllDrivers, driverName);
 
 } // namespace

@@ -26,6 +26,12 @@ const QuoteCase kCases[] = {
     {"LeadingDigit", "1st", F::None, "\"1st\""},
     {"AlreadyQuotedKept", "\"Odd.Name\"", F::None, "\"Odd.Name\""},
     {"QuotedOwnerPlainName", "\"My Owner\".t", F::None, "\"My Owner\".t"},
+    {"QuoteInsideBareName", "dq\"inside", F::None, "\"dq\"\"inside\""},
+    {"QuoteInsideBareNameWithOwner", "main.dq\"inside", F::None, "main.\"dq\"\"inside\""},
+    {"DoubledQuoteInsideQuotedName", "\"a\"\"b\"", F::None, "\"a\"\"b\""},
+    {"DotInsideQuotedName", "s.\"x.y\"", F::None, "s.\"x.y\""},
+    {"QuoteBeforeDotInBareName", "a\"b.c", F::None, "\"a\"\"b\".c"},
+    {"NonAsciiName", "Größe", F::None, "\"Größe\""},
 };
 
 class SqlIdentifierTest : public testing::TestWithParam<QuoteCase>

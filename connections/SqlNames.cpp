@@ -1,0 +1,54 @@
+#include "connections/SqlNames.h"
+
+#include "platform/ado/SqlLiteral.h"
+#include "platform/ado/TADOConnection.h"
+#include "shell/FormFactory.h"
+
+#include <QStringList>
+
+SqlNames SqlNames::of(const TADOConnection *connection)
+{
+    SqlNames names;
+    if (connection && connection->connected()) {
+        names.quote = connection->identifierQuote();
+        names.folding = connection->identifierFolding();
+        names.backslashEscapes = connection->driverFamily().backslashEscapes;
+        names.kind = connection->driverFamily().kind;
+    }
+    return names;
+}
+
+SqlNames SqlNames::current()
+{
+    TADOConnection *connection = FormFactory::GetConnection();
+    if (!connection || !connection->connected()) {
+        const auto &pane = FormFactory::host().paneConnection;
+        connection = pane ? pane() : nullptr;
+    }
+    return of(connection);
+}
+
+QString SqlNames::name(const QString &typed) const
+{
+    return SqlIdentifier::quote(typed, quote, folding);
+}
+
+QString SqlNames::part(const QString &raw) const
+{
+    return SqlIdentifier::quotePart(raw, quote, folding);
+}
+
+QString SqlNames::nameList(const QString &typed) const
+{
+    QStringList names;
+    for (const QString &entry : typed.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (!entry.trimmed().isEmpty())
+            names.append(name(entry.trimmed()));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QString SqlNames::literal(const QString &text) const
+{
+    return SqlLiteral::text(text, backslashEscapes);
+}

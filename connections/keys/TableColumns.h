@@ -1,0 +1,36 @@
+#pragma once
+
+// The columns of one table as declared, from the server's own catalogue where the driver family has one
+// (the declared type with its sizes and values, the default expression, NOT NULL, the comment), else from
+// the ODBC catalogue. The table designer loads them, so that an ALTER keeps what it does not change.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TADOConnection;
+
+class TableColumns
+{
+public:
+    TableColumns() = delete;
+
+    struct Column
+    {
+        QString name;
+        // As declared: "character varying(20)", "decimal(10,2)", "enum('a','b')", "VARCHAR(20)".
+        QString type;
+        bool nullable = true;
+        // The default as an SQL expression; null when the column has none.
+        QString defaultText;
+        QString comment;
+    };
+
+    // In column order; empty when the catalogue does not know the table. Errors pass to the caller.
+    static QList<Column> read(TADOConnection &connection, const QString &table);
+    // The table's own comment; empty where the server keeps none.
+    static QString tableComment(TADOConnection &connection, const QString &table);
+
+    // Rows of a query with text parameters, every value as text (null stays a null QString).
+    static QList<QStringList> rows(TADOConnection &connection, const QString &sql, const QStringList &parameters);
+};

@@ -1,0 +1,41 @@
+#include "connections/keys/CatalogKeys.h"
+#include "connections/keys/TableColumns.h"
+#include "connections/wizards/DdlScript.h"
+#include "connections/wizards/SchemaScripts.h"
+#include "platform/ado/TADOConnection.h"
+
+namespace {
+
+// The statement a SHOW CREATE gives in its second column.
+QString shownStatement(TADOConnection &connection, const char *kind, const QString &name)
+{
+    const QList<QStringList> rows = TableColumns::rows(
+        connection, QStringLiteral("show create %1 %2").arg(QLatin1String(kind), connection.quoteIdentifier(name)), {});
+    return rows.isEmpty() || rows.front().size() < 2 ? QString() : rows.front()[1].trimmed() + QStringLiteral(";\n\n");
+}
+
+} // namespace
+
+QString MysqlSchemaScript::script(TADOConnection &connection, const QStringList &tables, const QStringList &views)
+{
+    QList<DdlScript::Table> found;
+    for (const QString &table : tables) {
+        const CatalogKeys::TableName name = CatalogKeys::SplitTableName(connection, table);
+        DdlScript::Table entry;
+        entry.name = table;
+        for (const QStringList &key : TableColumns::rows(
+                 connection,
+                 QStringLiteral("select distinct REFERENCED_TABLE_NAME from information_schema.KEY_COLUMN_USAGE "
+                                "where TABLE_SCHEMA = coalesce(nullif(?, ''), database()) and TABLE_NAME = ? and "
+                                "REFERENCED_TABLE_NAME is not null"),
+                 {name.owner, name.name}))
+            entry.foreignKeys.append({{}, key[0], {}});
+        found.append(entry);
+    }
+    QString text;
+    for (const DdlScript::Table &table : DdlScript::DependencyOrder(found))
+        text += shownStatement(connection, "table", table.name);
+    for (const QString &view : views)
+        text += shownStatement(connection, "view", view);
+    return text;
+}
