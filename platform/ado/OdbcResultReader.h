@@ -10,6 +10,8 @@ struct OdbcDriverCaps
 {
     SQLUINTEGER getDataExtensions = 0;
     bool utf8Char = false;
+    // The driver has narrow calls only, in UTF-8: the driver manager's widening of names would garble them.
+    bool narrowNames = false;
 };
 
 // Reads the whole current result set of a statement into column storage. Rows come in blocks
