@@ -12,6 +12,10 @@ struct OdbcDriverCaps
     bool utf8Char = false;
     // The driver has narrow calls only, in UTF-8: the driver manager's widening of names would garble them.
     bool narrowNames = false;
+    // False where SQLMoreResults could take the program down (see OdbcDriverFamily::handlesMoreResults).
+    bool moreResults = true;
+    // TIME columns are read as text and parsed, keeping hours past 24, negative values and fractions.
+    bool timeAsText = false;
 };
 
 // Reads the whole current result set of a statement into column storage. Rows come in blocks
