@@ -17,6 +17,8 @@ struct TypedCase
     const char *typed;
     // The stored value as the database itself writes it as text; nullptr: refused.
     const char *stored;
+    // Where MariaDB writes it otherwise.
+    const char *storedByMariaDb = nullptr;
 };
 
 const TypedCase typedCases[] = {
@@ -30,7 +32,8 @@ const TypedCase typedCases[] = {
     {"DateFromLetters", "d", TFieldType::ftDate, "someday", nullptr},
     {"TimestampWithMicroseconds", "ts", TFieldType::ftDateTime, "2024-05-06 07:08:09.123456",
      "2024-05-06 07:08:09.123456"},
-    {"TimestampWithT", "ts", TFieldType::ftDateTime, "2024-05-06T07:08:09", "2024-05-06 07:08:09"},
+    {"TimestampWithT", "ts", TFieldType::ftDateTime, "2024-05-06T07:08:09", "2024-05-06 07:08:09",
+     "2024-05-06 07:08:09.000000"},
     {"TimestampOutOfRange", "ts", TFieldType::ftDateTime, "2024-13-01 00:00", nullptr},
     {"Time", "tm", TFieldType::ftTime, "07:08:09", "07:08:09"},
     {"TimeOutOfRange", "tm", TFieldType::ftTime, "25:00", nullptr},
@@ -42,6 +45,9 @@ const TypedCase typedCases[] = {
 class TypedValueTest : public AdoDatabaseTest
 {
 protected:
+    // A timestamp column that keeps microseconds.
+    QString timestamp() const { return byEngine("timestamp", "timestamp", "datetime(6)"); }
+
     // What a separate connection reads, as the database casts it to text.
     QStringList storedTexts(const QString &table, const QString &column)
     {
@@ -50,7 +56,8 @@ protected:
         reader.open();
         TADOQuery query;
         query.setConnection(&reader);
-        query.setSql(QString("SELECT CAST(%1 AS varchar(40)) FROM %2").arg(column, table));
+        query.setSql(QString("SELECT CAST(%1 AS %3) FROM %2")
+                         .arg(column, table, byEngine("varchar(40)", "varchar(40)", "char(40)")));
         query.open();
         QStringList texts;
         for (query.first(); !query.eof(); query.next())
@@ -62,9 +69,8 @@ protected:
 TEST_P(TypedValueTest, TextIsStoredAsTheColumnTypeOrRefused)
 {
     const QString t = table("typed");
-    exec(QString("CREATE TABLE %1 (i integer, f double precision, d date, ts timestamp, tm time, n numeric(10,2), "
-                 "b boolean)")
-             .arg(t));
+    exec(QString("CREATE TABLE %1 (i integer, f double precision, d date, ts %2, tm time, n numeric(10,2), b boolean)")
+             .arg(t, timestamp()));
     for (const TypedCase &c : typedCases) {
         SCOPED_TRACE(c.name);
         exec("DELETE FROM " + t);
@@ -73,7 +79,8 @@ TEST_P(TypedValueTest, TextIsStoredAsTheColumnTypeOrRefused)
         insert.parameters().createParameter(c.column, c.type, TParameterDirection::pdInput, 0, QString(c.typed));
         if (c.stored) {
             EXPECT_EQ(insert.execute(), 1);
-            EXPECT_EQ(storedTexts(t, c.column), QStringList{c.stored});
+            const char *stored = isMariaDb() && c.storedByMariaDb ? c.storedByMariaDb : c.stored;
+            EXPECT_EQ(storedTexts(t, c.column), QStringList{stored});
             continue;
         }
         try {
@@ -90,7 +97,7 @@ TEST_P(TypedValueTest, TextIsStoredAsTheColumnTypeOrRefused)
 TEST_P(TypedValueTest, MicrosecondsSurviveReadingAndFindTheRowAgain)
 {
     const QString t = table("micro");
-    exec(QString("CREATE TABLE %1 (ts timestamp, name varchar(10))").arg(t));
+    exec(QString("CREATE TABLE %1 (ts %2, name varchar(10))").arg(t, timestamp()));
     exec(QString("INSERT INTO %1 VALUES ('2024-05-06 07:08:09.123456', 'a')").arg(t));
     exec(QString("INSERT INTO %1 VALUES ('2024-05-06 07:08:09.123', 'b')").arg(t));
     TADOQuery read;
@@ -124,11 +131,17 @@ TEST_P(ColumnNameTest, NamesOutsideAsciiArriveWhole)
     const bool sqlite = std::get<0>(GetParam()) == Driver::SQLite;
     TempDir dir;
     QString connectionString = TestDatabases::sqliteOdbcString(dir.file("names.db"));
-    if (!sqlite) {
+    const bool mariadb = std::get<0>(GetParam()) == Driver::MariaDB;
+    if (mariadb && name.size() != name.toUcs4().size())
+        GTEST_SKIP() << "MariaDB identifiers hold characters of the Basic Multilingual Plane only";
+    if (mariadb) {
+        TEVRANDI_REQUIRE_MARIADB(server);
+        connectionString = TestDatabases::mariadbOdbcString(server);
+    } else if (!sqlite) {
         TEVRANDI_REQUIRE_POSTGRES(server);
         connectionString = TestDatabases::postgresOdbcString(server);
     }
-    const QString quoted = '"' + name + '"';
+    const QString quoted = mariadb ? '`' + name + '`' : '"' + name + '"';
     const QString t = QString("names_%1_%2").arg(qHash(name), 0, 16).arg(QCoreApplication::applicationPid());
     const QString create = QString("CREATE TABLE %1 (%2 integer, b integer)").arg(t, quoted);
     if (sqlite) {
@@ -167,13 +180,11 @@ TEST_P(ColumnNameTest, NamesOutsideAsciiArriveWhole)
     command.execute();
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, TypedValueTest, testing::Values(Driver::SQLite, Driver::PostgreSQL), driverName);
-INSTANTIATE_TEST_SUITE_P(Names, ColumnNameTest,
-                         testing::Combine(testing::Values(Driver::SQLite, Driver::PostgreSQL),
-                                          testing::Values("é", "Ünïcödé_表", "😀")),
+INSTANTIATE_TEST_SUITE_P(Drivers, TypedValueTest, kAllDrivers, driverName);
+INSTANTIATE_TEST_SUITE_P(Names, ColumnNameTest, testing::Combine(kAllDrivers, testing::Values("é", "Ünïcödé_表", "😀")),
                          [](const auto &info) {
-                             return std::string(std::get<0>(info.param) == Driver::SQLite ? "SQLite" : "PostgreSQL") +
-                                    "_" + std::to_string(info.index % 3);
+                             return driverName(testing::TestParamInfo<Driver>(std::get<0>(info.param), 0)) + "_" +
+                                    std::to_string(info.index % 3);
                          });
 
 } // namespace
