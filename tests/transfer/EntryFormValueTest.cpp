@@ -3,6 +3,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
+#include "tests/support/TableRows.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
 #include "transfer/form/TDBEdit.h"
@@ -134,25 +135,7 @@ protected:
         command.execute();
     }
 
-    QStringList rows()
-    {
-        TADOConnection reader;
-        reader.setConnectionString(connectionString);
-        reader.open();
-        TADOQuery query;
-        query.setConnection(&reader);
-        query.setSql("select * from " + table);
-        query.open();
-        QStringList all;
-        for (query.first(); !query.eof(); query.next()) {
-            QStringList values;
-            for (int i = 0; i < query.fieldCount(); ++i)
-                values << (query.fields(i)->isNull() ? QString("<null>") : query.fields(i)->asString());
-            all << values.join('|');
-        }
-        all.sort();
-        return all;
-    }
+    QStringList rows() const { return tableRows(connectionString, table); }
 
     void type(TDBEdit *box, const QString &text)
     {
