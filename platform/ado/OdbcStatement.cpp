@@ -101,27 +101,45 @@ SQLUINTEGER fractionOf(QStringView digits)
     return value;
 }
 
-bool timeOf(const QString &text, SQL_TIME_STRUCT &time, SQLUINTEGER *fraction = nullptr)
+// The parts of a time; with a sign or more than 23 hours it is a duration, which only some engines store.
+struct TimeParts
 {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,9}))?)?$"));
+    bool negative = false;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    SQLUINTEGER fraction = 0; // nanoseconds
+    bool isTimeOfDay() const { return !negative && hour <= 23; }
+};
+
+// "[-]h:mm[:ss[.fraction]]" with up to nine decimals.
+bool timePartsOf(const QString &text, TimeParts &parts)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(-?)(\\d{1,3}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,9}))?)?$"));
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch())
         return false;
-    const int hour = m.captured(1).toInt(), minute = m.captured(2).toInt(), second = m.captured(3).toInt();
-    if (hour > 23 || minute > 59 || second > 59)
-        return false;
-    time = {SQLUSMALLINT(hour), SQLUSMALLINT(minute), SQLUSMALLINT(second)};
-    if (fraction)
-        *fraction = fractionOf(m.capturedView(4));
-    return true;
+    parts = {!m.captured(1).isEmpty(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+             fractionOf(m.capturedView(5))};
+    return parts.minute <= 59 && parts.second <= 59;
 }
 
-bool timeOf(const QTime &value, SQL_TIME_STRUCT &time)
+// ".digits" of a fraction in nanoseconds without trailing zeros; empty for none.
+QString fractionText(SQLUINTEGER fraction)
 {
-    if (!value.isValid())
-        return false;
-    time = {SQLUSMALLINT(value.hour()), SQLUSMALLINT(value.minute()), SQLUSMALLINT(value.second())};
-    return true;
+    if (!fraction)
+        return QString();
+    QString digits = QString::asprintf("%09u", unsigned(fraction));
+    while (digits.endsWith(u'0'))
+        digits.chop(1);
+    return u'.' + digits;
+}
+
+QString timeText(const TimeParts &t)
+{
+    return QString::asprintf("%s%02d:%02d:%02d", t.negative ? "-" : "", t.hour, t.minute, t.second) +
+           fractionText(t.fraction);
 }
 
 // "yyyy-MM-dd", then for timestamps an optional time after a blank or "T", with up to nine decimals.
@@ -134,32 +152,25 @@ bool timestampOf(const QString &text, SQL_TIMESTAMP_STRUCT &stamp, bool withTime
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     if (!date.isValid())
         return false;
-    SQL_TIME_STRUCT time = {};
-    SQLUINTEGER fraction = 0;
-    if (m.hasCaptured(4) && !timeOf(m.captured(4).trimmed(), time, &fraction))
+    TimeParts time;
+    if (m.hasCaptured(4) && !(timePartsOf(m.captured(4).trimmed(), time) && time.isTimeOfDay()))
         return false;
     stamp = {SQLSMALLINT(date.year()),
              SQLUSMALLINT(date.month()),
              SQLUSMALLINT(date.day()),
-             time.hour,
-             time.minute,
-             time.second,
-             fraction};
+             SQLUSMALLINT(time.hour),
+             SQLUSMALLINT(time.minute),
+             SQLUSMALLINT(time.second),
+             time.fraction};
     return true;
 }
 
-// "yyyy-MM-dd hh:mm:ss", with the fraction of a second when there is one, without trailing zeros.
+// "yyyy-MM-dd hh:mm:ss", with the fraction of a second when there is one.
 QString timestampText(const SQL_TIMESTAMP_STRUCT &v)
 {
-    QString text = QString::asprintf("%04d-%02u-%02u %02u:%02u:%02u", int(v.year), unsigned(v.month), unsigned(v.day),
-                                     unsigned(v.hour), unsigned(v.minute), unsigned(v.second));
-    if (v.fraction) {
-        QString digits = QString::asprintf("%09u", unsigned(v.fraction));
-        while (digits.endsWith(u'0'))
-            digits.chop(1);
-        text += u'.' + digits;
-    }
-    return text;
+    return QString::asprintf("%04d-%02u-%02u %02u:%02u:%02u", int(v.year), unsigned(v.month), unsigned(v.day),
+                             unsigned(v.hour), unsigned(v.minute), unsigned(v.second)) +
+           fractionText(v.fraction);
 }
 
 bool timestampOf(const QDate &date, const QTime &time, SQL_TIMESTAMP_STRUCT &stamp)
@@ -242,6 +253,14 @@ void OdbcStatement::bindParameters(const TParameters &parameters)
             const bool isText = value.typeId() == QMetaType::QString;
             const QString typed = isText ? value.toString().trimmed() : QString();
             auto fail = [&](const char *kind) { throw conversionError(*p, i, value.toString(), kind); };
+            // A date or time value sent as its text; the digits are those of its fraction of a second.
+            auto bindText = [&b](const QString &text) {
+                const qsizetype point = text.indexOf(u'.');
+                b.cType = SQL_C_WCHAR;
+                b.data = QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+                b.columnSize = SQLULEN(text.size());
+                b.digits = SQLSMALLINT(point < 0 ? 0 : text.size() - point - 1);
+            };
             switch (b.sqlType) {
             case SQL_SMALLINT:
             case SQL_INTEGER:
@@ -299,12 +318,19 @@ void OdbcStatement::bindParameters(const TParameters &parameters)
                 break;
             }
             case SQL_TYPE_TIME: {
-                SQL_TIME_STRUCT v = {};
-                if (!(isText ? timeOf(typed, v) : timeOf(value.toTime(), v)))
+                TimeParts t;
+                const QTime time = value.toTime();
+                if (isText) {
+                    if (!timePartsOf(typed, t) || !t.isTimeOfDay())
+                        fail("time");
+                } else if (time.isValid()) {
+                    t = {false, time.hour(), time.minute(), time.second(), SQLUINTEGER(time.msec()) * 1000000};
+                } else {
                     fail("time");
-                b.cType = SQL_C_TYPE_TIME;
-                b.data = QByteArray(reinterpret_cast<const char *>(&v), sizeof v);
-                b.columnSize = 8;
+                }
+                // As text, since the time structure has no fraction of a second.
+                bindText(timeText(t));
+                b.sqlType = SQL_TYPE_TIME;
                 break;
             }
             case SQL_TYPE_TIMESTAMP: {
@@ -314,12 +340,7 @@ void OdbcStatement::bindParameters(const TParameters &parameters)
                     fail("date and time");
                 // As text: drivers such as SQLite's write a timestamp structure with milliseconds only, so
                 // microseconds would be lost and a comparison would find another row.
-                const QString text = timestampText(v);
-                const qsizetype point = text.indexOf(u'.');
-                b.cType = SQL_C_WCHAR;
-                b.data = QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-                b.columnSize = SQLULEN(text.size());
-                b.digits = SQLSMALLINT(point < 0 ? 0 : text.size() - point - 1);
+                bindText(timestampText(v));
                 break;
             }
             default: {

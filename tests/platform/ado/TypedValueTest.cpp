@@ -35,8 +35,9 @@ const TypedCase typedCases[] = {
     {"TimestampWithT", "ts", TFieldType::ftDateTime, "2024-05-06T07:08:09", "2024-05-06 07:08:09",
      "2024-05-06 07:08:09.000000"},
     {"TimestampOutOfRange", "ts", TFieldType::ftDateTime, "2024-13-01 00:00", nullptr},
-    {"Time", "tm", TFieldType::ftTime, "07:08:09", "07:08:09"},
-    {"TimeOutOfRange", "tm", TFieldType::ftTime, "25:00", nullptr},
+    {"Time", "tm", TFieldType::ftTime, "07:08:09", "07:08:09", "07:08:09.000000"},
+    {"TimeWithMicroseconds", "tm", TFieldType::ftTime, "07:08:09.25", "07:08:09.25", "07:08:09.250000"},
+    {"TimeOutOfRange", "tm", TFieldType::ftTime, "07:61", nullptr},
     {"Decimal", "n", TFieldType::ftBCD, "12.34", "12.34"},
     {"DecimalFromLetters", "n", TFieldType::ftBCD, "12,3x", nullptr},
     {"BooleanFromLetters", "b", TFieldType::ftBoolean, "maybe", nullptr},
@@ -69,17 +70,17 @@ protected:
 TEST_P(TypedValueTest, TextIsStoredAsTheColumnTypeOrRefused)
 {
     const QString t = table("typed");
-    exec(QString("CREATE TABLE %1 (i integer, f double precision, d date, ts %2, tm time, n numeric(10,2), b boolean)")
-             .arg(t, timestamp()));
+    exec(QString("CREATE TABLE %1 (i integer, f double precision, d date, ts %2, tm %3, n numeric(10,2), b boolean)")
+             .arg(t, timestamp(), byEngine("time", "time", "time(6)")));
     for (const TypedCase &c : typedCases) {
         SCOPED_TRACE(c.name);
         exec("DELETE FROM " + t);
         TADOCommand insert(&connection);
         insert.setCommandText(QString("INSERT INTO %1 (%2) VALUES (?)").arg(t, c.column));
         insert.parameters().createParameter(c.column, c.type, TParameterDirection::pdInput, 0, QString(c.typed));
-        if (c.stored) {
+        const char *stored = isMariaDb() && c.storedByMariaDb ? c.storedByMariaDb : c.stored;
+        if (stored) {
             EXPECT_EQ(insert.execute(), 1);
-            const char *stored = isMariaDb() && c.storedByMariaDb ? c.storedByMariaDb : c.stored;
             EXPECT_EQ(storedTexts(t, c.column), QStringList{stored});
             continue;
         }
