@@ -100,6 +100,7 @@ const EditCase editCases[] = {
      -1,
      "",
      {"2024-05-06 07:08:09.123456|b", "2024-05-06 07:08:09.123|a"}},
+    {"UnchangedWithoutComparableFields", "x real", {"(1.5)", "(2.5)"}, 0, 0, "1.5", 1, "", {"1.5", "2.5"}},
     {"ClickOnAnotherRowBeforePost",
      "id integer primary key, name varchar(20), qty integer",
      {"(1, 'Ann', 1)", "(2, 'Bob', 2)", "(3, 'Cid', 3)"},

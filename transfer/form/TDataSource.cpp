@@ -105,11 +105,14 @@ void TDataSource::post()
     TableEditor editor(m_connection, m_table.tableName());
     const bool inserting = m_state == State::Insert;
     const qint64 recNo = m_table.recNo();
-    const TableEditor::RecordId posted = editor.recordId(m_table, inserting ? -1 : m_table.currentRow(), m_values);
-    if (inserting)
+    TableEditor::RecordId posted;
+    if (inserting) {
+        posted = editor.recordId(m_table, -1, m_values);
         editor.insertRecord(m_table, m_values);
-    else if (!m_values.isEmpty())
+    } else if (!m_values.isEmpty()) {
+        posted = editor.recordId(m_table, m_table.currentRow(), m_values);
         editor.updateRecord(m_table, m_values);
+    }
     m_values.clear();
     m_state = State::Browse;
     reopen(inserting ? -1 : recNo, posted);

@@ -7,6 +7,7 @@
 #include "foundation/settings/DataDir.h"
 #include "foundation/settings/SelectionKind.h"
 #include "foundation/text/Translation.h"
+#include "platform/ado/EADOError.h"
 #include "shell/ActionTable.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
@@ -481,6 +482,10 @@ void TTblForm::takeGridRecord()
         TableEditor::RecordId chosen;
         try {
             chosen = TableEditor(Selected, ADOTable.tableName()).recordId(ADOTable, row);
+        } catch (const EADOError &) {
+            // A table without comparable fields: the posted record stays current instead.
+        }
+        try {
             leaveRecord();
         } catch (...) {
             // The edit stays, and so does the cursor on its record.
@@ -641,11 +646,14 @@ TableEditor::RecordId TTblForm::postEdit()
     }
     const bool inserting = m_editMode == EditMode::Insert;
     TableEditor editor(Selected, ADOTable.tableName());
-    const TableEditor::RecordId posted = editor.recordId(ADOTable, inserting ? -1 : m_editRow, values);
-    if (inserting)
+    TableEditor::RecordId posted;
+    if (inserting) {
+        posted = editor.recordId(ADOTable, -1, values);
         editor.insertRecord(ADOTable, values);
-    else
+    } else if (!values.isEmpty()) {
+        posted = editor.recordId(ADOTable, m_editRow, values);
         editor.updateRecord(ADOTable, values);
+    }
     endEdit();
     return posted;
 }
