@@ -262,6 +262,7 @@ const PanelValueCase panelValueCases[] = {
     {"Float", 2, "x", "1.25", "1.25"},
     {"Date", 3, "d", "2024-02-29", "2024-02-29"},
     {"TextHoldingAQuote", 0, "name", "O'Brien; DROP TABLE x", "O'Brien; DROP TABLE x"},
+    {"MicrosecondTimestampAsText", 0, "ts", "2024-05-06 07:08:09.123456", "2024-05-06 07:08:09.123456"},
 };
 
 class PanelValueTest : public QueryParamTest,
@@ -284,7 +285,7 @@ TEST_P(PanelValueTest, ReachesTheColumnAsTyped)
     TADOCommand command(&connection);
     command.setCommandText("drop table if exists " + table);
     command.execute();
-    command.setCommandText("create table " + table + " (name varchar(200), n integer, x float, d date)");
+    command.setCommandText("create table " + table + " (name varchar(200), n integer, x float, d date, ts timestamp)");
     command.execute();
 
     panel.Types->setCurrentIndex(c.type);
