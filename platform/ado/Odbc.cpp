@@ -59,3 +59,29 @@ void Odbc::raise(SQLSMALLINT handleType, SQLHANDLE handle, const QStringList &se
                                           : fallback);
     throw EADOError(records, firstState);
 }
+
+QString Odbc::fromWideBuffer(const SQLWCHAR *buffer, qsizetype capacity, qsizetype reported)
+{
+    qsizetype length = 0;
+    while (length < capacity && buffer[length] != 0)
+        ++length;
+    if (length == capacity)
+        length = qBound<qsizetype>(0, reported, capacity);
+    return fromWide(buffer, length);
+}
+
+QList<Odbc::DataSource> Odbc::dataSources(SQLUSMALLINT first)
+{
+    QList<DataSource> sources;
+    SQLCHAR name[SQL_MAX_DSN_LENGTH * 4 + 1];
+    SQLCHAR driver[1024];
+    SQLSMALLINT nameLength = 0, driverLength = 0;
+    SQLUSMALLINT direction = first;
+    while (succeeded(SQLDataSources(environment(), direction, name, SQLSMALLINT(sizeof name), &nameLength, driver,
+                                    SQLSMALLINT(sizeof driver), &driverLength))) {
+        direction = SQL_FETCH_NEXT;
+        sources.append({QString::fromUtf8(reinterpret_cast<const char *>(name)),
+                        QString::fromUtf8(reinterpret_cast<const char *>(driver))});
+    }
+    return sources;
+}

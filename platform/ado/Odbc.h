@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -27,4 +28,16 @@ public:
     {
         return QString(reinterpret_cast<const QChar *>(text), length);
     }
+    // A name the driver wrote into a buffer of capacity units. Drivers disagree on the length they report (UTF-8
+    // bytes, characters or UTF-16 units), so the text ends at its terminating NUL; the reported length counts only
+    // when the buffer holds none.
+    static QString fromWideBuffer(const SQLWCHAR *buffer, qsizetype capacity, qsizetype reported);
+    // The data sources unixODBC knows (user and system), with their drivers. The ini files are UTF-8, which the
+    // driver manager's wide calls would widen byte by byte, so they are read through the narrow call.
+    struct DataSource
+    {
+        QString name;
+        QString driver;
+    };
+    static QList<DataSource> dataSources(SQLUSMALLINT first = SQL_FETCH_FIRST);
 };

@@ -51,16 +51,9 @@ const OdbcDriverFamily &OdbcDriverFamily::forOdbcString(const QString &odbc)
     const QString dsn = OdbcConnectionString::attribute(odbc, QStringLiteral("DSN"));
     if (!dsn.isEmpty()) {
         // unixODBC lists each data source with the name of its driver as the description.
-        SQLWCHAR name[SQL_MAX_DSN_LENGTH + 1];
-        SQLWCHAR driver[512];
-        SQLSMALLINT nameLength = 0, driverLength = 0;
-        SQLUSMALLINT direction = SQL_FETCH_FIRST;
-        while (Odbc::succeeded(SQLDataSourcesW(Odbc::environment(), direction, name, SQLSMALLINT(std::size(name)),
-                                               &nameLength, driver, SQLSMALLINT(std::size(driver)), &driverLength))) {
-            direction = SQL_FETCH_NEXT;
-            const QString found = Odbc::fromWide(name, qMin<qsizetype>(nameLength, SQL_MAX_DSN_LENGTH));
-            if (found.compare(dsn, Qt::CaseInsensitive) == 0)
-                return forDriver(Odbc::fromWide(driver, qMin<qsizetype>(driverLength, std::size(driver) - 1)));
+        for (const Odbc::DataSource &source : Odbc::dataSources()) {
+            if (source.name.compare(dsn, Qt::CaseInsensitive) == 0)
+                return forDriver(source.driver);
         }
     }
     return kFamilies[std::size(kFamilies) - 1];

@@ -106,14 +106,23 @@ std::vector<ColumnData> OdbcResultReader::describe()
     std::vector<ColumnData> columns;
     columns.reserve(size_t(count));
     for (SQLUSMALLINT c = 1; c <= count; ++c) {
-        SQLWCHAR name[512];
         SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
         SQLULEN size = 0;
-        Odbc::check(SQLDescribeColW(m_statement, c, name, SQLSMALLINT(std::size(name)), &nameLength, &type, &size,
-                                    &decimals, &nullable),
-                    SQL_HANDLE_STMT, m_statement);
         ColumnInfo info;
-        info.name = Odbc::fromWide(name, qMin<qsizetype>(nameLength, std::size(name) - 1));
+        if (m_caps.narrowNames) {
+            SQLCHAR name[1024] = {};
+            Odbc::check(SQLDescribeCol(m_statement, c, name, SQLSMALLINT(sizeof name), &nameLength, &type, &size,
+                                       &decimals, &nullable),
+                        SQL_HANDLE_STMT, m_statement);
+            info.name = QString::fromUtf8(reinterpret_cast<const char *>(name),
+                                          qstrnlen(reinterpret_cast<const char *>(name), sizeof name - 1));
+        } else {
+            SQLWCHAR name[512] = {};
+            Odbc::check(SQLDescribeColW(m_statement, c, name, SQLSMALLINT(std::size(name)), &nameLength, &type, &size,
+                                        &decimals, &nullable),
+                        SQL_HANDLE_STMT, m_statement);
+            info.name = Odbc::fromWideBuffer(name, std::size(name), nameLength);
+        }
         info.sqlType = type;
         info.size = qint64(size);
         info.decimals = decimals;

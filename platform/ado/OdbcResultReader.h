@@ -10,6 +10,8 @@ struct OdbcDriverCaps
 {
     SQLUINTEGER getDataExtensions = 0;
     bool utf8Char = false;
+    // The driver has narrow calls only, in UTF-8: the driver manager's widening of names would garble them.
+    bool narrowNames = false;
     // False where SQLMoreResults could take the program down (see OdbcDriverFamily::handlesMoreResults).
     bool moreResults = true;
     // TIME columns are read as text and parsed, keeping hours past 24, negative values and fractions.

@@ -2,9 +2,13 @@
 
 #include "platform/ado/EADOError.h"
 #include "platform/ado/OdbcTypeMap.h"
+#include "platform/ado/TParameter.h"
 #include "platform/ado/TParameters.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
+
+#include <cmath>
 
 namespace {
 
@@ -59,6 +63,125 @@ TFieldType typeOfValue(const QVariant &value)
     default:
         return TFieldType::ftWideString;
     }
+}
+
+// Conversion failures name the column (the parameter's name) and the text as it was typed.
+EADOError conversionError(const TParameter &parameter, int index, const QString &text, const char *kind)
+{
+    const QString name = parameter.name().isEmpty() ? QStringLiteral("parameter %1").arg(index + 1) : parameter.name();
+    return EADOError(QStringLiteral("%1: '%2' is not a valid %3").arg(name, text, QLatin1String(kind)));
+}
+
+bool booleanOf(const QString &text, bool &value)
+{
+    static const QStringList truths{"true", "t", "yes", "y", "1"};
+    static const QStringList falsehoods{"false", "f", "no", "n", "0"};
+    if (truths.contains(text, Qt::CaseInsensitive))
+        value = true;
+    else if (falsehoods.contains(text, Qt::CaseInsensitive))
+        value = false;
+    else
+        return false;
+    return true;
+}
+
+// A C-locale decimal: sign, digits, at most one point, an optional exponent.
+bool isDecimal(const QByteArray &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    return pattern.match(QLatin1String(text)).hasMatch();
+}
+
+// Nanoseconds of a fraction of a second written with up to nine digits.
+SQLUINTEGER fractionOf(QStringView digits)
+{
+    SQLUINTEGER value = 0;
+    for (int i = 0; i < 9; ++i)
+        value = value * 10 + (i < digits.size() ? SQLUINTEGER(digits[i].digitValue()) : 0);
+    return value;
+}
+
+// The parts of a time; with a sign or more than 23 hours it is a duration, which only some engines store.
+struct TimeParts
+{
+    bool negative = false;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    SQLUINTEGER fraction = 0; // nanoseconds
+    bool isTimeOfDay() const { return !negative && hour <= 23; }
+};
+
+// "[-]h:mm[:ss[.fraction]]" with up to nine decimals.
+bool timePartsOf(const QString &text, TimeParts &parts)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(-?)(\\d{1,3}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,9}))?)?$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return false;
+    parts = {!m.captured(1).isEmpty(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+             fractionOf(m.capturedView(5))};
+    return parts.minute <= 59 && parts.second <= 59;
+}
+
+// ".digits" of a fraction in nanoseconds without trailing zeros; empty for none.
+QString fractionText(SQLUINTEGER fraction)
+{
+    if (!fraction)
+        return QString();
+    QString digits = QString::asprintf("%09u", unsigned(fraction));
+    while (digits.endsWith(u'0'))
+        digits.chop(1);
+    return u'.' + digits;
+}
+
+QString timeText(const TimeParts &t)
+{
+    return QString::asprintf("%s%02d:%02d:%02d", t.negative ? "-" : "", t.hour, t.minute, t.second) +
+           fractionText(t.fraction);
+}
+
+// "yyyy-MM-dd", then for timestamps an optional time after a blank or "T", with up to nine decimals.
+bool timestampOf(const QString &text, SQL_TIMESTAMP_STRUCT &stamp, bool withTime)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](.+))?$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch() || (!withTime && m.hasCaptured(4)))
+        return false;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid())
+        return false;
+    TimeParts time;
+    if (m.hasCaptured(4) && !(timePartsOf(m.captured(4).trimmed(), time) && time.isTimeOfDay()))
+        return false;
+    stamp = {SQLSMALLINT(date.year()),
+             SQLUSMALLINT(date.month()),
+             SQLUSMALLINT(date.day()),
+             SQLUSMALLINT(time.hour),
+             SQLUSMALLINT(time.minute),
+             SQLUSMALLINT(time.second),
+             time.fraction};
+    return true;
+}
+
+// "yyyy-MM-dd hh:mm:ss", with the fraction of a second when there is one.
+QString timestampText(const SQL_TIMESTAMP_STRUCT &v)
+{
+    return QString::asprintf("%04d-%02u-%02u %02u:%02u:%02u", int(v.year), unsigned(v.month), unsigned(v.day),
+                             unsigned(v.hour), unsigned(v.minute), unsigned(v.second)) +
+           fractionText(v.fraction);
+}
+
+bool timestampOf(const QDate &date, const QTime &time, SQL_TIMESTAMP_STRUCT &stamp)
+{
+    if (!date.isValid())
+        return false;
+    const QTime t = time.isValid() ? time : QTime(0, 0);
+    stamp = {SQLSMALLINT(date.year()),       SQLUSMALLINT(date.month()), SQLUSMALLINT(date.day()),
+             SQLUSMALLINT(t.hour()),         SQLUSMALLINT(t.minute()),   SQLUSMALLINT(t.second()),
+             SQLUINTEGER(t.msec()) * 1000000};
+    return true;
 }
 
 } // namespace
@@ -127,28 +250,45 @@ void OdbcStatement::bindParameters(const TParameters &parameters)
             b.data = value.toByteArray();
             b.atExec = true;
         } else {
+            const bool isText = value.typeId() == QMetaType::QString;
+            const QString typed = isText ? value.toString().trimmed() : QString();
+            auto fail = [&](const char *kind) { throw conversionError(*p, i, value.toString(), kind); };
+            // A date or time value sent as its text; the digits are those of its fraction of a second.
+            auto bindText = [&b](const QString &text) {
+                const qsizetype point = text.indexOf(u'.');
+                b.cType = SQL_C_WCHAR;
+                b.data = QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+                b.columnSize = SQLULEN(text.size());
+                b.digits = SQLSMALLINT(point < 0 ? 0 : text.size() - point - 1);
+            };
             switch (b.sqlType) {
             case SQL_SMALLINT:
             case SQL_INTEGER:
             case SQL_BIGINT: {
                 bool ok = false;
-                qint64 v = value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok)
-                                                                : value.toLongLong(&ok);
+                qint64 v = isText ? typed.toLongLong(&ok) : value.toLongLong(&ok);
+                if (!ok)
+                    fail("integer");
                 b.cType = SQL_C_SBIGINT;
                 b.data = QByteArray(reinterpret_cast<const char *>(&v), sizeof v);
                 b.columnSize = 19;
                 break;
             }
             case SQL_BIT: {
-                const unsigned char v = value.toBool() ? 1 : 0;
+                bool v = value.toBool();
+                if (isText && !booleanOf(typed, v))
+                    fail("Boolean");
+                const unsigned char bit = v ? 1 : 0;
                 b.cType = SQL_C_BIT;
-                b.data = QByteArray(reinterpret_cast<const char *>(&v), 1);
+                b.data = QByteArray(reinterpret_cast<const char *>(&bit), 1);
                 b.columnSize = 1;
                 break;
             }
             case SQL_DOUBLE: {
-                const double v =
-                    value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble() : value.toDouble();
+                bool ok = false;
+                const double v = isText ? typed.toDouble(&ok) : value.toDouble(&ok);
+                if (!ok || !std::isfinite(v))
+                    fail("number");
                 b.cType = SQL_C_DOUBLE;
                 b.data = QByteArray(reinterpret_cast<const char *>(&v), sizeof v);
                 b.columnSize = 15;
@@ -158,6 +298,8 @@ void OdbcStatement::bindParameters(const TParameters &parameters)
                 // Exact decimals travel as their C-locale text.
                 QByteArray text = value.typeId() == QMetaType::Double ? QByteArray::number(value.toDouble(), 'g', 17)
                                                                       : value.toString().trimmed().toLatin1();
+                if (!isDecimal(text))
+                    fail("number");
                 const qsizetype point = text.indexOf('.');
                 b.cType = SQL_C_CHAR;
                 b.digits = SQLSMALLINT(point < 0 ? 0 : text.size() - point - 1);
@@ -166,39 +308,39 @@ void OdbcStatement::bindParameters(const TParameters &parameters)
                 break;
             }
             case SQL_TYPE_DATE: {
-                const QDate d = value.typeId() == QMetaType::QString
-                                    ? QDate::fromString(value.toString().trimmed(), Qt::ISODate)
-                                    : value.toDate();
-                SQL_DATE_STRUCT v = {SQLSMALLINT(d.year()), SQLUSMALLINT(d.month()), SQLUSMALLINT(d.day())};
+                SQL_TIMESTAMP_STRUCT ts = {};
+                if (!(isText ? timestampOf(typed, ts, false) : timestampOf(value.toDate(), QTime(), ts)))
+                    fail("date");
+                SQL_DATE_STRUCT v = {ts.year, ts.month, ts.day};
                 b.cType = SQL_C_TYPE_DATE;
                 b.data = QByteArray(reinterpret_cast<const char *>(&v), sizeof v);
                 b.columnSize = 10;
                 break;
             }
             case SQL_TYPE_TIME: {
-                const QTime t = value.typeId() == QMetaType::QString
-                                    ? QTime::fromString(value.toString().trimmed(), Qt::ISODate)
-                                    : value.toTime();
-                SQL_TIME_STRUCT v = {SQLUSMALLINT(t.hour()), SQLUSMALLINT(t.minute()), SQLUSMALLINT(t.second())};
-                b.cType = SQL_C_TYPE_TIME;
-                b.data = QByteArray(reinterpret_cast<const char *>(&v), sizeof v);
-                b.columnSize = 8;
+                TimeParts t;
+                const QTime time = value.toTime();
+                if (isText) {
+                    if (!timePartsOf(typed, t) || !t.isTimeOfDay())
+                        fail("time");
+                } else if (time.isValid()) {
+                    t = {false, time.hour(), time.minute(), time.second(), SQLUINTEGER(time.msec()) * 1000000};
+                } else {
+                    fail("time");
+                }
+                // As text, since the time structure has no fraction of a second.
+                bindText(timeText(t));
+                b.sqlType = SQL_TYPE_TIME;
                 break;
             }
             case SQL_TYPE_TIMESTAMP: {
-                QDateTime dt = value.toDateTime();
-                if (value.typeId() == QMetaType::QString)
-                    dt = QDateTime::fromString(value.toString().trimmed().replace(' ', 'T'), Qt::ISODate);
-                const QDate d = dt.date();
-                const QTime t = dt.time();
-                SQL_TIMESTAMP_STRUCT v = {SQLSMALLINT(d.year()),          SQLUSMALLINT(d.month()),
-                                          SQLUSMALLINT(d.day()),          SQLUSMALLINT(t.hour()),
-                                          SQLUSMALLINT(t.minute()),       SQLUSMALLINT(t.second()),
-                                          SQLUINTEGER(t.msec()) * 1000000};
-                b.cType = SQL_C_TYPE_TIMESTAMP;
-                b.data = QByteArray(reinterpret_cast<const char *>(&v), sizeof v);
-                b.columnSize = 23;
-                b.digits = 3;
+                SQL_TIMESTAMP_STRUCT v = {};
+                const QDateTime dt = value.toDateTime();
+                if (!(isText ? timestampOf(typed, v, true) : timestampOf(dt.date(), dt.time(), v)))
+                    fail("date and time");
+                // As text: drivers such as SQLite's write a timestamp structure with milliseconds only, so
+                // microseconds would be lost and a comparison would find another row.
+                bindText(timestampText(v));
                 break;
             }
             default: {

@@ -184,6 +184,7 @@ void TADOConnection::driverConnect(const QString &odbc, const QStringList &secre
         m_family = &OdbcDriverFamily::forDriver(infoText(dbc, SQL_DRIVER_NAME));
     m_caps.getDataExtensions = extensions;
     m_caps.utf8Char = m_family->charIsUtf8();
+    m_caps.narrowNames = m_family->utf8Char == OdbcDriverFamily::Utf8Char::Always;
     // The family may be known only now, from the driver, for a string that never got its options.
     m_caps.moreResults = m_family->handlesMoreResults(full);
     m_caps.timeAsText = m_family->timeAsText;

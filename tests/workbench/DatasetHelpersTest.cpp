@@ -124,9 +124,7 @@ struct ParamCase
 const ParamCase paramCases[] = {
     {"String", FT::ftString, "abc", "abc", "text"},
     {"Integer", FT::ftInteger, "42", "42", "integer"},
-    {"IntegerFromNoNumber", FT::ftInteger, "abc", "0", "integer"},
     {"Float", FT::ftFloat, "2.5", "2.5", "real"},
-    {"FloatFromNoNumber", FT::ftFloat, "x", "0.0", "real"},
     {"IsoDate", FT::ftDate, "2024-03-05", "2024-03-05", "text"},
     {"BlobFromText", FT::ftBlob, "h\xc3\xa9llo", "h\xc3\xa9llo", "blob"},
     {"MemoFromText", FT::ftMemo, "line", "line", "text"},
@@ -178,6 +176,39 @@ TEST_P(AddAdoParam, SendsTheValueAsItsType)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, AddAdoParam, testing::ValuesIn(paramCases),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+// Text that is no value of the chosen type is refused with its text and the parameter's name; nothing is added.
+struct RefusedParamCase
+{
+    const char *label;
+    FT type;
+    const char *value;
+};
+
+class AddAdoParamRefused : public SqliteFixture, public testing::WithParamInterface<RefusedParamCase>
+{
+};
+
+TEST_P(AddAdoParamRefused, NamesTheParameterAndTheText)
+{
+    TADOQuery insert;
+    insert.setConnection(&connection);
+    try {
+        DatasetHelpers::AddAdoParam(insert, "qty", QString::fromUtf8(GetParam().value), GetParam().type);
+        ADD_FAILURE() << "no error";
+    } catch (const EADOError &e) {
+        EXPECT_TRUE(e.message().contains("qty")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().value))) << e.message().toStdString();
+    }
+    EXPECT_EQ(insert.parameters().count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, AddAdoParamRefused,
+                         testing::Values(RefusedParamCase{"IntegerFromNoNumber", FT::ftInteger, "abc"},
+                                         RefusedParamCase{"IntegerWithDecimals", FT::ftInteger, "1.5"},
+                                         RefusedParamCase{"FloatFromNoNumber", FT::ftFloat, "x"},
+                                         RefusedParamCase{"DateThatDoesNotExist", FT::ftDate, "2023-02-30"}),
                          [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(SqliteFixture, AddAdoParamTakesTheUsersShortDate)

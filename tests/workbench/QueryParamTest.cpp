@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <deque>
 
 namespace {
@@ -240,5 +242,91 @@ TEST_P(BoundParamTest, ValuesWithQuotesAreStoredAsTyped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, BoundParamTest, testing::Values("SQLite", "PostgreSQL"));
+
+// A value typed into the panel reaches its column as the type chosen, or is refused before anything runs.
+struct PanelValueCase
+{
+    const char *name;
+    int type;
+    const char *column;
+    const char *typed;
+    // The stored value as the database writes it as text; nullptr: refused.
+    const char *stored;
+};
+
+const PanelValueCase panelValueCases[] = {
+    {"BadNumber", 1, "n", "abc", nullptr},
+    {"BadFloat", 2, "x", "abc", nullptr},
+    {"BadDate", 3, "d", "2023-02-30", nullptr},
+    {"Number", 1, "n", "7", "7"},
+    {"Float", 2, "x", "1.25", "1.25"},
+    {"Date", 3, "d", "2024-02-29", "2024-02-29"},
+    {"TextHoldingAQuote", 0, "name", "O'Brien; DROP TABLE x", "O'Brien; DROP TABLE x"},
+    {"MicrosecondTimestampAsText", 0, "ts", "2024-05-06 07:08:09.123456", "2024-05-06 07:08:09.123456"},
+};
+
+class PanelValueTest : public QueryParamTest,
+                       public testing::WithParamInterface<std::tuple<const char *, PanelValueCase>>
+{
+};
+
+TEST_P(PanelValueTest, ReachesTheColumnAsTyped)
+{
+    const PanelValueCase &c = std::get<1>(GetParam());
+    QString connectionString = TestDatabases::sqliteOdbcString(dir.file("panel.db"));
+    const QString table = QString("panel_%1_%2").arg(QString(c.name).toLower()).arg(getpid());
+    if (QString(std::get<0>(GetParam())) == "PostgreSQL") {
+        TEVRANDI_REQUIRE_POSTGRES(server);
+        connectionString = TestDatabases::postgresOdbcString(server);
+    }
+    TADOConnection connection;
+    connection.setConnectionString(connectionString);
+    connection.open();
+    TADOCommand command(&connection);
+    command.setCommandText("drop table if exists " + table);
+    command.execute();
+    command.setCommandText("create table " + table + " (name varchar(200), n integer, x float, d date, ts timestamp)");
+    command.execute();
+
+    panel.Types->setCurrentIndex(c.type);
+    answers = {QString(c.column), QString(c.typed)};
+    if (c.stored) {
+        panel.AddParam();
+    } else {
+        try {
+            panel.AddParam();
+            ADD_FAILURE() << "added without an error";
+        } catch (const EADOError &e) {
+            EXPECT_TRUE(e.message().contains(c.column)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.typed)) << e.message().toStdString();
+        }
+    }
+    query.setConnection(&connection);
+    query.setSql(QString("insert into %1 (%2) values (?)").arg(table, c.column));
+    ASSERT_EQ(query.parameters().count(), c.stored ? 1 : 0);
+    if (c.stored)
+        EXPECT_EQ(query.ExecSQL(), 1);
+
+    TADOConnection reader;
+    reader.setConnectionString(connectionString);
+    reader.open();
+    TADOQuery check;
+    check.setConnection(&reader);
+    check.setSql(QString("select cast(%1 as varchar(200)) from %2").arg(c.column, table));
+    check.open();
+    QStringList stored;
+    for (check.first(); !check.eof(); check.next())
+        stored << check.fields(0)->asString();
+    EXPECT_EQ(stored, c.stored ? QStringList{c.stored} : QStringList{});
+    check.close();
+    command.setCommandText("drop table " + table);
+    command.execute();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PanelValueTest,
+                         testing::Combine(testing::Values("SQLite", "PostgreSQL"), testing::ValuesIn(panelValueCases)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "shell/SlotGuard.h"
 #include "transfer/form/TDataSource.h"
+#include "workbench/results/GridDrawing.h"
 
 TDBEdit::TDBEdit(TDataSource &source, int field, QWidget *parent)
     : QLineEdit(parent)
@@ -20,5 +21,6 @@ void TDBEdit::load()
     const QString value = m_source.text(m_field);
     if (value != text())
         setText(value);
+    setPlaceholderText(m_source.isNull(m_field) ? GridDrawing::nullText() : QString());
     setReadOnly(!m_source.canEdit(m_field));
 }

@@ -2,6 +2,7 @@
 
 #include "shell/SlotGuard.h"
 #include "transfer/form/TDataSource.h"
+#include "workbench/results/GridDrawing.h"
 
 TDBMemo::TDBMemo(TDataSource &source, int field, QWidget *parent)
     : QPlainTextEdit(parent)
@@ -24,5 +25,6 @@ void TDBMemo::load()
     if (value != toPlainText())
         setPlainText(value);
     m_loading = false;
+    setPlaceholderText(m_source.isNull(m_field) ? GridDrawing::nullText() : QString());
     setReadOnly(!m_source.canEdit(m_field));
 }

@@ -7,22 +7,6 @@
 
 namespace {
 
-bool isTextType(TFieldType type)
-{
-    switch (type) {
-    case TFieldType::ftString:
-    case TFieldType::ftFixedChar:
-    case TFieldType::ftWideString:
-    case TFieldType::ftFixedWideChar:
-    case TFieldType::ftMemo:
-    case TFieldType::ftFmtMemo:
-    case TFieldType::ftWideMemo:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isTextBlob(TFieldType type)
 {
     return type == TFieldType::ftMemo || type == TFieldType::ftFmtMemo || type == TFieldType::ftWideMemo;
@@ -65,6 +49,16 @@ QString TDataSource::text(int index) const
     return f->asString();
 }
 
+bool TDataSource::isNull(int index) const
+{
+    const TField *f = field(index);
+    if (!f)
+        return false;
+    if (m_values.contains(index))
+        return m_values.value(index).isNull();
+    return m_state != State::Insert && m_table.currentRow() >= 0 && f->isNull();
+}
+
 bool TDataSource::canEdit(int index) const
 {
     const TField *f = field(index);
@@ -80,8 +74,7 @@ void TDataSource::setText(int index, const QString &text)
         m_values.clear();
         m_state = m_table.currentRow() < 0 ? State::Insert : State::Edit;
     }
-    const bool null = text.isEmpty() && !isTextType(field(index)->dataType());
-    m_values.insert(index, null ? QVariant() : QVariant(text));
+    m_values.insert(index, TableEditor::typedValue(*field(index), text));
     // The typed value is in place before the controls read again, so the typing control keeps its text.
     emit dataChanged();
 }
@@ -112,13 +105,17 @@ void TDataSource::post()
     TableEditor editor(m_connection, m_table.tableName());
     const bool inserting = m_state == State::Insert;
     const qint64 recNo = m_table.recNo();
-    if (inserting)
+    TableEditor::RecordId posted;
+    if (inserting) {
+        posted = editor.recordId(m_table, -1, m_values);
         editor.insertRecord(m_table, m_values);
-    else if (!m_values.isEmpty())
+    } else if (!m_values.isEmpty()) {
+        posted = editor.recordId(m_table, m_table.currentRow(), m_values);
         editor.updateRecord(m_table, m_values);
+    }
     m_values.clear();
     m_state = State::Browse;
-    reopen(inserting ? -1 : recNo);
+    reopen(inserting ? -1 : recNo, posted);
 }
 
 void TDataSource::cancel()
@@ -144,7 +141,7 @@ void TDataSource::remove()
     m_state = State::Browse;
     const qint64 recNo = m_table.recNo();
     TableEditor(m_connection, m_table.tableName()).deleteRecord(m_table);
-    reopen(recNo);
+    reopen(recNo, {});
 }
 
 void TDataSource::checkBrowseMode()
@@ -183,7 +180,7 @@ void TDataSource::refresh()
         return;
     m_values.clear();
     m_state = State::Browse;
-    reopen(m_table.recNo());
+    reopen(m_table.recNo(), {});
 }
 
 void TDataSource::reset()
@@ -193,11 +190,11 @@ void TDataSource::reset()
     emit dataChanged();
 }
 
-void TDataSource::reopen(qint64 recNo)
+void TDataSource::reopen(qint64 recNo, const TableEditor::RecordId &record)
 {
     m_table.close();
     m_table.open();
-    if (m_table.recordCount() > 0) {
+    if (m_table.recordCount() > 0 && !TableEditor::locate(m_table, record)) {
         if (recNo < 1 || recNo > m_table.recordCount())
             m_table.last();
         else

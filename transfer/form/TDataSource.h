@@ -2,9 +2,11 @@
 
 // The data source of a generated form: it reads the table dataset's current record for the form's controls,
 // keeps the values typed into them while a record is edited or inserted, and writes the record back when it
-// is posted (one INSERT or UPDATE with the values bound as parameters). Typing into a control of a browsed
-// record starts an edit (a new record when the table is empty); moving to another record posts a pending edit
-// first.
+// is posted (one INSERT or UPDATE with the values bound as parameters), then shows the record just posted.
+// Typing into a control of a browsed record starts an edit (a new record when the table is empty); moving to
+// another record posts a pending edit first.
+
+#include "workbench/table/TableEditor.h"
 
 #include <QHash>
 #include <QObject>
@@ -31,6 +33,8 @@ public:
     QString text(int field) const;
     // A typed value. Empty text writes NULL, but for text fields, where it writes an empty text.
     void setText(int field, const QString &text);
+    // True when the field's value is NULL, typed or stored; then the controls show it apart from empty text.
+    bool isNull(int field) const;
     // True when the field can be typed into (not binary).
     bool canEdit(int field) const;
 
@@ -57,7 +61,8 @@ signals:
 
 private:
     void checkBrowseMode();
-    void reopen(qint64 recNo);
+    // Reads the table again and shows the record found by its id, else the one at the same position.
+    void reopen(qint64 recNo, const TableEditor::RecordId &record);
     const TField *field(int index) const;
 
     TADOConnection &m_connection;

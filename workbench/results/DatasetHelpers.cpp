@@ -108,8 +108,10 @@ int DatasetHelpers::AddAdoParam(TADOQuery &query, const QString &name, const QSt
         break;
     case FT::ftInteger: {
         bool ok = false;
-        const int number = value.trimmed().toInt(&ok);
-        parameters.createParameter(name, FT::ftInteger, input, size, ok ? number : 0);
+        const qlonglong number = value.trimmed().toLongLong(&ok);
+        if (!ok)
+            throw EADOError(QStringLiteral("%1: '%2' is not a valid integer").arg(name, value));
+        parameters.createParameter(name, FT::ftInteger, input, size, number);
         break;
     }
     case FT::ftFloat: {
@@ -117,13 +119,15 @@ int DatasetHelpers::AddAdoParam(TADOQuery &query, const QString &name, const QSt
         double number = value.trimmed().toDouble(&ok);
         if (!ok)
             number = QLocale().toDouble(value.trimmed(), &ok);
-        parameters.createParameter(name, FT::ftFloat, input, size, ok ? number : 0.0);
+        if (!ok)
+            throw EADOError(QStringLiteral("%1: '%2' is not a valid number").arg(name, value));
+        parameters.createParameter(name, FT::ftFloat, input, size, number);
         break;
     }
     case FT::ftDate: {
         const QDate date = dateFromText(value);
         if (!date.isValid())
-            throw EADOError(QStringLiteral("'%1' is not a valid date").arg(value));
+            throw EADOError(QStringLiteral("%1: '%2' is not a valid date").arg(name, value));
         parameters.createParameter(name, FT::ftDate, input, size, date);
         break;
     }

@@ -27,7 +27,8 @@ public:
     // Appends one input parameter built from a value text and returns the text's length. valueIsFile says the
     // text names a file whose content is the value (the BLOB and CLOB commands); otherwise a BLOB or memo
     // value is the text itself. Types other than string, integer, float, date, BLOB and memo add nothing.
-    // Throws EADOError for a date that does not convert and for a file that cannot be read.
+    // Throws EADOError, naming the parameter and the text, for a number or date that does not convert, and for a
+    // file that cannot be read.
     static int AddAdoParam(TADOQuery &query, const QString &name, const QString &value, TFieldType type,
                            bool valueIsFile = false);
     static void AddEmptyParam(TADOQuery &query, const QString &name, int size);

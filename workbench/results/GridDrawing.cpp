@@ -1,5 +1,6 @@
 #include "workbench/results/GridDrawing.h"
 
+#include "foundation/text/Translation.h"
 #include "platform/ado/ColumnData.h"
 #include "platform/ado/TField.h"
 #include "workbench/results/DataSetModel.h"
@@ -72,6 +73,26 @@ QIcon GridDrawing::icon(int image)
         return iconProvider()(image);
     const QStyle::StandardPixmap standard = image == BlobIcon ? QStyle::SP_FileIcon : QStyle::SP_MessageBoxQuestion;
     return QApplication::style()->standardIcon(standard);
+}
+
+QString GridDrawing::nullText()
+{
+    return Translation::TranslateText(QStringLiteral("(null)"));
+}
+
+void GridDrawing::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const auto *model = qobject_cast<const DataSetModel *>(index.model());
+    const ColumnData *column = model ? model->column(index.column()) : nullptr;
+    const qint64 row = column ? model->physicalRow(index.row()) : -1;
+    if (row < 0 || !column->isNull(row) || column->info().storage == ColumnStorage::Binary)
+        return;
+    option->text = nullText();
+    option->font.setItalic(true);
+    const QColor grey = option->palette.color(QPalette::Disabled, QPalette::Text);
+    option->palette.setColor(QPalette::Text, grey);
+    option->palette.setColor(QPalette::HighlightedText, grey);
 }
 
 void GridDrawing::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -13,8 +13,8 @@ class TField;
 struct ColumnInfo;
 
 // How data grids draw their cells: row colours from the grid colour settings (cached here and read again
-// when GridSettings announces a change) and an icon in place of BLOB values. Result tabs, table windows and
-// generated forms share it.
+// when GridSettings announces a change), an icon in place of BLOB values and a grey mark for NULL values. Result tabs,
+// table windows and generated forms share it.
 class GridDrawing : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -45,6 +45,11 @@ public:
     // icon stands in.
     static void setIconProvider(std::function<QIcon(int image)> provider);
     static QIcon icon(int image);
+    // What a NULL cell shows, greyed, so that it stands apart from empty text.
+    static QString nullText();
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
     QAbstractItemView *m_view;

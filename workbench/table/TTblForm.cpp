@@ -7,6 +7,7 @@
 #include "foundation/settings/DataDir.h"
 #include "foundation/settings/SelectionKind.h"
 #include "foundation/text/Translation.h"
+#include "platform/ado/EADOError.h"
 #include "shell/ActionTable.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
@@ -116,6 +117,12 @@ TTblForm::TTblForm(QWidget *parent)
                 }
             }));
     connect(DGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, guarded([this] { takeGridRecord(); }));
+    // Typing a value clears its null mark.
+    connect(RecordEdit, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        QTableWidgetItem *null = RecordEdit->item(item->row(), NullColumn);
+        if (item->column() == ValueColumn && !item->text().isEmpty() && null)
+            null->setCheckState(Qt::Unchecked);
+    });
     connect(&ADOTable, &TCustomADODataSet::recordChanged, this, guarded([this] { showCurrentRecord(); }));
     DGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DGrid, &QWidget::customContextMenuRequested, this,
@@ -470,28 +477,66 @@ void TTblForm::takeGridRecord()
     const qint64 row = DGrid->selectedRow();
     if (row < 0 || row == ADOTable.currentRow())
         return;
+    if (editing()) {
+        // The record chosen is found again after the post has read the table anew.
+        TableEditor::RecordId chosen;
+        try {
+            chosen = TableEditor(Selected, ADOTable.tableName()).recordId(ADOTable, row);
+        } catch (const EADOError &) {
+            // A table without comparable fields: the posted record stays current instead.
+        }
+        try {
+            leaveRecord();
+        } catch (...) {
+            // The edit stays, and so does the cursor on its record.
+            showCurrentRecord();
+            throw;
+        }
+        TableEditor::locate(ADOTable, chosen);
+        return;
+    }
     m_syncing = true;
     ADOTable.gotoBookmark(TBookmark{row});
     m_syncing = false;
 }
 
+void TTblForm::leaveRecord()
+{
+    if (!editing())
+        return;
+    const bool inserting = m_editMode == EditMode::Insert;
+    if (!inserting && ADOTable.currentRow() != m_editRow) {
+        // The post applies to the record that was edited, wherever the cursor went meanwhile.
+        m_syncing = true;
+        ADOTable.gotoBookmark(TBookmark{m_editRow});
+        m_syncing = false;
+    }
+    const qint64 recNo = ADOTable.recNo();
+    const TableEditor::RecordId posted = postEdit();
+    reopen(inserting ? -1 : recNo, posted);
+}
+
 void TTblForm::NavFirst()
 {
+    leaveRecord();
     ADOTable.first();
 }
 
 void TTblForm::NavPrior()
 {
+    leaveRecord();
     ADOTable.prior();
 }
 
 void TTblForm::NavNext()
 {
+    leaveRecord();
     ADOTable.next();
 }
 
 void TTblForm::NavLast()
 {
+    leaveRecord();
     ADOTable.last();
 }
 
@@ -501,6 +546,13 @@ void TTblForm::beginEdit(EditMode mode, int focusField)
         return;
     if (mode == EditMode::Edit && ADOTable.currentRow() < 0)
         return;
+    if (mode == EditMode::Edit && m_editMode == EditMode::Edit && m_editRow == ADOTable.currentRow()) {
+        // Already editing this record: the values typed so far stay.
+        if (focusField >= 0 && focusField < RecordEdit->rowCount())
+            RecordEdit->setCurrentCell(focusField, ValueColumn);
+        return;
+    }
+    leaveRecord();
     RecordEdit->clearContents();
     RecordEdit->setRowCount(ADOTable.fieldCount());
     for (int i = 0; i < ADOTable.fieldCount(); ++i) {
@@ -522,15 +574,8 @@ void TTblForm::beginEdit(EditMode mode, int focusField)
         RecordEdit->setItem(i, NullColumn, null);
     }
     m_editMode = mode;
+    m_editRow = mode == EditMode::Edit ? ADOTable.currentRow() : -1;
     RecordEdit->setVisible(true);
-    // Typing a value clears its null mark.
-    connect(
-        RecordEdit, &QTableWidget::itemChanged, this,
-        [this](QTableWidgetItem *item) {
-            if (item->column() == ValueColumn && !item->text().isEmpty())
-                RecordEdit->item(item->row(), NullColumn)->setCheckState(Qt::Unchecked);
-        },
-        Qt::UniqueConnection);
     if (focusField >= 0 && focusField < RecordEdit->rowCount()) {
         RecordEdit->setCurrentCell(focusField, ValueColumn);
         RecordEdit->setFocus();
@@ -540,6 +585,7 @@ void TTblForm::beginEdit(EditMode mode, int focusField)
 void TTblForm::endEdit()
 {
     m_editMode = EditMode::None;
+    m_editRow = -1;
     RecordEdit->setVisible(false);
     RecordEdit->setRowCount(0);
 }
@@ -570,8 +616,23 @@ void TTblForm::NavCancel()
 
 void TTblForm::NavPost()
 {
-    if (!editing())
+    leaveRecord();
+}
+
+void TTblForm::commitRecordEditor()
+{
+    // A cell editor still open (the navigator's buttons take no focus) hands its text over when the current
+    // cell changes.
+    const QModelIndex current = RecordEdit->currentIndex();
+    if (!current.isValid())
         return;
+    RecordEdit->setCurrentIndex(QModelIndex());
+    RecordEdit->setCurrentIndex(current);
+}
+
+TableEditor::RecordId TTblForm::postEdit()
+{
+    commitRecordEditor();
     TableEditor::Values values;
     for (int i = 0; i < RecordEdit->rowCount(); ++i) {
         const QTableWidgetItem *value = RecordEdit->item(i, ValueColumn);
@@ -581,17 +642,20 @@ void TTblForm::NavPost()
                              (!isNull && value->text() != value->data(Qt::UserRole).toString());
         if (!changed)
             continue;
-        values.insert(i, isNull ? QVariant() : QVariant(value->text()));
+        values.insert(i, isNull ? QVariant() : TableEditor::typedValue(*ADOTable.fields(i), value->text()));
     }
+    const bool inserting = m_editMode == EditMode::Insert;
     TableEditor editor(Selected, ADOTable.tableName());
-    const qint64 recNo = ADOTable.recNo();
-    if (m_editMode == EditMode::Insert)
+    TableEditor::RecordId posted;
+    if (inserting) {
+        posted = editor.recordId(ADOTable, -1, values);
         editor.insertRecord(ADOTable, values);
-    else
+    } else if (!values.isEmpty()) {
+        posted = editor.recordId(ADOTable, m_editRow, values);
         editor.updateRecord(ADOTable, values);
-    const bool inserted = m_editMode == EditMode::Insert;
+    }
     endEdit();
-    reopen(inserted ? -1 : recNo);
+    return posted;
 }
 
 void TTblForm::NavDelete()
@@ -602,18 +666,20 @@ void TTblForm::NavDelete()
     TableEditor editor(Selected, ADOTable.tableName());
     const qint64 recNo = ADOTable.recNo();
     editor.deleteRecord(ADOTable);
-    reopen(recNo);
+    reopen(recNo, {});
 }
 
-void TTblForm::reopen(qint64 recNo)
+void TTblForm::reopen(qint64 recNo, const TableEditor::RecordId &record)
 {
     ADOTable.close();
     ADOTable.open();
     if (ADOTable.recordCount() == 0)
         return;
-    if (recNo < 0 || recNo > ADOTable.recordCount())
-        ADOTable.last();
-    else
-        ADOTable.setRecNo(recNo);
+    if (!TableEditor::locate(ADOTable, record)) {
+        if (recNo < 0 || recNo > ADOTable.recordCount())
+            ADOTable.last();
+        else
+            ADOTable.setRecNo(recNo);
+    }
     showCurrentRecord();
 }

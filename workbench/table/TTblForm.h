@@ -4,6 +4,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "platform/ado/TADOTable.h"
 #include "shell/IDocumentForm.h"
+#include "workbench/table/TableEditor.h"
 #include "workbench/table/TableScripts.h"
 
 #include <QWidget>
@@ -115,11 +116,19 @@ private:
     void sortBySelected(const QString &direction);
     // The grid's current cell follows the table's current record, and the other way round.
     void showCurrentRecord();
+    // A click on another record while one is edited posts the edit first, as data-aware grids do.
     void takeGridRecord();
     void beginEdit(EditMode mode, int focusField);
     void endEdit();
-    // Reopens the table and makes the record at the same position (or the last one) current.
-    void reopen(qint64 recNo);
+    void commitRecordEditor();
+    // Writes the record panel's values to the current record (the one being edited) and returns what finds it
+    // again.
+    TableEditor::RecordId postEdit();
+    // Posts a pending edit, then shows the posted record; nothing while browsing.
+    void leaveRecord();
+    // Reopens the table and makes the record current: the one found by its id, else the one at the same
+    // position (or the last one).
+    void reopen(qint64 recNo, const TableEditor::RecordId &record);
     TableScripts::Dialect dialect() const;
 
     ActionTable *m_actions = nullptr;
@@ -129,5 +138,7 @@ private:
     QString m_tableName;
     QString m_pendingTable;
     EditMode m_editMode = EditMode::None;
+    // The physical row of the record being edited; -1 for none or a new record.
+    qint64 m_editRow = -1;
     bool m_syncing = false;
 };

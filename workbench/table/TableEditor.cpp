@@ -34,6 +34,21 @@ bool comparable(const TField &field)
     }
 }
 
+// The stored value as it identifies the record. Times go as their text: variants keep only milliseconds.
+QVariant keyValue(const ColumnData &column, qint64 row)
+{
+    if (row < 0 || column.isNull(row))
+        return QVariant();
+    switch (column.info().storage) {
+    case ColumnStorage::Date:
+    case ColumnStorage::Time:
+    case ColumnStorage::DateTime:
+        return column.textAt(row);
+    default:
+        return column.variantAt(row);
+    }
+}
+
 } // namespace
 
 TableEditor::TableEditor(TADOConnection &connection, const QString &table)
@@ -66,9 +81,8 @@ QStringList TableEditor::keyFields()
     return m_keys;
 }
 
-TableEditor::Where TableEditor::whereOf(const TCustomADODataSet &dataSet)
+QList<const TField *> TableEditor::identifyingFields(const TCustomADODataSet &dataSet)
 {
-    const TableScripts::Dialect dialect = TableScripts::Dialect::of(&m_connection);
     QList<const TField *> fields;
     for (const QString &key : keyFields()) {
         if (const TField *field = dataSet.findField(key))
@@ -82,6 +96,13 @@ TableEditor::Where TableEditor::whereOf(const TCustomADODataSet &dataSet)
     }
     if (fields.isEmpty())
         throw EADOError(QStringLiteral("The record cannot be identified: the table has no comparable fields"));
+    return fields;
+}
+
+TableEditor::Where TableEditor::whereOf(const TCustomADODataSet &dataSet)
+{
+    const TableScripts::Dialect dialect = TableScripts::Dialect::of(&m_connection);
+    const QList<const TField *> fields = identifyingFields(dataSet);
     Where where;
     QStringList terms;
     for (const TField *field : std::as_const(fields)) {
@@ -91,6 +112,7 @@ TableEditor::Where TableEditor::whereOf(const TCustomADODataSet &dataSet)
         } else {
             terms << name + QStringLiteral(" = ?");
             where.fields << field;
+            where.values << keyValue(field->data(), dataSet.currentRow());
         }
     }
     where.text = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
@@ -103,8 +125,8 @@ void TableEditor::requireOneRecord(const Where &where)
     count.setConnection(&m_connection);
     count.setLockType(TLockType::ltReadOnly);
     count.setSql(QStringLiteral("SELECT COUNT(*) FROM ") + quoted() + where.text);
-    for (const TField *field : where.fields)
-        bind(count.parameters(), *field, field->value());
+    for (qsizetype i = 0; i < where.fields.size(); ++i)
+        bind(count.parameters(), *where.fields.at(i), where.values.at(i));
     count.open();
     const qint64 found = count.fields(0)->asInteger();
     count.close();
@@ -152,8 +174,8 @@ void TableEditor::updateRecord(const TCustomADODataSet &dataSet, const Values &v
         sets << TableScripts::quotePart(field.fieldName(), dialect) + QStringLiteral(" = ?");
         bind(command.parameters(), field, values.value(i));
     }
-    for (const TField *field : where.fields)
-        bind(command.parameters(), *field, field->value());
+    for (qsizetype i = 0; i < where.fields.size(); ++i)
+        bind(command.parameters(), *where.fields.at(i), where.values.at(i));
     command.setCommandText(QStringLiteral("UPDATE ") + quoted() + QStringLiteral(" SET ") +
                            sets.join(QStringLiteral(", ")) + where.text);
     command.execute();
@@ -164,8 +186,65 @@ void TableEditor::deleteRecord(const TCustomADODataSet &dataSet)
     const Where where = whereOf(dataSet);
     requireOneRecord(where);
     TADOCommand command(&m_connection);
-    for (const TField *field : where.fields)
-        bind(command.parameters(), *field, field->value());
+    for (qsizetype i = 0; i < where.fields.size(); ++i)
+        bind(command.parameters(), *where.fields.at(i), where.values.at(i));
     command.setCommandText(QStringLiteral("DELETE FROM ") + quoted() + where.text);
     command.execute();
+}
+
+TableEditor::RecordId TableEditor::recordId(const TCustomADODataSet &dataSet, qint64 row, const Values &values)
+{
+    RecordId id;
+    if (row < 0) {
+        // A new record: the fields given (the others take defaults not known here).
+        for (int i = 0; i < dataSet.fieldCount(); ++i) {
+            if (values.contains(i) && comparable(*dataSet.fields(i))) {
+                id.fields << i;
+                id.values << values.value(i);
+            }
+        }
+        return id;
+    }
+    for (const TField *field : identifyingFields(dataSet)) {
+        const int index = field->index();
+        id.fields << index;
+        id.values << (values.contains(index) ? values.value(index) : keyValue(field->data(), row));
+    }
+    return id;
+}
+
+QVariant TableEditor::typedValue(const TField &field, const QString &text)
+{
+    if (!text.isEmpty())
+        return text;
+    switch (field.dataType()) {
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftWideString:
+    case TFieldType::ftFixedWideChar:
+    case TFieldType::ftMemo:
+    case TFieldType::ftFmtMemo:
+    case TFieldType::ftWideMemo:
+        return text;
+    default:
+        return QVariant();
+    }
+}
+
+bool TableEditor::locate(TCustomADODataSet &dataSet, const RecordId &id)
+{
+    if (!dataSet.active() || id.fields.isEmpty())
+        return false;
+    // From the end: of records that look alike, the one added last is the one just posted.
+    for (qint64 record = dataSet.recordCount() - 1; record >= 0; --record) {
+        const qint64 row = dataSet.rowOfRecord(record);
+        bool all = true;
+        for (qsizetype i = 0; i < id.fields.size() && all; ++i)
+            all = dataSet.column(id.fields.at(i)).matches(row, id.values.at(i));
+        if (all) {
+            dataSet.gotoBookmark(TBookmark{row});
+            return true;
+        }
+    }
+    return false;
 }

@@ -31,12 +31,28 @@ public:
     // Removes the dataset's current record.
     void deleteRecord(const TCustomADODataSet &dataSet);
 
+    // What finds a record again once the table has been read anew: its key, or all its comparable values,
+    // with the values about to be posted in place of the stored ones. row is a physical row of the dataset, or
+    // -1 for a record being inserted: then the comparable fields given identify it.
+    struct RecordId
+    {
+        QList<int> fields;
+        QVariantList values;
+    };
+    RecordId recordId(const TCustomADODataSet &dataSet, qint64 row, const Values &values = {});
+    // The value of text typed into a field: empty text is NULL, but for text fields.
+    static QVariant typedValue(const TField &field, const QString &text);
+    // Makes the record current; false when no record matches.
+    static bool locate(TCustomADODataSet &dataSet, const RecordId &id);
+
 private:
     struct Where
     {
         QString text;
         QList<const TField *> fields;
+        QVariantList values;
     };
+    QList<const TField *> identifyingFields(const TCustomADODataSet &dataSet);
     Where whereOf(const TCustomADODataSet &dataSet);
     // Throws unless exactly one record matches the condition.
     void requireOneRecord(const Where &where);

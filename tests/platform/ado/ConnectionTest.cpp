@@ -1,5 +1,6 @@
 #include "AdoDatabaseFixture.h"
 
+#include "platform/ado/Odbc.h"
 #include "platform/ado/OdbcDriverFamily.h"
 #include "platform/ado/TADODataSet.h"
 #include "platform/ado/TADOQuery.h"
@@ -64,28 +65,55 @@ TEST(ConnectionTest, AdoStringOpensSqliteFile)
     EXPECT_FALSE(connection.connected());
 }
 
-TEST(ConnectionTest, MsdasqlStringOpensUserDsn)
+// User data sources by name; odbc.ini is UTF-8, so a name outside ASCII is listed and found as written.
+struct UserDsnCase
 {
+    const char *name;
+    const char *dsn;
+    // unixODBC hands a wide connection string to its ini lookup one byte per unit, so only ASCII names connect.
+    bool connects;
+};
+
+class UserDsnTest : public testing::TestWithParam<UserDsnCase>
+{
+};
+
+TEST_P(UserDsnTest, MsdasqlStringOpensUserDsn)
+{
+    const QString dsn = QString::fromUtf8(GetParam().dsn);
     TempDir dir;
     // unixODBC finds the user's data sources through the password database, not HOME; ODBCINI points it here.
     const QString ini = dir.file("odbc.ini");
     qputenv("ODBCINI", QFile::encodeName(ini));
     QFile file(ini);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QString("[Tevrandi Test]\nDriver=SQLite3\nDatabase=%1\n").arg(dir.file("dsn.db")).toUtf8());
+    file.write(QString("[%1]\nDriver=SQLite3\nDatabase=%2\n").arg(dsn, dir.file("dsn.db")).toUtf8());
     file.close();
-    TADOConnection connection;
-    connection.setConnectionString("Provider=MSDASQL.1;Data Source=Tevrandi Test;Persist Security Info=true;User ID=;");
-    connection.open();
-    TADOQuery query;
-    query.setConnection(&connection);
-    query.setSql("SELECT 5 AS x");
-    query.open();
-    EXPECT_EQ(query.fieldByName("x")->asInteger(), 5);
-    EXPECT_EQ(connection.driverFamily().kind, OdbcDriverFamily::Kind::SQLite);
-    connection.close();
+    QStringList listed;
+    for (const Odbc::DataSource &source : Odbc::dataSources(SQL_FETCH_FIRST_USER))
+        listed << source.name + "|" + source.driver;
+    EXPECT_EQ(listed, QStringList{dsn + "|SQLite3"});
+    EXPECT_EQ(OdbcDriverFamily::forOdbcString("DSN={" + dsn + "};").kind, OdbcDriverFamily::Kind::SQLite);
+    if (GetParam().connects) {
+        TADOConnection connection;
+        connection.setConnectionString(
+            QString("Provider=MSDASQL.1;Data Source=%1;Persist Security Info=true;User ID=;").arg(dsn));
+        connection.open();
+        TADOQuery query;
+        query.setConnection(&connection);
+        query.setSql("SELECT 5 AS x");
+        query.open();
+        EXPECT_EQ(query.fieldByName("x")->asInteger(), 5);
+        EXPECT_EQ(connection.driverFamily().kind, OdbcDriverFamily::Kind::SQLite);
+        connection.close();
+    }
     qunsetenv("ODBCINI");
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, UserDsnTest,
+                         testing::Values(UserDsnCase{"Ascii", "Tevrandi Test", true},
+                                         UserDsnCase{"Accented", "Données", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ConnectionTest, RefusedLoginAndPasswordWithSeparators)
 {

@@ -1,0 +1,281 @@
+#include "connections/ConnectionStore.h"
+#include "foundation/settings/Cfg.h"
+#include "foundation/settings/DataDir.h"
+#include "platform/ado/TADOCommand.h"
+#include "platform/ado/TADOQuery.h"
+#include "shell/FormControl.h"
+#include "shell/FormFactory.h"
+#include "tests/support/TableRows.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDatabases.h"
+#include "workbench/results/DataGrid.h"
+#include "workbench/table/TTblForm.h"
+#include "workbench/table/TableHost.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+enum class Engine { SQLite, PostgreSQL };
+
+// One edit in the table window's record panel, posted, then the table read back through another connection.
+struct EditCase
+{
+    const char *name;
+    // Column list of the table; %1 is the table's name in the inserts.
+    const char *columns;
+    QStringList inserts;
+    int row;
+    int field;
+    const char *typed;
+    // A click on this grid row between typing and Post; -1 for none.
+    int clickRow;
+    // Empty: the post succeeds; otherwise the error names the column and the text.
+    const char *errorColumn;
+    // Every row afterwards, "|" between values, NULL as "<null>", in the order of the first column.
+    QStringList expected;
+};
+
+const EditCase editCases[] = {
+    {"BadNumber",
+     "id integer primary key, name varchar(20), qty integer",
+     {"(1, 'Ann', 5)"},
+     0,
+     2,
+     "abc",
+     -1,
+     "qty",
+     {"1|Ann|5"}},
+    {"BadDate",
+     "id integer primary key, name varchar(20), born date",
+     {"(1, 'Ann', '2000-01-02')"},
+     0,
+     2,
+     "2023-02-30",
+     -1,
+     "born",
+     {"1|Ann|2000-01-02"}},
+    {"TextKeyHoldingAQuote",
+     "code varchar(20) primary key, qty integer",
+     {"('O''Brien', 1)", "('OBrien', 2)"},
+     0,
+     1,
+     "7",
+     -1,
+     "",
+     {"O'Brien|7", "OBrien|2"}},
+    {"NullLeftAlone",
+     "id integer primary key, name varchar(20), note varchar(20)",
+     {"(1, 'Ann', null)", "(2, 'Bob', '')"},
+     0,
+     1,
+     "Ann2",
+     -1,
+     "",
+     {"1|Ann2|<null>", "2|Bob|"}},
+    {"TypedIntoANull",
+     "id integer primary key, name varchar(20), note varchar(20)",
+     {"(1, 'Ann', null)"},
+     0,
+     2,
+     "x",
+     -1,
+     "",
+     {"1|Ann|x"}},
+    {"MicrosecondTimestampWithoutKey",
+     "ts timestamp, name varchar(20)",
+     {"('2024-05-06 07:08:09.123456', 'a')", "('2024-05-06 07:08:09.123', 'a')"},
+     0,
+     1,
+     "b",
+     -1,
+     "",
+     {"2024-05-06 07:08:09.123456|b", "2024-05-06 07:08:09.123|a"}},
+    {"UnchangedWithoutComparableFields", "x real", {"(1.5)", "(2.5)"}, 0, 0, "1.5", 1, "", {"1.5", "2.5"}},
+    {"ClickOnAnotherRowBeforePost",
+     "id integer primary key, name varchar(20), qty integer",
+     {"(1, 'Ann', 1)", "(2, 'Bob', 2)", "(3, 'Cid', 3)"},
+     0,
+     1,
+     "Ann2",
+     2,
+     "",
+     {"1|Ann2|1", "2|Bob|2", "3|Cid|3"}},
+};
+
+class TableWindowEditTest : public testing::TestWithParam<std::tuple<Engine, EditCase>>
+{
+protected:
+    void SetUp() override
+    {
+        DataDir::SetFolders({QString(), m_dir.path(), m_dir.path()});
+        Cfg::Reset();
+        FormFactory::reset();
+        TableHost::instance() = TableHost();
+        m_errors = FormControl::setErrorHandler([this](const QString &msg, const QString &) { errors << msg; });
+        if (std::get<0>(GetParam()) == Engine::PostgreSQL) {
+            TEVRANDI_REQUIRE_POSTGRES(server);
+            connectionString = TestDatabases::postgresOdbcString(server);
+        } else {
+            connectionString = TestDatabases::sqliteOdbcString(m_dir.file("edit.db"));
+        }
+        table = QString("edit_%1_%2").arg(QString(std::get<1>(GetParam()).name).toLower()).arg(getpid());
+        SaveCustomConnection("local", connectionString, QString());
+        database.setConnectionString(connectionString);
+        database.open();
+        exec("drop table if exists " + table);
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        if (database.connected())
+            exec("drop table if exists " + table);
+        FormControl::setErrorHandler(m_errors);
+        TableHost::instance() = TableHost();
+        FormFactory::reset();
+        Cfg::Reset();
+        DataDir::Reset();
+    }
+
+    void exec(const QString &sql)
+    {
+        TADOCommand command(&database);
+        command.setCommandText(sql);
+        command.execute();
+    }
+
+    QStringList rows() const { return tableRows(connectionString, table); }
+
+    void clickCell(int row, int column)
+    {
+        const QModelIndex index = form->DGrid->model()->index(row, column);
+        QTest::mouseClick(form->DGrid->viewport(), Qt::LeftButton, {}, form->DGrid->visualRect(index).center());
+    }
+
+    // Types into the record panel's cell as a user does, leaving its editor open.
+    void typeInPanel(int field, const QString &text)
+    {
+        QTableWidgetItem *item = form->RecordEdit->item(field, 1);
+        form->RecordEdit->setCurrentItem(item);
+        form->RecordEdit->editItem(item);
+        auto *editor = form->RecordEdit->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+    }
+
+    TempDir m_dir;
+    QString connectionString;
+    QString table;
+    TADOConnection database;
+    std::unique_ptr<TTblForm> form;
+    QStringList errors;
+    FormControl::ErrorHandler m_errors;
+};
+
+TEST_P(TableWindowEditTest, PostsWhatWasTypedToTheRecordEdited)
+{
+    const EditCase &c = std::get<1>(GetParam());
+    exec(QString("create table %1 (%2)").arg(table, c.columns));
+    for (const QString &values : c.inserts)
+        exec(QString("insert into %1 values %2").arg(table, values));
+    DocumentArgs args;
+    args.text = table;
+    args.connection = "local";
+    form.reset(static_cast<TTblForm *>(TTblForm::create(args)));
+    form->resize(700, 500);
+    form->show();
+    form->open();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    clickCell(c.row, c.field);
+    form->action("NavEdit")->trigger();
+    ASSERT_TRUE(form->editing());
+    typeInPanel(c.field, c.typed);
+    if (c.clickRow >= 0)
+        clickCell(c.clickRow, 0);
+    form->action("NavPost")->trigger();
+
+    if (*c.errorColumn) {
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.first().contains(c.errorColumn)) << errors.first().toStdString();
+        EXPECT_TRUE(errors.first().contains(c.typed)) << errors.first().toStdString();
+        // The value typed stays in the panel for the user to mend.
+        EXPECT_TRUE(form->editing());
+        EXPECT_EQ(form->RecordEdit->item(c.field, 1)->text(), c.typed);
+    } else {
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        EXPECT_FALSE(form->editing());
+    }
+    EXPECT_EQ(rows(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TableWindowEditTest,
+                         testing::Combine(testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                                          testing::ValuesIn(editCases)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param) == Engine::SQLite ? "SQLite_" : "PostgreSQL_") +
+                                    std::get<1>(info.param).name;
+                         });
+
+// True when the cell shows anything beyond its background.
+bool showsText(QWidget *viewport, const QRect &cell)
+{
+    const QImage image = viewport->grab(cell.adjusted(3, 3, -3, -3)).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(TableWindowNullTest, NullCellsShowApartFromEmptyText)
+{
+    TempDir dir;
+    DataDir::SetFolders({QString(), dir.path(), dir.path()});
+    Cfg::Reset();
+    FormFactory::reset();
+    const QString connectionString = TestDatabases::sqliteOdbcString(dir.file("null.db"));
+    SaveCustomConnection("local", connectionString, QString());
+    TADOConnection database;
+    database.setConnectionString(connectionString);
+    database.open();
+    TADOCommand command(&database);
+    command.setCommandText("create table t (id integer primary key, note varchar(20))");
+    command.execute();
+    command.setCommandText("insert into t values (1, null), (2, ''), (3, null)");
+    command.execute();
+    DocumentArgs args;
+    args.text = "t";
+    args.connection = "local";
+    std::unique_ptr<TTblForm> form(static_cast<TTblForm *>(TTblForm::create(args)));
+    form->resize(700, 500);
+    form->show();
+    form->open();
+    QAbstractItemModel *model = form->DGrid->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    // The second row holds empty text, the third a NULL; neither has a text of its own.
+    EXPECT_EQ(model->index(1, 1).data().toString(), "");
+    EXPECT_EQ(model->index(2, 1).data().toString(), "");
+    QWidget *viewport = form->DGrid->viewport();
+    EXPECT_TRUE(showsText(viewport, form->DGrid->visualRect(model->index(2, 1))));
+    EXPECT_FALSE(showsText(viewport, form->DGrid->visualRect(model->index(1, 1))));
+    form.reset();
+    FormFactory::reset();
+    Cfg::Reset();
+    DataDir::Reset();
+}
+
+} // namespace
