@@ -1,5 +1,6 @@
 // Tevrandi's entry point: the application, the windows that subsystems contribute, and the main window.
 #include "connections/ConnectionFillers.h"
+#include "connections/ConnectionStore.h"
 #include "connections/designer/TableDesignerWindow.h"
 #include "connections/dialogs/ObjectDialogs.h"
 #include "connections/tree/ConnectionPane.h"
@@ -38,6 +39,7 @@
 #include "workbench/describe/TIForm.h"
 #include "workbench/files/EditorFiles.h"
 #include "workbench/files/RecentFiles.h"
+#include "workbench/history/HistoryModel.h"
 #include "workbench/history/THistoryForm.h"
 #include "workbench/literals/CodeLiterals.h"
 #include "workbench/params/TFParam.h"
@@ -77,7 +79,15 @@ void registerHistoryPanel()
             FormFactory::CreateDescFormNote(text, note);
         };
         QStatusBar *status = main.Status;
-        host.showStatus = [status](const QString &text, const QColor &) { status->showMessage(text); };
+        const QPalette normal = status->palette();
+        host.showStatus = [status, normal](const QString &text, const QColor &colour) {
+            // A script with failures says so in the error colour; other results in the usual text colour.
+            QPalette palette = normal;
+            if (colour == HistoryModel::ErrorColour)
+                palette.setColor(QPalette::WindowText, colour);
+            status->setPalette(palette);
+            status->showMessage(text);
+        };
         return panel;
     };
     history.load = [](QWidget *window) {
@@ -166,6 +176,11 @@ void registerShellWindows()
             TAForm *main = FormControl::MainForm();
             return main && main->actLst ? main->actLst->action(name) : nullptr;
         });
+    };
+    welcome.connectionNames = [] {
+        QStringList names;
+        ListConnections(names);
+        return names;
     };
     // Opening a script refreshes the main menu's recent files as the welcome page does.
     FormFactory::host().refreshRecentFiles = welcome.reloadMenu;

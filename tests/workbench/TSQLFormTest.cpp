@@ -525,6 +525,7 @@ TEST_F(TSQLFormTest, ToHistoryAddsTheWholeText)
 
 TEST_F(TSQLFormTest, TypingOpensCompletionWithTheTypedWord)
 {
+    Cfg::SetBool(OptionsDefaults::SmartAutocomplete, true);
     popup = std::make_unique<FakePopup>();
     form->setText(QString());
     editorWidget()->setFocus();
@@ -533,9 +534,35 @@ TEST_F(TSQLFormTest, TypingOpensCompletionWithTheTypedWord)
     EXPECT_EQ(popup->connection, "local");
     EXPECT_TRUE(popup->CodeOpen());
 
+    // The list opened by itself: the Enter breaks the line as ever.
+    QTest::keyClick(editorWidget(), Qt::Key_Return);
+    EXPECT_EQ(popup->chosen, 0);
+    EXPECT_FALSE(popup->isShowing());
+    EXPECT_EQ(form->GSQL->text(), "sel\n");
+}
+
+TEST_F(TSQLFormTest, EnterChoosesFromTheListTheUserOpened)
+{
+    popup = std::make_unique<FakePopup>();
+    form->setText(QStringLiteral("sel"));
+    form->GSQL->setCaretPosition(3);
+    editorWidget()->setFocus();
+    form->CodeCompletionExecute();
+    ASSERT_TRUE(popup->isShowing());
     QTest::keyClick(editorWidget(), Qt::Key_Return);
     EXPECT_EQ(popup->chosen, 1);
     EXPECT_EQ(form->GSQL->text(), "sel") << "the Enter is swallowed while completion is open";
+}
+
+TEST_F(TSQLFormTest, TypingOpensNoCompletionByDefault)
+{
+    Cfg::DeleteValue(OptionsDefaults::SmartAutocomplete);
+    popup = std::make_unique<FakePopup>();
+    form->setText(QString());
+    editorWidget()->setFocus();
+    QTest::keyClicks(editorWidget(), "sel");
+    EXPECT_TRUE(popup->loaded.isEmpty());
+    EXPECT_FALSE(popup->isShowing());
 }
 
 TEST_F(TSQLFormTest, CaretLineCountsUtf16Units)

@@ -770,14 +770,21 @@ void TSQLForm::PrintSQLExecute()
 
 void TSQLForm::CodeCompletionExecute()
 {
+    openCompletion(true);
+}
+
+void TSQLForm::openCompletion(bool byUser)
+{
     ICompletionPopup *popup = completion();
     if (!popup)
         return;
+    // Letters typed into a list the user opened keep it the user's.
+    m_completionByUser = byUser || (m_completionByUser && popup->CodeOpen() && popup->isShowing());
     popup->placeAt(CalculatePosition());
     QString typed;
     const int caret = GSQL->caretPosition();
     const QString text = GSQL->text();
-    if (GSQL->selLength() == 0 && !text.isEmpty() && Cfg::GetBool(OptionsDefaults::SmartAutocomplete, true) &&
+    if (GSQL->selLength() == 0 && !text.isEmpty() && Cfg::GetBool(OptionsDefaults::SmartAutocomplete, false) &&
         caret > 0 && !isBlank(text.at(caret - 1)) && text.at(caret - 1) != u'\n' && text.at(caret - 1) != u'\r')
         typed = WordAtCaret().toUpper();
     popup->setEnteredCode(typed);
@@ -1002,7 +1009,10 @@ bool TSQLForm::editorKeyPress(QKeyEvent *event)
     }
 
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (popup && popup->CodeOpen() && popup->isShowing()) {
+    const bool listOpen = popup && popup->CodeOpen() && popup->isShowing();
+    if (listOpen && !m_completionByUser && offeredCompletionKey(event, *popup)) {
+        // Typed through the list: the key reaches the editor as if the list were not there.
+    } else if (listOpen) {
         switch (key) {
         case Qt::Key_Backspace: {
             popup->placeAt(CalculatePosition());
@@ -1020,7 +1030,8 @@ bool TSQLForm::editorKeyPress(QKeyEvent *event)
         case Qt::Key_Space:
             popup->insertCurrent();
             popup->closePopup();
-            return false;
+            // The Space after the word stays; the Tab only took the entry.
+            return key == Qt::Key_Tab;
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Semicolon:
@@ -1046,12 +1057,26 @@ bool TSQLForm::editorKeyPress(QKeyEvent *event)
     return false;
 }
 
+bool TSQLForm::offeredCompletionKey(QKeyEvent *event, ICompletionPopup &popup)
+{
+    const int key = event->key();
+    const QString typed = event->text();
+    const QChar c = typed.size() == 1 ? typed.at(0) : QChar();
+    const bool word = c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'.';
+    const bool endsWord =
+        key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || (c.isPrint() && !c.isSpace() && !word);
+    if (!endsWord)
+        return false;
+    popup.closePopup();
+    return true;
+}
+
 void TSQLForm::editorKeyRelease(QKeyEvent *event)
 {
     updateCaretLine();
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return;
     if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z &&
-        Cfg::GetBool(OptionsDefaults::SmartAutocomplete, true))
-        CodeCompletionExecute();
+        Cfg::GetBool(OptionsDefaults::SmartAutocomplete, false))
+        openCompletion(false);
 }

@@ -14,6 +14,7 @@
 #include <functional>
 
 class EditorFiles;
+class ICompletionPopup;
 class QAction;
 class QComboBox;
 class QDropEvent;
@@ -184,6 +185,10 @@ private:
     bool dropFromTree(QDropEvent *event);
     void updateCaretLine();
     void closeCompletion();
+    // Opens completion at the caret; by the user's command, or by itself while typing.
+    void openCompletion(bool byUser);
+    // The keys that insert an entry of a list that opened by itself: only Tab; the others type themselves.
+    bool offeredCompletionKey(QKeyEvent *event, ICompletionPopup &popup);
     QString selectedOrWord() const;
 
     ScriptRunner m_runner;
@@ -193,4 +198,6 @@ private:
     QHash<QString, QAction *> m_actions;
     QList<QAction *> m_actionList;
     bool m_wordWrapMark = false;
+    // The open completion list came from the user's command, not from typing.
+    bool m_completionByUser = false;
 };
