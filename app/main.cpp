@@ -1,4 +1,6 @@
-// Tevrandi's entry point: the application, the windows that subsystems contribute, and the main window.
+// The program's wiring: the windows that subsystems contribute and what each needs of the others.
+#include "app/AppWiring.h"
+
 #include "connections/ConnectionFillers.h"
 #include "connections/ConnectionStore.h"
 #include "connections/designer/TableDesignerWindow.h"
@@ -347,17 +349,16 @@ void registerMainCommands()
 
 } // namespace
 
-int main(int argc, char **argv)
+void AppWiring::registerSubsystems()
 {
-    TApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tevrandi"));
-    QApplication::setApplicationVersion(QStringLiteral(TEVRANDI_VERSION));
     registerWindows();
     // Before the main window: once it exists, every handler registered refreshes all of its commands.
     registerMainCommands();
     TSVNForm::install();
+}
 
-    TAForm form;
+void AppWiring::install(TAForm &form)
+{
     // The completion popup reads its word file at start, once the data folder is known.
     TFormCode::install();
     installOptionsConnections();
@@ -370,6 +371,4 @@ int main(int argc, char **argv)
     registerEditorServices();
     TableDesignerWindow::install(form);
     ObjectTreeCommands::install(form);
-    form.showMaximized();
-    return app.exec();
 }

@@ -216,7 +216,7 @@ TEST_F(TSQLFormTest, CommandsShareNoShortcut)
     }
     EXPECT_EQ(form->action("DecreaseZoom")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0));
     EXPECT_TRUE(form->action("NoZoom")->shortcut().isEmpty());
-    EXPECT_TRUE(form->action("NoZoom")->text().contains("Ctrl+Shift+0"));
+    EXPECT_EQ(form->action("NoZoom")->text(), "No zoom");
 }
 
 struct KeyCase
@@ -248,6 +248,55 @@ TEST_P(TSQLFormKeyTest, KeysReachTheCommands)
 
 INSTANTIATE_TEST_SUITE_P(Keys, TSQLFormKeyTest, testing::ValuesIn(keyCases),
                          [](const testing::TestParamInfo<KeyCase> &info) { return info.param.name; });
+
+struct ProgramKeyCase
+{
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class TSQLFormProgramKeyTest : public TSQLFormTest, public testing::WithParamInterface<ProgramKeyCase>
+{
+};
+
+// Keys Scintilla binds to its own commands (cut the line, transpose lines, duplicate, upper-case) run the
+// program's command of that key instead, and the text stays as it was.
+TEST_P(TSQLFormProgramKeyTest, TheProgramsCommandWinsOverTheEditorsBinding)
+{
+    const QKeySequence key(QKeyCombination(GetParam().modifiers, GetParam().key));
+    int runs = 0;
+    auto *command = new QAction(form.get());
+    command->setShortcut(key);
+    QObject::connect(command, &QAction::triggered, [&runs] { ++runs; });
+    form->addAction(command);
+    const QString text = QStringLiteral("select 1\nselect 2");
+    form->setText(text);
+    form->GSQL->setSelection(0, 6);
+    editorWidget()->setFocus();
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(editorWidget(), GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(form->GSQL->text(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TSQLFormProgramKeyTest,
+                         testing::Values(ProgramKeyCase{"CtrlL", Qt::Key_L, Qt::ControlModifier},
+                                         ProgramKeyCase{"CtrlT", Qt::Key_T, Qt::ControlModifier},
+                                         ProgramKeyCase{"CtrlD", Qt::Key_D, Qt::ControlModifier},
+                                         ProgramKeyCase{"CtrlShiftU", Qt::Key_U,
+                                                        Qt::ControlModifier | Qt::ShiftModifier}),
+                         [](const testing::TestParamInfo<ProgramKeyCase> &info) { return info.param.name; });
+
+TEST_F(TSQLFormTest, KeysNoCommandHoldsKeepTheEditorsBinding)
+{
+    form->setText(QStringLiteral("select 1\nselect 2"));
+    form->GSQL->setCaretPosition(0);
+    editorWidget()->setFocus();
+    // Scintilla's "cut the line".
+    QTest::keyClick(editorWidget(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(form->GSQL->text(), "select 2");
+}
 
 TEST_F(TSQLFormTest, EnterExecutesOnlyWithEnterExec)
 {

@@ -10,6 +10,7 @@
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/OptionsDefaults.h"
+#include "shell/ShortcutRouter.h"
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "workbench/TSQLParser.h"
@@ -22,6 +23,8 @@
 #include "workbench/sqlform/ICompletionPopup.h"
 #include "workbench/sqlform/SqlFormHost.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
@@ -59,18 +62,35 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-// Keys that Scintilla would otherwise take before the tab's own shortcuts.
-bool isCommandKey(const QKeyEvent *event)
+// Copy, paste, undo and the like do in the editor what the program's commands of those keys do.
+bool isEditingKey(const QKeySequence &key)
 {
-    const int key = event->key();
-    return key == Qt::Key_F5 || key == Qt::Key_F6;
+    using K = QKeySequence;
+    for (const K::StandardKey standard : {K::Copy, K::Cut, K::Paste, K::Undo, K::Redo, K::SelectAll, K::Delete}) {
+        if (K::keyBindings(standard).contains(key))
+            return true;
+    }
+    return key == K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
+// Scintilla's own binding of a key that a command of the program holds goes, so that the key only ever runs
+// the command (Ctrl+L would cut the line).
+void unbindEditorKey(QsciScintilla *editor, const QKeySequence &key)
+{
+    const int code = key[0].toCombined();
+    for (QsciCommand *command : editor->standardCommands()->commands()) {
+        if (command->key() == code)
+            command->setKey(0);
+        if (command->alternateKey() == code)
+            command->setAlternateKey(0);
+    }
 }
 
 } // namespace
 
 const QList<TSQLForm::Command> &TSQLForm::commands()
 {
-    // Ctrl+Shift+0 belongs to "Decrease zoom", which the list names first; "No zoom" shows it in its caption.
+    // Ctrl+Shift+0 belongs to "Decrease zoom", which the list names first; "No zoom" has no key.
     static const QList<Command> list = {
         {"SmartExec", "Execute", "Execute", QKeySequence(Qt::Key_F5), &TSQLForm::SmartExecExecute},
         {"Plan", "Plan", "Explain plan", QKeySequence(Qt::SHIFT | Qt::Key_F5), &TSQLForm::PlanExecute},
@@ -93,7 +113,7 @@ const QList<TSQLForm::Command> &TSQLForm::commands()
         {"IncreaseZoom", "Zoom in", "Zoom in", {}, &TSQLForm::IncreaseZoomExecute},
         {"DecreaseZoom", "Decrease zoom", "Decrease zoom", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0),
          &TSQLForm::DecreaseZoomExecute},
-        {"NoZoom", "No zoom\tCtrl+Shift+0", "No zoom", {}, &TSQLForm::NoZoomExecute},
+        {"NoZoom", "No zoom", "No zoom", {}, &TSQLForm::NoZoomExecute},
         {"OpenSelected", "Open selected as table", "Open selected as table", {}, &TSQLForm::OpenSelectedExecute},
         {"CopySelection",
          "Copy selection to new sql window",
@@ -230,7 +250,8 @@ void TSQLForm::createActions()
         action->setToolTip(QString::fromUtf8(command.hint));
         action->setStatusTip(QString::fromUtf8(command.hint));
         action->setCheckable(command.checkable);
-        if (!command.shortcut.isEmpty() && !taken.contains(command.shortcut)) {
+        if (!command.shortcut.isEmpty() && !taken.contains(command.shortcut) &&
+            !ShortcutRouter::heldElsewhere(FormControl::MainForm(), command.shortcut, action->objectName())) {
             action->setShortcut(command.shortcut);
             action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
             taken.append(command.shortcut);
@@ -929,13 +950,17 @@ bool TSQLForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == GSQL->scintilla()) {
         switch (event->type()) {
-        case QEvent::ShortcutOverride:
-            // The tab's commands win over Scintilla's own keys.
-            if (isCommandKey(static_cast<QKeyEvent *>(event))) {
+        case QEvent::ShortcutOverride: {
+            // The program's commands win over Scintilla's own keys: the override is not taken, so the
+            // shortcut runs.
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (!isEditingKey(ShortcutRouter::keyOf(key)) && ShortcutRouter::commandFor(GSQL->scintilla(), key)) {
+                unbindEditorKey(GSQL->scintilla(), ShortcutRouter::keyOf(key));
                 event->ignore();
-                return false;
+                return true;
             }
             break;
+        }
         case QEvent::KeyPress: {
             bool swallowed = false;
             SlotGuard::run([&] { swallowed = editorKeyPress(static_cast<QKeyEvent *>(event)); });
