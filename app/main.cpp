@@ -37,6 +37,7 @@
 #include "transfer/web/TWebImportForm.h"
 #include "transfer/wizard/TWzdExt.h"
 #include "workbench/builder/TSQLBuilderForm.h"
+#include "workbench/completion/CompletionList.h"
 #include "workbench/completion/TFormCode.h"
 #include "workbench/describe/TIForm.h"
 #include "workbench/files/EditorFiles.h"
@@ -51,6 +52,7 @@
 #include "workbench/results/ResultHost.h"
 #include "workbench/results/TExForm.h"
 #include "workbench/rewrite/EditorRewriteCommands.h"
+#include "workbench/snippets/SnippetFiles.h"
 #include "workbench/snippets/TPatternForm.h"
 #include "workbench/sqlform/SqlFormHost.h"
 #include "workbench/sqlform/TSQLForm.h"
@@ -359,6 +361,9 @@ void AppWiring::registerSubsystems()
 
 void AppWiring::install(TAForm &form)
 {
+    // The starter snippets and word list of a fresh data folder.
+    SnippetFiles::installShipped();
+    CompletionList::installShipped();
     // The completion popup reads its word file at start, once the data folder is known.
     TFormCode::install();
     installOptionsConnections();
