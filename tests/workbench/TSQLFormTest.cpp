@@ -11,6 +11,7 @@
 #include "shell/TAForm.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "workbench/files/EditorFiles.h"
 #include "workbench/results/TExForm.h"
 #include "workbench/sqlform/ICompletionPopup.h"
 #include "workbench/sqlform/SqlFormHost.h"
@@ -159,10 +160,27 @@ TEST_P(TSQLFormCaptionTest, CaptionFollowsNoteFileAndScriptKind)
 {
     const CaptionCase &c = GetParam();
     form->setText(c.text);
-    if (*c.file)
+    if (*c.file) {
         form->setFileName(m_dir.file(c.file));
+        // As loaded: no changes since.
+        form->GSQL->setModified(false);
+    }
     form->SetNote(c.note);
     EXPECT_EQ(form->windowTitle(), c.caption);
+}
+
+TEST_F(TSQLFormTest, UnsavedChangesToTheFileMarkTheCaption)
+{
+    const QString file = m_dir.file("report.sql");
+    put(file, "select 1");
+    form->files()->ReloadFilename(file);
+    EXPECT_EQ(form->windowTitle(), "local :: report.sql  ");
+    form->GSQL->setCaretPosition(0);
+    editorWidget()->setFocus();
+    QTest::keyClicks(editorWidget(), "x");
+    EXPECT_EQ(form->windowTitle(), "local :: report.sql*  ");
+    form->SaveExecute();
+    EXPECT_EQ(form->windowTitle(), "local :: report.sql  ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Captions, TSQLFormCaptionTest, testing::ValuesIn(captionCases),

@@ -159,6 +159,7 @@ TSQLForm::TSQLForm(QWidget *parent)
     connect(&TAnalizerDataModule::instance().RealAnalyzer, &SyntaxStyleModel::stylesChanged, this,
             [this] { GSQL->applyStyles(TAnalizerDataModule::instance().RealAnalyzer); });
     connect(GSQL, &SyntaxEditor::textChanged, this, &TSQLForm::updateCaretLine);
+    connect(GSQL, &SyntaxEditor::modificationChanged, this, guarded([this] { UpdateTabCaption(); }));
     connect(GSQL, &SyntaxEditor::cursorPositionChanged, this, &TSQLForm::updateCaretLine);
     m_files = new EditorFiles(GSQL, this);
     m_files->hooks().fileNameChanged = [this](const QString &fileName) { setFileName(fileName); };
@@ -435,12 +436,14 @@ void TSQLForm::setFileName(const QString &fileName)
 void TSQLForm::UpdateTabCaption()
 {
     const QString text = GSQL->text();
+    // A file with changes not yet saved is marked as editors mark it.
+    const QString unsaved = !m_fileName.isEmpty() && GSQL->isModified() ? QStringLiteral("*") : QString();
     QString caption;
     if (!Note.isEmpty()) {
-        caption = Note + QStringLiteral("  ");
+        caption = Note + unsaved + QStringLiteral("  ");
     } else {
         const QString second = m_fileName.isEmpty() ? Translation::TranslateText(TSQLParser::getSQLType(text))
-                                                    : QFileInfo(m_fileName).fileName();
+                                                    : QFileInfo(m_fileName).fileName() + unsaved;
         caption = QStringLiteral("%1 :: %2  ").arg(GetDBName(), second);
     }
     m_hint = text.left(HintLength);
