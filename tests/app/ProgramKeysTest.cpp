@@ -36,6 +36,8 @@ protected:
         main->show();
         ASSERT_TRUE(started.wait(20000));
         FormFactory::CreateNewSQLForm(QStringLiteral("select 1\nselect 2"), QString(), QString(), QString());
+        // A console docked in the document strip, as a tab of its own.
+        FormFactory::CreateConsole(QString(), main->PageBin);
     }
 
     static void TearDownTestSuite()
@@ -77,7 +79,7 @@ TEST_F(ProgramKeysTest, EveryKeyHasOneCommand)
         else
             always.append(action);
     }
-    ASSERT_FALSE(byPage.isEmpty());
+    EXPECT_EQ(byPage.size(), 2) << "the editor and the console";
     EXPECT_GT(always.size(), 50);
     for (auto page = byPage.cbegin(); page != byPage.cend(); ++page) {
         QHash<QKeySequence, QSet<QString>> owners;

@@ -296,6 +296,18 @@ INSTANTIATE_TEST_SUITE_P(
                                "select * from ord;"}),
     [](const testing::TestParamInfo<TypingCase> &info) { return std::string(info.param.name); });
 
+TEST_F(CompletionEditorTest, EnterAfterMovingIntoTheOfferedListTakesTheEntry)
+{
+    form->GSQL->setText(QString());
+    QTest::keyClicks(editor(), "select * from cu");
+    ASSERT_TRUE(popup->isShowing());
+    QTest::keyClick(editor(), Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->TextList->hasFocus(); }));
+    QTest::keyClick(popup->TextList, Qt::Key_Return);
+    EXPECT_EQ(form->GSQL->text(), "select * from customers");
+    EXPECT_FALSE(popup->isShowing());
+}
+
 TEST_F(CompletionEditorTest, AClickInTheOfferedListTakesTheEntry)
 {
     form->GSQL->setText(QString());
