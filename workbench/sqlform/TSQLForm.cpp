@@ -1038,7 +1038,7 @@ bool TSQLForm::editorKeyPress(QKeyEvent *event)
 
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const bool listOpen = popup && popup->CodeOpen() && popup->isShowing();
-    if (listOpen && !m_completionByUser && offeredCompletionKey(event, *popup)) {
+    if (listOpen && !m_completionByUser && endsWordInOfferedList(event, *popup)) {
         // Typed through the list: the key reaches the editor as if the list were not there.
     } else if (listOpen) {
         switch (key) {
@@ -1085,7 +1085,7 @@ bool TSQLForm::editorKeyPress(QKeyEvent *event)
     return false;
 }
 
-bool TSQLForm::offeredCompletionKey(QKeyEvent *event, ICompletionPopup &popup)
+bool TSQLForm::endsWordInOfferedList(QKeyEvent *event, ICompletionPopup &popup)
 {
     const int key = event->key();
     const QString typed = event->text();

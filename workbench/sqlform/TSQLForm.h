@@ -187,8 +187,9 @@ private:
     void closeCompletion();
     // Opens completion at the caret; by the user's command, or by itself while typing.
     void openCompletion(bool byUser);
-    // The keys that insert an entry of a list that opened by itself: only Tab; the others type themselves.
-    bool offeredCompletionKey(QKeyEvent *event, ICompletionPopup &popup);
+    // A list that opened by itself only takes Tab (or a click): a key that ends the word (Space, Enter,
+    // punctuation) closes it and types itself. True for such a key.
+    bool endsWordInOfferedList(QKeyEvent *event, ICompletionPopup &popup);
     QString selectedOrWord() const;
 
     ScriptRunner m_runner;
