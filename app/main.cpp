@@ -68,6 +68,8 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
+#include <memory>
+
 namespace {
 
 void registerHistoryPanel()
@@ -84,14 +86,21 @@ void registerHistoryPanel()
         };
         QStatusBar *status = main.Status;
         const QPalette normal = status->palette();
-        host.showStatus = [status, normal](const QString &text, const QColor &colour) {
+        auto failure = std::make_shared<QString>();
+        host.showStatus = [status, normal, failure](const QString &text, const QColor &colour) {
             // A script with failures says so in the error colour; other results in the usual text colour.
+            *failure = colour == HistoryModel::ErrorColour ? text : QString();
             QPalette palette = normal;
-            if (colour == HistoryModel::ErrorColour)
+            if (!failure->isEmpty())
                 palette.setColor(QPalette::WindowText, colour);
             status->setPalette(palette);
             status->showMessage(text);
         };
+        // Whatever is shown next, from anywhere, is in the usual colour again.
+        QObject::connect(status, &QStatusBar::messageChanged, status, [status, normal, failure](const QString &text) {
+            if (text != *failure)
+                status->setPalette(normal);
+        });
         return panel;
     };
     history.load = [](QWidget *window) {
