@@ -5,6 +5,7 @@
 #include "shell/ActionTable.h"
 #include "shell/FormFactory.h"
 #include "shell/TAForm.h"
+#include "shell/commandbrowser/MenuCommands.h"
 #include "shell/commands/MainCommands.h"
 #include "workbench/sqlform/TSQLForm.h"
 
@@ -110,6 +111,21 @@ TEST_F(ProgramKeysTest, NoCaptionNamesAKeyTheCommandLacks)
         EXPECT_TRUE(action->shortcuts().contains(named))
             << action->objectName().toStdString() << " " << action->text().toStdString();
     }
+}
+
+// The hot-key browser lists each key once.
+TEST_F(ProgramKeysTest, TheKeyListNamesEachKeyOnce)
+{
+    QHash<QString, QString> owners;
+    for (const MenuRow &row : MenuCommands::CreateList(main->ActionMenuBar)) {
+        if (row.hotKey.isEmpty() || !row.action)
+            continue;
+        const QString name = row.action->objectName();
+        EXPECT_TRUE(!owners.contains(row.hotKey) || owners.value(row.hotKey) == name)
+            << row.hotKey.toStdString() << ": " << owners.value(row.hotKey).toStdString() << ", " << name.toStdString();
+        owners.insert(row.hotKey, name);
+    }
+    EXPECT_GT(owners.size(), 50);
 }
 
 struct KeyCase
