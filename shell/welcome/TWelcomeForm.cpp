@@ -343,9 +343,15 @@ void TWelcomeForm::runLocalLink(const QUrl &link)
     } else if (kind == u"connection") {
         FormFactory::CreateNewSQLForm(QString(), value, QString(), QString());
     } else if (kind == u"action" && m_main) {
-        // The command may belong to the main window or to one of its tool windows (the connection pane).
+        // The main window's command, else one of a tool window (the connection pane's wizard); never a document
+        // tab's command of the same name ("NewSQL" of an editor empties that editor).
+        if (QAction *command = m_main->actLst ? m_main->actLst->action(value) : nullptr) {
+            command->trigger();
+            return;
+        }
         for (QAction *action : m_main->findChildren<QAction *>(value)) {
-            if (action->isEnabled()) {
+            const auto *owner = qobject_cast<const QWidget *>(action->parent());
+            if (action->isEnabled() && !(owner && m_main->PageBin->isAncestorOf(owner))) {
                 action->trigger();
                 return;
             }

@@ -7,6 +7,7 @@
 #include "shell/TAForm.h"
 #include "shell/commandbrowser/MenuCommands.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/welcome/TWelcomeForm.h"
 #include "workbench/sqlform/TSQLForm.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -16,6 +17,9 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -111,6 +115,26 @@ TEST_F(ProgramKeysTest, NoCaptionNamesAKeyTheCommandLacks)
         EXPECT_TRUE(action->shortcuts().contains(named))
             << action->objectName().toStdString() << " " << action->text().toStdString();
     }
+}
+
+// The start page's "Open a new script" runs the main window's command.
+TEST_F(ProgramKeysTest, TheStartPageLinksRunTheProgramsCommands)
+{
+    auto *welcome = qobject_cast<TWelcomeForm *>(main->FWelcome());
+    ASSERT_TRUE(welcome);
+    welcome->ShowStartPage();
+    const qsizetype before = FormFactory::documents().size();
+    QUrl link;
+    for (QTextBlock block = welcome->Browser->document()->begin(); block.isValid() && link.isEmpty();
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().text() == QLatin1String("Open a new script"))
+                link = QUrl(it.fragment().charFormat().anchorHref());
+        }
+    }
+    ASSERT_FALSE(link.isEmpty());
+    emit welcome->Browser->anchorClicked(link);
+    EXPECT_EQ(FormFactory::documents().size(), before + 1);
 }
 
 // The hot-key browser lists each key once.
