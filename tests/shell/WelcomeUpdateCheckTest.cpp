@@ -9,10 +9,13 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -155,17 +158,35 @@ TEST_F(WelcomeUpdateCheckTest, UpdateWindowShowsBothVersionsAndTheChangeList)
 {
     server.files["/changelog.txt"] = "Faster grids\r\nNew export";
     TWebUpdateForm form;
+    QSignalSpy loaded(&form, &TWebUpdateForm::changeListLoaded);
     form.SiteVersion->setText("9.9.9.9");
     form.show();
     EXPECT_EQ(form.CurrentVersion->text(), VersionHelper::GetExeFullVersion());
     EXPECT_EQ(form.SiteVersion->text(), "9.9.9.9");
+    ASSERT_TRUE(loaded.wait(10000));
     EXPECT_EQ(form.Features->toPlainText(), "Faster grids\nNew export");
     form.close();
 
     // Without a change list the window still opens, with an empty memo.
     server.files.clear();
     form.show();
+    ASSERT_TRUE(loaded.wait(10000));
     EXPECT_TRUE(form.Features->toPlainText().isEmpty());
+}
+
+TEST_F(WelcomeUpdateCheckTest, UpdateWindowOpensAtOnceWhileTheChangeListNeverComes)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    Cfg::SetString("Website", QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
+    auto form = std::make_unique<TWebUpdateForm>();
+    QSignalSpy loaded(form.get(), &TWebUpdateForm::changeListLoaded);
+    form->show();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(loaded.count(), 0);
+    EXPECT_TRUE(form->Features->toPlainText().isEmpty());
+    // Closing does not wait for the site either.
+    form.reset();
 }
 
 } // namespace
