@@ -1,5 +1,8 @@
-// Tevrandi's entry point: the application, the windows that subsystems contribute, and the main window.
+// The program's wiring: the windows that subsystems contribute and what each needs of the others.
+#include "app/AppWiring.h"
+
 #include "connections/ConnectionFillers.h"
+#include "connections/ConnectionStore.h"
 #include "connections/designer/TableDesignerWindow.h"
 #include "connections/dialogs/ObjectDialogs.h"
 #include "connections/tree/ConnectionPane.h"
@@ -34,10 +37,12 @@
 #include "transfer/web/TWebImportForm.h"
 #include "transfer/wizard/TWzdExt.h"
 #include "workbench/builder/TSQLBuilderForm.h"
+#include "workbench/completion/CompletionList.h"
 #include "workbench/completion/TFormCode.h"
 #include "workbench/describe/TIForm.h"
 #include "workbench/files/EditorFiles.h"
 #include "workbench/files/RecentFiles.h"
+#include "workbench/history/HistoryModel.h"
 #include "workbench/history/THistoryForm.h"
 #include "workbench/literals/CodeLiterals.h"
 #include "workbench/params/TFParam.h"
@@ -47,6 +52,7 @@
 #include "workbench/results/ResultHost.h"
 #include "workbench/results/TExForm.h"
 #include "workbench/rewrite/EditorRewriteCommands.h"
+#include "workbench/snippets/SnippetFiles.h"
 #include "workbench/snippets/TPatternForm.h"
 #include "workbench/sqlform/SqlFormHost.h"
 #include "workbench/sqlform/TSQLForm.h"
@@ -61,6 +67,8 @@
 #include <QClipboard>
 #include <QStatusBar>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 
@@ -77,7 +85,22 @@ void registerHistoryPanel()
             FormFactory::CreateDescFormNote(text, note);
         };
         QStatusBar *status = main.Status;
-        host.showStatus = [status](const QString &text, const QColor &) { status->showMessage(text); };
+        const QPalette normal = status->palette();
+        auto failure = std::make_shared<QString>();
+        host.showStatus = [status, normal, failure](const QString &text, const QColor &colour) {
+            // A script with failures says so in the error colour; other results in the usual text colour.
+            *failure = colour == HistoryModel::ErrorColour ? text : QString();
+            QPalette palette = normal;
+            if (!failure->isEmpty())
+                palette.setColor(QPalette::WindowText, colour);
+            status->setPalette(palette);
+            status->showMessage(text);
+        };
+        // Whatever is shown next, from anywhere, is in the usual colour again.
+        QObject::connect(status, &QStatusBar::messageChanged, status, [status, normal, failure](const QString &text) {
+            if (text != *failure)
+                status->setPalette(normal);
+        });
         return panel;
     };
     history.load = [](QWidget *window) {
@@ -166,6 +189,11 @@ void registerShellWindows()
             TAForm *main = FormControl::MainForm();
             return main && main->actLst ? main->actLst->action(name) : nullptr;
         });
+    };
+    welcome.connectionNames = [] {
+        QStringList names;
+        ListConnections(names);
+        return names;
     };
     // Opening a script refreshes the main menu's recent files as the welcome page does.
     FormFactory::host().refreshRecentFiles = welcome.reloadMenu;
@@ -332,17 +360,19 @@ void registerMainCommands()
 
 } // namespace
 
-int main(int argc, char **argv)
+void AppWiring::registerSubsystems()
 {
-    TApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tevrandi"));
-    QApplication::setApplicationVersion(QStringLiteral(TEVRANDI_VERSION));
     registerWindows();
     // Before the main window: once it exists, every handler registered refreshes all of its commands.
     registerMainCommands();
     TSVNForm::install();
+}
 
-    TAForm form;
+void AppWiring::install(TAForm &form)
+{
+    // The starter snippets and word list of a fresh data folder.
+    SnippetFiles::installShipped();
+    CompletionList::installShipped();
     // The completion popup reads its word file at start, once the data folder is known.
     TFormCode::install();
     installOptionsConnections();
@@ -355,6 +385,4 @@ int main(int argc, char **argv)
     registerEditorServices();
     TableDesignerWindow::install(form);
     ObjectTreeCommands::install(form);
-    form.showMaximized();
-    return app.exec();
 }

@@ -2,7 +2,10 @@
 
 #include "foundation/text/Translation.h"
 #include "shell/AllImages.h"
+#include "shell/FormControl.h"
+#include "shell/ShortcutRouter.h"
 #include "shell/SlotGuard.h"
+#include "shell/TAForm.h"
 
 #include <QAction>
 #include <QMenu>
@@ -45,9 +48,8 @@ QAction *ActionTable::add(const ActionSpec &entry)
         bool taken = false;
         for (const QAction *earlier : std::as_const(m_actions))
             taken = taken || earlier->shortcut() == entry.shortcut;
-        if (taken)
-            action->setText(entry.caption + QLatin1Char('\t') + entry.shortcut.toString(QKeySequence::NativeText));
-        else
+        // A key the command does not get is not shown either: pressing it runs the command that holds it.
+        if (!taken && !ShortcutRouter::heldElsewhere(FormControl::MainForm(), entry.shortcut, entry.name))
             action->setShortcut(entry.shortcut);
     }
     if (entry.handler) {

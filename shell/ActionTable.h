@@ -2,7 +2,7 @@
 
 // One window's command list: every command with its name, caption, hint, shortcut, icon, tag, handler and
 // menu path. Menus are built from it, and it keeps shortcuts unique: a shortcut already held by an earlier
-// command is only shown in the later command's caption.
+// command of the list or of the main window goes to no other command.
 
 #include <QHash>
 #include <QKeySequence>

@@ -4,12 +4,15 @@
 // numbers only pick a picture; no behaviour depends on them.
 
 #include <QIcon>
+#include <QList>
 
 class AllImages
 {
 public:
     AllImages() = delete;
 
-    // The icon of an image number; an empty icon for numbers without a picture.
+    // The icon of an image number; an empty icon for numbers without a picture (-1: none asked for).
     static QIcon icon(int image);
+    // The numbers that have a picture.
+    static QList<int> numbers();
 };

@@ -44,7 +44,7 @@ QList<OptionsDefaults::Setting> buildTable()
         flag("Rules", O::AutoSize, true),
         flag("Rules", O::SizeOnlyFields, false),
         index("Rules", O::SysType, 0),
-        flag("Rules", O::SmartAutocomplete, true),
+        flag("Rules", O::SmartAutocomplete, false),
         number("Rules", O::RRate, 5),
         index("Rules", O::ClkEvent, 0),
         flag("Rules", O::AutoSQL, false),

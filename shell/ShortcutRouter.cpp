@@ -1,20 +1,16 @@
 #include "shell/ShortcutRouter.h"
 
 #include "shell/SlotGuard.h"
+#include "shell/TAForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace {
-
-QKeySequence keyOf(const QKeyEvent *event)
-{
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    return QKeySequence(QKeyCombination(modifiers, Qt::Key(event->key())));
-}
 
 bool holds(const QAction *action, const QKeySequence &key)
 {
@@ -31,6 +27,58 @@ bool windowHolds(const QWidget *window, const QKeySequence &key)
 }
 
 } // namespace
+
+QKeySequence ShortcutRouter::keyOf(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(event->key())));
+}
+
+QAction *ShortcutRouter::commandFor(QWidget *focus, const QKeyEvent *event)
+{
+    if (!focus || event->key() == 0 || event->key() == Qt::Key_unknown)
+        return nullptr;
+    const QKeySequence key = keyOf(event);
+    QWidget *window = focus->window();
+    for (QAction *action : window->findChildren<QAction *>()) {
+        if (!action->shortcuts().contains(key))
+            continue;
+        for (QObject *object : action->associatedObjects()) {
+            auto *widget = qobject_cast<QWidget *>(object);
+            if (!widget || widget->window() != window)
+                continue;
+            switch (action->shortcutContext()) {
+            case Qt::WidgetShortcut:
+                if (widget == focus)
+                    return action;
+                break;
+            case Qt::WidgetWithChildrenShortcut:
+                if (widget == focus || widget->isAncestorOf(focus))
+                    return action;
+                break;
+            case Qt::WindowShortcut:
+            case Qt::ApplicationShortcut:
+                return action;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool ShortcutRouter::heldElsewhere(const TAForm *main, const QKeySequence &key, const QString &name)
+{
+    if (!main || key.isEmpty())
+        return false;
+    for (const QAction *action : main->findChildren<QAction *>()) {
+        if (!action->shortcuts().contains(key) || action->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            continue;
+        const auto *owner = qobject_cast<const QWidget *>(action->parent());
+        if (owner && main->PageBin && main->PageBin->isAncestorOf(owner))
+            continue;
+        return true;
+    }
+    return false;
+}
 
 void ShortcutRouter::install()
 {

@@ -72,13 +72,23 @@ TEBox::TEBox(QWidget *parent)
     ExMes->setReadOnly(true);
     ExMes->setFrameShape(QFrame::NoFrame);
     ExMes->installEventFilter(this);
+    // A tinted body sets the message apart from a white editor behind the box.
+    QPalette body = ExMes->palette();
+    body.setColor(QPalette::Base, BodyColour);
+    ExMes->setPalette(body);
+
+    // The frameless box draws its own border: the dialog's colour shows in the layout's margin.
+    setAutoFillBackground(true);
+    QPalette border = palette();
+    border.setColor(QPalette::Window, BorderColour);
+    setPalette(border);
 
     auto *panel = new QWidget(this);
     panel->setFixedHeight(72);
     panel->setAutoFillBackground(true);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
+    QPalette panelColours = panel->palette();
+    panelColours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    panel->setPalette(panelColours);
 
     lb = makeLink("Ignore", 1, panel);
     Label1 = makeLink("Ignore and ignore all similar", 6, panel);
@@ -118,7 +128,7 @@ TEBox::TEBox(QWidget *parent)
     buttons->setSpacing(4);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(BorderWidth, BorderWidth, BorderWidth, BorderWidth);
     layout->setSpacing(0);
     layout->addWidget(ECLASS);
     layout->addWidget(ExMes, 1);

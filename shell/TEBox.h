@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QPoint>
 #include <QSet>
@@ -20,6 +21,10 @@ class TEBox : public QDialog
     Q_OBJECT
 
 public:
+    static constexpr int BorderWidth = 2;
+    static inline const QColor BorderColour = QColor(0x00, 0x80, 0xC0);
+    static inline const QColor BodyColour = QColor(0xFF, 0xF6, 0xE8);
+
     explicit TEBox(QWidget *parent = nullptr);
 
     void SetErrorText(const QString &ErrText) { Emsg = ErrText; }

@@ -181,6 +181,8 @@ TConnectCenter::TConnectCenter(QWidget *parent)
     desc = new QPlainTextEdit(this);
     desc->setObjectName(QStringLiteral("desc"));
     desc->setReadOnly(true);
+    desc->setPlaceholderText(translated("Select a connection or an object to see its description here. To begin, "
+                                        "create a connection with the Connection Wizard (Ctrl+Alt+W)."));
 
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(ConnectLst);

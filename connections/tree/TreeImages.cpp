@@ -2,45 +2,15 @@
 
 #include "connections/ConnectionFillers.h"
 #include "connections/schema/SchemaCategories.h"
+#include "shell/AllImages.h"
 
 #include <QApplication>
 #include <QHash>
-#include <QPainter>
-#include <QPixmap>
 #include <QStyle>
 
 namespace TreeImages {
 
 namespace {
-
-// A key: ring and shaft, in the colour of its role.
-QIcon keyIcon(const QColor &colour)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour.darker(160), 1));
-    painter.setBrush(colour);
-    painter.drawEllipse(QRectF(1.5, 4.5, 7, 7));
-    painter.drawRect(QRectF(8, 7, 7, 2));
-    painter.drawRect(QRectF(12, 9, 2, 3));
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QRectF(3.5, 6.5, 3, 3));
-    return QIcon(pixmap);
-}
-
-QIcon columnIcon()
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    const QColor colour = QApplication::palette().color(QPalette::Mid);
-    painter.setPen(colour.darker(130));
-    painter.setBrush(colour);
-    painter.drawRect(QRect(3, 6, 10, 4));
-    return QIcon(pixmap);
-}
 
 QIcon standard(QStyle::StandardPixmap pixmap)
 {
@@ -58,17 +28,16 @@ QIcon icon(int image)
     QIcon result;
     switch (image) {
     case PrimaryKeyColumn:
-        result = keyIcon(QColor(230, 180, 30));
-        break;
     case ReferencedColumn:
+    case Column:
+        // The same pictures as the database map's.
+        result = AllImages::icon(image);
+        break;
     case ForeignKey:
-        result = keyIcon(QColor(90, 140, 220));
+        result = AllImages::icon(ReferencedColumn);
         break;
     case Event:
         result = standard(QStyle::SP_MediaSeekForward);
-        break;
-    case Column:
-        result = columnIcon();
         break;
     case 65: // table
         result = standard(QStyle::SP_FileDialogDetailedView);

@@ -1,5 +1,6 @@
 #include "foundation/text/ListViewXml.h"
 
+#include "foundation/text/FileError.h"
 #include "foundation/text/TextFiles.h"
 
 #include <QFile>
@@ -53,6 +54,43 @@ QList<Node> readChildren(QXmlStreamReader &reader)
     return children;
 }
 
+// XML 1.0 has no form, not even a character reference, for most control characters and for lone surrogates.
+bool storable(const QString &text, QChar &bad)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool control = c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+        const bool loneSurrogate = c.isHighSurrogate()  ? i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate()
+                                   : c.isLowSurrogate() ? i == 0 || !text.at(i - 1).isHighSurrogate()
+                                                        : false;
+        if (control || loneSurrogate || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) {
+            bad = c;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Fails the save rather than let the writer drop characters without a word.
+void checkStorable(const QString &file, const ListViewXml::Content &content)
+{
+    const auto check = [&file](const QString &text) {
+        QChar bad;
+        if (!storable(text, bad))
+            throw FileError(file,
+                            QStringLiteral("The list holds the character U+%1, which an XML file cannot store: %2")
+                                .arg(bad.unicode(), 4, 16, QLatin1Char('0'))
+                                .arg(text.left(40)));
+    };
+    for (const QString &column : content.columns)
+        check(column);
+    for (const ListViewXml::Row &row : content.rows) {
+        check(row.caption);
+        for (const QString &value : row.subItems)
+            check(value);
+    }
+}
+
 } // namespace
 
 QByteArray ListViewXml::toXml(const Content &content)
@@ -86,6 +124,7 @@ QByteArray ListViewXml::toXml(const Content &content)
 
 void ListViewXml::write(const QString &file, const Content &content)
 {
+    checkStorable(file, content);
     TextFiles::writeWholeFile(file, toXml(content));
 }
 

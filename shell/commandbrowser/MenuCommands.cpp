@@ -19,7 +19,7 @@ QString hotKeyOf(const QAction *item)
 {
     if (!item->shortcut().isEmpty())
         return item->shortcut().toString(QKeySequence::NativeText);
-    // A shortcut another command holds is only shown in the caption.
+    // A key that a window handles itself (the snippet tree's F2) is only named in the caption.
     const qsizetype tab = item->text().indexOf(QLatin1Char('\t'));
     return tab < 0 ? QString() : item->text().mid(tab + 1);
 }

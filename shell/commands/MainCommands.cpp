@@ -93,9 +93,7 @@ MainCommands::MainCommands(TAForm &main)
         def.checkable = command.flags & MainCommand::Checkable;
         def.handler = [this, name](QAction *action) { run(name, action); };
         const QKeySequence key = command.keys();
-        if (heldByPane(key))
-            def.caption += QLatin1Char('\t') + key.toString(QKeySequence::NativeText);
-        else
+        if (!heldByPane(key))
             def.shortcut = key;
         QAction *action = main.actLst->add(def);
         if (command.icon >= 0)

@@ -4,6 +4,9 @@
 
 #include <QFileInfo>
 
+#include <csignal>
+#include <unistd.h>
+
 ConsoleProcess::ConsoleProcess(QObject *parent)
     : QObject(parent)
 {}
@@ -13,7 +16,7 @@ ConsoleProcess::~ConsoleProcess()
     if (!m_process)
         return;
     m_process->disconnect(this);
-    m_process->kill();
+    killGroup();
     m_process->waitForFinished(3000);
     delete m_process;
 }
@@ -42,6 +45,8 @@ bool ConsoleProcess::start(const QString &commandLine)
         if (error == QProcess::FailedToStart)
             finish(false);
     });
+    // The interpreter leads a process group of its own, so stopping it also ends what it started.
+    m_process->setChildProcessModifier([] { ::setpgid(0, 0); });
     // Running the user's own command line is the console's job, so it goes through the interpreter.
     m_process->start(interpreter(), {QStringLiteral("-c"), commandLine});
     return true;
@@ -52,6 +57,14 @@ void ConsoleProcess::stop()
     if (!m_process)
         return;
     m_stopRequested = true;
+    killGroup();
+}
+
+void ConsoleProcess::killGroup()
+{
+    const qint64 pid = m_process->processId();
+    if (pid > 0)
+        ::kill(-pid_t(pid), SIGKILL);
     m_process->kill();
 }
 

@@ -38,7 +38,7 @@ public:
     // Starts the command line; false, with nothing started, while another one runs or for an empty line.
     bool start(const QString &commandLine);
     bool running() const { return m_process != nullptr; }
-    // Kills the running command; its end is reported as stopped.
+    // Kills the running command and every process it started; its end is reported as stopped.
     void stop();
 
 signals:
@@ -46,6 +46,7 @@ signals:
 
 private:
     void finish(bool started);
+    void killGroup();
 
     QProcess *m_process = nullptr;
     QString m_commandLine;

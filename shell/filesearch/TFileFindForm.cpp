@@ -160,7 +160,11 @@ void TFileFindForm::searchFinished(bool stopped)
     if (stopped) {
         Status->setText(translated("Terminated by user ..."));
     } else {
-        Status->setText(translated(" Search complete.") + u' ' + translated("Count") + QStringLiteral(": ") +
+        // The language's text for "Count" may carry its own colon ("Count :").
+        QString count = translated("Count").trimmed();
+        while (count.endsWith(u':'))
+            count = count.chopped(1).trimmed();
+        Status->setText(translated(" Search complete.") + u' ' + count + QStringLiteral(": ") +
                         QString::number(Files->topLevelItemCount()));
         QApplication::beep();
     }

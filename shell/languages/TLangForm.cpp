@@ -85,6 +85,9 @@ TLangForm::TLangForm(QWidget *parent)
     KeyVal->horizontalHeader()->hide();
     KeyVal->verticalHeader()->hide();
     KeyVal->horizontalHeader()->setStretchLastSection(true);
+    // One line a row: the keys as wide as the longest, the texts in the rest.
+    KeyVal->setWordWrap(false);
+    KeyVal->horizontalHeader()->setSectionResizeMode(MessagesTable::KeyColumn, QHeaderView::ResizeToContents);
     auto *messagesBox = new QGroupBox(QStringLiteral(" Messages "));
     messagesBox->setObjectName(QStringLiteral("MessagesBox"));
     auto *messagesLayout = new QVBoxLayout(messagesBox);

@@ -883,6 +883,8 @@ void TaCfgForm::showDataFolder()
 
 void TaCfgForm::FormShow()
 {
+    // Language files made since the dialog was last open are offered too.
+    FillLanguageList();
     LoadConfig();
     showDataFolder();
     control<QCheckBox>(O::Portable)->setChecked(QFileInfo::exists(DataDir::GetPortableCfgPath()));
@@ -1027,6 +1029,9 @@ void TaCfgForm::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow())
         SlotGuard::run([this] { FormDeactivate(); });
+    // Back from the language window, which may have made a new file.
+    if (event->type() == QEvent::ActivationChange && isVisible() && isActiveWindow())
+        SlotGuard::run([this] { FillLanguageList(); });
 }
 
 void TaCfgForm::keyPressEvent(QKeyEvent *event)

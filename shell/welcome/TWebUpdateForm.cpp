@@ -67,12 +67,43 @@ void TWebUpdateForm::showModal(const QString &siteVersion)
     exec();
 }
 
+TWebUpdateForm::~TWebUpdateForm()
+{
+    stopLoad();
+}
+
+void TWebUpdateForm::stopLoad()
+{
+    try {
+        ThreadProc::KillThreadProc(m_load);
+    } catch (const std::exception &) {
+        // A change list that could not be fetched leaves the memo empty; there is nothing else to show.
+    }
+}
+
 void TWebUpdateForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     SlotGuard::run([this] {
         CurrentVersion->setText(VersionHelper::GetExeFullVersion());
-        Features->setPlainText(WebHelper::DownloadText(WebSiteLinks::ChangeList(), UpdateCheck::Timeouts));
+        Features->clear();
+        stopLoad();
+        const int generation = ++m_generation;
+        const QString address = WebSiteLinks::ChangeList();
+        m_load = ThreadProc::StartThreadProc([this, generation, address](std::stop_token stop) {
+            const QString text = WebHelper::DownloadText(address, UpdateCheck::Timeouts, stop);
+            if (stop.stop_requested())
+                return;
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, text] {
+                    if (generation != m_generation)
+                        return;
+                    Features->setPlainText(text);
+                    emit changeListLoaded();
+                },
+                Qt::QueuedConnection);
+        });
     });
 }
 

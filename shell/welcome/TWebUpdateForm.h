@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/system/ThreadProc.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -13,6 +15,7 @@ class TWebUpdateForm : public QDialog
 
 public:
     explicit TWebUpdateForm(QWidget *parent = nullptr);
+    ~TWebUpdateForm() override;
 
     // The one window of the run, made on first use.
     static TWebUpdateForm &instance();
@@ -24,9 +27,18 @@ public:
     QPushButton *Download;
     QPushButton *CloseButton;
 
+signals:
+    // The change list arrived, or the site gave none.
+    void changeListLoaded();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void DownloadClick();
+    void stopLoad();
+
+    // The change list is fetched on a thread of its own, so a slow site never holds the window up.
+    ThreadProc::Handle m_load;
+    int m_generation = 0;
 };

@@ -3,6 +3,7 @@
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/DataDir.h"
 #include "foundation/system/WebHelper.h"
+#include "foundation/text/Translation.h"
 #include "platform/desktop/Desktop.h"
 #include "shell/ActionTable.h"
 #include "shell/FormFactory.h"
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,6 +71,7 @@ TWelcomeForm::Host &TWelcomeForm::host()
 
 TWelcomeForm::TWelcomeForm(TAForm *main, QWidget *parent)
     : QWidget(parent)
+    , m_main(main)
 {
     setObjectName(QStringLiteral("WelcomeForm"));
     setWindowTitle(QStringLiteral("Welcome"));
@@ -132,9 +135,14 @@ void TWelcomeForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     SlotGuard::run([this] {
-        if (!m_newsShown && Cfg::GetBool(OptionsDefaults::LoadNews, true)) {
+        if (!m_newsShown) {
             m_newsShown = true;
-            Navigate(WebSiteLinks::News());
+            if (Cfg::GetBool(OptionsDefaults::LoadNews, true)) {
+                m_news = WebSiteLinks::News();
+                Navigate(m_news);
+            } else {
+                ShowStartPage();
+            }
         }
         LoadLastFiles();
         ReloadMenu();
@@ -246,6 +254,12 @@ void TWelcomeForm::pageArrived(int generation, const QString &address, const QSt
     }
     if (generation != m_generation)
         return; // a later navigation took its place
+    if (text.isEmpty() && address == m_news) {
+        // No news without network: the start page takes its place, without a word about the failure.
+        ShowStartPage();
+        emit documentComplete(address);
+        return;
+    }
     if (text.isEmpty())
         Browser->setHtml(QStringLiteral("<p>The page could not be loaded:</p><p>%1</p>").arg(address.toHtmlEscaped()));
     else if (Qt::mightBeRichText(text))
@@ -259,8 +273,98 @@ void TWelcomeForm::pageArrived(int generation, const QString &address, const QSt
     emit documentComplete(address);
 }
 
+namespace {
+
+const QString LocalScheme = QStringLiteral("tevrandi");
+
+QString localLink(const QString &kind, const QString &value, const QString &caption)
+{
+    QUrl link;
+    link.setScheme(LocalScheme);
+    link.setPath(kind);
+    link.setQuery(QStringLiteral("v=") + QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(link.toString(QUrl::FullyEncoded), caption.toHtmlEscaped());
+}
+
+QString localized(const char *text)
+{
+    return Translation::TranslateText(QString::fromUtf8(text));
+}
+
+} // namespace
+
+QString TWelcomeForm::startPageHtml(const QList<RecentFile> &files, const QStringList &connections)
+{
+    QString html = QStringLiteral("<h2>%1</h2>").arg(localized("Welcome to Tevrandi").toHtmlEscaped());
+    html += QStringLiteral("<h3>%1</h3><ol>").arg(localized("How to start").toHtmlEscaped());
+    html += QStringLiteral("<li>%1 %2</li>")
+                .arg(localLink(QStringLiteral("action"), QStringLiteral("ConnectionWizard"),
+                               localized("Create a connection")),
+                     localized("to your database; it appears in the connection pane on the left.").toHtmlEscaped());
+    html += QStringLiteral("<li>%1 %2</li>")
+                .arg(localLink(QStringLiteral("action"), QStringLiteral("NewSQL"), localized("Open a new script")),
+                     localized("and run it with F5; the results appear below the editor.").toHtmlEscaped());
+    html += QStringLiteral("<li>%1 %2</li></ol>")
+                .arg(localLink(QStringLiteral("action"), QStringLiteral("LoadSQL"), localized("Load a script file")),
+                     localized("that you already have.").toHtmlEscaped());
+    if (!connections.isEmpty()) {
+        html += QStringLiteral("<h3>%1</h3><ul>").arg(localized("Connections").toHtmlEscaped());
+        for (const QString &name : connections)
+            html += QStringLiteral("<li>%1</li>").arg(localLink(QStringLiteral("connection"), name, name));
+        html += QStringLiteral("</ul>");
+    }
+    if (!files.isEmpty()) {
+        html += QStringLiteral("<h3>%1</h3><ul>").arg(localized("Recent files").toHtmlEscaped());
+        for (const RecentFile &file : files)
+            html +=
+                QStringLiteral("<li>%1 <small>%2</small></li>")
+                    .arg(localLink(QStringLiteral("file"), QString::number(file.slot), QFileInfo(file.file).fileName()),
+                         QFileInfo(file.file).absolutePath().toHtmlEscaped());
+        html += QStringLiteral("</ul>");
+    }
+    return html;
+}
+
+void TWelcomeForm::ShowStartPage()
+{
+    const QList<RecentFile> files = host().loadLastFiles ? host().loadLastFiles() : QList<RecentFile>();
+    const QStringList connections = host().connectionNames ? host().connectionNames() : QStringList();
+    m_current.clear();
+    Address->clear();
+    Browser->setHtml(startPageHtml(files, connections));
+}
+
+void TWelcomeForm::runLocalLink(const QUrl &link)
+{
+    const QString value = QUrlQuery(link).queryItemValue(QStringLiteral("v"), QUrl::FullyDecoded);
+    const QString kind = link.path();
+    if (kind == u"file") {
+        LoadFile(value.toInt());
+    } else if (kind == u"connection") {
+        FormFactory::CreateNewSQLForm(QString(), value, QString(), QString());
+    } else if (kind == u"action" && m_main) {
+        // The main window's command, else one of a tool window (the connection pane's wizard); never a document
+        // tab's command of the same name ("NewSQL" of an editor empties that editor).
+        if (QAction *command = m_main->actLst ? m_main->actLst->action(value) : nullptr) {
+            command->trigger();
+            return;
+        }
+        for (QAction *action : m_main->findChildren<QAction *>(value)) {
+            const auto *owner = qobject_cast<const QWidget *>(action->parent());
+            if (action->isEnabled() && !(owner && m_main->PageBin->isAncestorOf(owner))) {
+                action->trigger();
+                return;
+            }
+        }
+    }
+}
+
 void TWelcomeForm::linkClicked(const QUrl &link)
 {
+    if (link.scheme() == LocalScheme) {
+        runLocalLink(link);
+        return;
+    }
     const QUrl target = QUrl(m_current).resolved(link);
     if (link.toString().startsWith(QLatin1Char('#'))) {
         Browser->scrollToAnchor(link.fragment());

@@ -5,6 +5,7 @@
 #include "foundation/system/ThreadProc.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -15,11 +16,13 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QTextBrowser;
+class QUrl;
 class QToolButton;
 class TAForm;
 
 // "Welcome": the start page in the centre of the main window while no document is open. It shows the site's news
-// page, the recent script files and an address box that loads pages or searches the web.
+// page, the recent script files and an address box that loads pages or searches the web. Without news (turned off,
+// or no network) it shows a page of its own: how to start, the recent files and the stored connections.
 class TWelcomeForm : public QWidget, public IFindStrategy
 {
     Q_OBJECT
@@ -39,6 +42,8 @@ public:
         std::function<QString(int slot)> slotFile;
         // Shows the main window's recent-file commands for the filled slots.
         std::function<void()> reloadMenu;
+        // The stored connections, for the start page.
+        std::function<QStringList()> connectionNames;
     };
     static Host &host();
 
@@ -55,6 +60,10 @@ public:
     static QString PrepareUrl(const QString &Url);
     // The local help file when there is one, else the site's help page.
     static void OpenHelp();
+
+    // The page made here, with links that run the program's own commands.
+    void ShowStartPage();
+    static QString startPageHtml(const QList<RecentFile> &files, const QStringList &connections);
 
     void LoadLastFiles();
     void ReloadMenu();
@@ -89,6 +98,10 @@ private:
     void pageArrived(int generation, const QString &address, const QString &text);
     void linkClicked(const QUrl &link);
 
+    void runLocalLink(const QUrl &link);
+
+    QPointer<TAForm> m_main;
+    QString m_news;
     QString m_current;
     QStringList m_history;
     bool m_newsShown = false;

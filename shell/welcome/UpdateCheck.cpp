@@ -1,22 +1,121 @@
 #include "shell/welcome/UpdateCheck.h"
 
+#include "foundation/system/HttpError.h"
+#include "foundation/system/ThreadProc.h"
 #include "foundation/system/VersionHelper.h"
 #include "foundation/system/WebHelper.h"
 #include "foundation/text/Translation.h"
 #include "shell/FormControl.h"
-#include "shell/FormFactory.h"
+#include "shell/SlotGuard.h"
 #include "shell/welcome/TWebUpdateForm.h"
 #include "shell/welcome/WebSiteLinks.h"
 #include "shell/windows/ShellMessage.h"
 
-#include <QWidget>
+#include <QCoreApplication>
+#include <QPointer>
 
 #include <exception>
 
-UpdateCheck::Outcome UpdateCheck::Check(const QString &programVersion)
+namespace {
+
+// The check running in the background, owned by the application so that it is stopped before the program ends.
+class BackgroundCheck : public QObject
+{
+public:
+    using QObject::QObject;
+    ~BackgroundCheck() override { stop(); }
+
+    static BackgroundCheck *instance()
+    {
+        static QPointer<BackgroundCheck> check;
+        if (!check)
+            check = new BackgroundCheck(QCoreApplication::instance());
+        return check;
+    }
+
+    bool running() const { return m_running; }
+
+    void start(bool atStartup)
+    {
+        if (m_running) {
+            // A check from the menu while the start-up one still waits reports what that one finds.
+            m_report = m_report || !atStartup;
+            return;
+        }
+        stop();
+        m_running = true;
+        m_report = !atStartup;
+        const QString version = VersionHelper::GetExeFullVersion();
+        m_thread = ThreadProc::StartThreadProc([this, version](std::stop_token stop) {
+            UpdateCheck::Outcome outcome;
+            QString failure;
+            try {
+                outcome = UpdateCheck::Check(version, stop);
+            } catch (const std::exception &e) {
+                failure = UpdateCheck::FailureText(QString::fromUtf8(e.what()));
+            }
+            if (stop.stop_requested())
+                return;
+            QMetaObject::invokeMethod(
+                this, [this, outcome, failure] { SlotGuard::run([&] { arrived(outcome, failure); }); },
+                Qt::QueuedConnection);
+        });
+    }
+
+    void stop()
+    {
+        m_running = false;
+        m_report = false;
+        try {
+            ThreadProc::KillThreadProc(m_thread);
+        } catch (const std::exception &) {
+            // The routine keeps its failures to itself; nothing is left to report for a stopped check.
+        }
+    }
+
+private:
+    void arrived(const UpdateCheck::Outcome &outcome, QString failure)
+    {
+        const bool report = m_report;
+        stop();
+        if (failure.isEmpty()) {
+            switch (outcome.result) {
+            case UpdateCheck::Result::Newer:
+                if (UpdateCheck::host().showUpdate)
+                    UpdateCheck::host().showUpdate(outcome.siteVersion);
+                else
+                    TWebUpdateForm::instance().showModal(outcome.siteVersion);
+                return;
+            case UpdateCheck::Result::NotNewer:
+                if (report)
+                    ShellMessage::show(QString(),
+                                       Translation::TranslateText(QStringLiteral("No update is available!")));
+                return;
+            case UpdateCheck::Result::Unreachable:
+                failure = UpdateCheck::FailureText();
+                break;
+            }
+        }
+        if (report)
+            FormControl::ShowErrorMsg(failure);
+    }
+
+    ThreadProc::Handle m_thread;
+    bool m_running = false;
+    bool m_report = false;
+};
+
+} // namespace
+
+UpdateCheck::Outcome UpdateCheck::Check(const QString &programVersion, std::stop_token stop)
 {
     Outcome outcome;
-    outcome.siteVersion = WebHelper::HttpGetText(WebSiteLinks::VersionFile(), Timeouts);
+    try {
+        outcome.siteVersion =
+            QString::fromUtf8(WebHelper::Exchange(WebSiteLinks::VersionFile(), "GET", {}, Timeouts, stop).body);
+    } catch (const HttpError &) {
+        // No answer is the same as an empty version file: the site cannot say.
+    }
     if (outcome.siteVersion.isEmpty())
         outcome.result = Result::Unreachable;
     else
@@ -37,35 +136,17 @@ QString UpdateCheck::FailureText(const QString &detail)
 
 void UpdateCheck::CheckForUpdateExecute(bool atStartup)
 {
-    QString failure;
-    try {
-        const Outcome outcome = Check(VersionHelper::GetExeFullVersion());
-        switch (outcome.result) {
-        case Result::Newer:
-            if (host().showUpdate)
-                host().showUpdate(outcome.siteVersion);
-            else
-                TWebUpdateForm::instance().showModal(outcome.siteVersion);
-            return;
-        case Result::NotNewer:
-            if (!atStartup)
-                ShellMessage::show(QString(), Translation::TranslateText(QStringLiteral("No update is available")));
-            return;
-        case Result::Unreachable:
-            failure = FailureText();
-            break;
-        }
-    } catch (const std::exception &e) {
-        failure = FailureText(QString::fromUtf8(e.what()));
-    }
-    if (QWidget *splash = FormControl::Splash(); splash && splash->isVisible())
-        splash->hide();
-    if (atStartup) {
-        if (const auto &status = FormFactory::host().showStatus)
-            status(failure.section(QStringLiteral("\r\n"), 0, 0));
-        return;
-    }
-    FormControl::ShowErrorMsg(failure);
+    BackgroundCheck::instance()->start(atStartup);
+}
+
+bool UpdateCheck::running()
+{
+    return BackgroundCheck::instance()->running();
+}
+
+void UpdateCheck::cancel()
+{
+    BackgroundCheck::instance()->stop();
 }
 
 UpdateCheck::Host &UpdateCheck::host()

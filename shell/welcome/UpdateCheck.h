@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <stop_token>
 
 // The check for a newer program version: the site's version file against the program's own version.
 class UpdateCheck
@@ -23,11 +24,17 @@ public:
     // A short connect limit: the check also runs at start-up.
     static constexpr HttpTimeouts Timeouts{1000, 10000};
 
-    static Outcome Check(const QString &programVersion);
-    // The Options dialog's "Check for update". A newer version shows the update window; otherwise the menu's check
-    // says so. A failure shows the error box for the menu's check; at start-up it only goes to the status bar, so a
-    // machine without network is not greeted by a box on every start.
+    // Waits for the site; a request for stop ends the wait.
+    static Outcome Check(const QString &programVersion, std::stop_token stop = {});
+    // The Options dialog's "Check for update", and the check at start-up. It returns at once: the site is asked on a
+    // thread of its own and the answer is shown when it comes. A newer version shows the update window; otherwise
+    // the menu's check says so. A failure shows the error box for the menu's check; at start-up it is not shown at
+    // all, so a machine without network starts as quietly as one with it.
     static void CheckForUpdateExecute(bool atStartup);
+    // A check asked for and not yet answered.
+    static bool running();
+    // Stops a running check without showing anything.
+    static void cancel();
     // The error text of a failed check; detail is an exception's message.
     static QString FailureText(const QString &detail = QString());
 

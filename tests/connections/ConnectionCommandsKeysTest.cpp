@@ -109,7 +109,7 @@ TEST_F(PaneKeys, ActionTableCaptionsHintsAndShortcuts)
         {"ConnectionWizard", "Connection Wizard", "Create a new connection", "Ctrl+Alt+W"},
         {"CreateConnection", "Create connection", "Create connection", "Ctrl+Alt+N"},
         // The key belongs to "Connect with another login"; this one only shows it.
-        {"CreateODBCconnection", "Create ODBC connection\tCtrl+Alt+O", "Create a new ODBC connection", ""},
+        {"CreateODBCconnection", "Create ODBC connection", "Create a new ODBC connection", ""},
         {"DeleteConnection", "Delete connection", "Delete connection", "Ctrl+Alt+D"},
         {"ImportConnection", "Import connection", "Import ...", "Ctrl+Alt+I"},
         {"ExportTOUDL", "Export connection", "Export ...", "Ctrl+Alt+E"},
@@ -154,8 +154,8 @@ TEST_F(PaneKeys, ToolBarAndConnectionMenuOrder)
 {
     EXPECT_EQ(captions(m_pane->toolBar->actions()),
               QStringList({"Connect", "Disconnect", "-", "Connection properties", "-", "Create connection",
-                           "Delete connection", "Create ODBC connection\tCtrl+Alt+O", "Connection Wizard", "-",
-                           "Expand tree", "Colapse tree", "-", "CopyText"}));
+                           "Delete connection", "Create ODBC connection", "Connection Wizard", "-", "Expand tree",
+                           "Colapse tree", "-", "CopyText"}));
     EXPECT_EQ(captions(m_pane->ConMnu->actions()), QStringList({"Connect",
                                                                 "Disconnect",
                                                                 "-",
@@ -166,7 +166,7 @@ TEST_F(PaneKeys, ToolBarAndConnectionMenuOrder)
                                                                 "-",
                                                                 "Connection Wizard",
                                                                 "Create connection",
-                                                                "Create ODBC connection\tCtrl+Alt+O",
+                                                                "Create ODBC connection",
                                                                 "-",
                                                                 "Delete connection",
                                                                 "-",

@@ -88,22 +88,23 @@ struct RouteCase
     const char *runs;
 };
 
-TEST_F(ShortcutRoutingTest, TheFocusedWindowsOwnCommandWinsElseTheMainWindows)
+// A key has one command wherever the focus is: a window's command whose key the main window already holds gets
+// none, and the main window's own command runs.
+TEST_F(ShortcutRoutingTest, EveryKeyRunsItsOneCommandWhereverTheFocusIs)
 {
     record(editor->findChild<QAction *>("CmdExec"), "editor CmdExec");
     record(editor->findChild<QAction *>("RefDublicate"), "editor RefDublicate");
     record(pane->action("DublicateConnection"), "pane DublicateConnection");
     record(pane->action("ConnectToDB"), "pane ConnectToDB");
     const RouteCase cases[] = {
-        {"F6 in the editor", "editor", QKeyCombination(Qt::Key_F6), "editor CmdExec"},
+        {"F6 in the editor", "editor", QKeyCombination(Qt::Key_F6), "main GLOBALEXECSQL"},
         {"F6 elsewhere", "elsewhere", QKeyCombination(Qt::Key_F6), "main GLOBALEXECSQL"},
         {"F6 in the pane", "pane", QKeyCombination(Qt::Key_F6), "main GLOBALEXECSQL"},
-        {"Ctrl+Shift+D in the pane", "pane", QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_D),
-         "pane DublicateConnection"},
+        {"Ctrl+Shift+D in the pane", "pane", QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_D), "main RefDublicate"},
         {"Ctrl+Shift+D in the editor", "editor", QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_D),
          "editor RefDublicate"},
         {"Ctrl+Shift+D elsewhere", "elsewhere", QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_D), "main RefDublicate"},
-        // The main window shows Ctrl+O in its caption only: the pane's Connect keeps it.
+        // The main window's ODBC configurator leaves Ctrl+O to the pane's Connect.
         {"Ctrl+O in the pane", "pane", QKeyCombination(Qt::CTRL, Qt::Key_O), "pane ConnectToDB"},
     };
     for (const RouteCase &c : cases) {
@@ -119,7 +120,9 @@ TEST_F(ShortcutRoutingTest, TheFocusedWindowsOwnCommandWinsElseTheMainWindows)
     }
     QAction *odbc = main->actLst->action("LOADODBC");
     EXPECT_TRUE(odbc->shortcut().isEmpty());
-    EXPECT_TRUE(odbc->text().endsWith(QKeySequence(Qt::CTRL | Qt::Key_O).toString(QKeySequence::NativeText)));
+    EXPECT_FALSE(odbc->text().contains(u'\t'));
+    EXPECT_TRUE(editor->findChild<QAction *>("CmdExec")->shortcut().isEmpty());
+    EXPECT_TRUE(pane->action("DublicateConnection")->shortcut().isEmpty());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

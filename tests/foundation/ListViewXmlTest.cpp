@@ -90,6 +90,42 @@ TEST(ListViewXmlTest, AnUnwritablePathReachesTheCaller)
                  FileError);
 }
 
+struct UnstorableCase
+{
+    const char *name;
+    QString caption;
+    QString value;
+};
+
+class ListViewXmlUnstorableTest : public testing::TestWithParam<UnstorableCase>
+{
+};
+
+TEST_P(ListViewXmlUnstorableTest, FailsTheSaveAndKeepsTheOldFile)
+{
+    TempDir dir;
+    const QString file = dir.file(QStringLiteral("suite.xml"));
+    put(file, "old");
+    QTreeWidget list;
+    list.setColumnCount(2);
+    ListViewXml::addItemRows(&list, {{GetParam().caption, {GetParam().value}}});
+    try {
+        ListViewXml::SaveListViewToXML(&list, file);
+        FAIL() << "saved";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("suite.xml"))) << e.what();
+    }
+    EXPECT_EQ(contents(file), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, ListViewXmlUnstorableTest,
+    testing::Values(UnstorableCase{"ControlInAValue", QStringLiteral("a"), QStringLiteral("x\x01y")},
+                    UnstorableCase{"EscapeInTheCaption", QStringLiteral("\x1b[0m"), QString()},
+                    UnstorableCase{"NulInAValue", QStringLiteral("a"), QString(QChar(0)) + u'b'},
+                    UnstorableCase{"LoneSurrogate", QStringLiteral("a"), QString(QChar(0xD800))}),
+    [](const testing::TestParamInfo<UnstorableCase> &info) { return std::string(info.param.name); });
+
 struct LoadCase
 {
     const char *name;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -196,6 +197,63 @@ TEST_F(ConsoleTest, ClosingTheTabEndsItsCommand)
     form.reset();
     SUCCEED();
 }
+
+// A process that is gone, or a zombie nobody has reaped yet.
+bool ended(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// The command's child writes its process number, then outlives the shell unless the group is ended.
+qint64 startChild(TCmdForm &form, const TempDir &dir)
+{
+    const QString pidFile = dir.file("child.pid");
+    form.Execute(QStringLiteral("sleep 101 & echo $! > '%1'; wait; echo after").arg(pidFile));
+    qint64 pid = 0;
+    QTest::qWaitFor(
+        [&] {
+            QFile file(pidFile);
+            pid = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+            return pid > 0;
+        },
+        10000);
+    return pid;
+}
+
+struct StopCase
+{
+    const char *name;
+    bool closeTab;
+};
+
+class ConsoleStopTest : public ConsoleTest, public testing::WithParamInterface<StopCase>
+{
+};
+
+TEST_P(ConsoleStopTest, EndsTheChildrenOfTheShell)
+{
+    TempDir dir;
+    const qint64 child = startChild(*form, dir);
+    ASSERT_GT(child, 0);
+    ASSERT_FALSE(ended(child));
+    if (GetParam().closeTab) {
+        form.reset();
+    } else {
+        QSignalSpy finished(form.get(), &TCmdForm::commandFinished);
+        form->action(QStringLiteral("Stop"))->trigger();
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_FALSE(paneLines().contains(QStringLiteral("after")));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended(child); }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ConsoleStopTest,
+                         testing::Values(StopCase{"Stop", false}, StopCase{"ClosingTheTab", true}),
+                         [](const testing::TestParamInfo<StopCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleTest, SaveAsFileWritesThePaneLines)
 {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -337,5 +338,22 @@ INSTANTIATE_TEST_SUITE_P(
                     ClassCase{"ours", [] { throw HttpError("x"); }, "HttpError"},
                     ClassCase{"derived", [] { throw std::out_of_range("x"); }, "std::out_of_range"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The box stands out from a white editor behind it: a border in its own colour around a tinted body.
+TEST(ErrorBoxLook, HasABorderAndATintedBody)
+{
+    TEBox box;
+    box.resize(400, 200);
+    const QImage image = box.grab().toImage();
+    const QColor corner = image.pixelColor(0, image.height() / 2);
+    EXPECT_EQ(corner, TEBox::BorderColour);
+    const QColor body = box.ExMes->viewport()->grab().toImage().pixelColor(5, 5);
+    EXPECT_NE(body, QColor(Qt::white));
+    EXPECT_EQ(body, TEBox::BodyColour);
+}
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "shell/filesearch/FileSearch.h"
 #include "foundation/settings/Cfg.h"
+#include "foundation/text/MessagesTable.h"
+#include "foundation/text/Translation.h"
 #include "shell/filesearch/TFileFindForm.h"
 #include "tests/support/TempDir.h"
 
@@ -204,6 +206,15 @@ TEST_F(FileFindFormTest, ListsTheFoundFilesAndTheCount)
     EXPECT_EQ(form->Status->text(), QStringLiteral(" Search complete. Count: 3"));
     EXPECT_TRUE(form->FindButton->isEnabled());
     EXPECT_FALSE(form->StopButton->isEnabled());
+}
+
+TEST_F(FileFindFormTest, TheCountHasOneColonWithTheBuiltInTexts)
+{
+    MessagesTable table;
+    Translation::setMessagesTable(&table);
+    find();
+    Translation::setMessagesTable(nullptr);
+    EXPECT_EQ(form->Status->text(), QStringLiteral(" Search complete. Count: 3"));
 }
 
 TEST_F(FileFindFormTest, ClearResultDecidesWhetherASecondSearchAppends)

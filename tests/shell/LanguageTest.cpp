@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -114,6 +115,22 @@ TEST_F(LanguageTest, ListShowsTheLanguageFilesWhenShown)
     for (int i = 0; i < lang->LangList->count(); ++i)
         rows.append(lang->LangList->item(i)->text());
     EXPECT_EQ(rows, QStringList({"German.lng", "Polish.lng"}));
+}
+
+// Each key shows on one line, whole: the key column is as wide as its longest key.
+TEST_F(LanguageTest, MessageKeysNeitherWrapNorCut)
+{
+    lang->resize(500, 600);
+    lang->show();
+    QTableView *table = lang->KeyVal;
+    EXPECT_FALSE(table->wordWrap());
+    const QFontMetrics metrics(table->font());
+    const MessagesTable *messages = Translation::messagesTable();
+    ASSERT_TRUE(messages);
+    int longest = 0;
+    for (int row = 0; row < messages->rowCount(); ++row)
+        longest = std::max(longest, metrics.horizontalAdvance(messages->key(row)));
+    EXPECT_GE(table->columnWidth(MessagesTable::KeyColumn), longest);
 }
 
 TEST_F(LanguageTest, SetLanguageTranslatesEveryOpenWindowTheMenuAndTheMessages)

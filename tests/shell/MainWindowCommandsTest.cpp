@@ -124,7 +124,7 @@ TEST_F(MainWindowCommandsTest, NoTwoLiveCommandsShareAShortcut)
             owners.insert(key, action->objectName());
         }
     }
-    // Of two commands with one key, the first listed keeps it and the other shows it in its caption.
+    // Of two commands with one key, the first listed keeps it and the other has none, not even in its caption.
     struct Shared
     {
         const char *keeps;
@@ -139,7 +139,7 @@ TEST_F(MainWindowCommandsTest, NoTwoLiveCommandsShareAShortcut)
         const QKeySequence key(QString::fromLatin1(pair.key));
         EXPECT_EQ(command(pair.keeps)->shortcut(), key) << pair.keeps;
         EXPECT_TRUE(command(pair.shows)->shortcut().isEmpty()) << pair.shows;
-        EXPECT_TRUE(command(pair.shows)->text().endsWith(key.toString(QKeySequence::NativeText))) << pair.shows;
+        EXPECT_FALSE(command(pair.shows)->text().contains(u'\t')) << pair.shows;
     }
     // The connection pane's "Connect" holds Ctrl+O.
     EXPECT_TRUE(command("LOADODBC")->shortcut().isEmpty());

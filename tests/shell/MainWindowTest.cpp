@@ -368,10 +368,10 @@ TEST_F(MainWindowTest, NoTwoLiveActionsShareAShortcut)
             owners.insert(key, action->objectName());
         }
     }
-    // The later command of a shared shortcut shows it in its caption only.
+    // The later command of a shared shortcut gets none, and its caption names none.
     EXPECT_EQ(main.actLst->action("FormSQL")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_1));
     EXPECT_TRUE(main.actLst->action("Codeeditoronly")->shortcut().isEmpty());
-    EXPECT_TRUE(main.actLst->action("Codeeditoronly")->text().endsWith("\tCtrl+1"));
+    EXPECT_FALSE(main.actLst->action("Codeeditoronly")->text().contains(u'\t'));
 }
 
 struct LayoutCase

@@ -513,3 +513,25 @@ TEST_F(OptionsDialogTest, ColourSchemasGiveBackWhatWasSaved)
 }
 
 } // namespace
+
+namespace {
+
+class OptionsLanguageListTest : public OptionsDialogTest
+{
+};
+
+// A language file generated while the program runs is offered the next time the dialog shows.
+TEST_F(OptionsLanguageListTest, ANewLanguageFileIsListedWithoutARestart)
+{
+    TaCfgForm &dialog = open();
+    auto *list = dialog.findChild<QComboBox *>(OptionsDefaults::LangSelect);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->findText("Deutsch.lng"), -1);
+    dialog.hide();
+    QDir().mkpath(DataDir::GetLanguagesDir());
+    put(DataDir::AddTrailingBackslash(DataDir::GetLanguagesDir()) + "Deutsch.lng", "{}");
+    dialog.show();
+    EXPECT_GE(list->findText("Deutsch.lng"), 0);
+}
+
+} // namespace

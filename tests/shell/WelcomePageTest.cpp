@@ -21,7 +21,9 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -156,6 +158,63 @@ TEST_F(WelcomePageTest, NewsStaysOffWhenTheSettingSaysSo)
     QTest::qWait(0);
     EXPECT_TRUE(welcome().currentAddress().isEmpty());
 }
+
+// The start page's links, by their captions.
+QUrl linkOf(const QTextBrowser &browser, const QString &caption)
+{
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.text() == caption && fragment.charFormat().isAnchor())
+                return QUrl(fragment.charFormat().anchorHref());
+        }
+    }
+    return {};
+}
+
+struct StartPageCase
+{
+    const char *name;
+    bool news; // the news page is asked for, from a site that is not there
+};
+
+class WelcomeStartPageTest : public WelcomePageTest, public testing::WithParamInterface<StartPageCase>
+{
+};
+
+TEST_P(WelcomeStartPageTest, ShowsHowToStartTheRecentFilesAndTheConnections)
+{
+    if (GetParam().news) {
+        Cfg::SetBool(OptionsDefaults::LoadNews, true);
+        Cfg::SetString("Website", WelcomeServer::closedSite());
+    }
+    const QString script = dir.file("orders.sql");
+    put(script, "select 1");
+    TWelcomeForm::host().loadLastFiles = [&] { return QList<TWelcomeForm::RecentFile>{{3, script}}; };
+    TWelcomeForm::host().slotFile = [&](int slot) { return slot == 3 ? script : QString(); };
+    TWelcomeForm::host().connectionNames = [] { return QStringList{"shop & co", "local"}; };
+    QSignalSpy done(&welcome(), &TWelcomeForm::documentComplete);
+    welcome().show();
+    if (GetParam().news)
+        ASSERT_TRUE(done.wait(10000));
+    const QString page = welcome().Browser->toPlainText();
+    EXPECT_FALSE(page.contains("could not be loaded")) << page.toStdString();
+    for (const char *text : {"How to start", "Create a connection", "Open a new script", "orders.sql", "shop & co"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text;
+
+    emit welcome().Browser->anchorClicked(linkOf(*welcome().Browser, "orders.sql"));
+    emit welcome().Browser->anchorClicked(linkOf(*welcome().Browser, "shop & co"));
+    ASSERT_EQ(FormFactory::documents().size(), 2);
+    EXPECT_EQ(FormFactory::documents().at(0)->fileName(), script);
+    EXPECT_EQ(FormFactory::documents().at(1)->connectionName(), "shop & co");
+    EXPECT_TRUE(desktop.calls.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WelcomeStartPageTest,
+                         testing::Values(StartPageCase{"NewsOff", false}, StartPageCase{"NoNetwork", true}),
+                         [](const testing::TestParamInfo<StartPageCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(WelcomePageTest, AddressBoxNavigatesAndBackReturns)
 {

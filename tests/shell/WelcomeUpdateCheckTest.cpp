@@ -9,7 +9,13 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -28,10 +34,18 @@ protected:
 
     void TearDown() override
     {
+        UpdateCheck::cancel();
         FormControl::setErrorHandler(previous);
         UpdateCheck::host() = {};
         FormFactory::reset();
         Cfg::Reset();
+    }
+
+    // Runs the check and waits for its answer.
+    void check(bool atStartup)
+    {
+        UpdateCheck::CheckForUpdateExecute(atStartup);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateCheck::running(); }, 15000));
     }
 
     WelcomeServer server;
@@ -74,8 +88,8 @@ TEST_F(WelcomeUpdateCheckTest, SiteVersionIsComparedWithTheProgramVersion)
 TEST_F(WelcomeUpdateCheckTest, NewerVersionShowsTheUpdateWindowFromMenuAndAtStartup)
 {
     server.files["/version.txt"] = "999.0.0.0";
-    UpdateCheck::CheckForUpdateExecute(false);
-    UpdateCheck::CheckForUpdateExecute(true);
+    check(false);
+    check(true);
     EXPECT_EQ(shown, QStringList({"999.0.0.0", "999.0.0.0"}));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
@@ -84,24 +98,23 @@ TEST_F(WelcomeUpdateCheckTest, NewerVersionShowsTheUpdateWindowFromMenuAndAtStar
 TEST_F(WelcomeUpdateCheckTest, UpToDateIsReportedOnlyWhenAskedFor)
 {
     server.files["/version.txt"] = VersionHelper::GetExeFullVersion().toUtf8();
-    UpdateCheck::CheckForUpdateExecute(true);
+    check(true);
     EXPECT_TRUE(messages.isEmpty());
-    UpdateCheck::CheckForUpdateExecute(false);
-    EXPECT_EQ(messages, QStringList{"No update is available"});
+    check(false);
+    EXPECT_EQ(messages, QStringList{"No update is available!"});
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(WelcomeUpdateCheckTest, UnreachableSiteShowsOneBoxFromTheMenuAndNoneAtStartup)
+TEST_F(WelcomeUpdateCheckTest, UnreachableSiteShowsOneBoxFromTheMenuAndNothingAtStartup)
 {
     const QString site = WelcomeServer::closedSite();
     Cfg::SetString("Website", site);
-    UpdateCheck::CheckForUpdateExecute(true);
+    check(true);
     EXPECT_TRUE(errors.isEmpty());
-    ASSERT_EQ(status.size(), 1);
-    EXPECT_EQ(status.first(), "An error occurred while checking for updates! Check connection.");
+    EXPECT_TRUE(status.isEmpty());
 
-    UpdateCheck::CheckForUpdateExecute(false);
+    check(false);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first(), "An error occurred while checking for updates! Check connection.\r\n"
                               "Or check update manually on " +
@@ -110,21 +123,70 @@ TEST_F(WelcomeUpdateCheckTest, UnreachableSiteShowsOneBoxFromTheMenuAndNoneAtSta
     EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_F(WelcomeUpdateCheckTest, ReturnsAtOnceWhileTheSiteNeverAnswers)
+{
+    // Connections are taken by the system's backlog and never answered.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    Cfg::SetString("Website", QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
+    for (bool atStartup : {true, false}) {
+        UpdateCheck::CheckForUpdateExecute(atStartup);
+        // A check that waited for the site would have come back with its failure.
+        EXPECT_TRUE(UpdateCheck::running());
+        EXPECT_TRUE(errors.isEmpty());
+        // The window keeps taking events meanwhile.
+        bool ticked = false;
+        QTimer::singleShot(0, [&] { ticked = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ticked; }, 1000));
+        EXPECT_TRUE(UpdateCheck::running());
+        UpdateCheck::cancel();
+        EXPECT_FALSE(UpdateCheck::running());
+    }
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(status.isEmpty());
+}
+
+TEST_F(WelcomeUpdateCheckTest, AMenuCheckDuringTheStartupCheckReportsItsAnswer)
+{
+    server.files["/version.txt"] = VersionHelper::GetExeFullVersion().toUtf8();
+    UpdateCheck::CheckForUpdateExecute(true);
+    check(false);
+    EXPECT_EQ(messages, QStringList{"No update is available!"});
+}
+
 TEST_F(WelcomeUpdateCheckTest, UpdateWindowShowsBothVersionsAndTheChangeList)
 {
     server.files["/changelog.txt"] = "Faster grids\r\nNew export";
     TWebUpdateForm form;
+    QSignalSpy loaded(&form, &TWebUpdateForm::changeListLoaded);
     form.SiteVersion->setText("9.9.9.9");
     form.show();
     EXPECT_EQ(form.CurrentVersion->text(), VersionHelper::GetExeFullVersion());
     EXPECT_EQ(form.SiteVersion->text(), "9.9.9.9");
+    ASSERT_TRUE(loaded.wait(10000));
     EXPECT_EQ(form.Features->toPlainText(), "Faster grids\nNew export");
     form.close();
 
     // Without a change list the window still opens, with an empty memo.
     server.files.clear();
     form.show();
+    ASSERT_TRUE(loaded.wait(10000));
     EXPECT_TRUE(form.Features->toPlainText().isEmpty());
+}
+
+TEST_F(WelcomeUpdateCheckTest, UpdateWindowOpensAtOnceWhileTheChangeListNeverComes)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    Cfg::SetString("Website", QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
+    auto form = std::make_unique<TWebUpdateForm>();
+    QSignalSpy loaded(form.get(), &TWebUpdateForm::changeListLoaded);
+    form->show();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(loaded.count(), 0);
+    EXPECT_TRUE(form->Features->toPlainText().isEmpty());
+    // Closing does not wait for the site either.
+    form.reset();
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "workbench/literals/CodeLiterals.h"
 
+#include "tests/support/TempDir.h"
+
+#include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,6 +27,7 @@ const LiteralCase literalCases[] = {
     {"CLines", &CodeLiterals::SQLToC, "select *\r\nfrom t", "\"select *\\r\\n\"\r\n\"from t\"\r\n"},
     {"CBackslashAndTab", &CodeLiterals::SQLToC, "a\\b\tc", "\"a\\\\b\\tc\"\r\n"},
     {"CEmpty", &CodeLiterals::SQLToC, "", ""},
+    {"CTrigraphs", &CodeLiterals::SQLToC, "'?\?/' ?\?\? ?", "\"'?\\?/' ?\\?\\? ?\"\r\n"},
     {"PhpQuote", &CodeLiterals::SQLToPHP, "it's", "'it\\'s'"},
     {"PhpLinesStayInside", &CodeLiterals::SQLToPHP, "select *\r\nfrom t", "'select *\r\nfrom t'"},
     {"PhpBackslash", &CodeLiterals::SQLToPHP, "a\\b", "'a\\\\b'"},
@@ -30,6 +35,7 @@ const LiteralCase literalCases[] = {
     {"JavaQuotes", &CodeLiterals::SQLToJava, "say \"hi\"", "\"say \\\"hi\\\"\""},
     {"JavaLines", &CodeLiterals::SQLToJava, "a\r\nb", "\"a\\r\\nb\""},
     {"JavaEmpty", &CodeLiterals::SQLToJava, "", "\"\""},
+    {"JavaHasNoTrigraphs", &CodeLiterals::SQLToJava, "'?\?/'", "\"'?\?/'\""},
 };
 
 class CodeLiteralTest : public testing::TestWithParam<LiteralCase>
@@ -227,5 +233,26 @@ TEST_P(CodeLiteralRoundTripTest, ReadsBackAsTheText)
 
 INSTANTIATE_TEST_SUITE_P(Languages, CodeLiteralRoundTripTest, testing::ValuesIn(roundTripCases),
                          [](const testing::TestParamInfo<RoundTripCase> &info) { return info.param.name; });
+
+// The C compiler in ISO mode, where trigraphs are read, prints the literal as the text it was made from.
+TEST(CodeLiteralCompilerTest, IsoCReadsTheCLiteralAsTheText)
+{
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
+    if (compiler.isEmpty())
+        GTEST_SKIP() << "no C compiler";
+    TempDir dir;
+    const QString text =
+        QString::fromUtf8("select '?\?/', '?\?=' , \"?\?'\" from t where a = '\\' -- \xC3\xBC?\r\n?\?)?\n");
+    put(dir.file("literal.c"), "#include <stdio.h>\nint main(void) { fputs(" + CodeLiterals::SQLToC(text).toUtf8() +
+                                   ", stdout); return 0; }\n");
+    QProcess build;
+    build.start(compiler, {"-std=c11", "-Werror=trigraphs", "-o", dir.file("literal"), dir.file("literal.c")});
+    ASSERT_TRUE(build.waitForFinished(60000));
+    ASSERT_EQ(build.exitCode(), 0) << build.readAllStandardError().toStdString();
+    QProcess run;
+    run.start(dir.file("literal"), {});
+    ASSERT_TRUE(run.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(run.readAllStandardOutput()), text);
+}
 
 } // namespace

@@ -252,6 +252,73 @@ INSTANTIATE_TEST_SUITE_P(
                             "select c.\"first name\" from customers c", 21}),
     [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
 
+struct TypingCase
+{
+    const char *name;
+    bool smart;
+    const char *typed;
+    Qt::Key last; // Qt::Key_unknown: none
+    const char *text;
+};
+
+class CompletionTypingTest : public CompletionEditorTest, public testing::WithParamInterface<TypingCase>
+{
+};
+
+// A list that opened by itself never replaces what is typed; only Tab takes its entry.
+TEST_P(CompletionTypingTest, TypedTextStaysAsTyped)
+{
+    const TypingCase &c = GetParam();
+    Cfg::SetBool(OptionsDefaults::SmartAutocomplete, c.smart);
+    form->GSQL->setText(QString());
+    bool offered = false;
+    for (const QChar letter : QString::fromUtf8(c.typed)) {
+        QTest::keyClicks(editor(), QString(letter));
+        offered = offered || popup->isShowing();
+    }
+    EXPECT_EQ(offered, c.smart);
+    if (c.last != Qt::Key_unknown)
+        QTest::keyClick(editor(), c.last);
+    EXPECT_EQ(form->GSQL->text(), QString::fromUtf8(c.text));
+    EXPECT_FALSE(popup->isShowing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, CompletionTypingTest,
+    testing::Values(TypingCase{"AtPaceWithSmartOn", true, "select c.name from customers c order by 1", Qt::Key_unknown,
+                               "select c.name from customers c order by 1"},
+                    TypingCase{"AtPaceWithSmartOff", false, "select c.name from customers c order by 1",
+                               Qt::Key_unknown, "select c.name from customers c order by 1"},
+                    TypingCase{"TabTakesTheEntry", true, "select * from cu", Qt::Key_Tab, "select * from customers"},
+                    TypingCase{"EnterBreaksTheLine", true, "select * from cu", Qt::Key_Return, "select * from cu\n"},
+                    TypingCase{"PunctuationTypesItself", true, "select coal(1", Qt::Key_unknown, "select coal(1"},
+                    TypingCase{"SemicolonTypesItself", true, "select * from ord;", Qt::Key_unknown,
+                               "select * from ord;"}),
+    [](const testing::TestParamInfo<TypingCase> &info) { return std::string(info.param.name); });
+
+TEST_F(CompletionEditorTest, EnterAfterMovingIntoTheOfferedListTakesTheEntry)
+{
+    form->GSQL->setText(QString());
+    QTest::keyClicks(editor(), "select * from cu");
+    ASSERT_TRUE(popup->isShowing());
+    QTest::keyClick(editor(), Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->TextList->hasFocus(); }));
+    QTest::keyClick(popup->TextList, Qt::Key_Return);
+    EXPECT_EQ(form->GSQL->text(), "select * from customers");
+    EXPECT_FALSE(popup->isShowing());
+}
+
+TEST_F(CompletionEditorTest, AClickInTheOfferedListTakesTheEntry)
+{
+    form->GSQL->setText(QString());
+    QTest::keyClicks(editor(), "select * from cu");
+    ASSERT_TRUE(popup->isShowing());
+    const QRect first = popup->TextList->visualItemRect(popup->TextList->topLevelItem(0));
+    QTest::mouseClick(popup->TextList->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(form->GSQL->text(), "select * from customers");
+    EXPECT_FALSE(popup->isShowing());
+}
+
 TEST_F(CompletionEditorTest, DownGivesTheListTheFocusAndEnterThereInserts)
 {
     complete("select * from ", "cu", "");

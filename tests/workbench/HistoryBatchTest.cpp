@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
@@ -115,9 +117,18 @@ TEST_P(HistoryBatchTest, ScriptRowsAreAllThereInOrder)
             EXPECT_EQ(row.subItem(column - 1), same.subItem(column - 1));
         EXPECT_EQ(row.imageIndex, same.imageIndex);
     }
-    // The status line ends where a row-by-row run leaves it.
-    EXPECT_EQ(batchedStatus, status);
-    EXPECT_EQ(batched->statusText(), single->statusText());
+    // The status line ends where a row-by-row run leaves it, unless statements of a script failed: then it says
+    // how many.
+    const auto failures =
+        std::count_if(c.rows.begin(), c.rows.end(), [](const Shown &row) { return row.kind == "ERROR"; });
+    if (failures > 0 && c.rows.size() > 1) {
+        const QString failed = QStringLiteral("%1 of %2 statements failed").arg(failures).arg(c.rows.size());
+        EXPECT_EQ(batchedStatus, failed);
+        EXPECT_EQ(batched->statusText(), failed);
+    } else {
+        EXPECT_EQ(batchedStatus, status);
+        EXPECT_EQ(batched->statusText(), single->statusText());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, HistoryBatchTest, testing::ValuesIn(batchCases),
@@ -145,7 +156,7 @@ TEST(HistoryBatch, NestedBatchesShowTheRowsWhenTheOutermostEnds)
     ASSERT_EQ(form.model()->rowCount(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(form.model()->row(i).subItem(0), QStringLiteral("select %1").arg(i));
-    EXPECT_EQ(status, "(4) Result : table missing");
+    EXPECT_EQ(status, "1 of 3 statements failed");
     EXPECT_FALSE(form.inBatch());
 }
 
@@ -181,7 +192,7 @@ TEST(HistoryBatch, LongBatchKeepsEveryRowInOrder)
         ASSERT_EQ(row.subItem(2), i == 17000 ? QStringLiteral("disk full") : QStringLiteral("%1 rows").arg(i % 7)) << i;
         ASSERT_EQ(row.subItem(3), i % 2 ? "a" : "b") << i;
     }
-    EXPECT_EQ(form.statusText(), QStringLiteral("(%1) Result : %2 rows").arg(count).arg((count - 1) % 7));
+    EXPECT_EQ(form.statusText(), QStringLiteral("1 of %1 statements failed").arg(count));
     form.model()->clear(); // the panel stores its rows when it goes, which is not under test here
 }
 

@@ -143,6 +143,59 @@ TEST_F(HistoryTest, StatusCountsTheRows)
     EXPECT_EQ(form->view()->toolTip(), status);
 }
 
+struct ScriptCase
+{
+    const char *name;
+    QStringList results; // per statement; empty: success
+    const char *status;
+    QColor statusColor;
+};
+
+class HistoryScriptTest : public HistoryTest, public testing::WithParamInterface<ScriptCase>
+{
+};
+
+TEST_P(HistoryScriptTest, StatusSaysHowManyStatementsFailedAndFailedRowsAreInTheErrorColour)
+{
+    {
+        THistoryForm::Batch batch(*form);
+        for (const QString &result : GetParam().results)
+            add("select 1", result);
+    }
+    EXPECT_EQ(status, QString::fromUtf8(GetParam().status));
+    EXPECT_EQ(statusColor, GetParam().statusColor);
+    for (int r = 0; r < form->model()->rowCount(); ++r) {
+        const QVariant colour = form->model()->index(r, HistoryModel::SqlText).data(Qt::ForegroundRole);
+        EXPECT_EQ(colour.isValid() && colour.value<QColor>() == HistoryModel::ErrorColour,
+                  !GetParam().results.at(r).isEmpty())
+            << r;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, HistoryScriptTest,
+    testing::Values(ScriptCase{"TwoOfFourFailed",
+                               {"", "no such table: a", "", "syntax error"},
+                               "2 of 4 statements failed",
+                               HistoryModel::ErrorColour},
+                    ScriptCase{
+                        "LastFailed", {"", "syntax error"}, "1 of 2 statements failed", HistoryModel::ErrorColour},
+                    ScriptCase{"AllSucceeded", {"", "", ""}, "(3) Result : 1 rows", Qt::white},
+                    ScriptCase{"OneStatementFailed", {"syntax error"}, "(1) Result : syntax error", Qt::black}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(HistoryTest, FailedRowsKeepTheErrorColourWithHighlightingOff)
+{
+    Cfg::SetBool("DisableColorHi", true);
+    form = makeForm();
+    add("select 1");
+    add("select * from nowhere", "table missing");
+    EXPECT_FALSE(form->model()->index(0, HistoryModel::SqlText).data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(form->model()->index(1, HistoryModel::Result).data(Qt::ForegroundRole).value<QColor>(),
+              HistoryModel::ErrorColour);
+    Cfg::SetBool("DisableColorHi", false);
+}
+
 struct MaskCase
 {
     const char *name;

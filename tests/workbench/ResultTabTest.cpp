@@ -364,12 +364,7 @@ TEST_P(AutoSize, MeasuresValuesBelowTenThousandRows)
     auto form = openTab("select v, n, b from wide");
     DataGrid &grid = *form->SelfGrid();
     form->SelfQuery()->setRecNo(5);
-    const QFontMetrics titles(grid.horizontalHeader()->font());
-    // The header keeps sections at least this wide.
-    auto titleWidth = [&](const QString &title) {
-        return qMax(titles.horizontalAdvance(title) + GridHelpers::TextPadding,
-                    grid.horizontalHeader()->minimumSectionSize());
-    };
+    auto titleWidth = [&](const QString &title) { return GridHelpers::titleWidth(grid, title); };
 
     GridHelpers::AutoSizeGridColumns(grid, false);
     if (rows < GridHelpers::MeasureLimit)
@@ -385,5 +380,35 @@ TEST_P(AutoSize, MeasuresValuesBelowTenThousandRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AutoSize, testing::Values(9999, 10000));
+
+// Every value shows whole, as the grid's own drawing measures it, up to a cap; memo columns too; titles keep
+// room for the sort arrow.
+TEST_F(ResultTab, ColumnsFitTheirValuesAndTitles)
+{
+    exec("CREATE TABLE notes (id integer, memo text, title_of_some_length varchar(5), huge text)");
+    exec("INSERT INTO notes VALUES (12345678, 'a memo that is longer than its title', 'ab', '" + QString(500, u'w') +
+         "')");
+    exec("INSERT INTO notes VALUES (7, 'second line follows\nhidden part', 'WWWWW', NULL)");
+    auto form = openTab("select id, memo, title_of_some_length, huge from notes");
+    DataGrid &grid = *form->SelfGrid();
+    GridHelpers::AutoSizeGridColumns(grid, false);
+    QStyleOptionViewItem option;
+    option.initFrom(grid.viewport());
+    option.font = grid.font();
+    option.fontMetrics = QFontMetrics(grid.font());
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex index = grid.model()->index(row, column);
+            EXPECT_GE(grid.columnWidth(column), grid.itemDelegate()->sizeHint(option, index).width() + 1)
+                << column << "," << row;
+        }
+    }
+    EXPECT_GE(grid.columnWidth(2), GridHelpers::titleWidth(grid, "title_of_some_length"));
+    const QFontMetrics metrics(grid.font());
+    EXPECT_GT(grid.columnWidth(1), metrics.horizontalAdvance("a memo that is longer"));
+    EXPECT_LE(grid.columnWidth(3),
+              GridHelpers::cellWidth(grid, metrics.averageCharWidth() * GridHelpers::WidestCharacters));
+    EXPECT_GT(grid.columnWidth(3), GridHelpers::titleWidth(grid, "huge") * 3);
+}
 
 } // namespace

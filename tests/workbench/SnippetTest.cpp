@@ -4,6 +4,7 @@
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "tests/support/TempDir.h"
+#include "workbench/completion/CompletionList.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/snippets/SnippetFiles.h"
 #include "workbench/snippets/TPatternForm.h"
@@ -333,6 +334,36 @@ TEST_F(SnippetTest, PanelKeysWinOverTheWindowsShortcuts)
     QTest::keyClick(panel->CodeTree, Qt::Key_F2);
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked.last(), "Rename|Enter new name|top.sql");
+}
+
+} // namespace
+
+namespace {
+
+// A fresh data folder gets the starter snippets and the completion word list; what the user changed stays.
+TEST(ShippedStarterFiles, AFreshDataFolderGetsSnippetsAndWordsOnce)
+{
+    TempDir dir;
+    DataDir::SetFolders({QString(), dir.path(), dir.path()});
+    const QString data = DataDir::AddTrailingBackslash(DataDir::GetDataDir());
+    SnippetFiles::installShipped();
+    CompletionList::installShipped();
+    const QStringList snippets = QDir(data + "templates/Templates").entryList(QDir::Files);
+    EXPECT_GE(snippets.size(), 5) << snippets.join(',').toStdString();
+    EXPECT_TRUE(snippets.contains("Select rows.sql"));
+    EXPECT_TRUE(SnippetFiles::readSnippet(data + "templates/Templates/Select rows.sql").first().startsWith("SELECT"));
+    CompletionList words;
+    words.InitForm();
+    EXPECT_TRUE(words.TemplatesList.contains("COALESCE"));
+
+    QFile::remove(data + "templates/Templates/Select rows.sql");
+    put(data + "Template.lst", "mine\r\n");
+    SnippetFiles::installShipped();
+    CompletionList::installShipped();
+    EXPECT_FALSE(QFileInfo::exists(data + "templates/Templates/Select rows.sql"));
+    words.InitForm();
+    EXPECT_EQ(words.TemplatesList, QStringList{"mine"});
+    DataDir::Reset();
 }
 
 } // namespace

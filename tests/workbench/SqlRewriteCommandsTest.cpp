@@ -162,7 +162,7 @@ TEST_F(SqlRewriteTabTest, ShortcutsAreUniqueOnTheTab)
     const QKeySequence selectAll(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_A);
     EXPECT_EQ(command("RefSelectAll")->shortcut(), selectAll);
     EXPECT_TRUE(command("RefactorDeleteComment")->shortcut().isEmpty());
-    EXPECT_TRUE(command("RefactorDeleteComment")->text().endsWith(selectAll.toString(QKeySequence::NativeText)));
+    EXPECT_FALSE(command("RefactorDeleteComment")->text().contains(u'\t'));
 }
 
 TEST_F(SqlRewriteTabTest, KeyReachesTheCommand)

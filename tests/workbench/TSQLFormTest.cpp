@@ -11,6 +11,7 @@
 #include "shell/TAForm.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "workbench/files/EditorFiles.h"
 #include "workbench/results/TExForm.h"
 #include "workbench/sqlform/ICompletionPopup.h"
 #include "workbench/sqlform/SqlFormHost.h"
@@ -159,10 +160,27 @@ TEST_P(TSQLFormCaptionTest, CaptionFollowsNoteFileAndScriptKind)
 {
     const CaptionCase &c = GetParam();
     form->setText(c.text);
-    if (*c.file)
+    if (*c.file) {
         form->setFileName(m_dir.file(c.file));
+        // As loaded: no changes since.
+        form->GSQL->setModified(false);
+    }
     form->SetNote(c.note);
     EXPECT_EQ(form->windowTitle(), c.caption);
+}
+
+TEST_F(TSQLFormTest, UnsavedChangesToTheFileMarkTheCaption)
+{
+    const QString file = m_dir.file("report.sql");
+    put(file, "select 1");
+    form->files()->ReloadFilename(file);
+    EXPECT_EQ(form->windowTitle(), "local :: report.sql  ");
+    form->GSQL->setCaretPosition(0);
+    editorWidget()->setFocus();
+    QTest::keyClicks(editorWidget(), "x");
+    EXPECT_EQ(form->windowTitle(), "local :: report.sql*  ");
+    form->SaveExecute();
+    EXPECT_EQ(form->windowTitle(), "local :: report.sql  ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Captions, TSQLFormCaptionTest, testing::ValuesIn(captionCases),
@@ -216,7 +234,7 @@ TEST_F(TSQLFormTest, CommandsShareNoShortcut)
     }
     EXPECT_EQ(form->action("DecreaseZoom")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0));
     EXPECT_TRUE(form->action("NoZoom")->shortcut().isEmpty());
-    EXPECT_TRUE(form->action("NoZoom")->text().contains("Ctrl+Shift+0"));
+    EXPECT_EQ(form->action("NoZoom")->text(), "No zoom");
 }
 
 struct KeyCase
@@ -248,6 +266,55 @@ TEST_P(TSQLFormKeyTest, KeysReachTheCommands)
 
 INSTANTIATE_TEST_SUITE_P(Keys, TSQLFormKeyTest, testing::ValuesIn(keyCases),
                          [](const testing::TestParamInfo<KeyCase> &info) { return info.param.name; });
+
+struct ProgramKeyCase
+{
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class TSQLFormProgramKeyTest : public TSQLFormTest, public testing::WithParamInterface<ProgramKeyCase>
+{
+};
+
+// Keys Scintilla binds to its own commands (cut the line, transpose lines, duplicate, upper-case) run the
+// program's command of that key instead, and the text stays as it was.
+TEST_P(TSQLFormProgramKeyTest, TheProgramsCommandWinsOverTheEditorsBinding)
+{
+    const QKeySequence key(QKeyCombination(GetParam().modifiers, GetParam().key));
+    int runs = 0;
+    auto *command = new QAction(form.get());
+    command->setShortcut(key);
+    QObject::connect(command, &QAction::triggered, [&runs] { ++runs; });
+    form->addAction(command);
+    const QString text = QStringLiteral("select 1\nselect 2");
+    form->setText(text);
+    form->GSQL->setSelection(0, 6);
+    editorWidget()->setFocus();
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(editorWidget(), GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(form->GSQL->text(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TSQLFormProgramKeyTest,
+                         testing::Values(ProgramKeyCase{"CtrlL", Qt::Key_L, Qt::ControlModifier},
+                                         ProgramKeyCase{"CtrlT", Qt::Key_T, Qt::ControlModifier},
+                                         ProgramKeyCase{"CtrlD", Qt::Key_D, Qt::ControlModifier},
+                                         ProgramKeyCase{"CtrlShiftU", Qt::Key_U,
+                                                        Qt::ControlModifier | Qt::ShiftModifier}),
+                         [](const testing::TestParamInfo<ProgramKeyCase> &info) { return info.param.name; });
+
+TEST_F(TSQLFormTest, KeysNoCommandHoldsKeepTheEditorsBinding)
+{
+    form->setText(QStringLiteral("select 1\nselect 2"));
+    form->GSQL->setCaretPosition(0);
+    editorWidget()->setFocus();
+    // Scintilla's "cut the line".
+    QTest::keyClick(editorWidget(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(form->GSQL->text(), "select 2");
+}
 
 TEST_F(TSQLFormTest, EnterExecutesOnlyWithEnterExec)
 {
@@ -525,6 +592,7 @@ TEST_F(TSQLFormTest, ToHistoryAddsTheWholeText)
 
 TEST_F(TSQLFormTest, TypingOpensCompletionWithTheTypedWord)
 {
+    Cfg::SetBool(OptionsDefaults::SmartAutocomplete, true);
     popup = std::make_unique<FakePopup>();
     form->setText(QString());
     editorWidget()->setFocus();
@@ -533,9 +601,35 @@ TEST_F(TSQLFormTest, TypingOpensCompletionWithTheTypedWord)
     EXPECT_EQ(popup->connection, "local");
     EXPECT_TRUE(popup->CodeOpen());
 
+    // The list opened by itself: the Enter breaks the line as ever.
+    QTest::keyClick(editorWidget(), Qt::Key_Return);
+    EXPECT_EQ(popup->chosen, 0);
+    EXPECT_FALSE(popup->isShowing());
+    EXPECT_EQ(form->GSQL->text(), "sel\n");
+}
+
+TEST_F(TSQLFormTest, EnterChoosesFromTheListTheUserOpened)
+{
+    popup = std::make_unique<FakePopup>();
+    form->setText(QStringLiteral("sel"));
+    form->GSQL->setCaretPosition(3);
+    editorWidget()->setFocus();
+    form->CodeCompletionExecute();
+    ASSERT_TRUE(popup->isShowing());
     QTest::keyClick(editorWidget(), Qt::Key_Return);
     EXPECT_EQ(popup->chosen, 1);
     EXPECT_EQ(form->GSQL->text(), "sel") << "the Enter is swallowed while completion is open";
+}
+
+TEST_F(TSQLFormTest, TypingOpensNoCompletionByDefault)
+{
+    Cfg::DeleteValue(OptionsDefaults::SmartAutocomplete);
+    popup = std::make_unique<FakePopup>();
+    form->setText(QString());
+    editorWidget()->setFocus();
+    QTest::keyClicks(editorWidget(), "sel");
+    EXPECT_TRUE(popup->loaded.isEmpty());
+    EXPECT_FALSE(popup->isShowing());
 }
 
 TEST_F(TSQLFormTest, CaretLineCountsUtf16Units)

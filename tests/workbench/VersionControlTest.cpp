@@ -192,6 +192,25 @@ TEST_P(RealRepositoryTest, CheckoutThenUpdateBringsLaterRevisions)
     EXPECT_EQ(contents(wc + "/later.sql"), "select 1;\n");
 }
 
+TEST_F(VersionControlFixture, MercurialUpdateOfALocalRepositoryGoesToTheLatestRevision)
+{
+    if (QStandardPaths::findExecutable("hg").isEmpty())
+        GTEST_SKIP() << "hg is not installed";
+    const QString repo = dir.file("local");
+    QDir().mkpath(repo);
+    sh(repo, "hg", {"init"});
+    commitInFolder("hg", repo, "base.sql", {"commit", "-m", "base"});
+    commitInFolder("hg", repo, "later.sql", {"commit", "-m", "later"});
+    sh(repo, "hg", {"update", "-r", "0"});
+    ASSERT_FALSE(QFile::exists(repo + "/later.sql"));
+    Cfg::SetInt(TSVNForm::KindSetting, TSVNForm::MercurialKind);
+    VersionControlPtr driver;
+    TSVNForm::InitVersionControl(driver, repo + "/base.sql");
+    driver->Update();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(repo + "/later.sql"));
+}
+
 TEST_P(RealRepositoryTest, AddCommitLogAndStatusTakeAnAwkwardNameAsAName)
 {
     const QString file = wc + "/-my script.sql";

@@ -4,6 +4,7 @@
 #include "foundation/settings/DataEntry.h"
 #include "foundation/text/TextFiles.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -18,6 +19,18 @@ QString dataFile(const QString &entry)
 }
 
 } // namespace
+
+void CompletionList::installShipped()
+{
+    Q_INIT_RESOURCE(words);
+    const QString folder = DataDir::GetDataDir();
+    if (QFileInfo::exists(dataFile(DataEntry::TemplateList)) || !DataDir::ForceFolder(folder))
+        return;
+    const QString destination = DataDir::AddTrailingBackslash(folder) + DataEntry::TemplateList;
+    // Without the list completion still offers keywords, tables and the script's words.
+    if (QFile::copy(QStringLiteral(":/words/Template.lst"), destination))
+        QFile::setPermissions(destination, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 void CompletionList::InitForm()
 {

@@ -28,6 +28,8 @@ public:
 
     // Loads "Template.lst" of the data folder and sorts it; a missing file gives no words.
     void InitForm();
+    // A data folder without "Template.lst" gets the word list the program brings.
+    static void installShipped();
     // The lines of a word file, sorted without regard to case, duplicates kept.
     static QStringList readTemplateWords(const QString &fileName);
     QStringList TemplatesList;

@@ -56,7 +56,8 @@ TFormCode::TFormCode(QWidget *parent)
     TextList->setUniformRowHeights(true);
     TextList->installEventFilter(this);
     TextList->viewport()->installEventFilter(this);
-    connect(TextList, &QTreeWidget::itemDoubleClicked, this, guarded([this] { insertAndClose(); }));
+    // A click picks an entry as editors' completion lists do; the double click's first click already did.
+    connect(TextList, &QTreeWidget::itemClicked, this, guarded([this] { insertAndClose(); }));
 
     CodeEnter = new QLineEdit(this);
     CodeEnter->setObjectName(QStringLiteral("CodeEnter"));

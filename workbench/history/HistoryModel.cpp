@@ -84,11 +84,13 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
         return QVariant();
     case Qt::BackgroundRole:
     case Qt::ForegroundRole: {
+        // A failure is news, not decoration: it shows with the highlighting turned off too.
+        const bool failed = role == Qt::ForegroundRole && textAt(row, Type) == u"ERROR";
         if (!m_colors.enabled)
-            return QVariant();
+            return failed ? QVariant(ErrorColour) : QVariant();
         const bool found = !m_highlight.isEmpty() && textAt(row, SqlText).contains(m_highlight, Qt::CaseSensitive);
         if (role == Qt::ForegroundRole)
-            return found ? QVariant(m_colors.font) : QVariant();
+            return found ? QVariant(m_colors.font) : failed ? QVariant(ErrorColour) : QVariant();
         if (found)
             return m_colors.selected;
         return row % 2 == 1 ? m_colors.first : m_colors.second;

@@ -21,6 +21,8 @@ class HistoryModel : public QAbstractTableModel
 public:
     enum Column { Timestamp, SqlText, Type, Result, Connection, Length, ColumnCount };
     static constexpr int ImageIndexRole = Qt::UserRole + 1;
+    // The text colour of the rows of failed statements.
+    static inline const QColor ErrorColour = QColor(0xC0, 0x00, 0x00);
 
     // A row as texts, for reading and writing whole rows.
     struct Row

@@ -1,13 +1,12 @@
 #include "workbench/history/THistoryForm.h"
 
-#include "shell/SlotGuard.h"
-
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/CfgBatch.h"
 #include "foundation/settings/FormState.h"
 #include "foundation/text/ListViewFiles.h"
 #include "foundation/text/StrUtils.h"
 #include "foundation/text/Translation.h"
+#include "shell/AllImages.h"
 #include "shell/SlotGuard.h"
 #include "workbench/history/HistoryFilterProxy.h"
 #include "workbench/history/PasswordMask.h"
@@ -62,6 +61,7 @@ THistoryForm::THistoryForm(TDbFilter &filter, QWidget *parent)
     setWindowTitle("History");
     m_proxy->setSourceModel(m_model);
     m_model->setColors(readColors());
+    m_model->setIconProvider(&AllImages::icon);
 
     m_view->setObjectName("History");
     m_view->setModel(m_proxy);
@@ -218,6 +218,9 @@ void THistoryForm::AddToHistory(const QString &statement, const QDateTime &start
     m_model->stage(text, timestampCaption(start), kind, outcome, connection, elapsedCaption(elapsed),
                    iconForKind(kind));
     m_heldOutcome = outcome;
+    ++m_heldStatements;
+    if (failed)
+        ++m_heldFailures;
     if (m_batchDepth == 0)
         showHeldRows();
 }
@@ -239,7 +242,16 @@ void THistoryForm::showHeldRows()
     if (m_heldOutcome.isNull())
         return;
     m_model->publish();
-    showResult(std::exchange(m_heldOutcome, QString()));
+    const int statements = std::exchange(m_heldStatements, 0);
+    const int failures = std::exchange(m_heldFailures, 0);
+    const QString outcome = std::exchange(m_heldOutcome, QString());
+    // The last statement's outcome says little of a script in which others failed.
+    if (statements > 1 && failures > 0)
+        showResult(
+            Translation::TranslateText(QStringLiteral("%1 of %2 statements failed")).arg(failures).arg(statements),
+            HistoryModel::ErrorColour);
+    else
+        showResult(outcome);
     m_view->scrollToBottom();
 }
 
@@ -304,10 +316,16 @@ const QString &THistoryForm::rowsCaption(qint32 rows)
 
 void THistoryForm::showResult(const QString &text)
 {
-    m_statusText = QStringLiteral("(%1) Result : %2").arg(m_model->rowCount()).arg(text);
+    showResult(QStringLiteral("(%1) Result : %2").arg(m_model->rowCount()).arg(text),
+               text.contains(QLatin1String("rows")) ? QColor(Qt::white) : QColor(Qt::black));
+}
+
+void THistoryForm::showResult(const QString &text, const QColor &colour)
+{
+    m_statusText = text;
     m_view->setToolTip(m_statusText);
     if (m_host.showStatus)
-        m_host.showStatus(m_statusText, text.contains(QLatin1String("rows")) ? QColor(Qt::white) : QColor(Qt::black));
+        m_host.showStatus(m_statusText, colour);
 }
 
 void THistoryForm::LoadHistory()

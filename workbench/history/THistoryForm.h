@@ -105,6 +105,7 @@ private:
     void createActions();
     void updateNavigation();
     void showResult(const QString &text);
+    void showResult(const QString &text, const QColor &colour);
     void selectViewRow(int row);
     void openViewRow(int row);
     void sortByColumn(int column);
@@ -133,6 +134,9 @@ private:
     int m_batchDepth = 0;
     // The last held row's result, for the status line; null while no row is held back.
     QString m_heldOutcome;
+    // Statements of the held rows, and how many of them failed.
+    int m_heldStatements = 0;
+    int m_heldFailures = 0;
 
     // The texts of the last row, which the next row of a script mostly repeats.
     struct Stamp

@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -41,13 +42,19 @@ QString escapeBreak(QStringView lineBreak, const char *cr, const char *lf)
     return out;
 }
 
-// Backslash escapes of C and Java.
-QString cEscaped(QStringView text)
+// Backslash escapes of C and Java. ISO C reads "??" followed by one of =/'()!<>- as a trigraph, so in C a "?"
+// that follows a "?" is written "\?" (Java has no trigraphs, nor that escape).
+QString cEscaped(QStringView text, bool trigraphs)
 {
     QString out;
     out.reserve(text.size() + 8);
+    QChar previous;
     for (const QChar c : text) {
+        const QChar before = std::exchange(previous, c);
         switch (c.unicode()) {
+        case u'?':
+            out += trigraphs && before == u'?' ? QStringLiteral("\\?") : QStringLiteral("?");
+            break;
         case u'\\':
             out += QStringLiteral("\\\\");
             break;
@@ -117,7 +124,7 @@ QString CodeLiterals::SQLToC(const QString &text)
 {
     QString out;
     for (const Line &line : splitLines(text))
-        out += u'"' + cEscaped(line.text) + escapeBreak(line.lineBreak, "\\r", "\\n") + QStringLiteral("\"\r\n");
+        out += u'"' + cEscaped(line.text, true) + escapeBreak(line.lineBreak, "\\r", "\\n") + QStringLiteral("\"\r\n");
     return out;
 }
 
@@ -131,5 +138,5 @@ QString CodeLiterals::SQLToPHP(const QString &text)
 
 QString CodeLiterals::SQLToJava(const QString &text)
 {
-    return u'"' + cEscaped(text) + u'"';
+    return u'"' + cEscaped(text, false) + u'"';
 }

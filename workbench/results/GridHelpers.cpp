@@ -7,6 +7,8 @@
 
 #include <QHeaderView>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionHeader>
 
 #include <vector>
 
@@ -37,6 +39,27 @@ QString GridHelpers::GridSourceText(const DataGrid &grid)
     return QString();
 }
 
+int GridHelpers::titleWidth(const DataGrid &grid, const QString &title)
+{
+    const QHeaderView *header = grid.horizontalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Horizontal;
+    option.text = title;
+    option.fontMetrics = QFontMetrics(header->font());
+    // Room for the sort arrow too, which the title gets when the column is sorted.
+    option.sortIndicator = QStyleOptionHeader::SortDown;
+    const int width = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+    return qMax(width + TextPadding, header->minimumSectionSize());
+}
+
+int GridHelpers::cellWidth(const DataGrid &grid, int textWidth)
+{
+    // The item view's text margins on both sides and the grid line, so that the text is not elided.
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    return textWidth + 2 * margin + (grid.showGrid() ? 1 : 0) + TextPadding;
+}
+
 void GridHelpers::AutoSizeGridColumns(DataGrid &grid, bool titlesOnly)
 {
     TCustomADODataSet *dataSet = grid.dataSet();
@@ -45,12 +68,11 @@ void GridHelpers::AutoSizeGridColumns(DataGrid &grid, bool titlesOnly)
     if (!dataSet || !dataSet->active() || columns == 0)
         return;
 
-    const QFontMetrics titleMetrics(grid.horizontalHeader()->font());
     const QFontMetrics cellMetrics(grid.font());
+    const int widest = cellWidth(grid, cellMetrics.averageCharWidth() * WidestCharacters);
     std::vector<int> widths(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c)
-        widths[size_t(c)] =
-            titleMetrics.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()) + TextPadding;
+        widths[size_t(c)] = titleWidth(grid, model->headerData(c, Qt::Horizontal).toString());
 
     const qint64 rows = dataSet->recordCount();
     if (!titlesOnly && rows < MeasureLimit) {
@@ -58,17 +80,20 @@ void GridHelpers::AutoSizeGridColumns(DataGrid &grid, bool titlesOnly)
             if (grid.isColumnHidden(c))
                 continue;
             const ColumnData &data = *model->column(c);
-            // BLOB values never widen a column; only their icon or marker is shown.
-            if (TField::isBlobType(data.info().fieldType))
+            // Binary values never widen a column; only their icon or marker is shown. Long texts (memos) do.
+            if (data.info().storage == ColumnStorage::Binary)
                 continue;
-            int &width = widths[size_t(c)];
+            int textWidth = 0;
             for (qint64 row = 0; row < rows; ++row) {
                 if (data.isNull(row))
                     continue;
-                const QString text = data.displayTextAt(row);
+                // A cell shows its text on one line: the first one counts.
+                const QString text = data.displayTextAt(row).section(u'\n', 0, 0);
                 if (!text.isEmpty())
-                    width = qMax(width, cellMetrics.horizontalAdvance(text) + TextPadding);
+                    textWidth = qMax(textWidth, cellMetrics.horizontalAdvance(text));
             }
+            if (textWidth > 0)
+                widths[size_t(c)] = qMax(widths[size_t(c)], qMin(cellWidth(grid, textWidth), widest));
         }
     }
     for (int c = 0; c < columns; ++c) {

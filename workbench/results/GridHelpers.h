@@ -12,8 +12,10 @@ public:
 
     // Results of this many records and more are sized by their titles alone.
     static constexpr qint64 MeasureLimit = 10000;
-    // Pixels added to a measured text.
-    static constexpr int TextPadding = 6;
+    // Pixels added to a measured text beyond the style's margins.
+    static constexpr int TextPadding = 4;
+    // Values widen a column to at most this many average characters.
+    static constexpr int WidestCharacters = 60;
 
     // Display labels of every field in field order, joined by "," without blanks.
     static QString GetFieldLabels(const DataGrid &grid);
@@ -24,4 +26,8 @@ public:
     // Sizes every visible column to its title, and unless titlesOnly to its widest text value too (below
     // MeasureLimit records). Values are read from the column buffers; the current record does not move.
     static void AutoSizeGridColumns(DataGrid &grid, bool titlesOnly);
+    // The width a column needs for its title with a sort arrow beside it.
+    static int titleWidth(const DataGrid &grid, const QString &title);
+    // The width a column needs for a text of that many pixels.
+    static int cellWidth(const DataGrid &grid, int textWidth);
 };

@@ -1,5 +1,7 @@
 #include "workbench/rewrite/EditorRewriteCommands.h"
 
+#include "shell/FormControl.h"
+#include "shell/ShortcutRouter.h"
 #include "shell/SlotGuard.h"
 #include "workbench/builder/TSQLBuilderForm.h"
 #include "workbench/literals/CodeLiterals.h"
@@ -232,12 +234,12 @@ void EditorRewriteCommands::install(TSQLForm &form)
         QString caption = QString::fromUtf8(entry.caption);
         auto *action = new QAction(&form);
         action->setObjectName(QString::fromUtf8(entry.name));
-        if (!entry.shortcut.isEmpty() && !taken.contains(entry.shortcut)) {
+        // The main window's command of the same name may hold the key too: both run the same routine.
+        if (!entry.shortcut.isEmpty() && !taken.contains(entry.shortcut) &&
+            !ShortcutRouter::heldElsewhere(FormControl::MainForm(), entry.shortcut, action->objectName())) {
             action->setShortcut(entry.shortcut);
             action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
             taken.append(entry.shortcut);
-        } else if (!entry.shortcut.isEmpty()) {
-            caption += u'\t' + entry.shortcut.toString(QKeySequence::NativeText);
         }
         action->setText(caption);
         action->setStatusTip(QString::fromUtf8(entry.caption).remove(u'&'));

@@ -6,6 +6,8 @@
 #include "foundation/text/TextFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 QString SnippetFiles::GetTempaltesDir()
@@ -75,4 +77,22 @@ void SnippetFiles::appendModule(const QString &name, const QString &fileName)
 {
     const QString data = DataDir::AddTrailingBackslash(DataDir::GetDataDir());
     TextFiles::WriteLineToFile(DataDir::FindEntry(data, DataEntry::ModuleList), name + u':' + fileName, false);
+}
+
+void SnippetFiles::installShipped()
+{
+    Q_INIT_RESOURCE(snippets);
+    const QString target = GetTempaltesDir();
+    // Only a fresh data folder: snippets the user deleted stay deleted.
+    if (QFileInfo::exists(target))
+        return;
+    const QString shipped = QStringLiteral(":/snippets");
+    QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString destination = target + source.mid(shipped.size() + 1);
+        // A snippet that cannot be copied is only missing from the panel; the program runs on.
+        if (QDir().mkpath(QFileInfo(destination).path()) && QFile::copy(source, destination))
+            QFile::setPermissions(destination, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
 }

@@ -18,6 +18,8 @@ public:
 
     // The data folder's "templates" folder, with a trailing "/".
     static QString GetTempaltesDir();
+    // A data folder without a "templates" folder gets the starter snippets the program brings.
+    static void installShipped();
     // The names of a folder's entries, "." and ".." left out, sorted by name without regard to case.
     static QStringList entries(const QString &folder);
     // The snippet's text as lines: a byte-order mark is honoured, else UTF-8, else Windows-1252.

@@ -109,6 +109,8 @@ TPatternForm::TPatternForm(QWidget *parent)
     CodeView->applyStyles(TAnalizerDataModule::instance().RealAnalyzer);
     CodeView->setWordWrap(true);
     CodeView->setReadOnly(true);
+    // An empty preview under an empty tree looks like a broken editor: it shows once there is a snippet to show.
+    CodeView->hide();
     connect(&TAnalizerDataModule::instance().RealAnalyzer, &SyntaxStyleModel::stylesChanged, this,
             [this] { CodeView->applyStyles(TAnalizerDataModule::instance().RealAnalyzer); });
 
@@ -242,8 +244,10 @@ void TPatternForm::preview(QTreeWidgetItem *node)
     if (!node)
         return;
     const QString file = nodeFile(node);
-    if (QFileInfo(file).isFile())
+    if (QFileInfo(file).isFile()) {
         CodeView->setText(SnippetFiles::readSnippet(file).join(u'\n'));
+        CodeView->show();
+    }
 }
 
 void TPatternForm::Find(const QString &text)

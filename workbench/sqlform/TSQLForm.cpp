@@ -10,6 +10,7 @@
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/OptionsDefaults.h"
+#include "shell/ShortcutRouter.h"
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "workbench/TSQLParser.h"
@@ -22,6 +23,8 @@
 #include "workbench/sqlform/ICompletionPopup.h"
 #include "workbench/sqlform/SqlFormHost.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
@@ -59,18 +62,35 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-// Keys that Scintilla would otherwise take before the tab's own shortcuts.
-bool isCommandKey(const QKeyEvent *event)
+// Copy, paste, undo and the like do in the editor what the program's commands of those keys do.
+bool isEditingKey(const QKeySequence &key)
 {
-    const int key = event->key();
-    return key == Qt::Key_F5 || key == Qt::Key_F6;
+    using K = QKeySequence;
+    for (const K::StandardKey standard : {K::Copy, K::Cut, K::Paste, K::Undo, K::Redo, K::SelectAll, K::Delete}) {
+        if (K::keyBindings(standard).contains(key))
+            return true;
+    }
+    return key == K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
+// Scintilla's own binding of a key that a command of the program holds goes, so that the key only ever runs
+// the command (Ctrl+L would cut the line).
+void unbindEditorKey(QsciScintilla *editor, const QKeySequence &key)
+{
+    const int code = key[0].toCombined();
+    for (QsciCommand *command : editor->standardCommands()->commands()) {
+        if (command->key() == code)
+            command->setKey(0);
+        if (command->alternateKey() == code)
+            command->setAlternateKey(0);
+    }
 }
 
 } // namespace
 
 const QList<TSQLForm::Command> &TSQLForm::commands()
 {
-    // Ctrl+Shift+0 belongs to "Decrease zoom", which the list names first; "No zoom" shows it in its caption.
+    // Ctrl+Shift+0 belongs to "Decrease zoom", which the list names first; "No zoom" has no key.
     static const QList<Command> list = {
         {"SmartExec", "Execute", "Execute", QKeySequence(Qt::Key_F5), &TSQLForm::SmartExecExecute},
         {"Plan", "Plan", "Explain plan", QKeySequence(Qt::SHIFT | Qt::Key_F5), &TSQLForm::PlanExecute},
@@ -93,7 +113,7 @@ const QList<TSQLForm::Command> &TSQLForm::commands()
         {"IncreaseZoom", "Zoom in", "Zoom in", {}, &TSQLForm::IncreaseZoomExecute},
         {"DecreaseZoom", "Decrease zoom", "Decrease zoom", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0),
          &TSQLForm::DecreaseZoomExecute},
-        {"NoZoom", "No zoom\tCtrl+Shift+0", "No zoom", {}, &TSQLForm::NoZoomExecute},
+        {"NoZoom", "No zoom", "No zoom", {}, &TSQLForm::NoZoomExecute},
         {"OpenSelected", "Open selected as table", "Open selected as table", {}, &TSQLForm::OpenSelectedExecute},
         {"CopySelection",
          "Copy selection to new sql window",
@@ -139,6 +159,7 @@ TSQLForm::TSQLForm(QWidget *parent)
     connect(&TAnalizerDataModule::instance().RealAnalyzer, &SyntaxStyleModel::stylesChanged, this,
             [this] { GSQL->applyStyles(TAnalizerDataModule::instance().RealAnalyzer); });
     connect(GSQL, &SyntaxEditor::textChanged, this, &TSQLForm::updateCaretLine);
+    connect(GSQL, &SyntaxEditor::modificationChanged, this, guarded([this] { UpdateTabCaption(); }));
     connect(GSQL, &SyntaxEditor::cursorPositionChanged, this, &TSQLForm::updateCaretLine);
     m_files = new EditorFiles(GSQL, this);
     m_files->hooks().fileNameChanged = [this](const QString &fileName) { setFileName(fileName); };
@@ -230,7 +251,8 @@ void TSQLForm::createActions()
         action->setToolTip(QString::fromUtf8(command.hint));
         action->setStatusTip(QString::fromUtf8(command.hint));
         action->setCheckable(command.checkable);
-        if (!command.shortcut.isEmpty() && !taken.contains(command.shortcut)) {
+        if (!command.shortcut.isEmpty() && !taken.contains(command.shortcut) &&
+            !ShortcutRouter::heldElsewhere(FormControl::MainForm(), command.shortcut, action->objectName())) {
             action->setShortcut(command.shortcut);
             action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
             taken.append(command.shortcut);
@@ -414,12 +436,14 @@ void TSQLForm::setFileName(const QString &fileName)
 void TSQLForm::UpdateTabCaption()
 {
     const QString text = GSQL->text();
+    // A file with changes not yet saved is marked as editors mark it.
+    const QString unsaved = !m_fileName.isEmpty() && GSQL->isModified() ? QStringLiteral("*") : QString();
     QString caption;
     if (!Note.isEmpty()) {
-        caption = Note + QStringLiteral("  ");
+        caption = Note + unsaved + QStringLiteral("  ");
     } else {
         const QString second = m_fileName.isEmpty() ? Translation::TranslateText(TSQLParser::getSQLType(text))
-                                                    : QFileInfo(m_fileName).fileName();
+                                                    : QFileInfo(m_fileName).fileName() + unsaved;
         caption = QStringLiteral("%1 :: %2  ").arg(GetDBName(), second);
     }
     m_hint = text.left(HintLength);
@@ -770,14 +794,21 @@ void TSQLForm::PrintSQLExecute()
 
 void TSQLForm::CodeCompletionExecute()
 {
+    openCompletion(true);
+}
+
+void TSQLForm::openCompletion(bool byUser)
+{
     ICompletionPopup *popup = completion();
     if (!popup)
         return;
+    // Letters typed into a list the user opened keep it the user's.
+    m_completionByUser = byUser || (m_completionByUser && popup->CodeOpen() && popup->isShowing());
     popup->placeAt(CalculatePosition());
     QString typed;
     const int caret = GSQL->caretPosition();
     const QString text = GSQL->text();
-    if (GSQL->selLength() == 0 && !text.isEmpty() && Cfg::GetBool(OptionsDefaults::SmartAutocomplete, true) &&
+    if (GSQL->selLength() == 0 && !text.isEmpty() && Cfg::GetBool(OptionsDefaults::SmartAutocomplete, false) &&
         caret > 0 && !isBlank(text.at(caret - 1)) && text.at(caret - 1) != u'\n' && text.at(caret - 1) != u'\r')
         typed = WordAtCaret().toUpper();
     popup->setEnteredCode(typed);
@@ -922,13 +953,17 @@ bool TSQLForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == GSQL->scintilla()) {
         switch (event->type()) {
-        case QEvent::ShortcutOverride:
-            // The tab's commands win over Scintilla's own keys.
-            if (isCommandKey(static_cast<QKeyEvent *>(event))) {
+        case QEvent::ShortcutOverride: {
+            // The program's commands win over Scintilla's own keys: the override is not taken, so the
+            // shortcut runs.
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (!isEditingKey(ShortcutRouter::keyOf(key)) && ShortcutRouter::commandFor(GSQL->scintilla(), key)) {
+                unbindEditorKey(GSQL->scintilla(), ShortcutRouter::keyOf(key));
                 event->ignore();
-                return false;
+                return true;
             }
             break;
+        }
         case QEvent::KeyPress: {
             bool swallowed = false;
             SlotGuard::run([&] { swallowed = editorKeyPress(static_cast<QKeyEvent *>(event)); });
@@ -1002,7 +1037,10 @@ bool TSQLForm::editorKeyPress(QKeyEvent *event)
     }
 
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (popup && popup->CodeOpen() && popup->isShowing()) {
+    const bool listOpen = popup && popup->CodeOpen() && popup->isShowing();
+    if (listOpen && !m_completionByUser && endsWordInOfferedList(event, *popup)) {
+        // Typed through the list: the key reaches the editor as if the list were not there.
+    } else if (listOpen) {
         switch (key) {
         case Qt::Key_Backspace: {
             popup->placeAt(CalculatePosition());
@@ -1020,7 +1058,8 @@ bool TSQLForm::editorKeyPress(QKeyEvent *event)
         case Qt::Key_Space:
             popup->insertCurrent();
             popup->closePopup();
-            return false;
+            // The Space after the word stays; the Tab only took the entry.
+            return key == Qt::Key_Tab;
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Semicolon:
@@ -1046,12 +1085,26 @@ bool TSQLForm::editorKeyPress(QKeyEvent *event)
     return false;
 }
 
+bool TSQLForm::endsWordInOfferedList(QKeyEvent *event, ICompletionPopup &popup)
+{
+    const int key = event->key();
+    const QString typed = event->text();
+    const QChar c = typed.size() == 1 ? typed.at(0) : QChar();
+    const bool word = c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'.';
+    const bool endsWord =
+        key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || (c.isPrint() && !c.isSpace() && !word);
+    if (!endsWord)
+        return false;
+    popup.closePopup();
+    return true;
+}
+
 void TSQLForm::editorKeyRelease(QKeyEvent *event)
 {
     updateCaretLine();
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return;
     if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z &&
-        Cfg::GetBool(OptionsDefaults::SmartAutocomplete, true))
-        CodeCompletionExecute();
+        Cfg::GetBool(OptionsDefaults::SmartAutocomplete, false))
+        openCompletion(false);
 }

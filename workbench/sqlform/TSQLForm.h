@@ -14,6 +14,7 @@
 #include <functional>
 
 class EditorFiles;
+class ICompletionPopup;
 class QAction;
 class QComboBox;
 class QDropEvent;
@@ -184,6 +185,11 @@ private:
     bool dropFromTree(QDropEvent *event);
     void updateCaretLine();
     void closeCompletion();
+    // Opens completion at the caret; by the user's command, or by itself while typing.
+    void openCompletion(bool byUser);
+    // A list that opened by itself only takes Tab (or a click): a key that ends the word (Space, Enter,
+    // punctuation) closes it and types itself. True for such a key.
+    bool endsWordInOfferedList(QKeyEvent *event, ICompletionPopup &popup);
     QString selectedOrWord() const;
 
     ScriptRunner m_runner;
@@ -193,4 +199,6 @@ private:
     QHash<QString, QAction *> m_actions;
     QList<QAction *> m_actionList;
     bool m_wordWrapMark = false;
+    // The open completion list came from the user's command, not from typing.
+    bool m_completionByUser = false;
 };

@@ -34,7 +34,12 @@ void Mercurial::Status()
 
 void Mercurial::Update()
 {
-    runShown(args("pull") << QStringLiteral("--update"));
+    // A clone pulls from where it came from; a repository made here has nowhere to pull from.
+    const Result source = execute(args("paths") << QStringLiteral("default"), QString(), false);
+    if (source.exitCode == 0 && !source.output.trimmed().isEmpty())
+        runShown(args("pull") << QStringLiteral("--update"));
+    else
+        runShown(args("update"));
 }
 
 void Mercurial::Diff(const QString &projectFile)

@@ -1,0 +1,2 @@
+SELECT COUNT(*)
+FROM table_name

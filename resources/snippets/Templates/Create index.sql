@@ -1,0 +1,1 @@
+CREATE INDEX index_name ON table_name (column_name)
