@@ -10,6 +10,9 @@ struct OdbcDriverCaps
 {
     SQLUINTEGER getDataExtensions = 0;
     bool utf8Char = false;
+    // Statement text goes as UTF-8 through the narrow calls: the SQLite driver's wide calls break characters
+    // outside the basic plane.
+    bool utf8Sql = false;
 };
 
 // Reads the whole current result set of a statement into column storage. Rows come in blocks

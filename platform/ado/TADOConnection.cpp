@@ -184,6 +184,7 @@ void TADOConnection::driverConnect(const QString &odbc, const QStringList &secre
         m_family = &OdbcDriverFamily::forDriver(infoText(dbc, SQL_DRIVER_NAME));
     m_caps.getDataExtensions = extensions;
     m_caps.utf8Char = m_family->charIsUtf8();
+    m_caps.utf8Sql = m_caps.utf8Char && m_family->kind == OdbcDriverFamily::Kind::SQLite;
     m_quote = infoText(dbc, SQL_IDENTIFIER_QUOTE_CHAR);
     m_folding = identifierCase == SQL_IC_UPPER   ? SqlIdentifier::Folding::Upper
                 : identifierCase == SQL_IC_LOWER ? SqlIdentifier::Folding::Lower

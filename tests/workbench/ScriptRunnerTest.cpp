@@ -59,7 +59,7 @@ const ScriptCase scriptCases[] = {
      ";",
      {},
      "insert into %t_a values (1, 'x'); -- a;b\r\n/* c; d */ insert into %t_a values (2, 'y');",
-     {{"insert into %t_a values (1, 'x')", 1, true}, {"insert into %t_a values (2, 'y')", 1, true}},
+     {{"insert into %t_a values (1, 'x')", 1, true}, {"-- a;b\r\n/* c; d */ insert into %t_a values (2, 'y')", 1, true}},
      0,
      "select count(*) from %t_a",
      "2"},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbench/SqlDialect.h"
+
 #include <QString>
 
 // The classifier's kind of a statement, remembered for the last statement asked about: the script runner and
@@ -10,4 +12,6 @@ public:
     StatementKind() = delete;
 
     static QString of(const QString &statement);
+    // As of(), reading the text with the quoting forms of its engine; the answer is the one of() then gives.
+    static QString of(const QString &statement, const SqlDialect &dialect);
 };

@@ -1,0 +1,111 @@
+#include "workbench/sqlform/ScriptStatement.h"
+
+#include "workbench/SqlPieceLexer.h"
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c.unicode() <= 32 || c.isSpace();
+}
+
+bool isNameStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+} // namespace
+
+ScriptStatement::ScriptStatement(QStringView piece, const SqlDialect &dialect, bool dropSemicolon, bool findMarkers)
+{
+    std::vector<Marker> markers;
+    qsizetype first = -1;
+    qsizetype last = 0;
+    // The last ";" of code and whether anything but blanks and comments came after it.
+    qsizetype semicolon = -1;
+    SqlPieceLexer lexer(piece, dialect);
+    SqlPieceLexer::Token token;
+    qsizetype start = 0;
+    while (lexer.next(token)) {
+        const qsizetype end = lexer.position();
+        switch (token.kind) {
+        case SqlPieceLexer::Piece::LineBreak:
+            break;
+        case SqlPieceLexer::Piece::LineComment:
+        case SqlPieceLexer::Piece::BlockComment:
+            if (first < 0)
+                first = start;
+            last = end;
+            break;
+        case SqlPieceLexer::Piece::String:
+        case SqlPieceLexer::Piece::Identifier:
+            if (first < 0)
+                first = start;
+            last = end;
+            m_empty = false;
+            semicolon = -1;
+            break;
+        case SqlPieceLexer::Piece::Code:
+            for (qsizetype i = start; i < end; ++i) {
+                const QChar c = piece[i];
+                if (isBlank(c))
+                    continue;
+                if (first < 0)
+                    first = i;
+                last = i + 1;
+                m_empty = false;
+                semicolon = c == u';' ? i : -1;
+                if (c == u'?') {
+                    m_questionMark = true;
+                } else if (c == u':' && findMarkers && i + 1 < end && isNameStart(piece[i + 1]) &&
+                           !(i > start && (piece[i - 1] == u':' || SqlPieceLexer::isWordChar(piece[i - 1])))) {
+                    qsizetype j = i + 2;
+                    while (j < end && isNameChar(piece[j]))
+                        ++j;
+                    markers.push_back({i, j - i});
+                    last = j;
+                    i = j - 1;
+                }
+            }
+            break;
+        }
+        start = end;
+    }
+    if (first < 0)
+        return;
+    if (dropSemicolon && semicolon >= 0) {
+        // Blanks before the ";" go with it when nothing but blanks follows.
+        qsizetype cut = semicolon;
+        if (last == semicolon + 1) {
+            while (cut > first && isBlank(piece[cut - 1]))
+                --cut;
+            m_text = piece.sliced(first, cut - first).toString();
+        } else {
+            m_text = piece.sliced(first, semicolon - first).toString();
+            m_text += piece.sliced(semicolon + 1, last - semicolon - 1);
+        }
+    } else {
+        m_text = piece.sliced(first, last - first).toString();
+    }
+    for (const Marker &found : markers)
+        m_markers.push_back({found.pos - first, found.length});
+}
+
+QString ScriptStatement::withPositionalMarkers() const
+{
+    QString out;
+    out.reserve(m_text.size());
+    qsizetype from = 0;
+    for (const Marker &marker : m_markers) {
+        out += QStringView(m_text).sliced(from, marker.pos - from);
+        out += u'?';
+        from = marker.pos + marker.length;
+    }
+    out += QStringView(m_text).sliced(from);
+    return out;
+}
