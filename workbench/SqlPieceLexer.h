@@ -120,7 +120,8 @@ private:
             return Piece::Identifier;
         case u'[':
             // After a name, ")" or "]" the bracket is a subscript, as in arr[1] or ARRAY[1].
-            if (!m_dialect.bracketNames || afterWord(pos) || (pos > 0 && (m_text[pos - 1] == u')' || m_text[pos - 1] == u']')))
+            if (!m_dialect.bracketNames || afterWord(pos) ||
+                (pos > 0 && (m_text[pos - 1] == u')' || m_text[pos - 1] == u']')))
                 break;
             end = quotedEnd(pos + 1, u']', false);
             return Piece::Identifier;

@@ -108,11 +108,7 @@ const SplitCase splitCases[] = {
     {"SemicolonIsPlainTextForGo", "select 1; select 2\ngo", "go", {"select 1; select 2\n"}},
     {"UnclosedStringRunsToTheEnd", "select 'a;b", ";", {"select 'a;b"}},
     {"EmptyScript", "  \r\n ", ";", {}},
-    {"HashCommentsOnMySql",
-     "select 1; # a;b\nselect 2#c;\n#d;",
-     ";",
-     {"select 1", " # a;b\nselect 2#c;\n#d;"},
-     mysql},
+    {"HashCommentsOnMySql", "select 1; # a;b\nselect 2#c;\n#d;", ";", {"select 1", " # a;b\nselect 2#c;\n#d;"}, mysql},
     {"BackslashEscapesOnMySql", "select 'a\\';b';select 2", ";", {"select 'a\\';b'", "select 2"}, mysql},
     {"BackslashInDoubleQuotesOnMySql", "select \"a\\\";b\";select 2", ";", {"select \"a\\\";b\"", "select 2"}, mysql},
     {"DashWithoutBlankIsMinusOnMySql", "select 5--1;select 2", ";", {"select 5--1", "select 2"}, mysql},
@@ -140,7 +136,10 @@ const SplitCase splitCases[] = {
      ";",
      {"CREATE RULE r AS ON INSERT TO a DO ALSO (INSERT INTO b VALUES (1); INSERT INTO c VALUES (2))", "select 2"},
      postgres},
-    {"BracketNameHoldsDashes", "CREATE TABLE t([a--b] int);select 2", ";", {"CREATE TABLE t([a--b] int)", "select 2"},
+    {"BracketNameHoldsDashes",
+     "CREATE TABLE t([a--b] int);select 2",
+     ";",
+     {"CREATE TABLE t([a--b] int)", "select 2"},
      sqlite},
     {"BracketIsSubscriptOnPostgres", "select a [1];select 2", ";", {"select a [1]", "select 2"}, postgres},
 };
@@ -153,7 +152,8 @@ TEST_P(ScriptSplitterTest, CutsAtDelimitersOutsideQuotesCommentsAndBodies)
 {
     const SplitCase &c = GetParam();
     QStringList pieces;
-    for (const ScriptPiece &piece : ScriptSplitter::split(QString::fromUtf8(c.script), QString::fromUtf8(c.delimiter), c.dialect))
+    for (const ScriptPiece &piece :
+         ScriptSplitter::split(QString::fromUtf8(c.script), QString::fromUtf8(c.delimiter), c.dialect))
         pieces.append(piece.text);
     EXPECT_EQ(pieces, c.pieces);
 }

@@ -35,15 +35,6 @@ bool isCounted(const QString &kind)
     return kind == u"INSERT" || kind == u"UPDATE" || kind == u"DELETE" || kind == u"MERGE" || kind == u"PLAN";
 }
 
-// A dollar-quote tag that the text does not hold.
-QString freeTag(const QString &text, const char *stem)
-{
-    QString tag = QStringLiteral("$%1$").arg(QLatin1StringView(stem));
-    for (int n = 1; text.contains(tag); ++n)
-        tag = QStringLiteral("$%1%2$").arg(QLatin1StringView(stem)).arg(n);
-    return tag;
-}
-
 } // namespace
 
 ScriptRunner::ScriptRunner(TADOConnection &Selected, TADOCommand &SQLCmd, TADOQuery &ExQuery)
@@ -149,29 +140,32 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, bool routine, int 
         const bool counted = isCounted(kind) && !routine;
         const bool select = kind == u"SELECT" && !routine;
         const bool listBound = counted && m_query.parameters().count() > 0;
+        // The SQLite driver reads ";" and "?" inside comments as statement ends and markers (";" is allowed in
+        // a trigger body): such comments are the one thing that cannot go as written.
+        const bool sqlite = m_selected.connected() && m_selected.driverFamily().kind == OdbcDriverFamily::Kind::SQLite;
+        const QString sql = piece.edited(!piece.markers().empty(), sqlite && !routine, sqlite);
         if (!piece.markers().empty()) {
             TParameters bound;
             bindNamed(piece, bound);
-            const QString sql = piece.withPositionalMarkers();
             if (counted) {
                 m_query.close();
                 m_query.setSql(sql);
             }
             const Outcome outcome = execute(sql, &bound, counted);
             rows = outcome.hasRows || counted ? outcome.rows : -1;
-        } else if (piece.hasQuestionMark() && !listBound && m_selected.connected() &&
+        } else if (!listBound && statement.contains(u'?') && m_selected.connected() &&
                    m_selected.driverFamily().kind == OdbcDriverFamily::Kind::PostgreSQL) {
             rows = executeKeepingQuestionMarks(statement, routine ? QString() : kind).rows;
         } else if (counted) {
             m_query.close();
-            m_query.setSql(statement);
-            rows = execute(statement, &m_query.parameters()).rows;
+            m_query.setSql(sql);
+            rows = execute(sql, &m_query.parameters()).rows;
         } else if (select) {
-            rows = m_queries ? m_queries(statement) : execute(statement, nullptr).rows;
+            rows = m_queries ? m_queries(sql) : execute(sql, nullptr).rows;
         } else {
             // DDL, EXEC, TCL, DCL and statements of no known kind go to the database as commands.
-            m_command.setCommandText(statement);
-            const Outcome outcome = execute(statement, nullptr, false);
+            m_command.setCommandText(sql);
+            const Outcome outcome = execute(sql, nullptr, false);
             rows = outcome.hasRows ? outcome.rows : -1;
         }
     } catch (const EADOError &failure) {
@@ -215,24 +209,24 @@ void ScriptRunner::bindNamed(const ScriptStatement &statement, TParameters &boun
 
 ScriptRunner::Outcome ScriptRunner::executeKeepingQuestionMarks(const QString &sql, const QString &kind)
 {
-    // psqlODBC takes every "?" outside quotes for a parameter marker, but leaves dollar-quoted text alone: the
-    // statement goes inside a DO block that runs it, and rows come back through a cursor declared there.
-    const QString body = freeTag(sql, "tevrandi_sql");
-    const QString block = freeTag(sql + body, "tevrandi_do");
-    const QString quoted = body + sql + body;
+    // psqlODBC takes every "?" for a parameter marker, inside dollar quotes too: the statement travels as hex
+    // inside a DO block that runs it, and rows come back through a cursor declared there.
+    const QString text =
+        QStringLiteral("convert_from(decode('%1', 'hex'), 'UTF8')").arg(QString::fromLatin1(sql.toUtf8().toHex()));
     const auto explain = [](const EADOError &failure) {
         return EADOError(failure.message() +
-                             QStringLiteral("\nThe PostgreSQL driver reads every \"?\" outside quotes as a parameter "
-                                            "marker, so this statement was run through a DO block, where it cannot "
-                                            "run. Write the operator through its function (jsonb_exists, "
-                                            "exist for hstore) or run the statement with psql."),
+                             QStringLiteral("\nThe PostgreSQL driver reads every \"?\" as a parameter marker, so "
+                                            "this statement was run through a DO block, where it cannot run. Write "
+                                            "the operator through its function (jsonb_exists, exist for hstore) or "
+                                            "run the statement with psql."),
                          failure.sqlState());
     };
     if (kind == u"SELECT") {
         const QString cursor = QStringLiteral("tevrandi_rows");
         try {
-            execute(QStringLiteral("DO %1 BEGIN EXECUTE %2; END %1")
-                        .arg(block, QStringLiteral("'DECLARE %1 CURSOR WITH HOLD FOR ' || %2").arg(cursor, quoted)),
+            execute(QStringLiteral("DO $tevrandi$ BEGIN EXECUTE 'DECLARE %1 CURSOR WITH HOLD FOR ' || %2; END "
+                                   "$tevrandi$")
+                        .arg(cursor, text),
                     nullptr, false);
         } catch (const EADOError &failure) {
             throw explain(failure);
@@ -248,9 +242,9 @@ ScriptRunner::Outcome ScriptRunner::executeKeepingQuestionMarks(const QString &s
         return outcome;
     }
     try {
-        execute(QStringLiteral("DO %1 DECLARE n bigint; BEGIN EXECUTE %2; GET DIAGNOSTICS n = ROW_COUNT; "
-                               "PERFORM set_config('tevrandi.row_count', n::text, false); END %1")
-                    .arg(block, quoted),
+        execute(QStringLiteral("DO $tevrandi$ DECLARE n bigint; BEGIN EXECUTE %1; GET DIAGNOSTICS n = ROW_COUNT; "
+                               "PERFORM set_config('tevrandi.row_count', n::text, false); END $tevrandi$")
+                    .arg(text),
                 nullptr, false);
     } catch (const EADOError &failure) {
         throw explain(failure);

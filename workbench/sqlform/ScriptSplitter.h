@@ -23,7 +23,8 @@ struct ScriptRange
 };
 
 // Cuts a script into statements in one pass. A delimiter counts only outside quoted strings and identifiers,
-// comments, dollar-quoted bodies, parentheses and the BEGIN ... END body of a routine; a delimiter that is a word or "/"
+// comments, dollar-quoted bodies, parentheses and the BEGIN ... END body of a routine; a delimiter that is a word or
+// "/"
 // ("go", "/") counts only alone on its line, in any letter case. The text after the last delimiter is a
 // statement too. Pieces holding nothing but blanks and comments are left out.
 class ScriptSplitter

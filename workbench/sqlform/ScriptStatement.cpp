@@ -2,6 +2,9 @@
 
 #include "workbench/SqlPieceLexer.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 bool isBlank(QChar c)
@@ -24,6 +27,7 @@ bool isNameChar(QChar c)
 ScriptStatement::ScriptStatement(QStringView piece, const SqlDialect &dialect, bool dropSemicolon, bool findMarkers)
 {
     std::vector<Marker> markers;
+    std::vector<Comment> comments;
     qsizetype first = -1;
     qsizetype last = 0;
     // The last ";" of code and whether anything but blanks and comments came after it.
@@ -41,6 +45,8 @@ ScriptStatement::ScriptStatement(QStringView piece, const SqlDialect &dialect, b
             if (first < 0)
                 first = start;
             last = end;
+            if (token.text.contains(u';') || token.text.contains(u'?'))
+                comments.push_back({start, end - start, token.text.contains(u';'), token.text.contains(u'?')});
             break;
         case SqlPieceLexer::Piece::String:
         case SqlPieceLexer::Piece::Identifier:
@@ -60,10 +66,8 @@ ScriptStatement::ScriptStatement(QStringView piece, const SqlDialect &dialect, b
                 last = i + 1;
                 m_empty = false;
                 semicolon = c == u';' ? i : -1;
-                if (c == u'?') {
-                    m_questionMark = true;
-                } else if (c == u':' && findMarkers && i + 1 < end && isNameStart(piece[i + 1]) &&
-                           !(i > start && (piece[i - 1] == u':' || SqlPieceLexer::isWordChar(piece[i - 1])))) {
+                if (c == u':' && findMarkers && i + 1 < end && isNameStart(piece[i + 1]) &&
+                    !(i > start && (piece[i - 1] == u':' || SqlPieceLexer::isWordChar(piece[i - 1])))) {
                     qsizetype j = i + 2;
                     while (j < end && isNameChar(piece[j]))
                         ++j;
@@ -78,6 +82,8 @@ ScriptStatement::ScriptStatement(QStringView piece, const SqlDialect &dialect, b
     }
     if (first < 0)
         return;
+    // Places after a ";" dropped from the middle move back by one.
+    qsizetype dropped = std::numeric_limits<qsizetype>::max();
     if (dropSemicolon && semicolon >= 0) {
         // Blanks before the ";" go with it when nothing but blanks follows.
         qsizetype cut = semicolon;
@@ -88,23 +94,50 @@ ScriptStatement::ScriptStatement(QStringView piece, const SqlDialect &dialect, b
         } else {
             m_text = piece.sliced(first, semicolon - first).toString();
             m_text += piece.sliced(semicolon + 1, last - semicolon - 1);
+            dropped = semicolon;
         }
     } else {
         m_text = piece.sliced(first, last - first).toString();
     }
+    const auto place = [first, dropped](qsizetype pos) { return pos - first - (pos > dropped ? 1 : 0); };
     for (const Marker &found : markers)
-        m_markers.push_back({found.pos - first, found.length});
+        m_markers.push_back({place(found.pos), found.length});
+    for (const Comment &found : comments)
+        m_comments.push_back({place(found.pos), found.length, found.semicolon, found.questionMark});
 }
 
 QString ScriptStatement::withPositionalMarkers() const
 {
+    return edited(true, false, false);
+}
+
+QString ScriptStatement::edited(bool positionalMarkers, bool commentsWithSemicolon, bool commentsWithQuestionMark) const
+{
+    struct Edit
+    {
+        qsizetype pos;
+        qsizetype length;
+        QStringView replacement;
+    };
+    std::vector<Edit> edits;
+    if (positionalMarkers) {
+        for (const Marker &marker : m_markers)
+            edits.push_back({marker.pos, marker.length, u"?"});
+    }
+    for (const Comment &comment : m_comments) {
+        if ((commentsWithSemicolon && comment.semicolon) || (commentsWithQuestionMark && comment.questionMark))
+            edits.push_back({comment.pos, comment.length, u" "});
+    }
+    if (edits.empty())
+        return m_text;
+    std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.pos < b.pos; });
     QString out;
     out.reserve(m_text.size());
     qsizetype from = 0;
-    for (const Marker &marker : m_markers) {
-        out += QStringView(m_text).sliced(from, marker.pos - from);
-        out += u'?';
-        from = marker.pos + marker.length;
+    for (const Edit &edit : edits) {
+        out += QStringView(m_text).sliced(from, edit.pos - from);
+        out += edit.replacement;
+        from = edit.pos + edit.length;
     }
     out += QStringView(m_text).sliced(from);
     return out;
