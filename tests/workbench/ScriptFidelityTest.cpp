@@ -21,7 +21,7 @@
 
 namespace {
 
-enum class Engine { SQLite, PostgreSQL };
+enum class Engine { SQLite, PostgreSQL, MariaDB };
 
 struct Record
 {
@@ -30,28 +30,30 @@ struct Record
     QString result;
 };
 
-// A PostgreSQL database of its own for one test, dropped afterwards.
-class FreshPostgresDatabase
+// A database of its own on a server for one test, dropped afterwards.
+class FreshDatabase
 {
 public:
-    FreshPostgresDatabase(const TestDatabases::PgServer &server, const QString &name)
-        : m_server(server)
+    FreshDatabase(const QString &adminOdbc, const QString &name, const QString &databaseOdbc, bool postgres)
+        : m_name(name)
+        , m_odbc(databaseOdbc)
+        , m_postgres(postgres)
     {
-        m_admin.setConnectionString(TestDatabases::postgresOdbcString(server));
+        m_admin.setConnectionString(adminOdbc);
         m_admin.open();
         run(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-        run(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
-        m_server.database = name;
+        run(postgres ? QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name)
+                     : QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(name));
     }
-    ~FreshPostgresDatabase()
+    ~FreshDatabase()
     {
         try {
-            run(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_server.database));
+            run(QStringLiteral("DROP DATABASE IF EXISTS %1%2").arg(m_name, m_postgres ? " WITH (FORCE)" : ""));
         } catch (const EADOError &) {
-            // The test server's cluster goes away after the run anyway.
+            // The test server goes away after the run anyway.
         }
     }
-    const TestDatabases::PgServer &server() const { return m_server; }
+    const QString &odbc() const { return m_odbc; }
 
 private:
     void run(const QString &sql)
@@ -62,6 +64,30 @@ private:
     }
 
     TADOConnection m_admin;
+    QString m_name;
+    QString m_odbc;
+    bool m_postgres;
+};
+
+// A PostgreSQL database of its own, with the server's settings for the client programs.
+class FreshPostgresDatabase : public FreshDatabase
+{
+public:
+    FreshPostgresDatabase(const TestDatabases::PgServer &server, const QString &name)
+        : FreshDatabase(TestDatabases::postgresOdbcString(server), name, odbcFor(server, name), true)
+        , m_server(server)
+    {
+        m_server.database = name;
+    }
+    const TestDatabases::PgServer &server() const { return m_server; }
+
+private:
+    static QString odbcFor(TestDatabases::PgServer server, const QString &name)
+    {
+        server.database = name;
+        return TestDatabases::postgresOdbcString(server);
+    }
+
     TestDatabases::PgServer m_server;
 };
 
@@ -144,6 +170,29 @@ public:
     QStringList results;
 };
 
+// The ODBC string of a new database for the engine: a file for SQLite, a fresh database on the servers. Skips
+// the test when the server is absent.
+void openDatabase(Engine engine, TempDir &dir, std::optional<FreshDatabase> &database, QString &odbc)
+{
+    if (engine == Engine::PostgreSQL) {
+        TEVRANDI_REQUIRE_POSTGRES(server);
+        const QString name = uniqueName("fresh");
+        TestDatabases::PgServer own = server;
+        own.database = name;
+        database.emplace(TestDatabases::postgresOdbcString(server), name, TestDatabases::postgresOdbcString(own), true);
+    } else if (engine == Engine::MariaDB) {
+        TEVRANDI_REQUIRE_MARIADB(server);
+        const QString name = uniqueName("fresh");
+        TestDatabases::MariaDbServer own = server;
+        own.database = name;
+        database.emplace(TestDatabases::mariadbOdbcString(server), name, TestDatabases::mariadbOdbcString(own), false);
+    } else {
+        odbc = TestDatabases::sqliteOdbcString(dir.file("fresh.db"));
+        return;
+    }
+    odbc = database->odbc();
+}
+
 struct FidelityCase
 {
     const char *name;
@@ -207,6 +256,30 @@ const FidelityCase fidelityCases[] = {
      "select b::text from u", "true"},
     {"EmojiOnPostgres", Engine::PostgreSQL, "CREATE TABLE u(id int, v text);\nINSERT INTO u VALUES (3,'😀')",
      "select v from u where id = 3", "😀"},
+    {"BackslashEscapesOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE u(id int, v text);\nINSERT INTO u VALUES (1, 'it\\'s; \\\\ \"ok\"')", "select v from u",
+     "it's; \\ \"ok\""},
+    {"HashCommentsOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE u(id int, v text); # a;b\nINSERT INTO u VALUES (1, 'x') # c;d\n;INSERT INTO u VALUES (2, 'y')",
+     "select group_concat(id, v order by id) from u", "1x,2y"},
+    {"DashNeedsABlankOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE u(id int);\nINSERT INTO u SELECT 5--1;\nINSERT INTO u VALUES (7) -- c;d\n;INSERT INTO u VALUES (8)",
+     "select group_concat(id order by id) from u", "6,7,8"},
+    {"RoutineWithoutDelimiterOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE u(id int, v text);\n"
+     "CREATE PROCEDURE p() BEGIN\n  -- note; here\n  INSERT INTO u VALUES (1, 'p'); /* x; */\n"
+     "  INSERT INTO u VALUES (2, 'q');\nEND;\nCALL p()",
+     "select concat(routine_definition, '|', (select count(*) from u)) from information_schema.routines "
+     "where routine_schema = database() and routine_name = 'p'",
+     "BEGIN\n  -- note; here\n  INSERT INTO u VALUES (1, 'p'); /* x; */\n  INSERT INTO u VALUES (2, 'q');\nEND|2"},
+    {"ExecutableCommentsRunOnMariaDb", Engine::MariaDB,
+     "/*!40101 SET @x = 5 */;\nCREATE TABLE u(id int);\n/*M!100100 INSERT INTO u VALUES (@x) */;\n"
+     "/* INSERT INTO u VALUES (99) */;",
+     "select group_concat(id) from u", "5"},
+    {"EmojiOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE u(id int, v text) CHARACTER SET utf8mb4;\n"
+     "INSERT INTO u VALUES (3,'😀')",
+     "select v from u where id = 3", "😀"},
 };
 
 class ScriptFidelityTest : public testing::TestWithParam<FidelityCase>
@@ -217,15 +290,11 @@ TEST_P(ScriptFidelityTest, DatabaseHoldsWhatWasWritten)
 {
     const FidelityCase &c = GetParam();
     TempDir dir;
-    std::optional<FreshPostgresDatabase> database;
+    std::optional<FreshDatabase> database;
     QString odbc;
-    if (c.engine == Engine::PostgreSQL) {
-        TEVRANDI_REQUIRE_POSTGRES(server);
-        database.emplace(server, uniqueName("fidelity"));
-        odbc = TestDatabases::postgresOdbcString(database->server());
-    } else {
-        odbc = TestDatabases::sqliteOdbcString(dir.file("fidelity.db"));
-    }
+    openDatabase(c.engine, dir, database, odbc);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     {
         RunnerFixture fixture(odbc);
         fixture.runner.RunSQL(QString::fromUtf8(c.script), true);
@@ -310,7 +379,7 @@ TEST(ScriptFidelity, ExtensionScriptsGiveTheSameSchemaAsPsql)
         FreshPostgresDatabase byRunner(server, uniqueName("ext_runner"));
         FreshPostgresDatabase byPsql(server, uniqueName("ext_psql"));
         {
-            RunnerFixture fixture(TestDatabases::postgresOdbcString(byRunner.server()));
+            RunnerFixture fixture(byRunner.odbc());
             fixture.runner.RunSQL(script, true);
             EXPECT_GT(fixture.history.size(), 20);
             fixture.expectAllSucceeded();
@@ -373,15 +442,11 @@ class NamedParameterTest : public testing::TestWithParam<NamedCase>
 TEST_P(NamedParameterTest, MarkersAreBoundAsData)
 {
     TempDir dir;
-    std::optional<FreshPostgresDatabase> database;
+    std::optional<FreshDatabase> database;
     QString odbc;
-    if (GetParam().engine == Engine::PostgreSQL) {
-        TEVRANDI_REQUIRE_POSTGRES(server);
-        database.emplace(server, uniqueName("named"));
-        odbc = TestDatabases::postgresOdbcString(database->server());
-    } else {
-        odbc = TestDatabases::sqliteOdbcString(dir.file("named.db"));
-    }
+    openDatabase(GetParam().engine, dir, database, odbc);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     RunnerFixture fixture(odbc);
     fixture.ExQuery.parameters().createParameter("p", TFieldType::ftString, TParameterDirection::pdInput, 0,
                                                  QStringLiteral("O'Brien; DROP TABLE x"));
@@ -405,15 +470,11 @@ TEST_P(NamedParameterTest, MarkersAreBoundAsData)
 TEST_P(NamedParameterTest, NameWithoutValueStopsBeforeAnythingRuns)
 {
     TempDir dir;
-    std::optional<FreshPostgresDatabase> database;
+    std::optional<FreshDatabase> database;
     QString odbc;
-    if (GetParam().engine == Engine::PostgreSQL) {
-        TEVRANDI_REQUIRE_POSTGRES(server);
-        database.emplace(server, uniqueName("unnamed"));
-        odbc = TestDatabases::postgresOdbcString(database->server());
-    } else {
-        odbc = TestDatabases::sqliteOdbcString(dir.file("unnamed.db"));
-    }
+    openDatabase(GetParam().engine, dir, database, odbc);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     RunnerFixture fixture(odbc);
     fixture.ExQuery.parameters().createParameter("p", TFieldType::ftString, TParameterDirection::pdInput, 0, "v");
     fixture.runner.RunSQL(QStringLiteral("create table px (p varchar(40));\ninsert into px values (:p);\n"
