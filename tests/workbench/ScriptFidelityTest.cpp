@@ -306,6 +306,17 @@ TEST_P(ScriptFidelityTest, DatabaseHoldsWhatWasWritten)
 INSTANTIATE_TEST_SUITE_P(Statements, ScriptFidelityTest, testing::ValuesIn(fidelityCases),
                          [](const testing::TestParamInfo<FidelityCase> &info) { return info.param.name; });
 
+TEST(ScriptFidelity, HistoryShowsEachStatementFromItsFirstLine)
+{
+    TempDir dir;
+    RunnerFixture fixture(TestDatabases::sqliteOdbcString(dir.file("history.db")));
+    fixture.runner.RunSQL(QStringLiteral("select 1;\r\n\r\n   -- two\r\n  select 2 ;\r\n\r\nselect 3\r\n"), true);
+    QStringList statements;
+    for (const Record &record : fixture.history)
+        statements.append(record.statement);
+    EXPECT_EQ(statements, QStringList({"select 1", "-- two\r\n  select 2", "select 3"}));
+}
+
 TEST(ScriptFidelity, QuestionMarkSelectReturnsItsRowsOnPostgres)
 {
     TEVRANDI_REQUIRE_POSTGRES(server);
