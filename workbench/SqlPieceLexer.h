@@ -68,33 +68,49 @@ private:
     QChar at(qsizetype pos) const { return pos < m_text.size() ? m_text[pos] : QChar(); }
     bool afterWord(qsizetype pos) const { return pos > 0 && isWordChar(m_text[pos - 1]); }
 
+    // Settles the common characters at once; the rest go to pieceAt.
     bool startsPiece(qsizetype pos) const
     {
-        Piece kind;
-        switch (m_text[pos].unicode()) {
+        const char16_t c = m_text[pos].unicode();
+        if (c >= 0x80)
+            return false;
+        const char16_t next = pos + 1 < m_text.size() ? m_text[pos + 1].unicode() : 0;
+        switch (c) {
         case u'\r':
         case u'\n':
         case u'\'':
         case u'"':
+            return true;
+        case u'-':
+            if (next != u'-')
+                return false;
+            break;
+        case u'/':
+            return next == u'*';
+        case u'*':
+            return m_executable && next == u'/';
+        case u'#':
+            return m_dialect.hashComments;
+        case u'E':
+        case u'e':
+            if (next != u'\'' || !m_dialect.prefixedStrings)
+                return false;
+            break;
+        case u'U':
+        case u'u':
+            if (next != u'&' || !m_dialect.prefixedStrings)
+                return false;
+            break;
         case u'`':
         case u'[':
         case u'$':
-        case u'-':
-        case u'/':
-        case u'#':
-        case u'*':
-        case u'E':
-        case u'e':
-        case u'U':
-        case u'u': {
-            qsizetype end = pos;
-            Toggle toggle = Toggle::None;
-            kind = pieceAt(pos, end, toggle);
-            return kind != Piece::Code;
-        }
+            break;
         default:
             return false;
         }
+        qsizetype end = pos;
+        Toggle toggle = Toggle::None;
+        return pieceAt(pos, end, toggle) != Piece::Code;
     }
 
     // The kind of piece that starts at pos and, unless it is code, where it ends.

@@ -26,6 +26,8 @@ bool isNameChar(QChar c)
 
 ScriptStatement::ScriptStatement(QStringView piece, const SqlDialect &dialect, bool dropSemicolon, bool findMarkers)
 {
+    if (plainText(piece))
+        return;
     std::vector<Marker> markers;
     std::vector<Comment> comments;
     qsizetype first = -1;
@@ -104,6 +106,31 @@ ScriptStatement::ScriptStatement(QStringView piece, const SqlDialect &dialect, b
         m_markers.push_back({place(found.pos), found.length});
     for (const Comment &found : comments)
         m_comments.push_back({place(found.pos), found.length, found.semicolon, found.questionMark});
+}
+
+bool ScriptStatement::plainText(QStringView piece)
+{
+    // Most statements of a long script hold no comment, marker or final ";": their blanks are all there is to
+    // find, without reading their quotes.
+    qsizetype first = -1;
+    qsizetype last = 0;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        const char16_t c = piece[i].unicode();
+        if (c == u':' || c == u'-' || c == u'/' || c == u'#')
+            return false;
+        if (c > 32 && !(c >= 0x80 && piece[i].isSpace())) {
+            if (first < 0)
+                first = i;
+            last = i + 1;
+        }
+    }
+    if (first >= 0 && piece[last - 1] == u';')
+        return false;
+    if (first >= 0) {
+        m_text = piece.sliced(first, last - first).toString();
+        m_empty = false;
+    }
+    return true;
 }
 
 QString ScriptStatement::withPositionalMarkers() const

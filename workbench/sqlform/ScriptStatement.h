@@ -39,6 +39,9 @@ public:
     QString edited(bool positionalMarkers, bool commentsWithSemicolon, bool commentsWithQuestionMark) const;
 
 private:
+    // Takes a piece that needs no lexer and returns true; false for any other.
+    bool plainText(QStringView piece);
+
     struct Comment
     {
         qsizetype pos;
