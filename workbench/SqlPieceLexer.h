@@ -61,6 +61,29 @@ public:
         return c.isLetterOrNumber() || c.isSurrogate();
     }
 
+    // Where the quoted text whose inside starts at pos ends: after its closing quote, or at the end of text. A
+    // doubled quote character stands for itself inside the quotes; with backslash, "\\" escapes the next one.
+    static qsizetype quotedEnd(QStringView text, qsizetype pos, QChar quote, bool backslash)
+    {
+        const qsizetype n = text.size();
+        while (pos < n) {
+            const QChar c = text[pos];
+            if (backslash && c == u'\\') {
+                pos += 2;
+                continue;
+            }
+            if (c == quote) {
+                if (pos + 1 < n && text[pos + 1] == quote) {
+                    pos += 2;
+                    continue;
+                }
+                return pos + 1;
+            }
+            ++pos;
+        }
+        return n;
+    }
+
 private:
     // What a piece does to an executable comment.
     enum class Toggle { None, Opens, Closes };
@@ -202,26 +225,9 @@ private:
         return pos;
     }
 
-    // A doubled quote character stands for itself inside the quotes; with backslash, "\" escapes the next one.
     qsizetype quotedEnd(qsizetype pos, QChar quote, bool backslash) const
     {
-        const qsizetype n = m_text.size();
-        while (pos < n) {
-            const QChar c = m_text[pos];
-            if (backslash && c == u'\\') {
-                pos += 2;
-                continue;
-            }
-            if (c == quote) {
-                if (pos + 1 < n && m_text[pos + 1] == quote) {
-                    pos += 2;
-                    continue;
-                }
-                return pos + 1;
-            }
-            ++pos;
-        }
-        return n;
+        return quotedEnd(m_text, pos, quote, backslash);
     }
 
     // The end of the block comment opened at pos; an executable comment ends at its opener, and its "*/"

@@ -448,58 +448,60 @@ struct NamedCase
 
 class NamedParameterTest : public testing::TestWithParam<NamedCase>
 {
+protected:
+    void SetUp() override
+    {
+        QString odbc;
+        openDatabase(GetParam().engine, m_dir, m_database, odbc);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        fixture = std::make_unique<RunnerFixture>(odbc);
+    }
+
+    std::unique_ptr<RunnerFixture> fixture;
+
+private:
+    TempDir m_dir;
+    std::optional<FreshDatabase> m_database;
 };
 
 TEST_P(NamedParameterTest, MarkersAreBoundAsData)
 {
-    TempDir dir;
-    std::optional<FreshDatabase> database;
-    QString odbc;
-    openDatabase(GetParam().engine, dir, database, odbc);
-    if (IsSkipped() || HasFatalFailure())
-        return;
-    RunnerFixture fixture(odbc);
-    fixture.ExQuery.parameters().createParameter("p", TFieldType::ftString, TParameterDirection::pdInput, 0,
-                                                 QStringLiteral("O'Brien; DROP TABLE x"));
-    fixture.ExQuery.parameters().createParameter("n", TFieldType::ftInteger, TParameterDirection::pdInput, 0, 42);
-    fixture.runner.RunSQL(QStringLiteral("create table px (p varchar(40), n int);\ncreate table x (id int);\n"
-                                         "insert into px values (:p, :n);\n"
-                                         "insert into px select ':p' || '::int', 7 -- :n\n;"
-                                         "insert into px select p, n + 1 from px where p = :p and n = :n"),
-                          true);
-    fixture.expectAllSucceeded();
-    ASSERT_EQ(fixture.history.size(), 5);
-    EXPECT_EQ(fixture.history[2].statement, "insert into px values (:p, :n)");
-    EXPECT_EQ(fixture.history[2].rows, 1);
-    EXPECT_EQ(fixture.history[4].rows, 1);
-    EXPECT_EQ(fixture.value("select count(*) from x"), "0");
-    EXPECT_EQ(fixture.value("select p || '|' || n from px where n = 42"), "O'Brien; DROP TABLE x|42");
-    EXPECT_EQ(fixture.value("select p || '|' || n from px where n = 7"), ":p::int|7");
-    EXPECT_EQ(fixture.value("select p || '|' || n from px where n = 43"), "O'Brien; DROP TABLE x|43");
+    fixture->ExQuery.parameters().createParameter("p", TFieldType::ftString, TParameterDirection::pdInput, 0,
+                                                  QStringLiteral("O'Brien; DROP TABLE x"));
+    fixture->ExQuery.parameters().createParameter("n", TFieldType::ftInteger, TParameterDirection::pdInput, 0, 42);
+    fixture->runner.RunSQL(QStringLiteral("create table px (p varchar(40), n int);\ncreate table x (id int);\n"
+                                          "insert into px values (:p, :n);\n"
+                                          "insert into px select ':p::int', 7 -- :n\n;"
+                                          "insert into px select p, n + 1 from px where p = :p and n = :n"),
+                           true);
+    fixture->expectAllSucceeded();
+    ASSERT_EQ(fixture->history.size(), 5);
+    EXPECT_EQ(fixture->history[2].statement, "insert into px values (:p, :n)");
+    EXPECT_EQ(fixture->history[2].rows, 1);
+    EXPECT_EQ(fixture->history[4].rows, 1);
+    EXPECT_EQ(fixture->value("select count(*) from x"), "0");
+    EXPECT_EQ(fixture->value("select p from px where n = 42"), "O'Brien; DROP TABLE x");
+    EXPECT_EQ(fixture->value("select p from px where n = 7"), ":p::int");
+    EXPECT_EQ(fixture->value("select p from px where n = 43"), "O'Brien; DROP TABLE x");
 }
 
 TEST_P(NamedParameterTest, NameWithoutValueStopsBeforeAnythingRuns)
 {
-    TempDir dir;
-    std::optional<FreshDatabase> database;
-    QString odbc;
-    openDatabase(GetParam().engine, dir, database, odbc);
-    if (IsSkipped() || HasFatalFailure())
-        return;
-    RunnerFixture fixture(odbc);
-    fixture.ExQuery.parameters().createParameter("p", TFieldType::ftString, TParameterDirection::pdInput, 0, "v");
-    fixture.runner.RunSQL(QStringLiteral("create table px (p varchar(40));\ninsert into px values (:p);\n"
-                                         "insert into px values (:missing)"),
-                          true);
-    ASSERT_EQ(fixture.history.size(), 1);
-    EXPECT_EQ(fixture.history[0].statement, "insert into px values (:missing)");
-    EXPECT_TRUE(fixture.history[0].result.contains(":missing")) << fixture.history[0].result.toStdString();
-    EXPECT_THROW(fixture.value("select count(*) from px"), EADOError);
+    fixture->ExQuery.parameters().createParameter("p", TFieldType::ftString, TParameterDirection::pdInput, 0, "v");
+    fixture->runner.RunSQL(QStringLiteral("create table px (p varchar(40));\ninsert into px values (:p);\n"
+                                          "insert into px values (:missing)"),
+                           true);
+    ASSERT_EQ(fixture->history.size(), 1);
+    EXPECT_EQ(fixture->history[0].statement, "insert into px values (:missing)");
+    EXPECT_TRUE(fixture->history[0].result.contains(":missing")) << fixture->history[0].result.toStdString();
+    EXPECT_THROW(fixture->value("select count(*) from px"), EADOError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NamedParameterTest,
                          testing::Values(NamedCase{"SQLite", Engine::SQLite},
-                                         NamedCase{"PostgreSQL", Engine::PostgreSQL}),
+                                         NamedCase{"PostgreSQL", Engine::PostgreSQL},
+                                         NamedCase{"MariaDB", Engine::MariaDB}),
                          [](const testing::TestParamInfo<NamedCase> &info) { return info.param.name; });
 
 } // namespace

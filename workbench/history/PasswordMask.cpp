@@ -197,7 +197,7 @@ private:
         const QChar quote = m_text[start];
         bool backslashes = false;
         if (quote == u'\'' || quote == u'"') {
-            const qsizetype escapedEnd = quotedEnd(start + 1, quote);
+            const qsizetype escapedEnd = SqlPieceLexer::quotedEnd(m_text, start + 1, quote, true);
             if (escapedEnd > end) {
                 // What follows is read again from the literal's new end.
                 end = escapedEnd;
@@ -214,27 +214,6 @@ private:
         while (next < m_items.size() && m_items[next].start < end)
             ++next;
         return next;
-    }
-
-    qsizetype quotedEnd(qsizetype pos, QChar quote) const
-    {
-        const qsizetype n = m_text.size();
-        while (pos < n) {
-            const QChar c = m_text[pos];
-            if (c == u'\\') {
-                pos += 2;
-                continue;
-            }
-            if (c == quote) {
-                if (pos + 1 < n && m_text[pos + 1] == quote) {
-                    pos += 2;
-                    continue;
-                }
-                return pos + 1;
-            }
-            ++pos;
-        }
-        return n;
     }
 
     // The value of a literal as the server reads it, near enough to find it echoed in an error text.
