@@ -249,6 +249,9 @@ const FidelityCase fidelityCases[] = {
      "INSERT INTO u SELECT 2, CASE WHEN '{\"a\":1}'::jsonb ?| array['b','c'] THEN 'yes' ELSE 'no' END;\n"
      "DELETE FROM u WHERE id = 2 AND NOT '{\"a\":1}'::jsonb ?& array['a','b']",
      "select string_agg(id || v, ',' order by id) from u", "1yes"},
+    {"QuestionMarksInQuotes", Engine::PostgreSQL,
+     "CREATE TABLE u(id int, v text);\nINSERT INTO u VALUES (1, 'a?' || $$b?$$ || E'c\\'?' /* ? */) -- ?",
+     "select v from u", "a?b?c'?"},
     {"QuestionMarkOperatorCreated", Engine::PostgreSQL,
      "CREATE FUNCTION gt(int, int) RETURNS bool LANGUAGE sql AS 'select $1 > $2';\n"
      "CREATE OPERATOR ? (LEFTARG = int, RIGHTARG = int, FUNCTION = gt);\nCREATE TABLE u(b bool);\n"

@@ -153,7 +153,7 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, bool routine, int 
             }
             const Outcome outcome = execute(sql, &bound, counted);
             rows = outcome.hasRows || counted ? outcome.rows : -1;
-        } else if (!listBound && statement.contains(u'?') && m_selected.connected() &&
+        } else if (!listBound && piece.hasQuestionMark() && m_selected.connected() &&
                    m_selected.driverFamily().kind == OdbcDriverFamily::Kind::PostgreSQL) {
             rows = executeKeepingQuestionMarks(statement, routine ? QString() : kind).rows;
         } else if (counted) {
@@ -209,7 +209,7 @@ void ScriptRunner::bindNamed(const ScriptStatement &statement, TParameters &boun
 
 ScriptRunner::Outcome ScriptRunner::executeKeepingQuestionMarks(const QString &sql, const QString &kind)
 {
-    // psqlODBC takes every "?" for a parameter marker, inside dollar quotes too: the statement travels as hex
+    // psqlODBC takes every "?" outside quotes and comments for a parameter marker: the statement travels as hex
     // inside a DO block that runs it, and rows come back through a cursor declared there.
     const QString text =
         QStringLiteral("convert_from(decode('%1', 'hex'), 'UTF8')").arg(QString::fromLatin1(sql.toUtf8().toHex()));

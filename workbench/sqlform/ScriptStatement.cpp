@@ -68,8 +68,10 @@ ScriptStatement::ScriptStatement(QStringView piece, const SqlDialect &dialect, b
                 last = i + 1;
                 m_empty = false;
                 semicolon = c == u';' ? i : -1;
-                if (c == u':' && findMarkers && i + 1 < end && isNameStart(piece[i + 1]) &&
-                    !(i > start && (piece[i - 1] == u':' || SqlPieceLexer::isWordChar(piece[i - 1])))) {
+                if (c == u'?')
+                    m_questionMark = true;
+                else if (c == u':' && findMarkers && i + 1 < end && isNameStart(piece[i + 1]) &&
+                         !(i > start && (piece[i - 1] == u':' || SqlPieceLexer::isWordChar(piece[i - 1])))) {
                     qsizetype j = i + 2;
                     while (j < end && isNameChar(piece[j]))
                         ++j;
@@ -116,7 +118,7 @@ bool ScriptStatement::plainText(QStringView piece)
     qsizetype last = 0;
     for (qsizetype i = 0; i < piece.size(); ++i) {
         const char16_t c = piece[i].unicode();
-        if (c == u':' || c == u'-' || c == u'/' || c == u'#')
+        if (c == u':' || c == u'-' || c == u'/' || c == u'#' || c == u'?')
             return false;
         if (c > 32 && !(c >= 0x80 && piece[i].isSpace())) {
             if (first < 0)

@@ -26,6 +26,8 @@ public:
     const QString &text() const { return m_text; }
     // Nothing but blanks and comments.
     bool isEmpty() const { return m_empty; }
+    // A "?" outside quotes and comments.
+    bool hasQuestionMark() const { return m_questionMark; }
     const std::vector<Marker> &markers() const { return m_markers; }
     // The name of a marker, without its ":".
     QStringView nameOf(const Marker &marker) const
@@ -52,6 +54,7 @@ private:
 
     QString m_text;
     bool m_empty = true;
+    bool m_questionMark = false;
     std::vector<Marker> m_markers;
     std::vector<Comment> m_comments;
 };
