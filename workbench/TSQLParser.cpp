@@ -453,20 +453,14 @@ private:
 
 // The keywords of a whole text in one pass. Comments are passed over, quoted texts end a pending REPLACE or
 // TRUNCATE as KeywordScanner does.
-KeywordMask keywordsOf(QStringView text, const SqlDialect &dialect)
+TSQLParser::Keywords keywordsOf(QStringView text, const SqlDialect &dialect)
 {
-    KeywordMask mask = 0;
-    KeywordMask pending = 0;
-    const auto settle = [&](bool functionCall) {
-        if (pending != 0 && !functionCall)
-            mask |= pending;
-        pending = 0;
-    };
+    TSQLParser::Keywords keywords;
     SqlPieceLexer lexer(text, dialect);
     Token token;
     while (lexer.next(token)) {
         if (token.kind == Piece::String || token.kind == Piece::Identifier) {
-            settle(false);
+            keywords.quoted();
             continue;
         }
         if (token.kind != Piece::Code)
@@ -480,21 +474,15 @@ KeywordMask keywordsOf(QStringView text, const SqlDialect &dialect)
                 const qsizetype start = i;
                 while (i < n && isWordChar(code[i]))
                     ++i;
-                settle(false);
-                const KeywordMask bit = keywordOf(code.sliced(start, i - start));
-                if (bit == kwReplace || bit == kwTruncate)
-                    pending = bit;
-                else
-                    mask |= bit;
+                keywords.word(code.sliced(start, i - start));
                 continue;
             }
             ++i;
             if (!isWhiteSpace(c))
-                settle(c == u'(');
+                keywords.symbol(c);
         }
     }
-    settle(false);
-    return mask;
+    return keywords;
 }
 
 // Line breaks become CR LF and the last line gets one too, as splitting into lines and joining
@@ -642,52 +630,52 @@ bool TSQLParser::isSQLEmpty(QStringView text)
 
 bool TSQLParser::isSelect(const QString &text)
 {
-    return maskIsSelect(keywordsOf(text, SqlDialect::generic()));
+    return maskIsSelect(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isInsert(const QString &text)
 {
-    return maskIsInsert(keywordsOf(text, SqlDialect::generic()));
+    return maskIsInsert(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isUpdate(const QString &text)
 {
-    return maskIsUpdate(keywordsOf(text, SqlDialect::generic()));
+    return maskIsUpdate(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isDelete(const QString &text)
 {
-    return maskIsDelete(keywordsOf(text, SqlDialect::generic()));
+    return maskIsDelete(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isMerge(const QString &text)
 {
-    return maskIsMerge(keywordsOf(text, SqlDialect::generic()));
+    return maskIsMerge(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isDDL(const QString &text)
 {
-    return maskIsDDL(keywordsOf(text, SqlDialect::generic()));
+    return maskIsDDL(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isExec(const QString &text)
 {
-    return maskIsExec(keywordsOf(text, SqlDialect::generic()));
+    return maskIsExec(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isTCL(const QString &text)
 {
-    return maskIsTCL(keywordsOf(text, SqlDialect::generic()));
+    return maskIsTCL(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isDCL(const QString &text)
 {
-    return maskIsDCL(keywordsOf(text, SqlDialect::generic()));
+    return maskIsDCL(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isExplainPlan(const QString &text)
 {
-    return maskIsExplainPlan(keywordsOf(text, SqlDialect::generic()));
+    return maskIsExplainPlan(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isMultiScript(const QString &text, const QString &delimiter)
@@ -697,7 +685,7 @@ bool TSQLParser::isMultiScript(const QString &text, const QString &delimiter)
     const qsizetype first = text.indexOf(delimiter);
     if (first < 0)
         return false;
-    if (has(keywordsOf(text, SqlDialect::generic()), kwDeclare))
+    if (has(keywordsOf(text, SqlDialect::generic()).mask(), kwDeclare))
         return false;
     // Occurrences may overlap: a further one may start just after the previous one's start.
     return text.indexOf(delimiter, first + 1) >= 0;
@@ -717,14 +705,14 @@ bool TSQLParser::isSQLCommand(const QString &text)
 
 QString TSQLParser::getSQLCommandType(QStringView sqlscript, const SqlDialect &dialect)
 {
-    return kindName(commandKind(keywordsOf(sqlscript, dialect), isSQLEmpty(sqlscript)));
+    return keywordsOf(sqlscript, dialect).kind(isSQLEmpty(sqlscript));
 }
 
 QString TSQLParser::getSQLType(const QString &text)
 {
     if (isMultiScript(text, QStringLiteral(";")))
         return QStringLiteral("Multi script");
-    const KeywordMask m = keywordsOf(text, SqlDialect::generic());
+    const KeywordMask m = keywordsOf(text, SqlDialect::generic()).mask();
     if (maskIsDDL(m))
         return QStringLiteral("DDL Script");
     if (maskIsDelete(m))
@@ -806,6 +794,22 @@ QString TSQLParser::DeleteLastDelimiter(const QString &text, const QString &Deli
     QString result = text;
     result.remove(at, Delimiter.size());
     return result;
+}
+
+void TSQLParser::Keywords::word(QStringView word)
+{
+    settle(false);
+    const KeywordMask bit = keywordOf(word);
+    if (bit == kwReplace || bit == kwTruncate)
+        m_pending = bit;
+    else
+        m_mask |= bit;
+}
+
+QString TSQLParser::Keywords::kind(bool empty)
+{
+    settle(false);
+    return kindName(commandKind(m_mask, empty));
 }
 
 QString TSQLParser::Version()

@@ -13,6 +13,36 @@ class TSQLParser
 public:
     TSQLParser() = delete;
 
+    // The keywords of one statement, collected by a reader that walks its text anyway (the script splitter), so
+    // that its kind needs no pass of its own: words and other characters of code in order, and quoted texts.
+    class Keywords
+    {
+    public:
+        void word(QStringView word);
+        // A character of code that is neither blank nor part of a word.
+        void symbol(QChar c) { settle(c == u'('); }
+        void quoted() { settle(false); }
+        // The kind getSQLCommandType gives for the statement; empty tells that its text is too short to be one.
+        QString kind(bool empty);
+        // The keywords seen, as the parser's own bits.
+        quint64 mask()
+        {
+            settle(false);
+            return m_mask;
+        }
+
+    private:
+        // REPLACE and TRUNCATE before "(" are the string and number functions, not statements.
+        void settle(bool functionCall)
+        {
+            if (m_pending != 0 && !functionCall)
+                m_mask |= m_pending;
+            m_pending = 0;
+        }
+        quint64 m_mask = 0;
+        quint64 m_pending = 0;
+    };
+
     static bool isSQLEmpty(QStringView text);
     static bool isSelect(const QString &text);
     static bool isInsert(const QString &text);

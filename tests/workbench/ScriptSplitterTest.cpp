@@ -1,4 +1,5 @@
 #include "workbench/sqlform/ScriptSplitter.h"
+#include "workbench/TSQLParser.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,17 @@ TEST_P(ScriptSplitterTest, CutsAtDelimitersOutsideQuotesCommentsAndBodies)
          ScriptSplitter::split(QString::fromUtf8(c.script), QString::fromUtf8(c.delimiter), c.dialect))
         pieces.append(piece.text);
     EXPECT_EQ(pieces, c.pieces);
+}
+
+TEST_P(ScriptSplitterTest, KeywordsGiveTheClassifiersKind)
+{
+    const SplitCase &c = GetParam();
+    const QString script = QString::fromUtf8(c.script);
+    for (ScriptRange range : ScriptSplitter::ranges(script, QString::fromUtf8(c.delimiter), c.dialect)) {
+        const QString text = script.mid(range.start, range.length);
+        EXPECT_EQ(range.keywords.kind(TSQLParser::isSQLEmpty(text)), TSQLParser::getSQLCommandType(text, c.dialect))
+            << text.toStdString();
+    }
 }
 
 TEST(ScriptSplitter, FillArrayGivesTheStatementTexts)

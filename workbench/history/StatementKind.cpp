@@ -21,17 +21,19 @@ Last &last()
 
 QString StatementKind::of(const QString &statement)
 {
-    return of(statement, SqlDialect::generic());
-}
-
-QString StatementKind::of(const QString &statement, const SqlDialect &dialect)
-{
-    // The runner asks with the connection's dialect, the history then without one: both mean the same statement.
     Last &remembered = last();
     if (!remembered.valid || remembered.statement != statement) {
-        remembered.kind = TSQLParser::getSQLCommandType(statement, dialect);
+        remembered.kind = TSQLParser::getSQLCommandType(statement);
         remembered.statement = statement;
         remembered.valid = true;
     }
     return remembered.kind;
+}
+
+void StatementKind::remember(const QString &statement, const QString &kind)
+{
+    Last &remembered = last();
+    remembered.statement = statement;
+    remembered.kind = kind;
+    remembered.valid = true;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "workbench/SqlDialect.h"
-
 #include <QString>
 
 // The classifier's kind of a statement, remembered for the last statement asked about: the script runner and
@@ -12,6 +10,6 @@ public:
     StatementKind() = delete;
 
     static QString of(const QString &statement);
-    // As of(), reading the text with the quoting forms of its engine; the answer is the one of() then gives.
-    static QString of(const QString &statement, const SqlDialect &dialect);
+    // Takes a kind found by a reader that classified the statement on its way (the script runner).
+    static void remember(const QString &statement, const QString &kind);
 };

@@ -53,9 +53,14 @@ ScriptRunner::~ScriptRunner()
 void ScriptRunner::RunSQL(const QString &text, bool Detect)
 {
     if (!Detect) {
-        // Cut nowhere: the split only tells whether the text is a routine.
+        // Cut nowhere: the split only tells whether the text is a routine, and its keywords.
         const QList<ScriptRange> whole = ScriptSplitter::ranges(text, QString(), dialect());
-        runPieces(text, {ScriptRange{0, text.size(), !whole.isEmpty() && whole.front().routine}});
+        ScriptRange range{0, text.size(), false, {}};
+        if (!whole.isEmpty()) {
+            range.routine = whole.front().routine;
+            range.keywords = whole.front().keywords;
+        }
+        runPieces(text, {range});
         return;
     }
     RunMulti(text);
@@ -114,7 +119,7 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
         return;
     }
     for (qsizetype i = 0; i < pieces.size(); ++i)
-        runStatement(statements[std::size_t(i)], pieces[i].routine, utcOffset);
+        runStatement(statements[std::size_t(i)], pieces[i], utcOffset);
     m_statement.reset();
 }
 
@@ -125,8 +130,9 @@ qint32 ScriptRunner::ExecQuery(const QString &SqlText)
     return clampRows(m_query.ExecSQL());
 }
 
-void ScriptRunner::runStatement(const ScriptStatement &piece, bool routine, int utcOffset)
+void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange &range, int utcOffset)
 {
+    const bool routine = range.routine;
     if (piece.isEmpty())
         return;
     const QString &statement = piece.text();
@@ -135,7 +141,10 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, bool routine, int 
     qint64 rows = -1;
     QString result = Success;
     try {
-        const QString kind = StatementKind::of(statement, dialect());
+        // The splitter read the keywords; the history asks for the same kind next.
+        TSQLParser::Keywords keywords = range.keywords;
+        const QString kind = keywords.kind(TSQLParser::isSQLEmpty(statement));
+        StatementKind::remember(statement, kind);
         // A routine is DDL whatever statements its body holds.
         const bool counted = isCounted(kind) && !routine;
         const bool select = kind == u"SELECT" && !routine;

@@ -61,7 +61,7 @@ private:
     struct Outcome;
 
     void runPieces(const QString &text, const QList<ScriptRange> &pieces);
-    void runStatement(const ScriptStatement &statement, bool routine, int utcOffset);
+    void runStatement(const ScriptStatement &statement, const ScriptRange &range, int utcOffset);
     QString withoutFinalDelimiter(const QString &sql) const;
     // The quoting and comment forms of the connection's engine.
     SqlDialect dialect() const;

@@ -1,6 +1,7 @@
 #include "workbench/sqlform/ScriptSplitter.h"
 
 #include "workbench/SqlPieceLexer.h"
+#include "workbench/TSQLParser.h"
 
 #include <array>
 
@@ -83,6 +84,7 @@ public:
             case SqlPieceLexer::Piece::String:
             case SqlPieceLexer::Piece::Identifier:
                 m_content = true;
+                m_keywords.quoted();
                 break;
             case SqlPieceLexer::Piece::Code: {
                 const qsizetype end = code(start, start + token.text.size());
@@ -137,16 +139,20 @@ private:
                 qsizetype wordEnd = i + 1;
                 while (wordEnd < end && isWordChar(m_text.at(wordEnd)))
                     ++wordEnd;
+                m_keywords.word(m_text.sliced(i, wordEnd - i));
                 word(m_text.sliced(i, wordEnd - i), wordEnd);
                 i = wordEnd;
                 continue;
             }
             if (c.isDigit()) {
+                const qsizetype number = i;
                 ++i;
                 while (i < end && isWordChar(m_text.at(i)))
                     ++i;
+                m_keywords.word(m_text.sliced(number, i - number));
                 continue;
             }
+            m_keywords.symbol(c);
             if (c == u';')
                 m_declaring = false;
             else if (c == u'(')
@@ -237,7 +243,8 @@ private:
     void cut(qsizetype at)
     {
         if (m_content)
-            m_pieces.append(ScriptRange{m_pieceStart, at - m_pieceStart, m_routine});
+            m_pieces.append(ScriptRange{m_pieceStart, at - m_pieceStart, m_routine, m_keywords});
+        m_keywords = TSQLParser::Keywords();
         m_content = false;
         m_words = 0;
         m_create = false;
@@ -272,6 +279,7 @@ private:
     int m_depth = 0;
     // Open parentheses: a delimiter inside them ends nothing.
     int m_parens = 0;
+    TSQLParser::Keywords m_keywords;
 };
 
 } // namespace

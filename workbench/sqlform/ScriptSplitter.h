@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workbench/SqlDialect.h"
+#include "workbench/TSQLParser.h"
 
 #include <QList>
 #include <QString>
@@ -20,6 +21,8 @@ struct ScriptRange
     qsizetype start = 0;
     qsizetype length = 0;
     bool routine = false;
+    // The statement's keywords for the classifier, read in the same pass.
+    TSQLParser::Keywords keywords;
 };
 
 // Cuts a script into statements in one pass. A delimiter counts only outside quoted strings and identifiers,
