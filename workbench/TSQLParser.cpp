@@ -806,10 +806,9 @@ void TSQLParser::Keywords::word(QStringView word)
         m_mask |= bit;
 }
 
-QString TSQLParser::Keywords::kind(bool empty)
+QString TSQLParser::Keywords::kind(bool empty) const
 {
-    settle(false);
-    return kindName(commandKind(m_mask, empty));
+    return kindName(commandKind(mask(), empty));
 }
 
 QString TSQLParser::Version()

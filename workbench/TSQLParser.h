@@ -23,13 +23,9 @@ public:
         void symbol(QChar c) { settle(c == u'('); }
         void quoted() { settle(false); }
         // The kind getSQLCommandType gives for the statement; empty tells that its text is too short to be one.
-        QString kind(bool empty);
-        // The keywords seen, as the parser's own bits.
-        quint64 mask()
-        {
-            settle(false);
-            return m_mask;
-        }
+        QString kind(bool empty) const;
+        // The keywords seen, as the parser's own bits; a REPLACE or TRUNCATE at the end is a statement.
+        quint64 mask() const { return m_mask | m_pending; }
 
     private:
         // REPLACE and TRUNCATE before "(" are the string and number functions, not statements.

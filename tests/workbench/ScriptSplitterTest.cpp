@@ -163,7 +163,7 @@ TEST_P(ScriptSplitterTest, KeywordsGiveTheClassifiersKind)
 {
     const SplitCase &c = GetParam();
     const QString script = QString::fromUtf8(c.script);
-    for (ScriptRange range : ScriptSplitter::ranges(script, QString::fromUtf8(c.delimiter), c.dialect)) {
+    for (const ScriptRange &range : ScriptSplitter::ranges(script, QString::fromUtf8(c.delimiter), c.dialect)) {
         const QString text = script.mid(range.start, range.length);
         EXPECT_EQ(range.keywords.kind(TSQLParser::isSQLEmpty(text)), TSQLParser::getSQLCommandType(text, c.dialect))
             << text.toStdString();

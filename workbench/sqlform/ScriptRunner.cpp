@@ -132,9 +132,9 @@ qint32 ScriptRunner::ExecQuery(const QString &SqlText)
 
 void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange &range, int utcOffset)
 {
-    const bool routine = range.routine;
     if (piece.isEmpty())
         return;
+    const bool routine = range.routine;
     const QString &statement = piece.text();
     const QDateTime start =
         QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), Qt::OffsetFromUTC, utcOffset);
@@ -142,8 +142,7 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
     QString result = Success;
     try {
         // The splitter read the keywords; the history asks for the same kind next.
-        TSQLParser::Keywords keywords = range.keywords;
-        const QString kind = keywords.kind(TSQLParser::isSQLEmpty(statement));
+        const QString kind = range.keywords.kind(TSQLParser::isSQLEmpty(statement));
         StatementKind::remember(statement, kind);
         // A routine is DDL whatever statements its body holds.
         const bool counted = isCounted(kind) && !routine;
