@@ -347,9 +347,9 @@ bool statementIsDangerous(KeywordMask m)
 class KeywordScanner
 {
 public:
-    void scan(QStringView text)
+    void scan(QStringView text, const SqlDialect &dialect)
     {
-        SqlPieceLexer lexer(text);
+        SqlPieceLexer lexer(text, dialect);
         Token token;
         while (lexer.next(token)) {
             switch (token.kind) {
@@ -451,60 +451,38 @@ private:
     QString m_lineFirst;
 };
 
-// The keywords of a whole text in one loop over its characters, with no lines or tokens. Comments are passed
-// over, quoted texts end a pending REPLACE or TRUNCATE as KeywordScanner does.
-KeywordMask keywordsOf(QStringView text)
+// The keywords of a whole text in one pass. Comments are passed over, quoted texts end a pending REPLACE or
+// TRUNCATE as KeywordScanner does.
+TSQLParser::Keywords keywordsOf(QStringView text, const SqlDialect &dialect)
 {
-    const qsizetype n = text.size();
-    KeywordMask mask = 0;
-    KeywordMask pending = 0;
-    const auto settle = [&](bool functionCall) {
-        if (pending != 0 && !functionCall)
-            mask |= pending;
-        pending = 0;
-    };
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = text[i];
-        if (isWordChar(c)) {
-            const qsizetype start = i;
-            while (i < n && isWordChar(text[i]))
-                ++i;
-            settle(false);
-            const KeywordMask bit = keywordOf(text.sliced(start, i - start));
-            if (bit == kwReplace || bit == kwTruncate)
-                pending = bit;
-            else
-                mask |= bit;
+    TSQLParser::Keywords keywords;
+    SqlPieceLexer lexer(text, dialect);
+    Token token;
+    while (lexer.next(token)) {
+        if (token.kind == Piece::String || token.kind == Piece::Identifier) {
+            keywords.quoted();
             continue;
         }
-        const QChar next = i + 1 < n ? text[i + 1] : QChar();
-        if (c == u'\'' || c == u'"' || c == u'`') {
-            settle(false);
-            // A doubled quote stands for itself inside the quotes.
-            for (++i; i < n; ++i) {
-                if (text[i] == c) {
-                    if (i + 1 < n && text[i + 1] == c)
-                        ++i;
-                    else
-                        break;
-                }
+        if (token.kind != Piece::Code)
+            continue;
+        const QStringView code = token.text;
+        const qsizetype n = code.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const QChar c = code[i];
+            if (isWordChar(c)) {
+                const qsizetype start = i;
+                while (i < n && isWordChar(code[i]))
+                    ++i;
+                keywords.word(code.sliced(start, i - start));
+                continue;
             }
-            i = std::min(i + 1, n);
-        } else if (c == u'-' && next == u'-') {
-            while (i < n && text[i] != u'\r' && text[i] != u'\n')
-                ++i;
-        } else if (c == u'/' && next == u'*') {
-            const qsizetype close = text.indexOf(u"*/", i + 2);
-            i = close < 0 ? n : close + 2;
-        } else {
             ++i;
             if (!isWhiteSpace(c))
-                settle(c == u'(');
+                keywords.symbol(c);
         }
     }
-    settle(false);
-    return mask;
+    return keywords;
 }
 
 // Line breaks become CR LF and the last line gets one too, as splitting into lines and joining
@@ -561,7 +539,9 @@ bool joinedWithoutComments(QStringView text, QString &out)
     char16_t quote = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
-        if (c == u'\r' || ((c == u'-' || c == u'/') && i + 1 < n && text[i + 1] == (c == u'-' ? u'-' : u'*'))) {
+        // Line breaks, comments and the quoting forms that differ between engines go the long way.
+        if (c == u'\r' || c == u'$' || c == u'\\' || c == u'[' || c == u'#' ||
+            ((c == u'-' || c == u'/') && i + 1 < n && text[i + 1] == (c == u'-' ? u'-' : u'*'))) {
             out.clear();
             return false;
         }
@@ -592,12 +572,12 @@ bool joinedWithoutComments(QStringView text, QString &out)
 }
 
 // DeleteOneLineComment for any text, piece by piece.
-QString withoutLineComments(QStringView text)
+QString withoutLineComments(QStringView text, const SqlDialect &dialect)
 {
     QString out;
     out.reserve(text.size() + loneLineBreaks(text) + 2);
     bool lineOpen = false;
-    SqlPieceLexer lexer(text);
+    SqlPieceLexer lexer(text, dialect);
     Token token;
     while (lexer.next(token)) {
         switch (token.kind) {
@@ -650,52 +630,52 @@ bool TSQLParser::isSQLEmpty(QStringView text)
 
 bool TSQLParser::isSelect(const QString &text)
 {
-    return maskIsSelect(keywordsOf(text));
+    return maskIsSelect(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isInsert(const QString &text)
 {
-    return maskIsInsert(keywordsOf(text));
+    return maskIsInsert(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isUpdate(const QString &text)
 {
-    return maskIsUpdate(keywordsOf(text));
+    return maskIsUpdate(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isDelete(const QString &text)
 {
-    return maskIsDelete(keywordsOf(text));
+    return maskIsDelete(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isMerge(const QString &text)
 {
-    return maskIsMerge(keywordsOf(text));
+    return maskIsMerge(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isDDL(const QString &text)
 {
-    return maskIsDDL(keywordsOf(text));
+    return maskIsDDL(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isExec(const QString &text)
 {
-    return maskIsExec(keywordsOf(text));
+    return maskIsExec(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isTCL(const QString &text)
 {
-    return maskIsTCL(keywordsOf(text));
+    return maskIsTCL(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isDCL(const QString &text)
 {
-    return maskIsDCL(keywordsOf(text));
+    return maskIsDCL(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isExplainPlan(const QString &text)
 {
-    return maskIsExplainPlan(keywordsOf(text));
+    return maskIsExplainPlan(keywordsOf(text, SqlDialect::generic()).mask());
 }
 
 bool TSQLParser::isMultiScript(const QString &text, const QString &delimiter)
@@ -705,16 +685,16 @@ bool TSQLParser::isMultiScript(const QString &text, const QString &delimiter)
     const qsizetype first = text.indexOf(delimiter);
     if (first < 0)
         return false;
-    if (has(keywordsOf(text), kwDeclare))
+    if (has(keywordsOf(text, SqlDialect::generic()).mask(), kwDeclare))
         return false;
     // Occurrences may overlap: a further one may start just after the previous one's start.
     return text.indexOf(delimiter, first + 1) >= 0;
 }
 
-bool TSQLParser::isDangerCode(const QString &text)
+bool TSQLParser::isDangerCode(const QString &text, const SqlDialect &dialect)
 {
     KeywordScanner scanner;
-    scanner.scan(text);
+    scanner.scan(text, dialect);
     return scanner.dangerous();
 }
 
@@ -723,16 +703,16 @@ bool TSQLParser::isSQLCommand(const QString &text)
     return !isSQLEmpty(text) && getSQLCommandType(text) != u"UNKNOWN";
 }
 
-QString TSQLParser::getSQLCommandType(QStringView sqlscript)
+QString TSQLParser::getSQLCommandType(QStringView sqlscript, const SqlDialect &dialect)
 {
-    return kindName(commandKind(keywordsOf(sqlscript), isSQLEmpty(sqlscript)));
+    return keywordsOf(sqlscript, dialect).kind(isSQLEmpty(sqlscript));
 }
 
 QString TSQLParser::getSQLType(const QString &text)
 {
     if (isMultiScript(text, QStringLiteral(";")))
         return QStringLiteral("Multi script");
-    const KeywordMask m = keywordsOf(text);
+    const KeywordMask m = keywordsOf(text, SqlDialect::generic()).mask();
     if (maskIsDDL(m))
         return QStringLiteral("DDL Script");
     if (maskIsDelete(m))
@@ -746,11 +726,11 @@ QString TSQLParser::getSQLType(const QString &text)
     return QStringLiteral("Noname");
 }
 
-QString TSQLParser::DeleteString(const QString &text)
+QString TSQLParser::DeleteString(const QString &text, const SqlDialect &dialect)
 {
     QString out;
     out.reserve(text.size());
-    SqlPieceLexer lexer(text);
+    SqlPieceLexer lexer(text, dialect);
     Token token;
     while (lexer.next(token)) {
         if (token.kind != Piece::String)
@@ -759,18 +739,18 @@ QString TSQLParser::DeleteString(const QString &text)
     return out;
 }
 
-QString TSQLParser::DeleteOneLineComment(QStringView text)
+QString TSQLParser::DeleteOneLineComment(QStringView text, const SqlDialect &dialect)
 {
     if (QString quick; joinedWithoutComments(text, quick))
         return quick;
-    return withoutLineComments(text);
+    return withoutLineComments(text, dialect);
 }
 
-QString TSQLParser::DeleteComment(const QString &text)
+QString TSQLParser::DeleteComment(const QString &text, const SqlDialect &dialect)
 {
     QString out;
     out.reserve(text.size());
-    SqlPieceLexer lexer(text);
+    SqlPieceLexer lexer(text, dialect);
     Token token;
     while (lexer.next(token)) {
         if (token.kind != Piece::BlockComment)
@@ -779,12 +759,12 @@ QString TSQLParser::DeleteComment(const QString &text)
     return out;
 }
 
-QString TSQLParser::DeleteAllComments(QStringView text)
+QString TSQLParser::DeleteAllComments(QStringView text, const SqlDialect &dialect)
 {
     // Most statements hold no comment at all, and their one pass leaves no block comment to look for.
     if (QString quick; joinedWithoutComments(text, quick))
         return quick;
-    return DeleteComment(withoutLineComments(text));
+    return DeleteComment(withoutLineComments(text, dialect), dialect);
 }
 
 QString TSQLParser::DeleteEmptyLines(const QString &text)
@@ -814,6 +794,21 @@ QString TSQLParser::DeleteLastDelimiter(const QString &text, const QString &Deli
     QString result = text;
     result.remove(at, Delimiter.size());
     return result;
+}
+
+void TSQLParser::Keywords::word(QStringView word)
+{
+    settle(false);
+    const KeywordMask bit = keywordOf(word);
+    if (bit == kwReplace || bit == kwTruncate)
+        m_pending = bit;
+    else
+        m_mask |= bit;
+}
+
+QString TSQLParser::Keywords::kind(bool empty) const
+{
+    return kindName(commandKind(mask(), empty));
 }
 
 QString TSQLParser::Version()

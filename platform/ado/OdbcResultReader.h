@@ -16,6 +16,9 @@ struct OdbcDriverCaps
     bool moreResults = true;
     // TIME columns are read as text and parsed, keeping hours past 24, negative values and fractions.
     bool timeAsText = false;
+    // Statement text goes as UTF-8 through the narrow calls: the SQLite driver's wide calls break characters
+    // outside the basic plane.
+    bool utf8Sql = false;
 };
 
 // Reads the whole current result set of a statement into column storage. Rows come in blocks

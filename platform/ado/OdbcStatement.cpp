@@ -394,8 +394,14 @@ void OdbcStatement::execute(const QString &sql, const TParameters *parameters)
 {
     if (parameters && parameters->count() > 0)
         bindParameters(*parameters);
-    QString text = sql;
-    const SQLRETURN rc = SQLExecDirectW(m_statement, const_cast<SQLWCHAR *>(Odbc::wide(text)), SQL_NTS);
+    SQLRETURN rc;
+    if (m_caps.utf8Sql) {
+        QByteArray text = sql.toUtf8();
+        rc = SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR *>(text.data()), SQLINTEGER(text.size()));
+    } else {
+        QString text = sql;
+        rc = SQLExecDirectW(m_statement, const_cast<SQLWCHAR *>(Odbc::wide(text)), SQL_NTS);
+    }
     if (rc == SQL_NEED_DATA) {
         sendLongData();
         return;

@@ -230,8 +230,32 @@ INSTANTIATE_TEST_SUITE_P(
                  "create user a identified by ***; create user b identified by ***"},
         MaskCase{"MixedCase", "Alter User bob Identified By tiger", "Alter User bob Identified By ***"},
         MaskCase{"ColumnNamedPassword", "select password from users", "select password from users"},
-        MaskCase{"NoPassword", "select 'identified' from dual", "select 'identified' from dual"}),
+        MaskCase{"NoPassword", "select 'identified' from dual", "select 'identified' from dual"},
+        MaskCase{"SetPasswordForAccount", "SET PASSWORD FOR 'bob'@'%' = 'n3w;pw'", "SET PASSWORD FOR 'bob'@'%' = ***"},
+        MaskCase{"ReplaceOldOne", "ALTER USER bob IDENTIFIED BY 'new' REPLACE 'old'",
+                 "ALTER USER bob IDENTIFIED BY *** REPLACE ***"},
+        MaskCase{"EscapeString", "ALTER ROLE app PASSWORD E'it\\'s; x'", "ALTER ROLE app PASSWORD ***"},
+        MaskCase{"UnicodeEscapeString", "ALTER ROLE app PASSWORD U&'d\\0061ta'", "ALTER ROLE app PASSWORD ***"},
+        MaskCase{"DollarQuoted", "ALTER ROLE app PASSWORD $$sec'ret$$ VALID UNTIL 'infinity'",
+                 "ALTER ROLE app PASSWORD *** VALID UNTIL 'infinity'"},
+        MaskCase{"TaggedDollarQuoted", "CREATE ROLE app PASSWORD $pw$a$$b$pw$", "CREATE ROLE app PASSWORD ***"},
+        MaskCase{"CommentBetween", "ALTER ROLE app PASSWORD /* new */ -- one\n 'hunter2'",
+                 "ALTER ROLE app PASSWORD /* new */ -- one\n ***"},
+        MaskCase{"HashCommentBetween", "SET PASSWORD = # new\n'hunter2'", "SET PASSWORD = # new\n***"},
+        MaskCase{"BackslashEscapedQuote", "CREATE USER 'a'@'%' IDENTIFIED BY 'pa\\'ss' REQUIRE NONE",
+                 "CREATE USER 'a'@'%' IDENTIFIED BY *** REQUIRE NONE"},
+        MaskCase{"MariaDbVia", "CREATE USER a IDENTIFIED VIA ed25519 USING PASSWORD('x1')",
+                 "CREATE USER a IDENTIFIED VIA ed25519 USING PASSWORD(***)"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PasswordMask, SecretsAreTheValuesTheServerReads)
+{
+    QStringList secrets;
+    PasswordMask::maskStatement("SET PASSWORD FOR 'bob'@'%' = 'pa\\'ss' REPLACE E'o\\'ld' -- x\n"
+                                "; ALTER ROLE r PASSWORD $$d$o''$$",
+                                &secrets);
+    EXPECT_EQ(secrets, QStringList({"pa'ss", "o'ld", "d$o''"}));
+}
 
 TEST_F(HistoryTest, PasswordsNeverReachPanelOrStore)
 {

@@ -1,4 +1,5 @@
 #include "workbench/sqlform/ScriptSplitter.h"
+#include "workbench/TSQLParser.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,12 @@ struct SplitCase
     const char *script;
     const char *delimiter;
     QStringList pieces;
+    SqlDialect dialect = SqlDialect::generic();
 };
+
+const SqlDialect postgres = SqlDialect::forFamily(OdbcDriverFamily::Kind::PostgreSQL);
+const SqlDialect mysql = SqlDialect::forFamily(OdbcDriverFamily::Kind::MySQL);
+const SqlDialect sqlite = SqlDialect::forFamily(OdbcDriverFamily::Kind::SQLite);
 
 const SplitCase splitCases[] = {
     {"OneStatementWithDelimiter", "select 1 from dual;", ";", {"select 1 from dual"}},
@@ -103,6 +109,40 @@ const SplitCase splitCases[] = {
     {"SemicolonIsPlainTextForGo", "select 1; select 2\ngo", "go", {"select 1; select 2\n"}},
     {"UnclosedStringRunsToTheEnd", "select 'a;b", ";", {"select 'a;b"}},
     {"EmptyScript", "  \r\n ", ";", {}},
+    {"HashCommentsOnMySql", "select 1; # a;b\nselect 2#c;\n#d;", ";", {"select 1", " # a;b\nselect 2#c;\n#d;"}, mysql},
+    {"BackslashEscapesOnMySql", "select 'a\\';b';select 2", ";", {"select 'a\\';b'", "select 2"}, mysql},
+    {"BackslashInDoubleQuotesOnMySql", "select \"a\\\";b\";select 2", ";", {"select \"a\\\";b\"", "select 2"}, mysql},
+    {"DashWithoutBlankIsMinusOnMySql", "select 5--1;select 2", ";", {"select 5--1", "select 2"}, mysql},
+    {"DashWithBlankIsCommentOnMySql", "select 5 -- 1;\nselect 2", ";", {"select 5 -- 1;\nselect 2"}, mysql},
+    {"DashAtLineEndIsCommentOnMySql", "select 5 --\n;select 2", ";", {"select 5 --\n", "select 2"}, mysql},
+    {"ExecutableCommentsAreStatements",
+     "/*!40101 SET @a=1 */;\n/*M!100100 SET @b=2 */;/* plain; */",
+     ";",
+     {"/*!40101 SET @a=1 */", "\n/*M!100100 SET @b=2 */"},
+     mysql},
+    {"ExclamationCommentIsPlainElsewhere", "/*!40101 SET @a=1 */;select 2", ";", {"select 2"}, postgres},
+    {"NestedCommentOnPostgres",
+     "select 1 /* a /* b; */ c; */;select 2",
+     ";",
+     {"select 1 /* a /* b; */ c; */", "select 2"},
+     postgres},
+    {"UnicodeEscapeString", "select U&'d\\0061t;a';select 2", ";", {"select U&'d\\0061t;a'", "select 2"}, postgres},
+    {"DollarTagHoldsOrderBy",
+     "SELECT $tag$ a ; b ORDER BY $tag$ AS x ORDER BY 1;select 2",
+     ";",
+     {"SELECT $tag$ a ; b ORDER BY $tag$ AS x ORDER BY 1", "select 2"},
+     postgres},
+    {"RuleWithTwoActions",
+     "CREATE RULE r AS ON INSERT TO a DO ALSO (INSERT INTO b VALUES (1); INSERT INTO c VALUES (2));select 2",
+     ";",
+     {"CREATE RULE r AS ON INSERT TO a DO ALSO (INSERT INTO b VALUES (1); INSERT INTO c VALUES (2))", "select 2"},
+     postgres},
+    {"BracketNameHoldsDashes",
+     "CREATE TABLE t([a--b] int);select 2",
+     ";",
+     {"CREATE TABLE t([a--b] int)", "select 2"},
+     sqlite},
+    {"BracketIsSubscriptOnPostgres", "select a [1];select 2", ";", {"select a [1]", "select 2"}, postgres},
 };
 
 class ScriptSplitterTest : public testing::TestWithParam<SplitCase>
@@ -113,8 +153,28 @@ TEST_P(ScriptSplitterTest, CutsAtDelimitersOutsideQuotesCommentsAndBodies)
 {
     const SplitCase &c = GetParam();
     QStringList pieces;
-    ScriptSplitter::FillArray(pieces, QString::fromUtf8(c.script), QString::fromUtf8(c.delimiter));
+    for (const ScriptPiece &piece :
+         ScriptSplitter::split(QString::fromUtf8(c.script), QString::fromUtf8(c.delimiter), c.dialect))
+        pieces.append(piece.text);
     EXPECT_EQ(pieces, c.pieces);
+}
+
+TEST_P(ScriptSplitterTest, KeywordsGiveTheClassifiersKind)
+{
+    const SplitCase &c = GetParam();
+    const QString script = QString::fromUtf8(c.script);
+    for (const ScriptRange &range : ScriptSplitter::ranges(script, QString::fromUtf8(c.delimiter), c.dialect)) {
+        const QString text = script.mid(range.start, range.length);
+        EXPECT_EQ(range.keywords.kind(TSQLParser::isSQLEmpty(text)), TSQLParser::getSQLCommandType(text, c.dialect))
+            << text.toStdString();
+    }
+}
+
+TEST(ScriptSplitter, FillArrayGivesTheStatementTexts)
+{
+    QStringList pieces{"old"};
+    ScriptSplitter::FillArray(pieces, "select 1;\nselect 'a;b'", ";");
+    EXPECT_EQ(pieces, QStringList({"select 1", "\nselect 'a;b'"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptSplitterTest, testing::ValuesIn(splitCases),
@@ -127,22 +187,6 @@ TEST(ScriptSplitter, MarksRoutines)
     ASSERT_EQ(pieces.size(), 2);
     EXPECT_TRUE(pieces[0].routine);
     EXPECT_FALSE(pieces[1].routine);
-}
-
-TEST(ScriptSplitter, HashCommentsOnRequest)
-{
-    QStringList texts;
-    for (const ScriptPiece &piece : ScriptSplitter::split("select 1; # a;b\nselect 2#c;\n#d;", ";", true, true))
-        texts.append(piece.text);
-    EXPECT_EQ(texts, QStringList({"select 1", " # a;b\nselect 2#c;\n#d;"}));
-}
-
-TEST(ScriptSplitter, BackslashEscapesOnRequest)
-{
-    QStringList texts;
-    for (const ScriptPiece &piece : ScriptSplitter::split("select 'a\\';b';select 2", ";", true))
-        texts.append(piece.text);
-    EXPECT_EQ(texts, QStringList({"select 'a\\';b'", "select 2"}));
 }
 
 } // namespace

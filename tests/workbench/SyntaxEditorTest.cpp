@@ -1,5 +1,6 @@
 #include "workbench/editor/SyntaxEditor.h"
 #include "tests/support/TempDir.h"
+#include "workbench/SqlDialect.h"
 #include "workbench/editor/SqlLexer.h"
 #include "workbench/editor/SyntaxPrinter.h"
 #include "workbench/editor/SyntaxStyleModel.h"
@@ -316,6 +317,37 @@ INSTANTIATE_TEST_SUITE_P(Names, StyleTest,
                                          StyleCase{"BlockComment", "Comment", "/* a */", QsciLexerSQL::Comment},
                                          StyleCase{"Number", "Number", "42", QsciLexerSQL::Number},
                                          StyleCase{"Operators", "Operators", "+ 1", QsciLexerSQL::Operator}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct DialectColourCase
+{
+    const char *name;
+    OdbcDriverFamily::Kind engine;
+    // The styles of "x" after 'it\'s' and of the "#" after it.
+    int afterString;
+    int hash;
+};
+
+class DialectColourTest : public testing::TestWithParam<DialectColourCase>
+{
+};
+
+TEST_P(DialectColourTest, StringsAndCommentsFollowTheEngine)
+{
+    const DialectColourCase &c = GetParam();
+    SyntaxEditor editor;
+    editor.setSqlDialect(SqlDialect::forFamily(c.engine));
+    editor.setText("select 'it\\'s' x # note");
+    EXPECT_EQ(editor.styleAt(15), c.afterString);
+    EXPECT_EQ(editor.styleAt(17), c.hash);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DialectColourTest,
+                         testing::Values(DialectColourCase{"MariaDB", OdbcDriverFamily::Kind::MySQL,
+                                                           QsciLexerSQL::Identifier, QsciLexerSQL::CommentLineHash},
+                                         DialectColourCase{"PostgreSQL", OdbcDriverFamily::Kind::PostgreSQL,
+                                                           QsciLexerSQL::SingleQuotedString,
+                                                           QsciLexerSQL::SingleQuotedString}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SyntaxStyleModelTest, StylesByNameReportChangesToTheOwner)

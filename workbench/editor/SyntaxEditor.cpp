@@ -1,6 +1,7 @@
 #include "workbench/editor/SyntaxEditor.h"
 
 #include "foundation/text/FileError.h"
+#include "workbench/SqlDialect.h"
 #include "workbench/editor/SqlLexer.h"
 #include "workbench/editor/SyntaxStyleModel.h"
 
@@ -458,6 +459,15 @@ bool SyntaxEditor::wordWrap() const
 void SyntaxEditor::setWordWrap(bool wrap)
 {
     m_sci->setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+}
+
+void SyntaxEditor::setSqlDialect(const SqlDialect &dialect)
+{
+    if (m_lexer->backslashEscapes() == dialect.backslashEscapes && m_lexer->hashComments() == dialect.hashComments)
+        return;
+    m_lexer->setBackslashEscapes(dialect.backslashEscapes);
+    m_lexer->setHashComments(dialect.hashComments);
+    m_sci->recolor();
 }
 
 void SyntaxEditor::setZoom(int percent)

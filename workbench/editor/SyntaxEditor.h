@@ -9,6 +9,7 @@
 class QIODevice;
 class QsciScintilla;
 class SqlLexer;
+struct SqlDialect;
 class SyntaxStyleModel;
 
 // The syntax editor every SQL text is edited or shown in: QScintilla behind an interface whose positions and
@@ -78,6 +79,8 @@ public:
     void setReadOnly(bool readOnly);
     bool wordWrap() const;
     void setWordWrap(bool wrap);
+    // Colours strings and comments with the escapes and comment forms of the connection's engine.
+    void setSqlDialect(const SqlDialect &dialect);
     int zoom() const { return m_zoom; }
     void setZoom(int percent);
     void collapseAll();

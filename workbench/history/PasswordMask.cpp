@@ -1,34 +1,263 @@
 #include "workbench/history/PasswordMask.h"
 
-#include <QRegularExpression>
+#include "workbench/SqlPieceLexer.h"
+
+#include <vector>
 
 namespace {
 
 const QString masked = QStringLiteral("***");
 
-// A quoted literal (doubled quotes inside, possibly unterminated), or a bare word.
-const QString quoted = QStringLiteral(R"('(?:[^']|'')*(?:'|$)|"(?:[^"]|"")*(?:"|$))");
-
-const QRegularExpression &identifiedBy()
+// The significant parts of a statement: words, single symbols, quoted texts and line ends; comments dropped.
+struct Item
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(\bIDENTIFIED\s+(?:WITH\s+\S+\s+)?BY\s+(?:VALUES\s+|PASSWORD\s+)?)") + "(" + quoted +
-            QStringLiteral(R"(|[^\s;,)]+))"),
-        QRegularExpression::CaseInsensitiveOption);
-    return re;
+    enum Kind { Word, Symbol, Quoted, LineEnd } kind;
+    qsizetype start;
+    qsizetype end;
+};
+
+bool isWordChar(QChar c)
+{
+    return SqlPieceLexer::isWordChar(c) || c == u'#';
 }
 
-// Only quoted literals: a bare word after PASSWORD is as often a column name ("select password from users").
-const QRegularExpression &password()
+// The items of text from offset on, appended to items.
+void appendItems(QStringView whole, qsizetype offset, std::vector<Item> &items)
 {
-    static const QRegularExpression re(QStringLiteral(R"(\bPASSWORD\s*(?:=\s*)?(?:PASSWORD\s*)?(?:\(\s*)?)") + "(" +
-                                           quoted + ")",
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re;
+    const QStringView text = whole.sliced(offset);
+    // Every form of every engine that does not clash; MySQL's backslash escapes are weighed per literal below.
+    SqlPieceLexer lexer(text);
+    SqlPieceLexer::Token token;
+    qsizetype start = 0;
+    while (lexer.next(token)) {
+        const qsizetype end = lexer.position();
+        switch (token.kind) {
+        case SqlPieceLexer::Piece::LineBreak:
+            items.push_back({Item::LineEnd, offset + start, offset + end});
+            break;
+        case SqlPieceLexer::Piece::LineComment:
+        case SqlPieceLexer::Piece::BlockComment:
+            break;
+        case SqlPieceLexer::Piece::String:
+        case SqlPieceLexer::Piece::Identifier:
+            items.push_back({Item::Quoted, offset + start, offset + end});
+            break;
+        case SqlPieceLexer::Piece::Code:
+            for (qsizetype i = start; i < end;) {
+                const QChar c = text[i];
+                if (c.unicode() <= 32 || c.isSpace()) {
+                    ++i;
+                } else if (isWordChar(c) && c != u'#') {
+                    const qsizetype wordStart = i;
+                    while (i < end && isWordChar(text[i]))
+                        ++i;
+                    items.push_back({Item::Word, offset + wordStart, offset + i});
+                } else {
+                    items.push_back({Item::Symbol, offset + i, offset + i + 1});
+                    ++i;
+                }
+            }
+            break;
+        }
+        start = end;
+    }
 }
 
-// Both patterns need one of these words; most statements hold neither, and a scan is far cheaper than a match.
-// Text beyond ASCII goes to the patterns, whose case folding also matches letters such as the long s.
+class Masker
+{
+public:
+    Masker(const QString &text, QStringList *secrets)
+        : m_text(text)
+        , m_secrets(secrets)
+    {
+        appendItems(m_text, 0, m_items);
+    }
+
+    QString run()
+    {
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            if (isWord(i, "IDENTIFIED"))
+                identified(i + 1);
+            else if (isWord(i, "PASSWORD"))
+                password(i + 1);
+        }
+        if (m_masks.empty())
+            return m_text;
+        QString out;
+        qsizetype from = 0;
+        for (const auto &[start, end] : m_masks) {
+            if (start < from)
+                continue;
+            out += QStringView(m_text).sliced(from, start - from);
+            out += masked;
+            from = end;
+        }
+        out += QStringView(m_text).sliced(from);
+        return out;
+    }
+
+private:
+    bool isWord(std::size_t i, const char *word) const
+    {
+        return i < m_items.size() && m_items[i].kind == Item::Word &&
+               QStringView(m_text)
+                       .sliced(m_items[i].start, m_items[i].end - m_items[i].start)
+                       .compare(QLatin1StringView(word), Qt::CaseInsensitive) == 0;
+    }
+    bool isSymbol(std::size_t i, QChar c) const
+    {
+        return i < m_items.size() && m_items[i].kind == Item::Symbol && m_text[m_items[i].start] == c;
+    }
+
+    // Line ends, and a MySQL "#" comment read by this lexer as code, stand between a keyword and its literal.
+    std::size_t skipGaps(std::size_t i) const
+    {
+        while (i < m_items.size()) {
+            if (m_items[i].kind == Item::LineEnd) {
+                ++i;
+            } else if (isSymbol(i, u'#')) {
+                while (i < m_items.size() && m_items[i].kind != Item::LineEnd)
+                    ++i;
+            } else {
+                break;
+            }
+        }
+        return i;
+    }
+
+    // IDENTIFIED [WITH plugin | VIA plugin] BY|AS|USING [PASSWORD|VALUES] [(] literal [REPLACE literal]
+    void identified(std::size_t i)
+    {
+        for (int steps = 0; steps < 4; ++steps) {
+            i = skipGaps(i);
+            if (isWord(i, "BY") || isWord(i, "AS") || isWord(i, "USING"))
+                break;
+            if (i >= m_items.size() || m_items[i].kind == Item::Symbol)
+                return;
+            ++i;
+        }
+        const bool by = isWord(i, "BY");
+        if (!(by || isWord(i, "AS") || isWord(i, "USING")))
+            return;
+        i = skipGaps(i + 1);
+        if (isWord(i, "PASSWORD") || isWord(i, "VALUES")) {
+            // PASSWORD after BY is matched again as its own keyword: leave it to that.
+            if (isWord(i, "PASSWORD"))
+                return;
+            i = skipGaps(i + 1);
+        }
+        if (isSymbol(i, u'('))
+            i = skipGaps(i + 1);
+        if (i >= m_items.size())
+            return;
+        if (m_items[i].kind == Item::Quoted || (by && m_items[i].kind == Item::Word))
+            i = literal(i);
+        else
+            return;
+        replaced(i);
+    }
+
+    // PASSWORD [FOR user] [=] [PASSWORD|OLD_PASSWORD] [(] 'literal' [REPLACE 'literal']
+    void password(std::size_t i)
+    {
+        i = skipGaps(i);
+        if (isWord(i, "FOR")) {
+            // The account: names, quoted names and "@", up to the "=".
+            ++i;
+            while (i < m_items.size() && !isSymbol(i, u'=') && !isSymbol(i, u';'))
+                ++i;
+        }
+        if (isSymbol(i, u'='))
+            i = skipGaps(i + 1);
+        if (isWord(i, "PASSWORD") || isWord(i, "OLD_PASSWORD"))
+            i = skipGaps(i + 1);
+        if (isSymbol(i, u'('))
+            i = skipGaps(i + 1);
+        // Only quoted literals: a bare word after PASSWORD is as often a column name.
+        if (i < m_items.size() && m_items[i].kind == Item::Quoted)
+            replaced(literal(i));
+    }
+
+    void replaced(std::size_t i)
+    {
+        i = skipGaps(i);
+        if (!isWord(i, "REPLACE"))
+            return;
+        i = skipGaps(i + 1);
+        if (i < m_items.size() && m_items[i].kind == Item::Quoted)
+            literal(i);
+    }
+
+    // Masks the literal at item i and returns the item after it. A quoted text is masked to its longest reading:
+    // with backslash escapes (MySQL) it may run further than with doubled quotes alone.
+    std::size_t literal(std::size_t i)
+    {
+        const qsizetype start = m_items[i].start;
+        qsizetype end = m_items[i].end;
+        const QChar quote = m_text[start];
+        bool backslashes = false;
+        if (quote == u'\'' || quote == u'"') {
+            const qsizetype escapedEnd = SqlPieceLexer::quotedEnd(m_text, start + 1, quote, true);
+            if (escapedEnd > end) {
+                // What follows is read again from the literal's new end.
+                end = escapedEnd;
+                backslashes = true;
+                m_items.resize(i + 1);
+                m_items[i].end = end;
+                appendItems(m_text, end, m_items);
+            }
+        }
+        m_masks.push_back({start, end});
+        if (m_secrets)
+            m_secrets->append(unquote(QStringView(m_text).sliced(start, end - start), backslashes));
+        std::size_t next = i + 1;
+        while (next < m_items.size() && m_items[next].start < end)
+            ++next;
+        return next;
+    }
+
+    // The value of a literal as the server reads it, near enough to find it echoed in an error text.
+    static QString unquote(QStringView literal, bool backslashes)
+    {
+        if (literal.startsWith(u'$')) {
+            const qsizetype tagEnd = literal.indexOf(u'$', 1);
+            const QStringView tag = literal.first(tagEnd + 1);
+            QStringView body = literal.sliced(tag.size());
+            if (body.endsWith(tag))
+                body.chop(tag.size());
+            return body.toString();
+        }
+        if (literal.startsWith(u"E'", Qt::CaseInsensitive)) {
+            literal = literal.sliced(1);
+            backslashes = true;
+        } else if (literal.startsWith(u"U&'", Qt::CaseInsensitive)) {
+            literal = literal.sliced(2);
+        }
+        if (literal.isEmpty() || (literal.front() != u'\'' && literal.front() != u'"'))
+            return literal.toString();
+        const QChar quote = literal.front();
+        QStringView inner = literal.sliced(1);
+        if (inner.endsWith(quote))
+            inner.chop(1);
+        QString value;
+        for (qsizetype i = 0; i < inner.size(); ++i) {
+            if (backslashes && inner[i] == u'\\' && i + 1 < inner.size())
+                ++i;
+            else if (inner[i] == quote && i + 1 < inner.size() && inner[i + 1] == quote)
+                ++i;
+            value += inner[i];
+        }
+        return value;
+    }
+
+    const QString &m_text;
+    std::vector<Item> m_items;
+    QStringList *m_secrets;
+    std::vector<std::pair<qsizetype, qsizetype>> m_masks;
+};
+
+// Both keywords are needed for a password; most statements hold neither, and a scan is far cheaper than the
+// lexer. Text beyond ASCII goes the long way, whose case folding also matches letters such as the long s.
 bool mayHoldPassword(QStringView text)
 {
     const auto wordAt = [text](qsizetype at, QLatin1String word) {
@@ -54,44 +283,13 @@ bool mayHoldPassword(QStringView text)
     return false;
 }
 
-QString unquote(const QString &literal)
-{
-    if (literal.isEmpty() || (literal.front() != u'\'' && literal.front() != u'"'))
-        return literal;
-    const QChar quote = literal.front();
-    QString inner = literal.mid(1);
-    if (inner.endsWith(quote))
-        inner.chop(1);
-    return inner.replace(QString(2, quote), QString(quote));
-}
-
-QString replaceLiterals(const QString &text, const QRegularExpression &re, QStringList *secrets)
-{
-    QString result;
-    qsizetype last = 0;
-    auto it = re.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        result += QStringView(text).mid(last, match.capturedStart(1) - last);
-        result += masked;
-        if (secrets)
-            secrets->append(unquote(match.captured(1)));
-        last = match.capturedEnd(1);
-    }
-    if (last == 0)
-        return text;
-    result += QStringView(text).mid(last);
-    return result;
-}
-
 } // namespace
 
 QString PasswordMask::maskStatement(const QString &statement, QStringList *secrets)
 {
     if (!mayHoldPassword(statement))
         return statement;
-    const QString step = replaceLiterals(statement, identifiedBy(), secrets);
-    return replaceLiterals(step, password(), secrets);
+    return Masker(statement, secrets).run();
 }
 
 QString PasswordMask::maskSecrets(const QString &text, const QStringList &secrets)

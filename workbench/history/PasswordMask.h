@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// Hides passwords before a statement is recorded: the literal after IDENTIFIED BY, and a quoted literal after
-// PASSWORD, become "***".
+// Hides passwords before a statement is recorded: the literal after IDENTIFIED BY (AS, USING), a quoted literal
+// after PASSWORD (also SET PASSWORD FOR account = ...), and the old one after REPLACE become "***". Literals are
+// read with the shared lexer, so every quoting form of the engines counts, and comments may stand between.
 class PasswordMask
 {
 public:

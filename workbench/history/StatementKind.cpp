@@ -2,19 +2,38 @@
 
 #include "workbench/TSQLParser.h"
 
+namespace {
+
+struct Last
+{
+    QString statement;
+    QString kind;
+    bool valid = false;
+};
+
+Last &last()
+{
+    thread_local Last remembered;
+    return remembered;
+}
+
+} // namespace
+
 QString StatementKind::of(const QString &statement)
 {
-    struct Last
-    {
-        QString statement;
-        QString kind;
-        bool valid = false;
-    };
-    thread_local Last last;
-    if (!last.valid || last.statement != statement) {
-        last.kind = TSQLParser::getSQLCommandType(statement);
-        last.statement = statement;
-        last.valid = true;
+    Last &remembered = last();
+    if (!remembered.valid || remembered.statement != statement) {
+        remembered.kind = TSQLParser::getSQLCommandType(statement);
+        remembered.statement = statement;
+        remembered.valid = true;
     }
-    return last.kind;
+    return remembered.kind;
+}
+
+void StatementKind::remember(const QString &statement, const QString &kind)
+{
+    Last &remembered = last();
+    remembered.statement = statement;
+    remembered.kind = kind;
+    remembered.valid = true;
 }

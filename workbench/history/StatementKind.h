@@ -10,4 +10,6 @@ public:
     StatementKind() = delete;
 
     static QString of(const QString &statement);
+    // Takes a kind found by a reader that classified the statement on its way (the script runner).
+    static void remember(const QString &statement, const QString &kind);
 };

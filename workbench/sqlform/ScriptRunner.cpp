@@ -6,6 +6,8 @@
 #include "platform/ado/TADOCommand.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
+#include "platform/ado/TField.h"
+#include "platform/ado/TParameters.h"
 #include "workbench/TSQLParser.h"
 #include "workbench/history/StatementKind.h"
 #include "workbench/sqlform/ScriptResultQuery.h"
@@ -28,17 +30,9 @@ qint32 clampRows(qint64 rows)
     return qint32(rows < -1 ? -1 : rows);
 }
 
-// Whether a ";" follows only by blanks; any reading of blanks counts here, so that the cleaning decides.
-bool endsInSemicolon(QStringView text)
+bool isCounted(const QString &kind)
 {
-    for (qsizetype at = text.size() - 1; at >= 0; --at) {
-        const QChar c = text[at];
-        if (c == u';')
-            return true;
-        if (c.unicode() > 32 && !c.isSpace())
-            return false;
-    }
-    return false;
+    return kind == u"INSERT" || kind == u"UPDATE" || kind == u"DELETE" || kind == u"MERGE" || kind == u"PLAN";
 }
 
 } // namespace
@@ -59,9 +53,14 @@ ScriptRunner::~ScriptRunner()
 void ScriptRunner::RunSQL(const QString &text, bool Detect)
 {
     if (!Detect) {
-        // Cut nowhere: the split only tells whether the text is a routine.
-        const QList<ScriptRange> whole = ScriptSplitter::ranges(text, QString(), m_backslashEscapes, hashComments());
-        runPieces(text, {ScriptRange{0, text.size(), !whole.isEmpty() && whole.front().routine}});
+        // Cut nowhere: the split only tells whether the text is a routine, and its keywords.
+        const QList<ScriptRange> whole = ScriptSplitter::ranges(text, QString(), dialect());
+        ScriptRange range{0, text.size(), false, {}};
+        if (!whole.isEmpty()) {
+            range.routine = whole.front().routine;
+            range.keywords = whole.front().keywords;
+        }
+        runPieces(text, {range});
         return;
     }
     RunMulti(text);
@@ -69,7 +68,7 @@ void ScriptRunner::RunSQL(const QString &text, bool Detect)
 
 void ScriptRunner::RunMulti(const QString &text)
 {
-    runPieces(text, ScriptSplitter::ranges(text, m_delimiter, m_backslashEscapes, hashComments()));
+    runPieces(text, ScriptSplitter::ranges(text, m_delimiter, dialect()));
 }
 
 void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &pieces)
@@ -97,8 +96,30 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
     // Start times are local times at the offset of the script's start: reading the zone for every statement
     // costs more than a short INSERT.
     const int utcOffset = QDateTime::currentDateTime().offsetFromUtc();
-    for (const ScriptRange &piece : pieces)
-        runPiece(QStringView(text).sliced(piece.start, piece.length), piece.routine, utcOffset);
+    const SqlDialect sqlDialect = dialect();
+    // A PL/SQL body cut at "/" needs the ";" after its END.
+    const bool slashCut = m_delimiter != u";";
+    std::vector<ScriptStatement> statements;
+    statements.reserve(std::size_t(pieces.size()));
+    for (const ScriptRange &piece : pieces) {
+        const bool keepSemicolon = piece.routine && slashCut;
+        statements.emplace_back(QStringView(text).sliced(piece.start, piece.length), sqlDialect, !keepSemicolon,
+                                !piece.routine);
+    }
+    // A marker without a value stops the script before its first statement runs.
+    for (const ScriptStatement &statement : statements) {
+        const QString missing = missingValue(statement);
+        if (missing.isEmpty())
+            continue;
+        if (m_history) {
+            const QDateTime now =
+                QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), Qt::OffsetFromUTC, utcOffset);
+            m_history(statement.text(), now, -1, missing, m_connectionName);
+        }
+        return;
+    }
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        runStatement(statements[std::size_t(i)], pieces[i], utcOffset);
     m_statement.reset();
 }
 
@@ -109,34 +130,50 @@ qint32 ScriptRunner::ExecQuery(const QString &SqlText)
     return clampRows(m_query.ExecSQL());
 }
 
-void ScriptRunner::runPiece(QStringView piece, bool routine, int utcOffset)
+void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange &range, int utcOffset)
 {
-    QString statement = TSQLParser::DeleteAllComments(piece);
-    // A PL/SQL body cut at "/" needs the ";" after its END.
-    if (!(routine && m_delimiter != u";") && endsInSemicolon(statement))
-        statement = TSQLParser::DeleteLastDelimiter(statement, QStringLiteral(";"));
-    if (std::all_of(statement.cbegin(), statement.cend(), [](QChar c) { return c.isSpace(); }))
+    if (piece.isEmpty())
         return;
-
+    const bool routine = range.routine;
+    const QString &statement = piece.text();
     const QDateTime start =
         QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), Qt::OffsetFromUTC, utcOffset);
     qint64 rows = -1;
     QString result = Success;
     try {
-        const QString kind = StatementKind::of(statement);
-        const bool counted =
-            kind == u"INSERT" || kind == u"UPDATE" || kind == u"DELETE" || kind == u"MERGE" || kind == u"PLAN";
+        // The splitter read the keywords; the history asks for the same kind next.
+        const QString kind = range.keywords.kind(TSQLParser::isSQLEmpty(statement));
+        StatementKind::remember(statement, kind);
         // A routine is DDL whatever statements its body holds.
-        if (counted && !routine) {
+        const bool counted = isCounted(kind) && !routine;
+        const bool select = kind == u"SELECT" && !routine;
+        const bool listBound = counted && m_query.parameters().count() > 0;
+        // The SQLite driver reads ";" and "?" inside comments as statement ends and markers (";" is allowed in
+        // a trigger body): such comments are the one thing that cannot go as written.
+        const bool sqlite = m_selected.connected() && m_selected.driverFamily().kind == OdbcDriverFamily::Kind::SQLite;
+        const QString sql = piece.edited(!piece.markers().empty(), sqlite && !routine, sqlite);
+        if (!piece.markers().empty()) {
+            TParameters bound;
+            bindNamed(piece, bound);
+            if (counted) {
+                m_query.close();
+                m_query.setSql(sql);
+            }
+            const Outcome outcome = execute(sql, &bound, counted);
+            rows = outcome.hasRows || counted ? outcome.rows : -1;
+        } else if (!listBound && piece.hasQuestionMark() && m_selected.connected() &&
+                   m_selected.driverFamily().kind == OdbcDriverFamily::Kind::PostgreSQL) {
+            rows = executeKeepingQuestionMarks(statement, routine ? QString() : kind).rows;
+        } else if (counted) {
             m_query.close();
-            m_query.setSql(statement);
-            rows = execute(statement, &m_query.parameters()).rows;
-        } else if (kind == u"SELECT" && !routine) {
-            rows = m_queries ? m_queries(statement) : execute(statement, nullptr).rows;
+            m_query.setSql(sql);
+            rows = execute(sql, &m_query.parameters()).rows;
+        } else if (select) {
+            rows = m_queries ? m_queries(sql) : execute(sql, nullptr).rows;
         } else {
             // DDL, EXEC, TCL, DCL and statements of no known kind go to the database as commands.
-            m_command.setCommandText(statement);
-            const Outcome outcome = execute(statement, nullptr, false);
+            m_command.setCommandText(sql);
+            const Outcome outcome = execute(sql, nullptr, false);
             rows = outcome.hasRows ? outcome.rows : -1;
         }
     } catch (const EADOError &failure) {
@@ -152,10 +189,83 @@ void ScriptRunner::runPiece(QStringView piece, bool routine, int utcOffset)
         m_history(statement, start, clampRows(rows), result, m_connectionName);
 }
 
-bool ScriptRunner::hashComments() const
+SqlDialect ScriptRunner::dialect() const
 {
-    // Only MySQL reads "#" as a comment; PostgreSQL has it as an operator.
-    return m_selected.connected() && m_selected.driverFamily().kind == OdbcDriverFamily::Kind::MySQL;
+    return m_selected.connected() ? SqlDialect::forFamily(m_selected.driverFamily().kind) : SqlDialect::generic();
+}
+
+QString ScriptRunner::missingValue(const ScriptStatement &statement) const
+{
+    for (const ScriptStatement::Marker &marker : statement.markers()) {
+        const QString name = statement.nameOf(marker).toString();
+        if (!m_query.parameters().findParam(name))
+            return QStringLiteral("The parameter :%1 has no value: give it one in the parameters list. "
+                                  "Nothing was run.")
+                .arg(name);
+    }
+    return QString();
+}
+
+void ScriptRunner::bindNamed(const ScriptStatement &statement, TParameters &bound) const
+{
+    for (const ScriptStatement::Marker &marker : statement.markers()) {
+        const TParameter *value = m_query.parameters().paramByName(statement.nameOf(marker).toString());
+        bound.createParameter(value->name(), value->dataType(), TParameterDirection::pdInput, value->size(),
+                              value->value());
+    }
+}
+
+ScriptRunner::Outcome ScriptRunner::executeKeepingQuestionMarks(const QString &sql, const QString &kind)
+{
+    // psqlODBC takes every "?" outside quotes and comments for a parameter marker: the statement travels as hex
+    // inside a DO block that runs it, and rows come back through a cursor declared there.
+    const QString text =
+        QStringLiteral("convert_from(decode('%1', 'hex'), 'UTF8')").arg(QString::fromLatin1(sql.toUtf8().toHex()));
+    const auto explain = [](const EADOError &failure) {
+        return EADOError(failure.message() +
+                             QStringLiteral("\nThe PostgreSQL driver reads every \"?\" as a parameter marker, so "
+                                            "this statement was run through a DO block, where it cannot run. Write "
+                                            "the operator through its function (jsonb_exists, exist for hstore) or "
+                                            "run the statement with psql."),
+                         failure.sqlState());
+    };
+    if (kind == u"SELECT") {
+        const QString cursor = QStringLiteral("tevrandi_rows");
+        try {
+            execute(QStringLiteral("DO $tevrandi$ BEGIN EXECUTE 'DECLARE %1 CURSOR WITH HOLD FOR ' || %2; END "
+                                   "$tevrandi$")
+                        .arg(cursor, text),
+                    nullptr, false);
+        } catch (const EADOError &failure) {
+            throw explain(failure);
+        }
+        Outcome outcome;
+        try {
+            outcome = execute(QStringLiteral("FETCH ALL FROM ") + cursor, nullptr, false, sql);
+        } catch (...) {
+            execute(QStringLiteral("CLOSE ") + cursor, nullptr, false);
+            throw;
+        }
+        execute(QStringLiteral("CLOSE ") + cursor, nullptr, false);
+        return outcome;
+    }
+    try {
+        execute(QStringLiteral("DO $tevrandi$ DECLARE n bigint; BEGIN EXECUTE %1; GET DIAGNOSTICS n = ROW_COUNT; "
+                               "PERFORM set_config('tevrandi.row_count', n::text, false); END $tevrandi$")
+                    .arg(text),
+                nullptr, false);
+    } catch (const EADOError &failure) {
+        throw explain(failure);
+    }
+    Outcome outcome;
+    if (isCounted(kind)) {
+        TADOQuery count;
+        count.setConnection(&m_selected);
+        count.setSql(QStringLiteral("SELECT current_setting('tevrandi.row_count')"));
+        count.open();
+        outcome.rows = count.fields(0)->asString().toLongLong();
+    }
+    return outcome;
 }
 
 QString ScriptRunner::withoutFinalDelimiter(const QString &sql) const
@@ -163,11 +273,12 @@ QString ScriptRunner::withoutFinalDelimiter(const QString &sql) const
     if (!ScriptSplitter::isLineDelimiter(m_delimiter))
         return TSQLParser::DeleteLastDelimiter(sql, m_delimiter);
     // "go" ends a statement only on a line of its own: "cargo" keeps its last letters.
-    const QList<ScriptPiece> pieces = ScriptSplitter::split(sql, m_delimiter, m_backslashEscapes, hashComments());
+    const QList<ScriptPiece> pieces = ScriptSplitter::split(sql, m_delimiter, dialect());
     return pieces.size() == 1 && sql.startsWith(pieces.front().text) ? pieces.front().text : sql;
 }
 
-ScriptRunner::Outcome ScriptRunner::execute(const QString &sql, const TParameters *parameters, bool countRows)
+ScriptRunner::Outcome ScriptRunner::execute(const QString &sql, const TParameters *parameters, bool countRows,
+                                            const QString &shownAs)
 {
     if (!m_selected.connected())
         throw EADOError(QStringLiteral("Connection is not open"));
@@ -201,7 +312,7 @@ ScriptRunner::Outcome ScriptRunner::execute(const QString &sql, const TParameter
     if (parameters && parameters->count() > 0)
         SQLFreeStmt(statement.handle(), SQL_RESET_PARAMS);
     if (outcome.hasRows)
-        outcome.rows = showRows(sql, std::move(columns));
+        outcome.rows = showRows(shownAs.isEmpty() ? sql : shownAs, std::move(columns));
     return outcome;
 }
 

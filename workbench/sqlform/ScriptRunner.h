@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workbench/sqlform/ScriptSplitter.h"
+#include "workbench/sqlform/ScriptStatement.h"
 
 #include <QDateTime>
 #include <QMetaObject>
@@ -44,7 +45,6 @@ public:
     void setDelimiter(const QString &delimiter) { m_delimiter = delimiter.isEmpty() ? QStringLiteral(";") : delimiter; }
     // The connection-list text recorded with each statement.
     void setConnectionName(const QString &name) { m_connectionName = name; }
-    void setBackslashEscapes(bool on) { m_backslashEscapes = on; }
     void setHistorySink(HistorySink sink) { m_history = std::move(sink); }
     void setHistoryBatchSink(HistoryBatchSink sink) { m_historyBatch = std::move(sink); }
     void setResultSink(ResultSink sink) { m_results = std::move(sink); }
@@ -61,12 +61,20 @@ private:
     struct Outcome;
 
     void runPieces(const QString &text, const QList<ScriptRange> &pieces);
-    void runPiece(QStringView piece, bool routine, int utcOffset);
+    void runStatement(const ScriptStatement &statement, const ScriptRange &range, int utcOffset);
     QString withoutFinalDelimiter(const QString &sql) const;
-    bool hashComments() const;
+    // The quoting and comment forms of the connection's engine.
+    SqlDialect dialect() const;
+    // Where a statement names a :marker the parameter list has no value for: the error, else empty.
+    QString missingValue(const ScriptStatement &statement) const;
+    // The values of the statement's :name markers in marker order.
+    void bindNamed(const ScriptStatement &statement, TParameters &bound) const;
+    // Runs a statement that holds "?" on a driver that would read it as a parameter marker.
+    Outcome executeKeepingQuestionMarks(const QString &sql, const QString &kind);
     // Runs the statement once; rows it returns go to the result sink. Without countRows a statement that returns
-    // no rows leaves rows at -1.
-    Outcome execute(const QString &sql, const TParameters *parameters, bool countRows = true);
+    // no rows leaves rows at -1. Rows are shown as the result of shownAs when it is given.
+    Outcome execute(const QString &sql, const TParameters *parameters, bool countRows = true,
+                    const QString &shownAs = QString());
     qint64 showRows(const QString &sql, std::vector<class ColumnData> columns);
 
     TADOConnection &m_selected;
@@ -74,7 +82,6 @@ private:
     TADOQuery &m_query;
     QString m_delimiter = QStringLiteral(";");
     QString m_connectionName;
-    bool m_backslashEscapes = false;
     HistorySink m_history;
     HistoryBatchSink m_historyBatch;
     ResultSink m_results;

@@ -1,5 +1,8 @@
 #include "workbench/sqlform/ScriptSplitter.h"
 
+#include "workbench/SqlPieceLexer.h"
+#include "workbench/TSQLParser.h"
+
 #include <array>
 
 namespace {
@@ -41,47 +44,61 @@ bool sameWord(QStringView word, QLatin1StringView keyword)
 class Splitter
 {
 public:
-    Splitter(QStringView text, const QString &delimiter, bool backslashEscapes, bool hashComments)
+    Splitter(QStringView text, const QString &delimiter, const SqlDialect &dialect)
         : m_text(text)
         , m_delimiter(delimiter.trimmed().isEmpty() ? delimiter : delimiter.trimmed())
         , m_lineDelimiter(ScriptSplitter::isLineDelimiter(delimiter))
-        , m_backslashEscapes(backslashEscapes)
-        , m_hashComments(hashComments)
-    {}
+        , m_dialect(dialect)
+    {
+        // A delimiter such as "$$" wins over a dollar quote.
+        if (m_delimiter.contains(u'$'))
+            m_dialect.dollarQuotes = false;
+    }
 
     QList<ScriptRange> run()
     {
-        const qsizetype n = m_text.size();
-        qsizetype i = 0;
-        while (i < n) {
-            if (m_depth == 0 && !m_delimiter.isEmpty()) {
-                if (m_lineDelimiter) {
-                    if (i == 0 || m_text.at(i - 1) == u'\n') {
-                        const qsizetype next = delimiterLineEnd(i);
-                        if (next >= 0) {
-                            cut(i);
-                            i = next;
-                            m_pieceStart = i;
-                            continue;
-                        }
-                    }
-                } else if (m_text[i] == m_delimiter.front() && m_text.sliced(i).startsWith(m_delimiter)) {
-                    cut(i);
-                    i += m_delimiter.size();
-                    m_pieceStart = i;
+        SqlPieceLexer lexer(m_text, m_dialect);
+        SqlPieceLexer::Token token;
+        bool lineStart = true;
+        for (;;) {
+            if (lineStart && m_lineDelimiter && m_depth == 0 && !m_delimiter.isEmpty()) {
+                const qsizetype next = delimiterLineEnd(lexer.position());
+                if (next >= 0) {
+                    cut(lexer.position());
+                    lexer.seek(next);
+                    m_pieceStart = next;
                     continue;
                 }
             }
-            i = step(i);
+            const qsizetype start = lexer.position();
+            if (!lexer.next(token))
+                break;
+            lineStart = false;
+            switch (token.kind) {
+            case SqlPieceLexer::Piece::LineBreak:
+                lineStart = token.text.back() == u'\n';
+                break;
+            case SqlPieceLexer::Piece::LineComment:
+            case SqlPieceLexer::Piece::BlockComment:
+                break;
+            case SqlPieceLexer::Piece::String:
+            case SqlPieceLexer::Piece::Identifier:
+                m_content = true;
+                m_keywords.quoted();
+                break;
+            case SqlPieceLexer::Piece::Code: {
+                const qsizetype end = code(start, start + token.text.size());
+                if (end > lexer.position())
+                    lexer.seek(end);
+                break;
+            }
+            }
         }
-        cut(n);
+        cut(m_text.size());
         return m_pieces;
     }
 
 private:
-    // In MySQL "#" opens a comment even straight after a word.
-    bool wordChar(QChar c) const { return isWordChar(c) && !(m_hashComments && c == u'#'); }
-
     // The position after the line that holds only the delimiter, starting at lineStart; -1 when it holds more.
     qsizetype delimiterLineEnd(qsizetype lineStart) const
     {
@@ -99,99 +116,52 @@ private:
         return m_text.at(i) == u'\n' ? i + 1 : -1;
     }
 
-    // Moves over one token and returns where the next one starts.
-    qsizetype step(qsizetype i)
+    // Reads the code from start to end for delimiters, parentheses and words; returns where reading stopped,
+    // which is past end when a delimiter reached beyond the piece.
+    qsizetype code(qsizetype start, qsizetype end)
     {
-        const qsizetype n = m_text.size();
-        const QChar c = m_text.at(i);
-        const QChar next = i + 1 < n ? m_text.at(i + 1) : QChar();
-        if ((c == u'-' && next == u'-') || (c == u'#' && m_hashComments)) {
-            // Stop on the line break so that the next line can be a delimiter line.
-            const qsizetype end = m_text.indexOf(u'\n', i);
-            return end < 0 ? n : end;
-        }
-        if (c == u'/' && next == u'*') {
-            const qsizetype end = m_text.indexOf(QLatin1StringView("*/"), i + 2);
-            return end < 0 ? n : end + 2;
-        }
-        if (c.isSpace())
-            return i + 1;
-        m_content = true;
-        if (c == u';') {
-            m_declaring = false;
-            return i + 1;
-        }
-        if (c == u'\'') {
-            const bool prefixE = i > 0 && (m_text.at(i - 1) == u'E' || m_text.at(i - 1) == u'e') &&
-                                 (i < 2 || !isWordChar(m_text.at(i - 2)));
-            return quoted(i, u'\'', m_backslashEscapes || prefixE);
-        }
-        if (c == u'"' || c == u'`')
-            return quoted(i, c, false);
-        // [a;b] names a column in SQL Server and SQLite; after a name, ")" or "]" the bracket is a subscript,
-        // as in arr[1] or ARRAY[1], whose strings are read as strings.
-        if (c == u'[' &&
-            (i == 0 || !(isWordChar(m_text.at(i - 1)) || m_text.at(i - 1) == u')' || m_text.at(i - 1) == u']')))
-            return quoted(i, u']', false);
-        if (c == u'$' && (i == 0 || !isWordChar(m_text.at(i - 1)))) {
-            const qsizetype end = dollarQuoted(i);
-            if (end >= 0)
-                return end;
-            return i + 1;
-        }
-        if (isWordStart(c)) {
-            qsizetype end = i + 1;
-            while (end < n && wordChar(m_text.at(end)))
-                ++end;
-            word(m_text.sliced(i, end - i), end);
-            return end;
-        }
-        if (c.isDigit()) {
-            qsizetype end = i + 1;
-            while (end < n && wordChar(m_text.at(end)))
-                ++end;
-            return end;
-        }
-        return i + 1;
-    }
-
-    // The position after a quoted text opened at i; a doubled quote stands for itself.
-    qsizetype quoted(qsizetype i, QChar quote, bool backslash) const
-    {
-        const qsizetype n = m_text.size();
-        qsizetype j = i + 1;
-        while (j < n) {
-            const QChar c = m_text.at(j);
-            if (backslash && c == u'\\') {
-                j += 2;
+        qsizetype i = start;
+        while (i < end) {
+            const QChar c = m_text.at(i);
+            if (!m_lineDelimiter && m_depth == 0 && m_parens == 0 && !m_delimiter.isEmpty() &&
+                c == m_delimiter.front() && m_text.sliced(i).startsWith(m_delimiter)) {
+                cut(i);
+                i += m_delimiter.size();
+                m_pieceStart = i;
                 continue;
             }
-            if (c == quote) {
-                if (j + 1 < n && m_text.at(j + 1) == quote) {
-                    j += 2;
-                    continue;
-                }
-                return j + 1;
+            if (c.isSpace()) {
+                ++i;
+                continue;
             }
-            ++j;
+            m_content = true;
+            if (isWordStart(c)) {
+                qsizetype wordEnd = i + 1;
+                while (wordEnd < end && isWordChar(m_text.at(wordEnd)))
+                    ++wordEnd;
+                m_keywords.word(m_text.sliced(i, wordEnd - i));
+                word(m_text.sliced(i, wordEnd - i), wordEnd);
+                i = wordEnd;
+                continue;
+            }
+            if (c.isDigit()) {
+                const qsizetype number = i;
+                ++i;
+                while (i < end && isWordChar(m_text.at(i)))
+                    ++i;
+                m_keywords.word(m_text.sliced(number, i - number));
+                continue;
+            }
+            m_keywords.symbol(c);
+            if (c == u';')
+                m_declaring = false;
+            else if (c == u'(')
+                ++m_parens;
+            else if (c == u')' && m_parens > 0)
+                --m_parens;
+            ++i;
         }
-        return n;
-    }
-
-    // The position after a $tag$ ... $tag$ body opened at i; -1 when no tag opens there ($1 is a parameter).
-    qsizetype dollarQuoted(qsizetype i) const
-    {
-        const qsizetype n = m_text.size();
-        qsizetype j = i + 1;
-        if (j < n && isWordStart(m_text.at(j))) {
-            while (j < n && (m_text.at(j).isLetterOrNumber() || m_text.at(j) == u'_'))
-                ++j;
-        }
-        if (j >= n || m_text.at(j) != u'$')
-            return -1;
-        const QStringView tag = m_text.sliced(i, j - i + 1);
-        const qsizetype end = m_text.indexOf(tag, j + 1);
-        return end < 0 ? n : end + tag.size();
+        return i;
     }
 
     QStringView nextWord(qsizetype from) const
@@ -201,7 +171,7 @@ private:
         while (i < n && m_text.at(i).isSpace())
             ++i;
         qsizetype end = i;
-        while (end < n && wordChar(m_text.at(end)))
+        while (end < n && isWordChar(m_text.at(end)))
             ++end;
         return m_text.sliced(i, end - i);
     }
@@ -273,7 +243,8 @@ private:
     void cut(qsizetype at)
     {
         if (m_content)
-            m_pieces.append(ScriptRange{m_pieceStart, at - m_pieceStart, m_routine});
+            m_pieces.append(ScriptRange{m_pieceStart, at - m_pieceStart, m_routine, m_keywords});
+        m_keywords = TSQLParser::Keywords();
         m_content = false;
         m_words = 0;
         m_create = false;
@@ -284,13 +255,13 @@ private:
         m_pendingBodies = 0;
         m_afterEnd = -1;
         m_depth = 0;
+        m_parens = 0;
     }
 
     const QStringView m_text;
     const QString m_delimiter;
     const bool m_lineDelimiter;
-    const bool m_backslashEscapes;
-    const bool m_hashComments;
+    SqlDialect m_dialect;
     QList<ScriptRange> m_pieces;
     qsizetype m_pieceStart = 0;
     bool m_content = false;
@@ -306,23 +277,24 @@ private:
     // Where the word after the last closing END ends.
     qsizetype m_afterEnd = -1;
     int m_depth = 0;
+    // Open parentheses: a delimiter inside them ends nothing.
+    int m_parens = 0;
+    TSQLParser::Keywords m_keywords;
 };
 
 } // namespace
 
-QList<ScriptPiece> ScriptSplitter::split(const QString &script, const QString &delimiter, bool backslashEscapes,
-                                         bool hashComments)
+QList<ScriptPiece> ScriptSplitter::split(const QString &script, const QString &delimiter, const SqlDialect &dialect)
 {
     QList<ScriptPiece> pieces;
-    for (const ScriptRange &range : ranges(script, delimiter, backslashEscapes, hashComments))
+    for (const ScriptRange &range : ranges(script, delimiter, dialect))
         pieces.append(ScriptPiece{script.mid(range.start, range.length), range.routine});
     return pieces;
 }
 
-QList<ScriptRange> ScriptSplitter::ranges(QStringView script, const QString &delimiter, bool backslashEscapes,
-                                          bool hashComments)
+QList<ScriptRange> ScriptSplitter::ranges(QStringView script, const QString &delimiter, const SqlDialect &dialect)
 {
-    return Splitter(script, delimiter, backslashEscapes, hashComments).run();
+    return Splitter(script, delimiter, dialect).run();
 }
 
 void ScriptSplitter::FillArray(QStringList &pieces, const QString &text, const QString &delimiter)

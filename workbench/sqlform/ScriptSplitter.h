@@ -1,5 +1,8 @@
 #pragma once
 
+#include "workbench/SqlDialect.h"
+#include "workbench/TSQLParser.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,10 +21,13 @@ struct ScriptRange
     qsizetype start = 0;
     qsizetype length = 0;
     bool routine = false;
+    // The statement's keywords for the classifier, read in the same pass.
+    TSQLParser::Keywords keywords;
 };
 
 // Cuts a script into statements in one pass. A delimiter counts only outside quoted strings and identifiers,
-// comments, dollar-quoted bodies and the BEGIN ... END body of a routine; a delimiter that is a word or "/"
+// comments, dollar-quoted bodies, parentheses and the BEGIN ... END body of a routine; a delimiter that is a word or
+// "/"
 // ("go", "/") counts only alone on its line, in any letter case. The text after the last delimiter is a
 // statement too. Pieces holding nothing but blanks and comments are left out.
 class ScriptSplitter
@@ -29,13 +35,12 @@ class ScriptSplitter
 public:
     ScriptSplitter() = delete;
 
-    // backslashEscapes: "\" escapes the next character inside '...' (MySQL); E'...' strings always allow it.
-    // hashComments: "#" opens a comment to the end of its line (MySQL); elsewhere it is an operator or a letter.
-    static QList<ScriptPiece> split(const QString &script, const QString &delimiter, bool backslashEscapes = false,
-                                    bool hashComments = false);
+    // The dialect tells the quoting and comment forms of the script's engine.
+    static QList<ScriptPiece> split(const QString &script, const QString &delimiter,
+                                    const SqlDialect &dialect = SqlDialect::generic());
     // The statements of split() as places in the script.
-    static QList<ScriptRange> ranges(QStringView script, const QString &delimiter, bool backslashEscapes = false,
-                                     bool hashComments = false);
+    static QList<ScriptRange> ranges(QStringView script, const QString &delimiter,
+                                     const SqlDialect &dialect = SqlDialect::generic());
     // The statement texts of split().
     static void FillArray(QStringList &pieces, const QString &text, const QString &delimiter);
     // True for delimiters that must stand alone on their line.

@@ -554,6 +554,12 @@ void TSQLForm::ConnectToCurrentDB()
         return;
     }
     SwitchConnection(OldConnection, ConnectLst, Selected);
+    GSQL->setSqlDialect(editorDialect());
+}
+
+SqlDialect TSQLForm::editorDialect() const
+{
+    return Selected.connected() ? SqlDialect::forFamily(Selected.driverFamily().kind) : SqlDialect::generic();
 }
 
 TADOConnection *TSQLForm::connection()
@@ -652,7 +658,6 @@ void TSQLForm::prepareRunner()
     const ConnectionSchema schema = ConnectionSchema::forConnection(name);
     m_runner.setDelimiter(schema.delimiter);
     m_runner.setConnectionName(name);
-    m_runner.setBackslashEscapes(Selected.connected() && Selected.driverFamily().backslashEscapes);
 }
 
 void TSQLForm::RunSQL(const QString &text, bool Detect)
@@ -683,7 +688,7 @@ void TSQLForm::SmartExecExecute()
             QApplication::beep();
         return;
     }
-    if (Cfg::GetBool(OptionsDefaults::WarningCode, true) && TSQLParser::isDangerCode(text)) {
+    if (Cfg::GetBool(OptionsDefaults::WarningCode, true) && TSQLParser::isDangerCode(text, editorDialect())) {
         const QString question =
             Translation::TranslateText(QStringLiteral("This is \"DELETE\", \"DROP\" or \"ALTER\" command! Execute?"));
         const bool yes = host().confirm ? host().confirm(question)

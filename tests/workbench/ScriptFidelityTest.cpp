@@ -1,0 +1,510 @@
+// Statements reach the database exactly as written: what the runner sent is read back from the database's own
+// catalogue and compared with the text, and real scripts nobody here wrote give the same database as the
+// engine's own client.
+#include "platform/ado/EADOError.h"
+#include "platform/ado/TADOCommand.h"
+#include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
+#include "platform/ado/TField.h"
+#include "platform/ado/TParameters.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDatabases.h"
+#include "workbench/sqlform/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+enum class Engine { SQLite, PostgreSQL, MariaDB };
+
+struct Record
+{
+    QString statement;
+    qint32 rows;
+    QString result;
+};
+
+// A database of its own on a server for one test, dropped afterwards.
+class FreshDatabase
+{
+public:
+    FreshDatabase(const QString &adminOdbc, const QString &name, const QString &databaseOdbc, bool postgres)
+        : m_name(name)
+        , m_odbc(databaseOdbc)
+        , m_postgres(postgres)
+    {
+        m_admin.setConnectionString(adminOdbc);
+        m_admin.open();
+        run(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        run(postgres ? QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name)
+                     : QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(name));
+    }
+    ~FreshDatabase()
+    {
+        try {
+            run(QStringLiteral("DROP DATABASE IF EXISTS %1%2").arg(m_name, m_postgres ? " WITH (FORCE)" : ""));
+        } catch (const EADOError &) {
+            // The test server goes away after the run anyway.
+        }
+    }
+    const QString &odbc() const { return m_odbc; }
+
+private:
+    void run(const QString &sql)
+    {
+        TADOCommand command(&m_admin);
+        command.setCommandText(sql);
+        command.execute();
+    }
+
+    TADOConnection m_admin;
+    QString m_name;
+    QString m_odbc;
+    bool m_postgres;
+};
+
+// A PostgreSQL database of its own, with the server's settings for the client programs.
+class FreshPostgresDatabase : public FreshDatabase
+{
+public:
+    FreshPostgresDatabase(const TestDatabases::PgServer &server, const QString &name)
+        : FreshDatabase(TestDatabases::postgresOdbcString(server), name, odbcFor(server, name), true)
+        , m_server(server)
+    {
+        m_server.database = name;
+    }
+    const TestDatabases::PgServer &server() const { return m_server; }
+
+private:
+    static QString odbcFor(TestDatabases::PgServer server, const QString &name)
+    {
+        server.database = name;
+        return TestDatabases::postgresOdbcString(server);
+    }
+
+    TestDatabases::PgServer m_server;
+};
+
+QString uniqueName(const char *stem)
+{
+    const auto *info = testing::UnitTest::GetInstance()->current_test_info();
+    return QStringLiteral("%1_%2_%3")
+        .arg(QLatin1StringView(stem))
+        .arg(QCoreApplication::applicationPid())
+        .arg(qHash(QByteArray(info->test_suite_name()) + info->name()), 8, 16, QLatin1Char('0'));
+}
+
+// Runs a program and returns its standard output; a failure or any standard error output fails the test.
+QByteArray runTool(const QString &program, const QStringList &arguments, const TestDatabases::PgServer *server)
+{
+    QProcess process;
+    if (server) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PGPASSWORD"), server->password);
+        // psql's notices about shell types are no errors.
+        environment.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c client_min_messages=warning"));
+        process.setProcessEnvironment(environment);
+    }
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
+    const QByteArray errors = process.readAllStandardError();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << errors.toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << program.toStdString() << ": " << errors.toStdString();
+    return process.readAllStandardOutput();
+}
+
+QStringList pgArguments(const TestDatabases::PgServer &server)
+{
+    return {QStringLiteral("-h"), server.host, QStringLiteral("-p"), QString::number(server.port),
+            QStringLiteral("-U"), server.user, QStringLiteral("-d"), server.database};
+}
+
+// A runner over a connection, collecting its history records.
+class RunnerFixture
+{
+public:
+    explicit RunnerFixture(const QString &odbc)
+    {
+        Selected.setConnectionString(odbc);
+        Selected.open();
+        ExQuery.setConnection(&Selected);
+        runner.setHistorySink(
+            [this](const QString &statement, const QDateTime &, qint32 rows, const QString &result, const QString &) {
+                history.append(Record{statement, rows, result});
+            });
+        runner.setResultSink([this](std::unique_ptr<TADOQuery> rows) {
+            results.append(rows->recordCount() > 0 ? rows->fields(0)->asString() : QString());
+            return rows->recordCount();
+        });
+    }
+
+    // Every statement of the script ran without an error.
+    void expectAllSucceeded() const
+    {
+        for (const Record &record : history)
+            EXPECT_EQ(record.result.toStdString(), ScriptRunner::Success.toStdString())
+                << record.statement.toStdString();
+    }
+
+    QString value(const QString &sql)
+    {
+        TADOQuery query;
+        query.setConnection(&Selected);
+        query.setSql(sql);
+        query.open();
+        return query.recordCount() == 0 || query.fields(0)->isNull() ? QStringLiteral("<none>")
+                                                                     : query.fields(0)->asString();
+    }
+
+    TADOConnection Selected;
+    TADOCommand SQLCmd{&Selected};
+    TADOQuery ExQuery;
+    ScriptRunner runner{Selected, SQLCmd, ExQuery};
+    QList<Record> history;
+    QStringList results;
+};
+
+// The ODBC string of a new database for the engine: a file for SQLite, a fresh database on the servers. Skips
+// the test when the server is absent.
+void openDatabase(Engine engine, TempDir &dir, std::optional<FreshDatabase> &database, QString &odbc)
+{
+    if (engine == Engine::PostgreSQL) {
+        TEVRANDI_REQUIRE_POSTGRES(server);
+        const QString name = uniqueName("fresh");
+        TestDatabases::PgServer own = server;
+        own.database = name;
+        database.emplace(TestDatabases::postgresOdbcString(server), name, TestDatabases::postgresOdbcString(own), true);
+    } else if (engine == Engine::MariaDB) {
+        TEVRANDI_REQUIRE_MARIADB(server);
+        const QString name = uniqueName("fresh");
+        TestDatabases::MariaDbServer own = server;
+        own.database = name;
+        database.emplace(TestDatabases::mariadbOdbcString(server), name, TestDatabases::mariadbOdbcString(own), false);
+    } else {
+        odbc = TestDatabases::sqliteOdbcString(dir.file("fresh.db"));
+        return;
+    }
+    odbc = database->odbc();
+}
+
+struct FidelityCase
+{
+    const char *name;
+    Engine engine;
+    // Run as one script, statements separated by ";".
+    const char *script;
+    // A query whose one value must equal expected, byte for byte.
+    const char *check;
+    const char *expected;
+};
+
+const FidelityCase fidelityCases[] = {
+    {"BracketNameWithDashes", Engine::SQLite, "CREATE TABLE q([a--b] int, \"c;d\" text, `e` text)",
+     "select sql from sqlite_master where name = 'q'", "CREATE TABLE q([a--b] int, \"c;d\" text, `e` text)"},
+    {"TriggerKeepsCommentsAndLines", Engine::SQLite,
+     "CREATE TABLE t(id int);\nCREATE TABLE log(id int);\n"
+     "CREATE TRIGGER tr AFTER INSERT ON t BEGIN\n  -- note; here\n  INSERT INTO log VALUES (new.id); /* x; */\n"
+     "  INSERT INTO log VALUES (new.id + 1);\nEND;\nINSERT INTO t VALUES (1)",
+     "select sql || '|' || (select count(*) from log) from sqlite_master where name = 'tr'",
+     "CREATE TRIGGER tr AFTER INSERT ON t BEGIN\n  -- note; here\n  INSERT INTO log VALUES (new.id); /* x; */\n"
+     "  INSERT INTO log VALUES (new.id + 1);\nEND|2"},
+    {"ViewWithComment", Engine::SQLite, "CREATE VIEW v AS SELECT 1 AS a -- one\r\n, 2 AS b",
+     "select sql from sqlite_master where name = 'v'", "CREATE VIEW v AS SELECT 1 AS a -- one\r\n, 2 AS b"},
+    {"EmojiOnSqlite", Engine::SQLite, "CREATE TABLE u(id int, v text);\nINSERT INTO u VALUES (3,'😀')",
+     "select v from u where id = 3", "😀"},
+    {"MultiLineStringOnSqlite", Engine::SQLite,
+     "CREATE TABLE u(id int, v text);\nINSERT INTO u VALUES (4, 'multi\nline -- no comment; /* nor */\r\nend')",
+     "select v from u", "multi\nline -- no comment; /* nor */\r\nend"},
+    {"FunctionBodyKeepsComments", Engine::PostgreSQL,
+     "CREATE FUNCTION f() RETURNS int LANGUAGE plpgsql AS $$\nBEGIN\n  -- see --help; here\n  RETURN 1; /* x */\n"
+     "END\n$$",
+     "select prosrc from pg_proc where proname = 'f'", "\nBEGIN\n  -- see --help; here\n  RETURN 1; /* x */\nEND\n"},
+    {"TaggedBodyHoldsDollars", Engine::PostgreSQL,
+     "CREATE FUNCTION g() RETURNS text LANGUAGE sql AS $body$ SELECT $$a;b$$ || 'c' $body$",
+     "select prosrc from pg_proc where proname = 'g'", " SELECT $$a;b$$ || 'c' "},
+    {"DollarStringHoldsDashes", Engine::PostgreSQL,
+     "CREATE TABLE u(id int, v text);\nINSERT INTO u VALUES (1, $$see --help\nmulti$$)", "select v from u",
+     "see --help\nmulti"},
+    {"EscapeString", Engine::PostgreSQL, "CREATE TABLE u(id int, v text);\nINSERT INTO u VALUES (1, E'it\\'s; \\\\n')",
+     "select v from u", "it's; \\n"},
+    {"UnicodeEscapeString", Engine::PostgreSQL,
+     "CREATE TABLE u(id int, v text);\nINSERT INTO u VALUES (1, U&'d\\0061t\\+000061;')", "select v from u", "data;"},
+    {"NestedCommentAndCommentText", Engine::PostgreSQL,
+     "CREATE TABLE u(id int) /* a /* b; */ c; */;\nCOMMENT ON TABLE u IS 'x -- y; /* z */'",
+     "select obj_description('u'::regclass, 'pg_class')", "x -- y; /* z */"},
+    {"RuleWithTwoActions", Engine::PostgreSQL,
+     "CREATE TABLE a(id int);\nCREATE TABLE b(id int);\n"
+     "CREATE RULE r AS ON INSERT TO a DO ALSO (INSERT INTO b VALUES (new.id); INSERT INTO b VALUES (new.id + 1));\n"
+     "INSERT INTO a VALUES (1)",
+     "select string_agg(id::text, ',' order by id) from b", "1,2"},
+    {"QuestionMarkOperators", Engine::PostgreSQL,
+     "CREATE TABLE u(id int, v text);\n"
+     "INSERT INTO u SELECT 1, CASE WHEN '{\"a\":1}'::jsonb ? 'a' THEN 'yes' ELSE 'no' END;\n"
+     "INSERT INTO u SELECT 2, CASE WHEN '{\"a\":1}'::jsonb ?| array['b','c'] THEN 'yes' ELSE 'no' END;\n"
+     "DELETE FROM u WHERE id = 2 AND NOT '{\"a\":1}'::jsonb ?& array['a','b']",
+     "select string_agg(id || v, ',' order by id) from u", "1yes"},
+    {"QuestionMarksInQuotes", Engine::PostgreSQL,
+     "CREATE TABLE u(id int, v text);\nINSERT INTO u VALUES (1, 'a?' || $$b?$$ || E'c\\'?' /* ? */) -- ?",
+     "select v from u", "a?b?c'?"},
+    {"QuestionMarkOperatorCreated", Engine::PostgreSQL,
+     "CREATE FUNCTION gt(int, int) RETURNS bool LANGUAGE sql AS 'select $1 > $2';\n"
+     "CREATE OPERATOR ? (LEFTARG = int, RIGHTARG = int, FUNCTION = gt);\nCREATE TABLE u(b bool);\n"
+     "INSERT INTO u SELECT 3 ? 2",
+     "select b::text from u", "true"},
+    {"EmojiOnPostgres", Engine::PostgreSQL, "CREATE TABLE u(id int, v text);\nINSERT INTO u VALUES (3,'😀')",
+     "select v from u where id = 3", "😀"},
+    {"BackslashEscapesOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE u(id int, v text);\nINSERT INTO u VALUES (1, 'it\\'s; \\\\ \"ok\"')", "select v from u",
+     "it's; \\ \"ok\""},
+    {"HashCommentsOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE u(id int, v text); # a;b\nINSERT INTO u VALUES (1, 'x') # c;d\n;INSERT INTO u VALUES (2, 'y')",
+     "select group_concat(id, v order by id) from u", "1x,2y"},
+    {"DashNeedsABlankOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE u(id int);\nINSERT INTO u SELECT 5--1;\nINSERT INTO u VALUES (7) -- c;d\n;INSERT INTO u VALUES (8)",
+     "select group_concat(id order by id) from u", "6,7,8"},
+    {"RoutineWithoutDelimiterOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE u(id int, v text);\n"
+     "CREATE PROCEDURE p() BEGIN\n  -- note; here\n  INSERT INTO u VALUES (1, 'p'); /* x; */\n"
+     "  INSERT INTO u VALUES (2, 'q');\nEND;\nCALL p()",
+     "select concat(routine_definition, '|', (select count(*) from u)) from information_schema.routines "
+     "where routine_schema = database() and routine_name = 'p'",
+     "BEGIN\n  -- note; here\n  INSERT INTO u VALUES (1, 'p'); /* x; */\n  INSERT INTO u VALUES (2, 'q');\nEND|2"},
+    {"ExecutableCommentsRunOnMariaDb", Engine::MariaDB,
+     "/*!40101 SET @x = 5 */;\nCREATE TABLE u(id int);\n/*M!100100 INSERT INTO u VALUES (@x) */;\n"
+     "/* INSERT INTO u VALUES (99) */;",
+     "select group_concat(id) from u", "5"},
+    {"EmojiOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE u(id int, v text) CHARACTER SET utf8mb4;\n"
+     "INSERT INTO u VALUES (3,'😀')",
+     "select v from u where id = 3", "😀"},
+};
+
+class ScriptFidelityTest : public testing::TestWithParam<FidelityCase>
+{
+};
+
+TEST_P(ScriptFidelityTest, DatabaseHoldsWhatWasWritten)
+{
+    const FidelityCase &c = GetParam();
+    TempDir dir;
+    std::optional<FreshDatabase> database;
+    QString odbc;
+    openDatabase(c.engine, dir, database, odbc);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    {
+        RunnerFixture fixture(odbc);
+        fixture.runner.RunSQL(QString::fromUtf8(c.script), true);
+        fixture.expectAllSucceeded();
+        EXPECT_EQ(fixture.value(QString::fromUtf8(c.check)).toStdString(), c.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, ScriptFidelityTest, testing::ValuesIn(fidelityCases),
+                         [](const testing::TestParamInfo<FidelityCase> &info) { return info.param.name; });
+
+TEST(ScriptFidelity, HistoryShowsEachStatementFromItsFirstLine)
+{
+    TempDir dir;
+    RunnerFixture fixture(TestDatabases::sqliteOdbcString(dir.file("history.db")));
+    fixture.runner.RunSQL(QStringLiteral("select 1;\r\n\r\n   -- two\r\n  select 2 ;\r\n\r\nselect 3\r\n"), true);
+    QStringList statements;
+    for (const Record &record : fixture.history)
+        statements.append(record.statement);
+    EXPECT_EQ(statements, QStringList({"select 1", "-- two\r\n  select 2", "select 3"}));
+}
+
+TEST(ScriptFidelity, QuestionMarkSelectReturnsItsRowsOnPostgres)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    RunnerFixture fixture(TestDatabases::postgresOdbcString(server));
+    fixture.runner.RunSQL(QStringLiteral("SELECT 'x' || ('{\"a\":1}'::jsonb ? 'a')::text AS has_a, 'a?b' AS text"),
+                          true);
+    fixture.expectAllSucceeded();
+    ASSERT_EQ(fixture.history.size(), 1);
+    EXPECT_EQ(fixture.history[0].rows, 1);
+    EXPECT_EQ(fixture.results, QStringList({"xtrue"}));
+}
+
+TEST(ScriptFidelity, StatementThatCannotBeWrappedSaysWhy)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    RunnerFixture fixture(TestDatabases::postgresOdbcString(server));
+    fixture.runner.RunSQL(QStringLiteral("VACUUM (ANALYZE) pg_class; SELECT 1 WHERE '{}'::jsonb ? 'a'"), false);
+    ASSERT_EQ(fixture.history.size(), 1);
+    EXPECT_TRUE(fixture.history[0].result.contains("parameter marker")) << fixture.history[0].result.toStdString();
+}
+
+// CREATE EXTENSION's own rewriting of an install script, for running it by hand.
+QString extensionScript(const QString &name, const QString &file)
+{
+    QFile script(QStringLiteral("/usr/share/postgresql/15/extension/") + file);
+    if (!script.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(script.readAll());
+    text.remove(QRegularExpression(QStringLiteral("^\\\\echo[^\\n]*\\n"), QRegularExpression::MultilineOption));
+    text.replace(QStringLiteral("MODULE_PATHNAME"), QStringLiteral("$libdir/") + name);
+    text.replace(QStringLiteral("@extschema@"), QStringLiteral("public"));
+    return text;
+}
+
+QByteArray schemaDump(const TestDatabases::PgServer &server)
+{
+    const QByteArray dump =
+        runTool(QStringLiteral("pg_dump"), QStringList{QStringLiteral("--schema-only")} + pgArguments(server), &server);
+    // Newer pg_dump guards its output with a random key on \restrict lines.
+    QString text = QString::fromUtf8(dump);
+    text.remove(
+        QRegularExpression(QStringLiteral("^\\\\(un)?restrict [^\\n]*\\n"), QRegularExpression::MultilineOption));
+    return text.toUtf8();
+}
+
+TEST(ScriptFidelity, ExtensionScriptsGiveTheSameSchemaAsPsql)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    struct Extension
+    {
+        const char *name;
+        const char *file;
+    };
+    const Extension extensions[] = {{"hstore", "hstore--1.4.sql"},
+                                    {"ltree", "ltree--1.1.sql"},
+                                    {"citext", "citext--1.4.sql"},
+                                    {"cube", "cube--1.2.sql"}};
+    for (const Extension &extension : extensions) {
+        SCOPED_TRACE(extension.name);
+        const QString script =
+            extensionScript(QString::fromLatin1(extension.name), QString::fromLatin1(extension.file));
+        if (script.isEmpty())
+            GTEST_SKIP() << "PostgreSQL 15 extension scripts not installed";
+        TempDir dir;
+        const QString file = dir.file("script.sql");
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(script.toUtf8());
+        }
+        FreshPostgresDatabase byRunner(server, uniqueName("ext_runner"));
+        FreshPostgresDatabase byPsql(server, uniqueName("ext_psql"));
+        {
+            RunnerFixture fixture(byRunner.odbc());
+            fixture.runner.RunSQL(script, true);
+            EXPECT_GT(fixture.history.size(), 20);
+            fixture.expectAllSucceeded();
+        }
+        runTool(QStringLiteral("psql"),
+                QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                            QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-f"), file} +
+                    pgArguments(byPsql.server()),
+                &server);
+        const QByteArray runnerDump = schemaDump(byRunner.server());
+        const QByteArray psqlDump = schemaDump(byPsql.server());
+        EXPECT_GT(psqlDump.size(), 1000);
+        EXPECT_EQ(runnerDump.toStdString(), psqlDump.toStdString());
+    }
+}
+
+TEST(ScriptFidelity, SqliteDumpRunsBackToTheSameDump)
+{
+    TempDir dir;
+    const QString original = dir.file("original.db");
+    const QByteArray build =
+        "CREATE TABLE [order] ([a--b] int PRIMARY KEY, \"c;d\" text, `e` text DEFAULT 'x;y');\n"
+        "CREATE TABLE log(id int, note text);\n"
+        "INSERT INTO [order] VALUES (1, 'multi\nline; -- not a comment\n/* nor this */', 'it''s');\n"
+        "INSERT INTO [order] VALUES (2, 'emoji 😀 and tab\t', NULL);\n"
+        "CREATE VIEW v AS SELECT [a--b] AS a, \"c;d\" -- a comment, here\n FROM [order];\n"
+        "CREATE TRIGGER tr AFTER INSERT ON [order] BEGIN\n  INSERT INTO log VALUES (new.[a--b], 'added;');\n"
+        "  /* two; */ INSERT INTO log VALUES (new.[a--b] + 100, 'again');\nEND;\n"
+        "CREATE INDEX ix ON log(note);\n"
+        "INSERT INTO [order] VALUES (3, 'three', 'e');\n";
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {original});
+    sqlite.write(build);
+    sqlite.closeWriteChannel();
+    ASSERT_TRUE(sqlite.waitForFinished(30000));
+    ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+    const QByteArray dump = runTool(QStringLiteral("sqlite3"), {original, QStringLiteral(".dump")}, nullptr);
+    ASSERT_TRUE(dump.contains("CREATE TRIGGER"));
+
+    const QString copy = dir.file("copy.db");
+    {
+        RunnerFixture fixture(TestDatabases::sqliteOdbcString(copy));
+        fixture.runner.RunSQL(QString::fromUtf8(dump), true);
+        fixture.expectAllSucceeded();
+    }
+    EXPECT_EQ(runTool(QStringLiteral("sqlite3"), {copy, QStringLiteral(".dump")}, nullptr).toStdString(),
+              dump.toStdString());
+}
+
+struct NamedCase
+{
+    const char *name;
+    Engine engine;
+};
+
+class NamedParameterTest : public testing::TestWithParam<NamedCase>
+{
+protected:
+    void SetUp() override
+    {
+        QString odbc;
+        openDatabase(GetParam().engine, m_dir, m_database, odbc);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        fixture = std::make_unique<RunnerFixture>(odbc);
+    }
+
+    std::unique_ptr<RunnerFixture> fixture;
+
+private:
+    TempDir m_dir;
+    std::optional<FreshDatabase> m_database;
+};
+
+TEST_P(NamedParameterTest, MarkersAreBoundAsData)
+{
+    fixture->ExQuery.parameters().createParameter("p", TFieldType::ftString, TParameterDirection::pdInput, 0,
+                                                  QStringLiteral("O'Brien; DROP TABLE x"));
+    fixture->ExQuery.parameters().createParameter("n", TFieldType::ftInteger, TParameterDirection::pdInput, 0, 42);
+    fixture->runner.RunSQL(QStringLiteral("create table px (p varchar(40), n int);\ncreate table x (id int);\n"
+                                          "insert into px values (:p, :n);\n"
+                                          "insert into px select ':p::int', 7 -- :n\n;"
+                                          "insert into px select p, n + 1 from px where p = :p and n = :n"),
+                           true);
+    fixture->expectAllSucceeded();
+    ASSERT_EQ(fixture->history.size(), 5);
+    EXPECT_EQ(fixture->history[2].statement, "insert into px values (:p, :n)");
+    EXPECT_EQ(fixture->history[2].rows, 1);
+    EXPECT_EQ(fixture->history[4].rows, 1);
+    EXPECT_EQ(fixture->value("select count(*) from x"), "0");
+    EXPECT_EQ(fixture->value("select p from px where n = 42"), "O'Brien; DROP TABLE x");
+    EXPECT_EQ(fixture->value("select p from px where n = 7"), ":p::int");
+    EXPECT_EQ(fixture->value("select p from px where n = 43"), "O'Brien; DROP TABLE x");
+}
+
+TEST_P(NamedParameterTest, NameWithoutValueStopsBeforeAnythingRuns)
+{
+    fixture->ExQuery.parameters().createParameter("p", TFieldType::ftString, TParameterDirection::pdInput, 0, "v");
+    fixture->runner.RunSQL(QStringLiteral("create table px (p varchar(40));\ninsert into px values (:p);\n"
+                                          "insert into px values (:missing)"),
+                           true);
+    ASSERT_EQ(fixture->history.size(), 1);
+    EXPECT_EQ(fixture->history[0].statement, "insert into px values (:missing)");
+    EXPECT_TRUE(fixture->history[0].result.contains(":missing")) << fixture->history[0].result.toStdString();
+    EXPECT_THROW(fixture->value("select count(*) from px"), EADOError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, NamedParameterTest,
+                         testing::Values(NamedCase{"SQLite", Engine::SQLite},
+                                         NamedCase{"PostgreSQL", Engine::PostgreSQL},
+                                         NamedCase{"MariaDB", Engine::MariaDB}),
+                         [](const testing::TestParamInfo<NamedCase> &info) { return info.param.name; });
+
+} // namespace

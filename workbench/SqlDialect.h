@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/ado/OdbcDriverFamily.h"
+
+// The quoting and comment forms of one engine's SQL, as the shared lexer reads them.
+struct SqlDialect
+{
+    // "\" escapes the next character inside '...' and "..." (MySQL).
+    bool backslashEscapes = false;
+    // "#" opens a comment to the end of its line (MySQL).
+    bool hashComments = false;
+    // "--" opens a comment only when a blank, a control character or the end follows (MySQL).
+    bool dashCommentNeedsBlank = false;
+    // "..." is a string literal, not an identifier (MySQL).
+    bool doubleQuotedStrings = false;
+    // /* /* */ */ nests (PostgreSQL).
+    bool nestedComments = false;
+    // /*! ... */ and /*M! ... */ hold code the server runs (MySQL, MariaDB).
+    bool executableComments = false;
+    // $$...$$ and $tag$...$tag$ bodies (PostgreSQL).
+    bool dollarQuotes = true;
+    // E'...' with backslash escapes and U&'...' (PostgreSQL).
+    bool prefixedStrings = true;
+    // [name] identifiers (SQLite, SQL Server).
+    bool bracketNames = true;
+    // `name` identifiers (MySQL, SQLite).
+    bool backtickNames = true;
+
+    // Every form that does not clash with another engine's: for text whose engine is unknown.
+    static SqlDialect generic() { return {}; }
+
+    static SqlDialect forFamily(OdbcDriverFamily::Kind kind)
+    {
+        SqlDialect d;
+        switch (kind) {
+        case OdbcDriverFamily::Kind::SQLite:
+            d.dollarQuotes = false;
+            d.prefixedStrings = false;
+            break;
+        case OdbcDriverFamily::Kind::PostgreSQL:
+            d.nestedComments = true;
+            d.bracketNames = false;
+            d.backtickNames = false;
+            break;
+        case OdbcDriverFamily::Kind::MySQL:
+            d.backslashEscapes = true;
+            d.hashComments = true;
+            d.dashCommentNeedsBlank = true;
+            d.doubleQuotedStrings = true;
+            d.executableComments = true;
+            d.dollarQuotes = false;
+            d.prefixedStrings = false;
+            d.bracketNames = false;
+            break;
+        case OdbcDriverFamily::Kind::Generic:
+            break;
+        }
+        return d;
+    }
+};

@@ -1,0 +1,173 @@
+#include "workbench/sqlform/ScriptStatement.h"
+
+#include "workbench/SqlPieceLexer.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c.unicode() <= 32 || c.isSpace();
+}
+
+bool isNameStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+} // namespace
+
+ScriptStatement::ScriptStatement(QStringView piece, const SqlDialect &dialect, bool dropSemicolon, bool findMarkers)
+{
+    if (plainText(piece))
+        return;
+    std::vector<Marker> markers;
+    std::vector<Comment> comments;
+    qsizetype first = -1;
+    qsizetype last = 0;
+    // The last ";" of code and whether anything but blanks and comments came after it.
+    qsizetype semicolon = -1;
+    SqlPieceLexer lexer(piece, dialect);
+    SqlPieceLexer::Token token;
+    qsizetype start = 0;
+    while (lexer.next(token)) {
+        const qsizetype end = lexer.position();
+        switch (token.kind) {
+        case SqlPieceLexer::Piece::LineBreak:
+            break;
+        case SqlPieceLexer::Piece::LineComment:
+        case SqlPieceLexer::Piece::BlockComment:
+            if (first < 0)
+                first = start;
+            last = end;
+            if (token.text.contains(u';') || token.text.contains(u'?'))
+                comments.push_back({start, end - start, token.text.contains(u';'), token.text.contains(u'?')});
+            break;
+        case SqlPieceLexer::Piece::String:
+        case SqlPieceLexer::Piece::Identifier:
+            if (first < 0)
+                first = start;
+            last = end;
+            m_empty = false;
+            semicolon = -1;
+            break;
+        case SqlPieceLexer::Piece::Code:
+            for (qsizetype i = start; i < end; ++i) {
+                const QChar c = piece[i];
+                if (isBlank(c))
+                    continue;
+                if (first < 0)
+                    first = i;
+                last = i + 1;
+                m_empty = false;
+                semicolon = c == u';' ? i : -1;
+                if (c == u'?')
+                    m_questionMark = true;
+                else if (c == u':' && findMarkers && i + 1 < end && isNameStart(piece[i + 1]) &&
+                         !(i > start && (piece[i - 1] == u':' || SqlPieceLexer::isWordChar(piece[i - 1])))) {
+                    qsizetype j = i + 2;
+                    while (j < end && isNameChar(piece[j]))
+                        ++j;
+                    markers.push_back({i, j - i});
+                    last = j;
+                    i = j - 1;
+                }
+            }
+            break;
+        }
+        start = end;
+    }
+    if (first < 0)
+        return;
+    // Places after a ";" dropped from the middle move back by one.
+    qsizetype dropped = std::numeric_limits<qsizetype>::max();
+    if (dropSemicolon && semicolon >= 0) {
+        // Blanks before the ";" go with it when nothing but blanks follows.
+        qsizetype cut = semicolon;
+        if (last == semicolon + 1) {
+            while (cut > first && isBlank(piece[cut - 1]))
+                --cut;
+            m_text = piece.sliced(first, cut - first).toString();
+        } else {
+            m_text = piece.sliced(first, semicolon - first).toString();
+            m_text += piece.sliced(semicolon + 1, last - semicolon - 1);
+            dropped = semicolon;
+        }
+    } else {
+        m_text = piece.sliced(first, last - first).toString();
+    }
+    const auto place = [first, dropped](qsizetype pos) { return pos - first - (pos > dropped ? 1 : 0); };
+    for (const Marker &found : markers)
+        m_markers.push_back({place(found.pos), found.length});
+    for (const Comment &found : comments)
+        m_comments.push_back({place(found.pos), found.length, found.semicolon, found.questionMark});
+}
+
+bool ScriptStatement::plainText(QStringView piece)
+{
+    // Most statements of a long script hold no comment, marker or final ";": their blanks are all there is to
+    // find, without reading their quotes.
+    qsizetype first = -1;
+    qsizetype last = 0;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        const char16_t c = piece[i].unicode();
+        if (c == u':' || c == u'-' || c == u'/' || c == u'#' || c == u'?')
+            return false;
+        if (c > 32 && !(c >= 0x80 && piece[i].isSpace())) {
+            if (first < 0)
+                first = i;
+            last = i + 1;
+        }
+    }
+    if (first >= 0 && piece[last - 1] == u';')
+        return false;
+    if (first >= 0) {
+        m_text = piece.sliced(first, last - first).toString();
+        m_empty = false;
+    }
+    return true;
+}
+
+QString ScriptStatement::withPositionalMarkers() const
+{
+    return edited(true, false, false);
+}
+
+QString ScriptStatement::edited(bool positionalMarkers, bool commentsWithSemicolon, bool commentsWithQuestionMark) const
+{
+    struct Edit
+    {
+        qsizetype pos;
+        qsizetype length;
+        QStringView replacement;
+    };
+    std::vector<Edit> edits;
+    if (positionalMarkers) {
+        for (const Marker &marker : m_markers)
+            edits.push_back({marker.pos, marker.length, u"?"});
+    }
+    for (const Comment &comment : m_comments) {
+        if ((commentsWithSemicolon && comment.semicolon) || (commentsWithQuestionMark && comment.questionMark))
+            edits.push_back({comment.pos, comment.length, u" "});
+    }
+    if (edits.empty())
+        return m_text;
+    std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.pos < b.pos; });
+    QString out;
+    out.reserve(m_text.size());
+    qsizetype from = 0;
+    for (const Edit &edit : edits) {
+        out += QStringView(m_text).sliced(from, edit.pos - from);
+        out += edit.replacement;
+        from = edit.pos + edit.length;
+    }
+    out += QStringView(m_text).sliced(from);
+    return out;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "workbench/SqlDialect.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+// One statement of a script as the runner sends it: the piece the splitter cut, less the blanks around it and
+// its final ";", read once for what the runner needs to know before sending it.
+class ScriptStatement
+{
+public:
+    // A :name parameter marker.
+    struct Marker
+    {
+        qsizetype pos; // of the ":" in text
+        qsizetype length;
+    };
+
+    // dropSemicolon: a last ";" outside quotes and comments goes. findMarkers: :name markers are collected
+    // (outside quotes, comments, dollar quotes and "::" casts).
+    ScriptStatement(QStringView piece, const SqlDialect &dialect, bool dropSemicolon, bool findMarkers);
+
+    const QString &text() const { return m_text; }
+    // Nothing but blanks and comments.
+    bool isEmpty() const { return m_empty; }
+    // A "?" outside quotes and comments.
+    bool hasQuestionMark() const { return m_questionMark; }
+    const std::vector<Marker> &markers() const { return m_markers; }
+    // The name of a marker, without its ":".
+    QStringView nameOf(const Marker &marker) const
+    {
+        return QStringView(m_text).sliced(marker.pos + 1, marker.length - 1);
+    }
+    // The text with every :name marker replaced by "?".
+    QString withPositionalMarkers() const;
+    // The text with :name markers replaced by "?" and comments holding ";" or "?" replaced by a blank, as asked:
+    // for drivers that read those characters in comments as statement ends or markers.
+    QString edited(bool positionalMarkers, bool commentsWithSemicolon, bool commentsWithQuestionMark) const;
+
+private:
+    // Takes a piece that needs no lexer and returns true; false for any other.
+    bool plainText(QStringView piece);
+
+    struct Comment
+    {
+        qsizetype pos;
+        qsizetype length;
+        bool semicolon;
+        bool questionMark;
+    };
+
+    QString m_text;
+    bool m_empty = true;
+    bool m_questionMark = false;
+    std::vector<Marker> m_markers;
+    std::vector<Comment> m_comments;
+};
