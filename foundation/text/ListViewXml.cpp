@@ -1,6 +1,7 @@
 #include "foundation/text/ListViewXml.h"
 
 #include "foundation/text/TextFiles.h"
+#include "platform/files/FileError.h"
 
 #include <QFile>
 #include <QTreeWidget>
@@ -53,6 +54,24 @@ QList<Node> readChildren(QXmlStreamReader &reader)
     return children;
 }
 
+// XML 1.0 has no way to hold these, not even as character references: the writer would drop them unseen.
+bool unwritable(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
+}
+
+void refuseUnwritable(const QString &file, const QString &text)
+{
+    const auto found = std::find_if(text.cbegin(), text.cend(), unwritable);
+    if (found == text.cend())
+        return;
+    QString shown = text;
+    std::replace_if(shown.begin(), shown.end(), unwritable, QChar(0xFFFD));
+    throw FileError(file, QStringLiteral("The text \"%1\" holds the character U+%2, which an XML file cannot keep")
+                              .arg(shown, QString::number(found->unicode(), 16).toUpper().rightJustified(4, u'0')));
+}
+
 } // namespace
 
 QByteArray ListViewXml::toXml(const Content &content)
@@ -86,6 +105,13 @@ QByteArray ListViewXml::toXml(const Content &content)
 
 void ListViewXml::write(const QString &file, const Content &content)
 {
+    for (const QString &column : content.columns)
+        refuseUnwritable(file, column);
+    for (const Row &row : content.rows) {
+        refuseUnwritable(file, row.caption);
+        for (const QString &subItem : row.subItems)
+            refuseUnwritable(file, subItem);
+    }
     TextFiles::writeWholeFile(file, toXml(content));
 }
 
