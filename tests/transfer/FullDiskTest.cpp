@@ -11,6 +11,7 @@
 #include "transfer/chart/ChartFile.h"
 #include "transfer/chart/ChartSeries.h"
 #include "transfer/csv/CSVFile.h"
+#include "transfer/excel/XlsxWorkbook.h"
 #include "transfer/export/TagFile.h"
 #include "transfer/report/ReportFiles.h"
 #include "workbench/editor/SyntaxEditor.h"
@@ -69,6 +70,12 @@ const SaveCase saveCases[] = {
          CSVFile csv;
          csv.AddValue(NewText);
          csv.SaveToFile(file);
+     }},
+    {"Workbook", "book.xlsx",
+     [](const QString &file) {
+         XlsxWorkbook book;
+         book.addSheet().setCell(1, 1, XlsxCell::fromText(NewText));
+         book.save(file);
      }},
     {"Chart", "chart.csv",
      [](const QString &file) {

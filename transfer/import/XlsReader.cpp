@@ -26,8 +26,7 @@ namespace {
 // Records of the pipe: a tag byte, then fixed-size fields in the host's byte order and lengths before texts.
 enum Record : char {
     SheetRecord = 'S',
-    IntRecord = 'I',
-    DoubleRecord = 'D',
+    NumberRecord = 'N',
     TextRecord = 'T',
     OpenFailed = 'O',
     ReadFailed = 'F',
@@ -117,16 +116,12 @@ void sendWorkbook(const char *fileName, PipeWriter &out)
                     continue;
                 switch (value.type) {
                 case FREEXL_CELL_INT:
-                    out.put(char(IntRecord));
-                    out.put(quint32(row));
-                    out.put(quint16(column));
-                    out.put(qint32(value.value.int_value));
-                    break;
                 case FREEXL_CELL_DOUBLE:
-                    out.put(char(DoubleRecord));
+                    // Every 32-bit integer is exact as a double.
+                    out.put(char(NumberRecord));
                     out.put(quint32(row));
                     out.put(quint16(column));
-                    out.put(value.value.double_value);
+                    out.put(value.type == FREEXL_CELL_INT ? double(value.value.int_value) : value.value.double_value);
                     break;
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:
@@ -303,14 +298,7 @@ XlsxWorkbook XlsReader::read(const QString &fileName)
             }
             break;
         }
-        case IntRecord: {
-            qint32 value = 0;
-            whole = in.get(row) && in.get(column) && in.get(value) && sheet;
-            if (whole)
-                sheet->setCell(int(row) + 1, int(column) + 1, XlsxCell::fromNumber(value));
-            break;
-        }
-        case DoubleRecord: {
+        case NumberRecord: {
             double value = 0;
             whole = in.get(row) && in.get(column) && in.get(value) && sheet;
             if (whole)
