@@ -45,7 +45,7 @@ QString ReadAutoConnectList()
 
 void WriteAutoConnectList(const QString &PlainList)
 {
-    Cfg::SetString(AutoConnectSetting, StoredSecrets::EncryptValue(PlainList));
+    Cfg::SetString(AutoConnectSetting, StoredSecrets::EncryptStoredValue(PlainList));
 }
 
 bool IsConnectionAllowed(const QString &CName)

@@ -12,6 +12,7 @@
 #include <QLocale>
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -169,20 +170,27 @@ void SaveConnection(const QString &Name, const QString &DB, const QString &User,
                     const QString &Udl, const QString &Description)
 {
     ConnectionName::validate(Name);
+    // Everything is enciphered before the first write: a value that cannot be must leave the stored connection
+    // as it was rather than store it empty.
+    const QList<std::pair<QString, QString>> enciphered{
+        {QStringLiteral("username"), StoredSecrets::EncryptStoredValue(User)},
+        {QStringLiteral("password"), StoredSecrets::EncryptStoredValue(Password)},
+        {QStringLiteral("database"), StoredSecrets::EncryptStoredValue(DB)},
+        {QStringLiteral("initcatalog"), StoredSecrets::EncryptStoredValue(InitCatalog)},
+        {QStringLiteral("provider"), StoredSecrets::EncryptStoredValue(Provider)},
+        {QStringLiteral("custom"), StoredSecrets::EncryptStoredValue(QLatin1String(Custom ? "1" : "0"))},
+        {QStringLiteral("udl"), StoredSecrets::EncryptStoredValue(Udl)},
+    };
+    const QString schema = StoredSecrets::EncryptStoredValue(Schema);
     RegistryBatch batch;
     Registry registry;
     const QString key = absolute(ConnectionKey(Name)) + QLatin1Char('\\') + fieldsKey;
     if (!registry.openKey(key, true))
         throw RegistryError(QStringLiteral("Cannot create the registry key %1").arg(key));
-    registry.writeString(QStringLiteral("username"), StoredSecrets::EncryptValue(User));
-    registry.writeString(QStringLiteral("password"), StoredSecrets::EncryptValue(Password));
-    registry.writeString(QStringLiteral("database"), StoredSecrets::EncryptValue(DB));
-    registry.writeString(QStringLiteral("initcatalog"), StoredSecrets::EncryptValue(InitCatalog));
-    registry.writeString(QStringLiteral("provider"), StoredSecrets::EncryptValue(Provider));
-    registry.writeString(QStringLiteral("custom"), StoredSecrets::EncryptValue(QLatin1String(Custom ? "1" : "0")));
-    registry.writeString(QStringLiteral("udl"), StoredSecrets::EncryptValue(Udl));
+    for (const auto &[name, value] : enciphered)
+        registry.writeString(name, value);
     registry.writeString(QStringLiteral("wa"), QString::number(Wa));
-    registry.writeString(QStringLiteral("schema"), StoredSecrets::EncryptValue(Schema));
+    registry.writeString(QStringLiteral("schema"), schema);
     registry.writeString(QStringLiteral("description"), Description);
     registry.writeString(QStringLiteral("modifed"), ConnectionTimeStamp(QDateTime::currentDateTime()));
     batch.commit();

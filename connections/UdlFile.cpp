@@ -3,11 +3,11 @@
 #include "connections/ConnectionError.h"
 #include "connections/ConnectionName.h"
 #include "connections/ConnectionStore.h"
-#include "foundation/text/FileError.h"
 #include "foundation/text/TextFiles.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileError.h"
 
 #include <QRegularExpression>
-#include <QSaveFile>
 
 void WriteUdlFile(const QString &File, const QString &S, const QString &Name)
 {
@@ -19,14 +19,8 @@ void WriteUdlFile(const QString &File, const QString &S, const QString &Name)
         TextFiles::joinLines({QLatin1Char('[') + Name + QLatin1Char(']'), UdlComment, connectionString});
     const QByteArray content = text.toUtf8();
 
-    QSaveFile file(File);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(File, file.errorString());
-    // Set on the temporary file before it replaces the old one, so the string is never readable by others.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw FileError(File, file.errorString());
-    if (file.write(content) != content.size() || !file.commit())
-        throw FileError(File, file.errorString());
+    // The connection string may hold a password: the file is never readable by others.
+    AtomicFile::save(File, content, AtomicFile::Access::Private);
 }
 
 bool ReadUdlFile(const QString &File, QString &S, QString &Name)

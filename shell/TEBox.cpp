@@ -215,15 +215,14 @@ bool TEBox::eventFilter(QObject *watched, QEvent *event)
     }
 
     if (watched == ECLASS) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             m_dragging = true;
-            m_dragOffset = mouse->position().toPoint();
+            m_dragOffset = static_cast<QMouseEvent *>(event)->position().toPoint();
             return true;
         case QEvent::MouseMove:
             if (m_dragging)
-                move(mouse->globalPosition().toPoint() - m_dragOffset);
+                move(static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_dragOffset);
             return m_dragging;
         case QEvent::MouseButtonRelease:
             m_dragging = false;

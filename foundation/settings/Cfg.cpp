@@ -1,6 +1,7 @@
 #include "foundation/settings/Cfg.h"
 
 #include "foundation/settings/RegIniRoutines.h"
+#include "platform/files/Utf8Text.h"
 #include "platform/inifile/IniFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
@@ -203,8 +204,6 @@ void Cfg::WriteStoredSetting(const QString &par, const QString &value)
     if (RegistryMode) {
         RegWriteExpandString(RegistryRoot::CurrentUser, settingKey(par), registryValue, value);
     } else if (inPortableBatch()) {
-        // Raised here, as a lone write would raise, not later at the commit.
-        IniDocument::checkNames(iniSection, par);
         portableDocument();
         PortableBatch &batch = batchState().portable;
         const QString folded = par.toCaseFolded();
@@ -395,7 +394,8 @@ void Cfg::VisitStoredSettings(const QString &prefix,
     }
     // The key below the folders is decoded into one reused buffer.
     QString name = prefix.left(folder);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     registry.visitTree(childPrefix, registryValue, [&](const Registry::TreeRow &row) {
         QString value;
         switch (row.type) {
@@ -403,7 +403,7 @@ void Cfg::VisitStoredSettings(const QString &prefix,
             break; // a key without "value" reads as empty text
         case RegistryValueType::String:
         case RegistryValueType::ExpandString:
-            value = QString::fromUtf8(row.data);
+            value = Utf8Text::decode(row.data);
             break;
         default:
             return; // GetString gives its default for these, which is not known here

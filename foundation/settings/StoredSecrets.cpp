@@ -197,6 +197,11 @@ QString StoredSecrets::EncryptValue(const QString &text)
     }
 }
 
+QString StoredSecrets::EncryptStoredValue(const QString &text)
+{
+    return EncryptString(text, StoredValuePassPhrase());
+}
+
 QString StoredSecrets::DecryptValue(const QString &text)
 {
     try {

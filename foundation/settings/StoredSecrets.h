@@ -18,6 +18,9 @@ public:
 
     // With StoredValuePassPhrase; every failure gives empty text.
     static QString EncryptValue(const QString &text);
+    // With StoredValuePassPhrase, for values that must not be stored empty by mistake: raises CipherError, or
+    // the error of the key file, when the value cannot be enciphered.
+    static QString EncryptStoredValue(const QString &text);
     static QString DecryptValue(const QString &text);
 
     static QString BytesToBase64(const QByteArray &bytes);

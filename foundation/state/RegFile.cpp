@@ -1,7 +1,7 @@
 #include "foundation/state/RegFile.h"
 
-#include "foundation/text/FileError.h"
 #include "foundation/text/TextFiles.h"
+#include "platform/files/FileError.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryBatch.h"
 

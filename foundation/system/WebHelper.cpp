@@ -2,11 +2,12 @@
 
 #include "foundation/system/HttpError.h"
 #include "foundation/text/TextFiles.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileError.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QSslConfiguration>
 #include <QTextBrowser>
 #include <QTimer>
@@ -127,11 +128,12 @@ bool WebHelper::DownloadToFile(const QString &address, const QString &file, cons
     } catch (const HttpError &) {
         return false; // false is the documented failure result
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(answer);
-    return out.commit();
+    try {
+        AtomicFile::save(file, answer);
+    } catch (const FileError &) {
+        return false; // false is the documented failure result
+    }
+    return true;
 }
 
 void WebHelper::WriteHTMLToBrowser(QTextBrowser *browser, const QString &html)

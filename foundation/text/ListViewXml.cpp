@@ -1,7 +1,7 @@
 #include "foundation/text/ListViewXml.h"
 
-#include "foundation/text/FileError.h"
 #include "foundation/text/TextFiles.h"
+#include "platform/files/FileError.h"
 
 #include <QFile>
 #include <QTreeWidget>
@@ -54,41 +54,34 @@ QList<Node> readChildren(QXmlStreamReader &reader)
     return children;
 }
 
-// XML 1.0 has no form, not even a character reference, for most control characters and for lone surrogates.
-bool storable(const QString &text, QChar &bad)
+// XML 1.0 has no way to hold these, not even as character references: the writer would drop them unseen.
+bool unwritableAt(const QString &text, qsizetype i)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const bool control = c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
-        const bool loneSurrogate = c.isHighSurrogate()  ? i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate()
-                                   : c.isLowSurrogate() ? i == 0 || !text.at(i - 1).isHighSurrogate()
-                                                        : false;
-        if (control || loneSurrogate || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) {
-            bad = c;
-            return false;
-        }
-    }
-    return true;
+    const QChar c = text.at(i);
+    const char16_t u = c.unicode();
+    if (c.isHighSurrogate())
+        return i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text.at(i - 1).isHighSurrogate();
+    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
 }
 
-// Fails the save rather than let the writer drop characters without a word.
-void checkStorable(const QString &file, const ListViewXml::Content &content)
+void refuseUnwritable(const QString &file, const QString &text)
 {
-    const auto check = [&file](const QString &text) {
-        QChar bad;
-        if (!storable(text, bad))
-            throw FileError(file,
-                            QStringLiteral("The list holds the character U+%1, which an XML file cannot store: %2")
-                                .arg(bad.unicode(), 4, 16, QLatin1Char('0'))
-                                .arg(text.left(40)));
-    };
-    for (const QString &column : content.columns)
-        check(column);
-    for (const ListViewXml::Row &row : content.rows) {
-        check(row.caption);
-        for (const QString &value : row.subItems)
-            check(value);
+    qsizetype first = -1;
+    QString shown = text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!unwritableAt(text, i))
+            continue;
+        if (first < 0)
+            first = i;
+        shown[i] = QChar(0xFFFD);
     }
+    if (first < 0)
+        return;
+    throw FileError(file,
+                    QStringLiteral("The text \"%1\" holds the character U+%2, which an XML file cannot keep")
+                        .arg(shown, QString::number(text.at(first).unicode(), 16).toUpper().rightJustified(4, u'0')));
 }
 
 } // namespace
@@ -124,7 +117,13 @@ QByteArray ListViewXml::toXml(const Content &content)
 
 void ListViewXml::write(const QString &file, const Content &content)
 {
-    checkStorable(file, content);
+    for (const QString &column : content.columns)
+        refuseUnwritable(file, column);
+    for (const Row &row : content.rows) {
+        refuseUnwritable(file, row.caption);
+        for (const QString &subItem : row.subItems)
+            refuseUnwritable(file, subItem);
+    }
     TextFiles::writeWholeFile(file, toXml(content));
 }
 

@@ -1,10 +1,11 @@
 #include "foundation/text/TextFiles.h"
 
-#include "foundation/text/FileError.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileError.h"
+#include "platform/files/Utf8Text.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -45,25 +46,40 @@ void append(const QString &file, const QByteArray &content)
         throw FileError(file, f.errorString());
 }
 
+// Only the start of a file can take a byte-order mark.
+QByteArray appended(const QString &file, const QString &text)
+{
+    return QFileInfo(file).size() > 0 ? text.toUtf8() : TextFiles::encode(text);
+}
+
 } // namespace
 
 QString TextFiles::decode(const QByteArray &bytes)
 {
+    // One byte-order mark is taken off; a U+FEFF after it is the text's own first character.
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+        return Utf8Text::decode(QByteArrayView(bytes).sliced(3));
     if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder utf16(QStringConverter::Utf16LE);
+        QStringDecoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::ConvertInitialBom);
         return utf16(QByteArrayView(bytes).sliced(2));
     }
     if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(QStringConverter::Utf16BE);
+        QStringDecoder utf16(QStringConverter::Utf16BE, QStringConverter::Flag::ConvertInitialBom);
         return utf16(QByteArrayView(bytes).sliced(2));
     }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
+    bool utf8 = false;
+    QString text = Utf8Text::decode(bytes, utf8);
+    if (utf8)
         return text;
     return decodeCp1252(bytes);
+}
+
+QByteArray TextFiles::encode(const QString &text)
+{
+    // Readers take a leading U+FEFF for a byte-order mark: a mark before it keeps it as text.
+    if (text.startsWith(QChar(0xFEFF)))
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    return text.toUtf8();
 }
 
 QStringList TextFiles::splitLines(const QString &text)
@@ -102,11 +118,7 @@ QStringList TextFiles::readLines(const QString &file)
 
 void TextFiles::writeWholeFile(const QString &file, const QByteArray &content)
 {
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        throw FileError(file, f.errorString());
-    if (f.write(content) != content.size() || !f.commit())
-        throw FileError(file, f.errorString());
+    AtomicFile::save(file, content);
 }
 
 QString TextFiles::ReadTextFile(const QString &file)
@@ -132,16 +144,15 @@ void TextFiles::WriteTextFile(const QString &file, const QString &text, bool rew
     if (rewrite)
         writeWholeFile(file, encode(text));
     else
-        append(file, encode(text));
+        append(file, appended(file, text));
 }
 
 void TextFiles::WriteLineToFile(const QString &file, const QString &text, bool rewrite)
 {
-    const QByteArray line = encode(text) + LineEnd;
     if (rewrite || !QFileInfo::exists(file))
-        writeWholeFile(file, line);
+        writeWholeFile(file, encode(text) + LineEnd);
     else
-        append(file, line);
+        append(file, appended(file, text) + LineEnd);
 }
 
 void TextFiles::AppendTextLine(const QString &file, const QString &text, bool rewrite)

@@ -24,7 +24,8 @@ public:
     static void writeWholeFile(const QString &file, const QByteArray &content);
 
     static QString decode(const QByteArray &bytes);
-    static QByteArray encode(const QString &text) { return text.toUtf8(); }
+    // UTF-8; a text that begins with U+FEFF gets a byte-order mark before it, so reading keeps that character.
+    static QByteArray encode(const QString &text);
     static QStringList splitLines(const QString &text);
     static QString joinLines(const QStringList &lines);
 

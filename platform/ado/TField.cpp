@@ -2,9 +2,10 @@
 
 #include "platform/ado/EADOError.h"
 #include "platform/ado/TCustomADODataSet.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileError.h"
 
 #include <QIODevice>
-#include <QSaveFile>
 
 TField::TField(TCustomADODataSet *dataSet, int index)
     : m_dataSet(dataSet)
@@ -118,12 +119,11 @@ qint64 TField::dataSize() const
 
 void TField::saveToFile(const QString &fileName) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EADOError(QStringLiteral("Cannot create file \"%1\": %2").arg(fileName, file.errorString()));
-    saveToStream(file);
-    if (!file.commit())
-        throw EADOError(QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, file.errorString()));
+    try {
+        AtomicFile::save(fileName, asBytes());
+    } catch (const FileError &error) {
+        throw EADOError(QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, error.reason()));
+    }
 }
 
 void TField::saveToStream(QIODevice &stream) const

@@ -1,12 +1,14 @@
 #include "platform/desktop/XdgFileTypes.h"
 
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QXmlStreamWriter>
 
@@ -45,14 +47,21 @@ QStringList readLines(const QString &path)
     return lines;
 }
 
+// The desktop registration reports failure as false; the reason is of no use to its callers.
+bool saveWhole(const QString &path, const QByteArray &content)
+{
+    try {
+        AtomicFile::save(path, content);
+        return true;
+    } catch (const FileError &) {
+        return false;
+    }
+}
+
 bool writeLines(const QString &path, const QStringList &lines)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write((lines.join('\n') + '\n').toUtf8());
-    return file.commit();
+    return saveWhole(path, (lines.join('\n') + '\n').toUtf8());
 }
 
 // Sets key=value inside [section] of a key file, adding the section or the key where missing.
@@ -110,10 +119,8 @@ bool defineMimeType(const QString &mimeType, const QString &pattern, const QStri
     const QString mimeRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/mime";
     const QString packages = mimeRoot + "/packages";
     QDir().mkpath(packages);
-    QSaveFile file(packages + '/' + QString(mimeType).replace('/', '-') + ".xml");
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QXmlStreamWriter xml(&file);
+    QByteArray definition;
+    QXmlStreamWriter xml(&definition);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement("mime-info");
@@ -126,7 +133,7 @@ bool defineMimeType(const QString &mimeType, const QString &pattern, const QStri
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (!file.commit())
+    if (!saveWhole(packages + '/' + QString(mimeType).replace('/', '-') + ".xml", definition))
         return false;
 
     // The desktop reads compiled caches; without the tool the definition still takes effect at the next update.

@@ -1,10 +1,10 @@
 #include "platform/inifile/IniDocument.h"
 
+#include "platform/files/Utf8Text.h"
 #include "platform/inifile/IniFileError.h"
 
 #include <QHash>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -23,9 +23,9 @@ constexpr char16_t cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2
 
 QString decodeLine(const QByteArray &raw)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(raw);
-    if (!utf8.hasError())
+    bool utf8 = false;
+    QString text = Utf8Text::decode(raw, utf8);
+    if (utf8)
         return text;
     text.clear();
     text.reserve(raw.size());
@@ -63,15 +63,19 @@ int hexDigit(QChar c)
     return -1;
 }
 
-} // namespace
-
-QString IniDocument::encodeValue(const QString &value)
+bool needsNameEscape(const QString &key)
 {
-    if (!needsEscape(value))
-        return value;
+    return key.isEmpty() || key.trimmed() != key || key.contains('=') || key.startsWith(';') || key.startsWith('[') ||
+           key.startsWith(escapedStart) ||
+           std::any_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+// The escaped form: @"...", with backslash escapes; in names "=" is escaped too, as it would end the name.
+QString escaped(const QString &text, bool name)
+{
     QString out = escapedStart;
-    out.reserve(value.size() + 8);
-    for (QChar c : value) {
+    out.reserve(text.size() + 8);
+    for (QChar c : text) {
         switch (c.unicode()) {
         case '\\':
             out += QLatin1String("\\\\");
@@ -89,7 +93,7 @@ QString IniDocument::encodeValue(const QString &value)
             out += QLatin1String("\\t");
             break;
         default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F || (name && c == u'='))
                 out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             else
                 out += c;
@@ -97,6 +101,18 @@ QString IniDocument::encodeValue(const QString &value)
     }
     out += '"';
     return out;
+}
+
+} // namespace
+
+QString IniDocument::encodeValue(const QString &value)
+{
+    return needsEscape(value) ? escaped(value, false) : value;
+}
+
+QString IniDocument::encodeName(const QString &key)
+{
+    return needsNameEscape(key) ? escaped(key, true) : key;
 }
 
 QString IniDocument::decodeValue(const QString &text)
@@ -172,7 +188,7 @@ IniDocument::Line IniDocument::parseLine(const QByteArray &raw)
         }
     } else if (const qsizetype equals = text.indexOf('='); equals >= 0) {
         line.kind = Kind::Entry;
-        line.name = text.left(equals).trimmed();
+        line.name = decodeValue(text.left(equals).trimmed());
         line.value = decodeValue(text.mid(equals + 1).trimmed());
     } else {
         line.kind = Kind::Corrupt;
@@ -186,7 +202,7 @@ IniDocument::Line IniDocument::entryLine(const QString &key, const QString &valu
     line.kind = Kind::Entry;
     line.name = key;
     line.value = value;
-    line.raw = (key + '=' + encodeValue(value)).toUtf8();
+    line.raw = (encodeName(key) + '=' + encodeValue(value)).toUtf8();
     return line;
 }
 
@@ -315,13 +331,8 @@ QString IniDocument::readString(const QString &section, const QString &key, cons
     return entry < 0 ? defaultValue : m_lines[entry].value;
 }
 
-void IniDocument::checkNames(const QString &section, const QString &key)
+void IniDocument::checkSection(const QString &section)
 {
-    // A key cannot hold what would end it or make the line read as something else.
-    const QString trimmedKey = key.trimmed();
-    if (trimmedKey.isEmpty() || trimmedKey != key || key.contains('=') || key.startsWith(';') || key.startsWith('[') ||
-        std::any_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() < 0x20; }))
-        throw IniFileError(QStringLiteral("The name \"%1\" cannot be kept in a profile file").arg(key));
     if (section.trimmed().isEmpty() || section.contains(']') ||
         std::any_of(section.cbegin(), section.cend(), [](QChar c) { return c.unicode() < 0x20; }))
         throw IniFileError(QStringLiteral("The section name \"%1\" cannot be kept in a profile file").arg(section));
@@ -352,8 +363,7 @@ void IniDocument::writeStrings(const QString &section, const QList<std::pair<QSt
 {
     if (values.isEmpty())
         return;
-    for (const auto &[key, value] : values)
-        checkNames(section, key);
+    checkSection(section);
     int header = findSection(section);
     if (header < 0) {
         Line line;
@@ -403,7 +413,7 @@ void IniDocument::writeStrings(const QString &section, const QList<std::pair<QSt
 
 void IniDocument::writeString(const QString &section, const QString &key, const QString &value)
 {
-    checkNames(section, key);
+    checkSection(section);
     const int entry = findEntry(section, key);
     if (entry >= 0) {
         if (m_lines[entry].value != value)

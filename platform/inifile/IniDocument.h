@@ -40,13 +40,15 @@ public:
     void writeString(const QString &section, const QString &key, const QString &value);
     // The same as writeString for each pair in order, in one pass over the lines however many pairs there are.
     void writeStrings(const QString &section, const QList<std::pair<QString, QString>> &values);
-    // Raises IniFileError when the section or key cannot be kept in a profile file.
-    static void checkNames(const QString &section, const QString &key);
+    // Raises IniFileError when the section cannot be kept in a profile file. Every key name can: one that would
+    // end early, read as a comment or section, or lose blanks is written in the escaped form of values.
+    static void checkSection(const QString &section);
     bool deleteKey(const QString &section, const QString &key);
     bool eraseSection(const QString &section);
 
     static QString encodeValue(const QString &value);
     static QString decodeValue(const QString &text);
+    static QString encodeName(const QString &key);
 
 private:
     enum class Kind { Blank, Comment, Section, Entry, Corrupt };

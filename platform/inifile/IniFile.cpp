@@ -1,10 +1,11 @@
 #include "platform/inifile/IniFile.h"
 
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileError.h"
 #include "platform/inifile/IniFileError.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -44,15 +45,14 @@ IniDocument IniFile::loadForChange() const
 
 void IniFile::save(const IniDocument &document)
 {
+    // Profile files may hold secrets: a new one is the owner's alone, an existing one keeps its mode.
     const bool created = !QFileInfo::exists(m_fileName);
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IniFileError(QStringLiteral("Cannot write %1: %2").arg(m_fileName, file.errorString()));
-    if (created)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = document.toBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw IniFileError(QStringLiteral("Cannot write %1: %2").arg(m_fileName, file.errorString()));
+    try {
+        AtomicFile::save(m_fileName, document.toBytes(),
+                         created ? AtomicFile::Access::Private : AtomicFile::Access::Keep);
+    } catch (const FileError &error) {
+        throw IniFileError(QStringLiteral("Cannot write %1: %2").arg(m_fileName, error.reason()));
+    }
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const

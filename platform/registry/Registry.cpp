@@ -1,5 +1,7 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/files/Utf8Text.h"
+#include "platform/registry/RegistryDamage.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/registry/RegistryStore.h"
 
@@ -168,7 +170,7 @@ QString Registry::readString(const QString &name) const
     const auto type = RegistryValueType(value->type);
     if (type != RegistryValueType::String && type != RegistryValueType::ExpandString)
         throw RegistryError(QStringLiteral("The value %1 is not a string").arg(name));
-    return QString::fromUtf8(value->data);
+    return Utf8Text::decode(value->data);
 }
 
 qint32 Registry::readInteger(const QString &name) const
@@ -258,7 +260,7 @@ QString Registry::TreeValue::text() const
 {
     if (type != RegistryValueType::String && type != RegistryValueType::ExpandString)
         return QString();
-    return QString::fromUtf8(data);
+    return Utf8Text::decode(data);
 }
 
 void Registry::visitTree(const QString &childPrefix, const QString &valueName,
@@ -267,6 +269,8 @@ void Registry::visitTree(const QString &childPrefix, const QString &valueName,
     try {
         if (const std::shared_ptr<RegistryStore> s = store(false))
             s->visitTree(m_current, childPrefix, valueName, visit);
+    } catch (const RegistryDamage &) {
+        throw; // a walk that would never end is reported, not taken for an empty tree
     } catch (const RegistryError &) {
         // As for single reads: a store that cannot be read holds nothing more.
     }
@@ -277,7 +281,7 @@ QList<Registry::TreeValue> Registry::readTree(const QString &childPrefix, const 
     QList<TreeValue> values;
     visitTree(childPrefix, valueName, [&](const TreeRow &row) {
         values.append(
-            TreeValue{QString::fromUtf8(row.key), QString::fromUtf8(row.name), row.type, row.data.toByteArray()});
+            TreeValue{Utf8Text::decode(row.key), Utf8Text::decode(row.name), row.type, row.data.toByteArray()});
     });
     return values;
 }

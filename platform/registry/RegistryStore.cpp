@@ -1,5 +1,7 @@
 #include "platform/registry/RegistryStore.h"
 
+#include "platform/files/Utf8Text.h"
+#include "platform/registry/RegistryDamage.h"
 #include "platform/registry/RegistryError.h"
 
 #include <QDir>
@@ -21,6 +23,8 @@ constexpr int applicationId = 0x54565247;
 constexpr int schemaVersion = 1;
 constexpr int busyTimeoutMs = 30000;
 constexpr qint64 rootId = 0;
+// Deeper than the Windows registry allows; a walk that gets there has met a damaged tree.
+constexpr int maxDepth = 512;
 
 QString fold(const QString &name)
 {
@@ -104,8 +108,8 @@ public:
     sqlite3_stmt *handle() const { return m_stmt; }
     QString text(int column) const
     {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
-                                 sqlite3_column_bytes(m_stmt, column));
+        return Utf8Text::decode(QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
+                                               sqlite3_column_bytes(m_stmt, column)));
     }
     QByteArray blob(int column) const
     {
@@ -352,6 +356,16 @@ qint64 RegistryStore::batchKey(const QStringList &path, qsizetype length, bool c
     return id;
 }
 
+void RegistryStore::checkTree()
+{
+    // Every key is found from the root downwards, so a tree walk can only loop when the root has a parent: then
+    // recursive queries over the keys below would never end.
+    Statement loop(*this, "SELECT 1 FROM keys WHERE id = (SELECT parent FROM keys WHERE id = 0)");
+    if (loop.step())
+        throw RegistryDamage(
+            QStringLiteral("The registry store %1 is damaged: its key tree loops back to its root").arg(m_path));
+}
+
 std::optional<qint64> RegistryStore::findKey(const QStringList &path)
 {
     if (m_batchDepth > 0) {
@@ -462,12 +476,13 @@ bool RegistryStore::deleteTree(const QStringList &path)
         const std::optional<qint64> id = findKey(path);
         if (!id)
             return false;
-        Statement values(*this, "WITH RECURSIVE tree(id) AS (SELECT ? UNION ALL"
+        checkTree();
+        Statement values(*this, "WITH RECURSIVE tree(id) AS (SELECT ? UNION"
                                 " SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id)"
                                 " DELETE FROM vals WHERE key IN tree");
         values.bind(1, *id);
         values.step();
-        Statement keys(*this, "WITH RECURSIVE tree(id) AS (SELECT ? UNION ALL"
+        Statement keys(*this, "WITH RECURSIVE tree(id) AS (SELECT ? UNION"
                               " SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id)"
                               " DELETE FROM keys WHERE id IN tree");
         keys.bind(1, *id);
@@ -527,6 +542,7 @@ void RegistryStore::visitTree(const QStringList &path, const QString &childPrefi
     const std::optional<qint64> id = findKey(path);
     if (!id)
         return;
+    checkTree();
     const QByteArray low = fold(childPrefix).toUtf8();
     const QByteArray high = prefixEnd(low);
     // The statements below read one snapshot; inside a batch the batch's transaction is that snapshot.
@@ -596,16 +612,16 @@ void RegistryStore::visitTree(const QStringList &path, const QString &childPrefi
     anyChild.bind(1, first).bind(2, last);
     if (!anyChild.step())
         return;
-    // One index probe per first-level key finds their children.
-    Statement deeper(*this,
-                     "WITH RECURSIVE tree(id, path) AS ("
-                     " SELECT c.id, k.name || '\\' || c.name FROM keys k JOIN keys c ON c.parent = k.id"
-                     " WHERE k.parent = ?1 AND k.fold >= ?2 AND k.fold < ?3"
-                     " UNION ALL"
-                     " SELECT keys.id, tree.path || '\\' || keys.name FROM keys JOIN tree ON keys.parent = tree.id)"
-                     " SELECT tree.path, vals.name, vals.type, vals.data FROM tree"
-                     " LEFT JOIN vals ON vals.key = tree.id AND (?4 IS NULL OR vals.fold = ?4)");
-    deeper.bind(1, *id).bindRaw(2, low).bindRaw(3, high);
+    // One index probe per first-level key finds their children; the depth bound is a second guard against loops.
+    Statement deeper(*this, "WITH RECURSIVE tree(id, path, depth) AS ("
+                            " SELECT c.id, k.name || '\\' || c.name, 2 FROM keys k JOIN keys c ON c.parent = k.id"
+                            " WHERE k.parent = ?1 AND k.fold >= ?2 AND k.fold < ?3"
+                            " UNION ALL"
+                            " SELECT keys.id, tree.path || '\\' || keys.name, tree.depth + 1 FROM keys"
+                            " JOIN tree ON keys.parent = tree.id WHERE tree.depth < ?5)"
+                            " SELECT tree.path, vals.name, vals.type, vals.data FROM tree"
+                            " LEFT JOIN vals ON vals.key = tree.id AND (?4 IS NULL OR vals.fold = ?4)");
+    deeper.bind(1, *id).bindRaw(2, low).bindRaw(3, high).bind(5, maxDepth);
     if (!valueName.isNull())
         deeper.bind(4, fold(valueName));
     while (deeper.step())
@@ -618,17 +634,18 @@ bool RegistryStore::deleteTrees(const QStringList &path, const QString &childPre
         const std::optional<qint64> id = findKey(path);
         if (!id)
             return false;
+        checkTree();
         const QByteArray low = fold(childPrefix).toUtf8();
         const QByteArray high = prefixEnd(low);
         Statement values(*this, "WITH RECURSIVE tree(id) AS ("
                                 " SELECT id FROM keys WHERE parent = ?1 AND fold >= ?2 AND fold < ?3"
-                                " UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id)"
+                                " UNION SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id)"
                                 " DELETE FROM vals WHERE key IN tree");
         values.bind(1, *id).bindRaw(2, low).bindRaw(3, high);
         values.step();
         Statement keys(*this, "WITH RECURSIVE tree(id) AS ("
                               " SELECT id FROM keys WHERE parent = ?1 AND fold >= ?2 AND fold < ?3"
-                              " UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id)"
+                              " UNION SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id)"
                               " DELETE FROM keys WHERE id IN tree");
         keys.bind(1, *id).bindRaw(2, low).bindRaw(3, high);
         keys.step();

@@ -82,6 +82,7 @@ private:
     qint64 childKey(qint64 parent, const QString &name);
     qint64 batchKey(const QStringList &path, qsizetype length, bool create);
     qint64 insertKey(qint64 parent, const QString &name);
+    void checkTree();
     template <typename F> auto write(F &&body);
     sqlite3_stmt *prepare(const char *sql);
     [[noreturn]] void fail(const QString &what) const;

@@ -1,8 +1,12 @@
 #include "connections/ConnectionStore.h"
+#include "connections/AutoConnectList.h"
 #include "connections/ConnectionError.h"
 #include "foundation/settings/RegIniRoutines.h"
 #include "foundation/settings/StoredSecrets.h"
 #include "tests/connections/StoreFixture.h"
+#include "tests/support/TempDir.h"
+
+#include <QDir>
 
 namespace {
 
@@ -245,6 +249,36 @@ TEST_F(ConnectionStore, RenameAndCloneCopyTheWholeKey)
     DeleteConnection("B");
     ListConnections(names);
     EXPECT_TRUE(names.isEmpty());
+}
+
+// The key file cannot be made (a plain file stands where its folder goes): the save raises and the stored
+// connection keeps every field.
+TEST_F(ConnectionStore, AKeyFileThatCannotBeCreatedLeavesTheStoredConnectionAsItWas)
+{
+    const TConnectInfo before{"Sales", "scott", "tiger", "Prov", "sales.db", false, "", "SQLITE.scm", 0, "", "d"};
+    save(before);
+    const QString storedPassword = raw("Sales", "password");
+
+    const QByteArray secret = qgetenv("TEVRANDI_SECRET");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    const QString blocked = m_dir.file("config");
+    QDir().mkpath(blocked);
+    put(blocked + "/tevrandi", "a plain file where the folder goes");
+    qunsetenv("TEVRANDI_SECRET");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocked));
+    TConnectInfo changed = before;
+    changed.Password = "new password";
+    changed.Username = "adams";
+    EXPECT_ANY_THROW(save(changed));
+    EXPECT_ANY_THROW(WriteAutoConnectList(";Sales"));
+    qputenv("TEVRANDI_SECRET", secret);
+    qputenv("XDG_CONFIG_HOME", config);
+
+    EXPECT_EQ(raw("Sales", "password"), storedPassword);
+    const TConnectInfo back = read("Sales");
+    EXPECT_EQ(back.Username, "scott");
+    EXPECT_EQ(back.Password, "tiger");
+    EXPECT_EQ(back.DB, "sales.db");
 }
 
 } // namespace

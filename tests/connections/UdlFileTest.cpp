@@ -1,7 +1,7 @@
 #include "connections/UdlFile.h"
 #include "connections/ConnectionError.h"
 #include "connections/ConnectionStore.h"
-#include "foundation/text/FileError.h"
+#include "platform/files/FileError.h"
 #include "tests/connections/StoreFixture.h"
 
 #include <QFile>

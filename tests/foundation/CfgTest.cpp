@@ -1,4 +1,5 @@
 #include "foundation/settings/Cfg.h"
+#include "foundation/settings/CfgBatch.h"
 #include "foundation/settings/RegIniRoutines.h"
 #include "platform/inifile/IniFileError.h"
 #include "platform/registry/RegistryError.h"
@@ -262,9 +263,16 @@ TEST_P(CfgTest, FlushTemporaryBlanksTheNamesPastTheCache)
 
 TEST_P(CfgTest, AwkwardValuesReadBackExactly)
 {
-    const QString values[] = {" lead",       "trail ",    "two\nlines",
-                              "cr\r\nlf",    "tab\there", QString(5000, 'x'),
-                              "@\"quoted\"", "a=b;c,d",   QString::fromUtf8("Grüße ✓")};
+    const QString values[] = {" lead",
+                              "trail ",
+                              "two\nlines",
+                              "cr\r\nlf",
+                              "tab\there",
+                              QString(5000, 'x'),
+                              "@\"quoted\"",
+                              "a=b;c,d",
+                              QString::fromUtf8("Grüße ✓"),
+                              QChar(0xFEFF) + QString("leading zero-width no-break space")};
     for (const QString &value : values) {
         SCOPED_TRACE(value.left(20).toStdString());
         Cfg::SetString("Awkward", value);
@@ -272,6 +280,55 @@ TEST_P(CfgTest, AwkwardValuesReadBackExactly)
         EXPECT_EQ(Cfg::GetString("Awkward", "default"), value);
     }
 }
+
+struct NameCase
+{
+    const char *label;
+    QString name;
+};
+
+const NameCase awkwardNames[] = {
+    {"LeadingBlank", " lead"},
+    {"TrailingBlank", "trail "},
+    {"Equals", "a=b"},
+    {"Bracket", "[section"},
+    {"ClosingBracket", "a]b"},
+    {"Semicolon", ";comment"},
+    {"LooksEscaped", "@\"x\""},
+    {"ZeroWidthNoBreakSpace", QChar(0xFEFF) + QString("name")},
+    {"ColourScheme", "Scheme\\ My [Dark] = 2 \\Keyword Color"},
+};
+
+class CfgNames : public CfgTest
+{
+};
+
+TEST_P(CfgNames, EveryNameTheRegistryKeepsIsKeptByBothBackEnds)
+{
+    for (const NameCase &c : awkwardNames) {
+        SCOPED_TRACE(c.label);
+        Cfg::SetString(c.name, "alone");
+        newRun();
+        EXPECT_EQ(Cfg::GetString(c.name, "default"), "alone");
+        EXPECT_EQ(stored(c.name), "alone");
+        {
+            CfgBatch batch;
+            Cfg::SetString(c.name, "in a batch");
+            batch.commit();
+        }
+        newRun();
+        EXPECT_EQ(Cfg::GetString(c.name, "default"), "in a batch");
+        EXPECT_EQ(Cfg::ReadStoredSettings(c.name), (QList<std::pair<QString, QString>>{{c.name, "in a batch"}}));
+        Cfg::DeleteValue(c.name);
+        newRun();
+        EXPECT_EQ(Cfg::GetString(c.name, "default"), portable() ? "default" : "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, CfgNames, testing::Values(Backend::Registry, Backend::Portable),
+                         [](const testing::TestParamInfo<Backend> &info) {
+                             return info.param == Backend::Registry ? "Registry" : "Portable";
+                         });
 
 TEST_P(CfgTest, ABadStoreFileReadsDefaultsAndWritesRaiseNamingIt)
 {

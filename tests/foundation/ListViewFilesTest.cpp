@@ -1,5 +1,5 @@
 #include "foundation/text/ListViewFiles.h"
-#include "foundation/text/FileError.h"
+#include "platform/files/FileError.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>

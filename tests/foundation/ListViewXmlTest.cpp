@@ -1,5 +1,5 @@
 #include "foundation/text/ListViewXml.h"
-#include "foundation/text/FileError.h"
+#include "platform/files/FileError.h"
 #include "tests/support/TempDir.h"
 
 #include <QTreeWidget>
@@ -80,6 +80,25 @@ TEST(ListViewXmlTest, AnEmptyListWritesOnlyTheColumnsAndEmptiesTheRowsWhenRead)
     ListViewXml::LoadListViewFromXML(&list, file, true);
     EXPECT_EQ(headers(list), (QStringList{QStringLiteral("Old"), QStringLiteral("List")}));
     EXPECT_TRUE(rows(list).isEmpty());
+}
+
+// XML cannot hold these control characters: the save is refused with the character named, the old file stays.
+TEST(ListViewXmlTest, ControlCharactersAreRefusedAndTheOldFileStays)
+{
+    TempDir dir;
+    const QString file = dir.file(QStringLiteral("suite.xml"));
+    put(file, "old");
+    const std::pair<char16_t, const char *> cases[] = {{u'\x01', "U+0001"}, {u'\x1F', "U+001F"}, {u'\x0B', "U+000B"}};
+    for (const auto &[c, named] : cases) {
+        SCOPED_TRACE(named);
+        try {
+            ListViewXml::write(file, {{QStringLiteral("Name")}, {{QStringLiteral("a") + QChar(c) + "b", {}}}});
+            ADD_FAILURE() << "the text was written";
+        } catch (const FileError &error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(named)) << error.what();
+        }
+        EXPECT_EQ(contents(file), "old");
+    }
 }
 
 TEST(ListViewXmlTest, AnUnwritablePathReachesTheCaller)

@@ -1,5 +1,5 @@
 #include "foundation/text/TextFiles.h"
-#include "foundation/text/FileError.h"
+#include "platform/files/FileError.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>
@@ -79,6 +79,23 @@ TEST(TextFiles, Writes)
         }
         EXPECT_EQ(contents(file), c.after);
     }
+}
+
+// Readers take a leading U+FEFF for a byte-order mark, so a text that begins with one must still read back whole.
+TEST(TextFiles, ALeadingZeroWidthNoBreakSpaceReadsBack)
+{
+    const QString text = QChar(0xFEFF) + QString("first\r\nsecond\r\n");
+    TempDir dir;
+    const QString whole = dir.file("whole.txt");
+    TextFiles::WriteTextFile(whole, text, true);
+    EXPECT_EQ(TextFiles::ReadTextFile(whole), text);
+    const QString appended = dir.file("appended.txt");
+    TextFiles::WriteLineToFile(appended, QChar(0xFEFF) + QString("first"), false);
+    TextFiles::WriteLineToFile(appended, QChar(0xFEFF) + QString("second"), false);
+    EXPECT_EQ(TextFiles::readLines(appended),
+              (QStringList{QChar(0xFEFF) + QString("first"), QChar(0xFEFF) + QString("second")}));
+    EXPECT_EQ(TextFiles::ReadTextFile(appended).size(), text.size() + 1);
+    EXPECT_EQ(TextFiles::decode("\xEF\xBB\xBFplain"), "plain");
 }
 
 TEST(TextFiles, WriteErrors)

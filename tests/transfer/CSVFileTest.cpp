@@ -1,5 +1,6 @@
 #include "transfer/csv/CSVFile.h"
-#include "foundation/text/FileError.h"
+#include "platform/files/FileError.h"
+#include "platform/files/Utf8Text.h"
 #include "tests/support/TempDir.h"
 #include "tests/transfer/QtPrinters.h"
 #include "transfer/csv/CsvQuoting.h"
@@ -46,6 +47,7 @@ const ValueCase valueCases[] = {
     {"QuoteInsideValueIsText", "5\" disk,x\r\n"sv, ",", 0, 0, "5\" disk"},
     {"QuoteInsideValueNextColumn", "5\" disk,x\r\n"sv, ",", 0, 1, "x"},
     {"Utf8Bom", "\xEF\xBB\xBFname,caf\xC3\xA9\r\n"sv, ",", 0, 1, "caf\xC3\xA9"},
+    {"BomThenZeroWidthNoBreakSpace", "\xEF\xBB\xBF\xEF\xBB\xBFname,x\r\n"sv, ",", 0, 0, "\xEF\xBB\xBFname"},
     {"Utf16Bom",
      "\xFF\xFE"
      "a\0,\0b\0\r\0\n\0"sv,
@@ -64,7 +66,8 @@ TEST_P(CsvValues, ReadsLineAndColumn)
     put(file, QByteArray(c.content.data(), qsizetype(c.content.size())));
     CSVFile csv(file);
     csv.setseparator(QString::fromUtf8(c.separator));
-    EXPECT_EQ(csv.GetValue(c.line, c.row), QString::fromUtf8(c.value));
+    // Qt's own decoding would drop a leading U+FEFF from the expected text.
+    EXPECT_EQ(csv.GetValue(c.line, c.row), Utf8Text::decode(c.value));
 }
 
 INSTANTIATE_TEST_SUITE_P(CSVFile, CsvValues, testing::ValuesIn(valueCases),

@@ -58,10 +58,22 @@ TEST_F(ReportFileTest, RefusesValuesAndNamesThatCannotBeKept)
 {
     EXPECT_THROW(simple("x", "T", "SELECT '</SQL>' AS x"), ReportError);
     EXPECT_THROW(simple("y", "a </title> b", "SELECT 1"), ReportError);
+    // Marks of the other tags would be found first when the file is read back.
+    EXPECT_THROW(simple("z", "T", "SELECT '<title>' AS x"), ReportError);
+    EXPECT_THROW(simple("z", "T", "SELECT '</title>' AS x"), ReportError);
+    EXPECT_THROW(simple("z", "a <SQL> b", "SELECT 1"), ReportError);
+    EXPECT_THROW(ReportFiles::SaveNestedReport("z", "T", {"<SQL>.rep"}), ReportError);
     EXPECT_THROW(simple("../outside", "T", "SELECT 1"), ReportError);
     EXPECT_THROW(simple("..", "T", "SELECT 1"), ReportError);
     EXPECT_TRUE(ReportFiles::LoadReportList().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.file("outside.rep")));
+}
+
+TEST_F(ReportFileTest, OtherMarkupInValuesIsKeptAsItIs)
+{
+    const QString file = simple("markup", "<b>Bold</b> & co", "SELECT '<b>', '</x>' AS \"<title\"");
+    EXPECT_EQ(ReportFiles::Title(file), "<b>Bold</b> & co");
+    EXPECT_EQ(ReportFiles::Sql(file), "SELECT '<b>', '</x>' AS \"<title\"");
 }
 
 TEST_F(ReportFileTest, ListsByRunCountAndEmptiesWithTheLastReport)

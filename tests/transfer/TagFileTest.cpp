@@ -34,6 +34,31 @@ TEST(TagFile, InsertAfterTheRootLine)
     EXPECT_FALSE(TagFile::HasTag(file, "chart"));
 }
 
+TEST(TagFile, WriteGivesWhatCreateAndInsertGiveInOneSave)
+{
+    TempDir dir;
+    const QString file = dir.file("r.xml");
+    put(file, "old content that goes");
+    TagFile::WriteTagFile(file, "report", {{"title", "Sales"}, {"sql", "SELECT 1"}});
+    EXPECT_EQ(contents(file), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<report>\r\n<sql>SELECT 1</sql>\r\n"
+                              "<title>Sales</title>\r\n</report>\r\n");
+}
+
+TEST(TagFile, ValuesHoldingAMarkOfTheFileAreRefusedAndChangeNothing)
+{
+    TempDir dir;
+    const QString file = dir.file("r.xml");
+    put(file, "old");
+    EXPECT_THROW(TagFile::WriteTagFile(file, "report", {{"title", "a</sql>"}, {"sql", "SELECT 1"}}),
+                 std::invalid_argument);
+    EXPECT_THROW(TagFile::WriteTagFile(file, "report", {{"title", "T"}, {"sql", "SELECT '<report>'"}}),
+                 std::invalid_argument);
+    EXPECT_EQ(contents(file), "old");
+    TagFile::CreateTagFile(file, "report");
+    EXPECT_THROW(TagFile::InsertTag(file, "title", "x <title> y"), std::invalid_argument);
+    EXPECT_EQ(contents(file), ReportFile);
+}
+
 TEST(TagFile, InsertWithoutRootSavesUnchanged)
 {
     TempDir dir;

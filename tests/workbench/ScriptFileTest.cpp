@@ -1,5 +1,5 @@
 #include "workbench/files/ScriptFile.h"
-#include "foundation/text/FileError.h"
+#include "platform/files/FileError.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>
@@ -50,6 +50,8 @@ TEST(ScriptFile, LoadAndSaveKeepTheTextCoding)
         {"Windows-1252 given a letter it lacks", "caf\xE9", QString::fromUtf8("caf\xC3\xA9"), TextCoding::Windows1252,
          cyrillic, QString::fromUtf8("caf\xC3\xA9").toUtf8() + cyrillic.toUtf8()},
         {"empty file", "", "", TextCoding::Utf8, "x", "x"},
+        {"UTF-8 with mark before a zero-width no-break space", "\xEF\xBB\xBF\xEF\xBB\xBF" + script.toUtf8(),
+         QChar(0xFEFF) + script, TextCoding::Utf8Bom, "x", "\xEF\xBB\xBF\xEF\xBB\xBF" + (script + "x").toUtf8()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,6 +81,16 @@ TEST(ScriptFile, NewScriptIsWrittenInUtf8WithoutMark)
     EXPECT_EQ(file.fileName(), dir.file("new.sql"));
     EXPECT_EQ(file.SavedSize(), 12);
     EXPECT_EQ(file.outsideChange(), ScriptFile::Outside::Unchanged);
+}
+
+TEST(ScriptFile, ANewScriptThatBeginsWithAZeroWidthNoBreakSpaceGetsAMarkAndReadsBack)
+{
+    TempDir dir;
+    const QString text = QChar(0xFEFF) + QString("select 1");
+    ScriptFile file;
+    file.saveAs(dir.file("new.sql"), text);
+    EXPECT_EQ(file.coding(), TextCoding::Utf8Bom);
+    EXPECT_EQ(ScriptFile().load(dir.file("new.sql")), text);
 }
 
 TEST(ScriptFile, FailedWriteLeavesTheFileAndTheTabAsTheyWere)

@@ -1,6 +1,6 @@
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/DataDir.h"
-#include "foundation/text/FileError.h"
+#include "platform/files/FileError.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "tests/support/TempDir.h"

@@ -4,8 +4,6 @@
 #include "platform/ado/TADOQuery.h"
 #include "transfer/chart/ChartFile.h"
 
-#include <QFile>
-
 #include <stdexcept>
 
 ChartModel::ChartModel(QObject *parent)
@@ -86,9 +84,8 @@ void ChartModel::setSeriesVisible(int index, bool visible)
 
 void ChartModel::saveChart(int index, const QString &fileName) const
 {
-    const ChartSeries &source = series(index);
-    QFile::remove(fileName);
-    ChartFile::save(source, fileName);
+    // The save replaces the file whole, so a failure leaves the old chart as it was.
+    ChartFile::save(series(index), fileName);
 }
 
 int ChartModel::openChart(const QString &fileName, ChartSeriesKind kind)

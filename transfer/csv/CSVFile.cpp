@@ -1,7 +1,7 @@
 #include "transfer/csv/CSVFile.h"
 
-#include "foundation/text/FileError.h"
 #include "foundation/text/TextFiles.h"
+#include "platform/files/FileError.h"
 #include "transfer/csv/CsvQuoting.h"
 
 #include <QFile>

@@ -9,7 +9,11 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +118,18 @@ QString writeSheets(lxw_workbook *book, const std::vector<std::unique_ptr<XlsxSh
     return {};
 }
 
+// The writer closes its file without syncing it; the rename must not come before the data is on the disk.
+QString syncToDisk(const QByteArray &fileName)
+{
+    const int fd = ::open(fileName.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    return synced ? QString() : QString::fromLocal8Bit(std::strerror(error));
+}
+
 } // namespace
 
 XlsxSheet *XlsxWorkbook::sheet(int index)
@@ -167,11 +183,19 @@ void XlsxWorkbook::save(const QString &fileName) const
     QString failure = writeSheets(book, m_sheets);
     if (m_sheets.empty() && failure.isEmpty() && !workbook_add_worksheet(book, nullptr))
         failure = QStringLiteral("Cannot add a worksheet");
+    errno = 0;
     const lxw_error closed = workbook_close(book);
-    if (failure.isEmpty() && closed != LXW_NO_ERROR)
+    const int closeError = errno;
+    if (failure.isEmpty() && closed != LXW_NO_ERROR) {
         failure = lxwMessage(closed);
+        // The writer's own words do not say what the system refused ("No space left on device").
+        if (closeError != 0)
+            failure += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(closeError));
+    }
+    if (failure.isEmpty())
+        failure = syncToDisk(temporaryName);
     if (failure.isEmpty() && std::rename(temporaryName.constData(), QFile::encodeName(fileName).constData()) != 0)
-        failure = QStringLiteral("Cannot replace the file");
+        failure = QString::fromLocal8Bit(std::strerror(errno));
     if (!failure.isEmpty()) {
         QFile::remove(temporary);
         throw XlsxError(QStringLiteral("Cannot write the workbook \"%1\": %2").arg(fileName, failure));

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <stdexcept>
+
 namespace {
 
 void saveLines(const QString &file, const QStringList &lines)
@@ -25,7 +27,55 @@ QString rootTagOf(const QStringList &lines)
     return QString();
 }
 
+QString entryLine(const QString &tag, const QString &value)
+{
+    return u'<' + tag + u'>' + value + QLatin1String("</") + tag + u'>';
+}
+
+void refuseMarks(const QString &value, const QStringList &tags)
+{
+    const QString mark = TagFile::TagMark(value, tags);
+    if (!mark.isEmpty())
+        throw std::invalid_argument(QStringLiteral("The text must not contain %1").arg(mark).toStdString());
+}
+
 } // namespace
+
+QString TagFile::TagMark(const QString &text, const QStringList &tags)
+{
+    qsizetype first = -1;
+    QString found;
+    for (const QString &tag : tags) {
+        if (tag.isEmpty())
+            continue;
+        for (const QString &mark : {u'<' + tag + u'>', QLatin1String("</") + tag + u'>'}) {
+            const qsizetype at = text.indexOf(mark);
+            if (at >= 0 && (first < 0 || at < first)) {
+                first = at;
+                found = mark;
+            }
+        }
+    }
+    return found;
+}
+
+void TagFile::WriteTagFile(const QString &file, const QString &rootTag,
+                           const QList<std::pair<QString, QString>> &entries)
+{
+    QStringList tags{rootTag};
+    for (const auto &entry : entries)
+        tags.append(entry.first);
+    for (const auto &entry : entries)
+        refuseMarks(entry.second, tags);
+    QStringList lines{Declaration};
+    if (!rootTag.isEmpty()) {
+        lines.append(u'<' + rootTag + u'>');
+        for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry)
+            lines.append(entryLine(entry->first, entry->second));
+        lines.append(QLatin1String("</") + rootTag + u'>');
+    }
+    saveLines(file, lines);
+}
 
 void TagFile::CreateTagFile(const QString &file, const QString &rootTag)
 {
@@ -65,10 +115,11 @@ void TagFile::InsertTag(const QString &file, const QString &tag, const QString &
 {
     QStringList lines = TextFiles::readLines(file);
     const QString root = rootTagOf(lines);
+    refuseMarks(value, {root, tag});
     if (!root.isEmpty()) {
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (lines.at(i).contains(root)) {
-                lines.insert(i + 1, u'<' + tag + u'>' + value + QLatin1String("</") + tag + u'>');
+                lines.insert(i + 1, entryLine(tag, value));
                 break;
             }
         }

@@ -1,8 +1,8 @@
 #include "transfer/import/ImportWizard.h"
 
-#include "foundation/text/FileError.h"
 #include "foundation/text/StrUtils.h"
 #include "foundation/text/Translation.h"
+#include "platform/files/FileError.h"
 #include "shell/FormFactory.h"
 #include "transfer/csv/CSVFile.h"
 #include "transfer/excel/XlsxError.h"

@@ -9,75 +9,247 @@
 
 #include <freexl.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The library reads damaged files past their ends, so a forked child reads the workbook and sends its cells to
+// the program through a pipe: a crash ends the child, never the program.
 namespace {
 
-// Closes the freexl handle however the read ends.
-class XlsHandle
-{
-public:
-    explicit XlsHandle(const QString &fileName)
-    {
-        const int rc = freexl_open(QFile::encodeName(fileName).constData(), &m_handle);
-        if (rc != FREEXL_OK) {
-            close();
-            throw XlsxError(QStringLiteral("%1 is not an Excel 97-2003 workbook (error %2)").arg(fileName).arg(rc));
-        }
-    }
-    ~XlsHandle() { close(); }
-    XlsHandle(const XlsHandle &) = delete;
-    XlsHandle &operator=(const XlsHandle &) = delete;
-
-    const void *get() const { return m_handle; }
-
-private:
-    void close()
-    {
-        if (m_handle)
-            freexl_close(m_handle);
-        m_handle = nullptr;
-    }
-
-    const void *m_handle = nullptr;
+// Records of the pipe: a tag byte, then fixed-size fields in the host's byte order and lengths before texts.
+enum Record : char {
+    SheetRecord = 'S',
+    NumberRecord = 'N',
+    TextRecord = 'T',
+    OpenFailed = 'O',
+    ReadFailed = 'F',
+    Finished = 'Z',
 };
 
-void check(int rc, const QString &fileName)
+// Seconds without a byte from the child after which it counts as stuck in the library.
+constexpr int stuckSeconds = 120;
+
+// Runs in the child only: plain buffered writes to the pipe, no Qt, no exceptions.
+class PipeWriter
 {
-    if (rc != FREEXL_OK)
-        throw XlsxError(QStringLiteral("%1 cannot be read (error %2)").arg(fileName).arg(rc));
+public:
+    explicit PipeWriter(int fd)
+        : m_fd(fd)
+    {}
+
+    template <typename T> void put(const T &value)
+    {
+        m_buffer.append(reinterpret_cast<const char *>(&value), sizeof value);
+    }
+    void putText(const char *text)
+    {
+        const quint32 length = text ? quint32(std::strlen(text)) : 0;
+        put(length);
+        if (length > 0)
+            m_buffer.append(text, length);
+        if (m_buffer.size() > 65536)
+            flush();
+    }
+    void flush()
+    {
+        const char *data = m_buffer.data();
+        size_t left = m_buffer.size();
+        while (left > 0) {
+            const ssize_t written = ::write(m_fd, data, left);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                ::_exit(1); // the program stopped listening
+            data += written;
+            left -= size_t(written);
+        }
+        m_buffer.clear();
+    }
+
+private:
+    int m_fd;
+    std::string m_buffer;
+};
+
+void sendWorkbook(const char *fileName, PipeWriter &out)
+{
+    const void *handle = nullptr;
+    const int opened = freexl_open(fileName, &handle);
+    if (opened != FREEXL_OK) {
+        out.put(char(OpenFailed));
+        out.put(qint32(opened));
+        return;
+    }
+    auto failed = [&](int rc) {
+        out.put(char(ReadFailed));
+        out.put(qint32(rc));
+        freexl_close(handle);
+    };
+    unsigned int sheetCount = 0;
+    if (const int rc = freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount); rc != FREEXL_OK)
+        return failed(rc);
+    for (unsigned short index = 0; index < sheetCount; ++index) {
+        const char *name = nullptr;
+        if (const int rc = freexl_get_worksheet_name(handle, index, &name); rc != FREEXL_OK)
+            return failed(rc);
+        out.put(char(SheetRecord));
+        out.putText(name);
+        if (const int rc = freexl_select_active_worksheet(handle, index); rc != FREEXL_OK)
+            return failed(rc);
+        unsigned int rows = 0;
+        unsigned short columns = 0;
+        if (const int rc = freexl_worksheet_dimensions(handle, &rows, &columns); rc != FREEXL_OK)
+            return failed(rc);
+        rows = std::min<unsigned int>(rows, XlsxSheet::MaxRows);
+        columns = std::min<unsigned short>(columns, XlsxSheet::MaxColumns);
+        for (unsigned int row = 0; row < rows; ++row) {
+            for (unsigned short column = 0; column < columns; ++column) {
+                FreeXL_CellValue value;
+                if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK)
+                    continue;
+                switch (value.type) {
+                case FREEXL_CELL_INT:
+                case FREEXL_CELL_DOUBLE:
+                    // Every 32-bit integer is exact as a double.
+                    out.put(char(NumberRecord));
+                    out.put(quint32(row));
+                    out.put(quint16(column));
+                    out.put(value.type == FREEXL_CELL_INT ? double(value.value.int_value) : value.value.double_value);
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    out.put(char(TextRecord));
+                    out.put(quint32(row));
+                    out.put(quint16(column));
+                    out.put(quint8(value.type));
+                    out.putText(value.value.text_value);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+    }
+    freexl_close(handle);
+    out.put(char(Finished));
 }
 
-XlsxCell cellOf(const FreeXL_CellValue &value)
+XlsxCell textCell(int type, const QString &text)
 {
-    const QString text =
-        (value.type == FREEXL_CELL_TEXT || value.type == FREEXL_CELL_SST_TEXT || value.type == FREEXL_CELL_DATE ||
-         value.type == FREEXL_CELL_DATETIME || value.type == FREEXL_CELL_TIME) &&
-                value.value.text_value
-            ? QString::fromUtf8(value.value.text_value)
-            : QString();
-    switch (value.type) {
-    case FREEXL_CELL_INT:
-        return XlsxCell::fromNumber(value.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-        return XlsxCell::fromNumber(value.value.double_value);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-        return XlsxCell::fromText(text);
+    switch (type) {
     case FREEXL_CELL_DATE:
         if (const QDate date = QDate::fromString(text, Qt::ISODate); date.isValid())
             return XlsxCell::fromDate(date);
-        return XlsxCell::fromText(text);
+        break;
     case FREEXL_CELL_DATETIME:
         if (const QDateTime dateTime = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             dateTime.isValid())
             return XlsxCell::fromDateTime(dateTime);
-        return XlsxCell::fromText(text);
+        break;
     case FREEXL_CELL_TIME:
         if (const QTime time = QTime::fromString(text, QStringLiteral("HH:mm:ss")); time.isValid())
             return XlsxCell::fromTime(time);
-        return XlsxCell::fromText(text);
+        break;
     default:
-        return XlsxCell();
+        break;
     }
+    return XlsxCell::fromText(text);
+}
+
+// Reads the child's records; any record cut short means the child did not finish.
+class RecordReader
+{
+public:
+    explicit RecordReader(const QByteArray &bytes)
+        : m_bytes(bytes)
+    {}
+
+    bool atEnd() const { return m_at >= m_bytes.size(); }
+    template <typename T> bool get(T &value)
+    {
+        if (m_at + qsizetype(sizeof value) > m_bytes.size())
+            return false;
+        std::memcpy(&value, m_bytes.constData() + m_at, sizeof value);
+        m_at += sizeof value;
+        return true;
+    }
+    bool getText(QString &text)
+    {
+        quint32 length = 0;
+        if (!get(length) || m_at + qsizetype(length) > m_bytes.size())
+            return false;
+        text = QString::fromUtf8(m_bytes.constData() + m_at, length);
+        m_at += length;
+        return true;
+    }
+
+private:
+    const QByteArray &m_bytes;
+    qsizetype m_at = 0;
+};
+
+struct ChildOutput
+{
+    QByteArray bytes;
+    bool stuck = false;
+};
+
+ChildOutput runChild(const QByteArray &nativeName)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        throw XlsxError(
+            QStringLiteral("Cannot start reading the workbook: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(fds[0]);
+        ::close(fds[1]);
+        throw XlsxError(
+            QStringLiteral("Cannot start reading the workbook: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        PipeWriter out(fds[1]);
+        sendWorkbook(nativeName.constData(), out);
+        out.flush();
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    ChildOutput output;
+    char chunk[65536];
+    for (;;) {
+        pollfd ready{fds[0], POLLIN, 0};
+        const int polled = ::poll(&ready, 1, stuckSeconds * 1000);
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled == 0) {
+            output.stuck = true;
+            ::kill(child, SIGKILL);
+            break;
+        }
+        const ssize_t got = ::read(fds[0], chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        output.bytes.append(chunk, got);
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return output;
 }
 
 } // namespace
@@ -86,37 +258,68 @@ XlsxWorkbook XlsReader::read(const QString &fileName)
 {
     if (!QFile::exists(fileName))
         throw XlsxError(QStringLiteral("%1 does not exist").arg(fileName));
-    XlsHandle handle(fileName);
-    unsigned int sheetCount = 0;
-    check(freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &sheetCount), fileName);
+    const ChildOutput output = runChild(QFile::encodeName(fileName));
+    const QString notAWorkbook = QStringLiteral("%1 is not an Excel 97-2003 workbook").arg(fileName);
+    if (output.stuck)
+        throw XlsxError(notAWorkbook + QStringLiteral(" (the reader stopped answering)"));
 
     XlsxWorkbook workbook;
-    for (unsigned short index = 0; index < sheetCount; ++index) {
-        const char *name = nullptr;
-        check(freexl_get_worksheet_name(handle.get(), index, &name), fileName);
-        QString sheetName = name ? QString::fromUtf8(name) : QString();
-        // A name the in-memory workbook refuses (taken, too long) gets a made-up one rather than losing the sheet.
-        XlsxSheet *sheet = nullptr;
-        try {
-            sheet = &workbook.addSheet(sheetName);
-        } catch (const XlsxError &) {
-            sheet = &workbook.addSheet();
-        }
-        check(freexl_select_active_worksheet(handle.get(), index), fileName);
-        unsigned int rows = 0;
-        unsigned short columns = 0;
-        check(freexl_worksheet_dimensions(handle.get(), &rows, &columns), fileName);
-        rows = std::min<unsigned int>(rows, XlsxSheet::MaxRows);
-        for (unsigned int row = 0; row < rows; ++row) {
-            for (unsigned short column = 0; column < columns && column < XlsxSheet::MaxColumns; ++column) {
-                FreeXL_CellValue value;
-                if (freexl_get_cell_value(handle.get(), row, column, &value) != FREEXL_OK)
-                    continue;
-                if (value.type == FREEXL_CELL_NULL)
-                    continue;
-                sheet->setCell(int(row) + 1, int(column) + 1, cellOf(value));
+    XlsxSheet *sheet = nullptr;
+    RecordReader in(output.bytes);
+    while (!in.atEnd()) {
+        char record = 0;
+        in.get(record);
+        quint32 row = 0;
+        quint16 column = 0;
+        qint32 rc = 0;
+        bool whole = true;
+        switch (record) {
+        case Finished:
+            return workbook;
+        case OpenFailed:
+            whole = in.get(rc);
+            if (whole)
+                throw XlsxError(notAWorkbook + QStringLiteral(" (error %1)").arg(rc));
+            break;
+        case ReadFailed:
+            whole = in.get(rc);
+            if (whole)
+                throw XlsxError(QStringLiteral("%1 cannot be read (error %2)").arg(fileName).arg(rc));
+            break;
+        case SheetRecord: {
+            QString name;
+            whole = in.getText(name);
+            // A name the in-memory workbook refuses (taken, too long) gets a made-up one rather than losing the
+            // sheet.
+            try {
+                sheet = &workbook.addSheet(name);
+            } catch (const XlsxError &) {
+                sheet = &workbook.addSheet();
             }
+            break;
         }
+        case NumberRecord: {
+            double value = 0;
+            whole = in.get(row) && in.get(column) && in.get(value) && sheet;
+            if (whole)
+                sheet->setCell(int(row) + 1, int(column) + 1, XlsxCell::fromNumber(value));
+            break;
+        }
+        case TextRecord: {
+            quint8 type = 0;
+            QString text;
+            whole = in.get(row) && in.get(column) && in.get(type) && in.getText(text) && sheet;
+            if (whole)
+                sheet->setCell(int(row) + 1, int(column) + 1, textCell(type, text));
+            break;
+        }
+        default:
+            whole = false;
+            break;
+        }
+        if (!whole)
+            break;
     }
-    return workbook;
+    // The child ended before it said it had finished: the library failed on the file.
+    throw XlsxError(notAWorkbook);
 }

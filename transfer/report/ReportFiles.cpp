@@ -14,23 +14,20 @@
 #include "workbench/TSQLParser.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 
 namespace {
 
-QString closingMark(const QString &tag)
+// The file is read back by plain text search, so a value holding the mark of any tag a report file may have
+// would be cut, or taken for another entry or for a simple report.
+void checkValue(const QString &value)
 {
-    return QLatin1String("</") + tag + u'>';
-}
-
-void checkValue(const QString &tag, const QString &value)
-{
-    // The file is read back by plain text search, so the value would be cut at its own closing mark.
-    if (value.contains(closingMark(tag)))
-        throw ReportError(Translation::TranslateText(QStringLiteral("The text must not contain ")) + closingMark(tag));
+    const QString mark = TagFile::TagMark(
+        value, {ReportFiles::RootTag, ReportFiles::TitleTag, ReportFiles::SqlTag, ReportFiles::ReportsTag});
+    if (!mark.isEmpty())
+        throw ReportError(Translation::TranslateText(QStringLiteral("The text must not contain ")) + mark);
 }
 
 // The inside of a page's body; the whole text when it has none.
@@ -112,12 +109,10 @@ QStringList ReportFiles::Includes(const QString &file)
 
 void ReportFiles::create(const QString &path, const QString &title, const QString &tag, const QString &value)
 {
-    checkValue(TitleTag, title);
-    checkValue(tag, value);
-    QFile::remove(path);
-    TagFile::CreateTagFile(path, RootTag);
-    TagFile::InsertTag(path, TitleTag, title);
-    TagFile::InsertTag(path, tag, value);
+    checkValue(title);
+    checkValue(value);
+    // Written whole at once: a kill or a full disk leaves the old report as it was.
+    TagFile::WriteTagFile(path, RootTag, {{TitleTag, title}, {tag, value}});
 }
 
 QString ReportFiles::SaveSimpleReport(const QString &name, const QString &title, const QString &sql)

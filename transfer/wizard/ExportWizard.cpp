@@ -4,6 +4,7 @@
 #include "foundation/settings/DataDir.h"
 #include "foundation/text/Translation.h"
 #include "platform/ado/TCustomADODataSet.h"
+#include "platform/files/AtomicFile.h"
 #include "transfer/excel/CAutoExcel.h"
 #include "transfer/export/BlobFilesWriter.h"
 #include "transfer/export/XmlExportWriter.h"
@@ -12,7 +13,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 
 namespace {
 
@@ -56,10 +56,7 @@ void copyTemplate(const QString &target)
     QFile source(ExportWizard::templatePath());
     if (!source.open(QIODevice::ReadOnly))
         return;
-    const QByteArray bytes = source.readAll();
-    QSaveFile out(target);
-    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size())
-        out.commit();
+    AtomicFile::save(target, source.readAll());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "workbench/editor/SyntaxEditor.h"
 
-#include "foundation/text/FileError.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileError.h"
 #include "workbench/SqlDialect.h"
 #include "workbench/editor/SqlLexer.h"
 #include "workbench/editor/SyntaxStyleModel.h"
@@ -10,7 +11,6 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -289,12 +289,7 @@ void SyntaxEditor::loadFromFile(const QString &fileName)
 
 void SyntaxEditor::saveToFile(const QString &fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(fileName, file.errorString());
-    saveToDevice(file);
-    if (!file.commit())
-        throw FileError(fileName, file.errorString());
+    AtomicFile::save(fileName, m_sci->text().toUtf8());
     setModified(false);
 }
 

@@ -1,13 +1,13 @@
 #include "workbench/editor/SyntaxStyleModel.h"
 
-#include "foundation/text/FileError.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileError.h"
 
 #include <QFile>
 #include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 
@@ -234,10 +234,5 @@ bool SyntaxStyleModel::loadFromFile(const QString &fileName)
 
 void SyntaxStyleModel::saveToFile(const QString &fileName) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(fileName, file.errorString());
-    file.write(toJson());
-    if (!file.commit())
-        throw FileError(fileName, file.errorString());
+    AtomicFile::save(fileName, toJson());
 }

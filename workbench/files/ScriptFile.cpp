@@ -1,9 +1,9 @@
 #include "workbench/files/ScriptFile.h"
 
-#include "foundation/text/FileError.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileError.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 QString ScriptFile::load(const QString &file)
 {
@@ -59,16 +59,5 @@ ScriptFile::Outside ScriptFile::outsideChange() const
 
 void ScriptFile::write(const QString &file, const QByteArray &bytes)
 {
-    if (file.isEmpty())
-        throw FileError(file, QStringLiteral("No file name"));
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        throw FileError(file, f.errorString());
-    if (f.write(bytes) != bytes.size()) {
-        const QString reason = f.errorString();
-        f.cancelWriting();
-        throw FileError(file, reason);
-    }
-    if (!f.commit())
-        throw FileError(file, f.errorString());
+    AtomicFile::save(file, bytes);
 }

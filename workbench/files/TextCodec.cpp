@@ -52,7 +52,8 @@ TextCodec::Decoded TextCodec::decode(const QByteArray &bytes)
 {
     for (const Mark &m : marks) {
         if (bytes.startsWith(m.bytes)) {
-            QStringDecoder decoder(m.encoding);
+            // Only the mark is taken off: a U+FEFF after it is the text's own first character.
+            QStringDecoder decoder(m.encoding, QStringConverter::Flag::ConvertInitialBom);
             return {decoder(QByteArrayView(bytes).sliced(m.bytes.size())), m.coding};
         }
     }
@@ -82,16 +83,17 @@ bool TextCodec::canEncode(const QString &text, TextCoding coding)
 
 QByteArray TextCodec::encode(const QString &text, TextCoding &coding)
 {
+    if (coding == TextCoding::Windows1252 && !canEncode(text, coding))
+        coding = TextCoding::Utf8;
     if (coding == TextCoding::Windows1252) {
-        if (!canEncode(text, coding)) {
-            coding = TextCoding::Utf8;
-            return text.toUtf8();
-        }
         QByteArray bytes(text.size(), Qt::Uninitialized);
         for (qsizetype i = 0; i < text.size(); ++i)
             bytes[i] = char(cp1252Byte(text.at(i).unicode()));
         return bytes;
     }
+    // Without a mark a reader would take the text's first character for one.
+    if (coding == TextCoding::Utf8 && text.startsWith(QChar(0xFEFF)))
+        coding = TextCoding::Utf8Bom;
     if (coding == TextCoding::Utf8)
         return text.toUtf8();
     const Mark *mark = markOf(coding);

@@ -19,7 +19,7 @@ public:
 
     static Decoded decode(const QByteArray &bytes);
     // The bytes of text in the coding, mark included. Text that Windows-1252 cannot hold is written in UTF-8
-    // instead, and coding says so, rather than losing characters.
+    // instead, and coding says so, rather than losing characters; UTF-8 text that begins with U+FEFF gets a mark.
     static QByteArray encode(const QString &text, TextCoding &coding);
     static bool canEncode(const QString &text, TextCoding coding);
     static QString name(TextCoding coding);

@@ -4,11 +4,12 @@
 #include "platform/ado/EADOError.h"
 #include "platform/ado/TADOQuery.h"
 #include "platform/ado/TField.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileError.h"
 
 #include <QDate>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <exception>
 
@@ -161,12 +162,11 @@ void DatasetHelpers::AddEmptyParam(TADOQuery &query, const QString &name, int si
 QString DatasetHelpers::SaveToBlobDat(const QString &text)
 {
     const QString path = DataDir::GetDataDir() + QStringLiteral("blob.dat");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EADOError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
-    file.write(text.toUtf8() + "\r\n");
-    if (!file.commit())
-        throw EADOError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
+    try {
+        AtomicFile::save(path, text.toUtf8() + "\r\n");
+    } catch (const FileError &error) {
+        throw EADOError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, error.reason()));
+    }
     return path;
 }
 

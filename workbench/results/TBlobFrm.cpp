@@ -1,6 +1,7 @@
 #include "workbench/results/TBlobFrm.h"
 
 #include "foundation/text/Translation.h"
+#include "platform/files/AtomicFile.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/results/ResultHost.h"
 
@@ -13,7 +14,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -122,10 +122,7 @@ void TBlobFrm::showValue()
 
 void TBlobFrm::saveTo(const QString &fileName) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_sm) != m_sm.size() || !file.commit())
-        throw std::runtime_error(
-            QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, file.errorString()).toStdString());
+    AtomicFile::save(fileName, m_sm);
 }
 
 void TBlobFrm::loadFrom(const QString &fileName)

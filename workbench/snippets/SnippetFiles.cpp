@@ -2,8 +2,8 @@
 
 #include "foundation/settings/DataDir.h"
 #include "foundation/settings/DataEntry.h"
-#include "foundation/text/FileError.h"
 #include "foundation/text/TextFiles.h"
+#include "platform/files/FileError.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -64,11 +64,19 @@ TEST(IniBulkTest, WriteStringsEqualsWritingEachPairInTurn)
     }
 }
 
-TEST(IniBulkTest, AnUnkeepableNameChangesNothing)
+TEST(IniBulkTest, AnUnkeepableSectionChangesNothing)
 {
     IniDocument document = IniDocument::fromBytes("[qel]\r\nA=1\r\n");
-    EXPECT_THROW(document.writeStrings("qel", {{"B", "2"}, {"bad=key", "3"}}), IniFileError);
+    EXPECT_THROW(document.writeStrings("bad]section", {{"B", "2"}, {"C", "3"}}), IniFileError);
     EXPECT_EQ(document.toBytes(), "[qel]\r\nA=1\r\n");
+}
+
+TEST(IniBulkTest, AwkwardNamesAreWrittenEscapedInOnePass)
+{
+    IniDocument document = IniDocument::fromBytes("[qel]\r\nA=1\r\n");
+    document.writeStrings("qel", {{"B", "2"}, {"bad=key", "3"}});
+    EXPECT_EQ(document.toBytes(), "[qel]\r\nA=1\r\nB=2\r\n@\"bad\\u003dkey\"=3\r\n");
+    EXPECT_EQ(IniDocument::fromBytes(document.toBytes()).readString("qel", "BAD=key", ""), "3");
 }
 
 } // namespace

@@ -170,16 +170,50 @@ TEST(IniDocumentTest, ListsKeysSectionsAndLines)
     EXPECT_FALSE(document.valueExists("qel", "z"));
 }
 
-TEST(IniDocumentTest, NamesThatCannotBeKeptRaise)
+struct NameCase
 {
-    for (const QString &key :
-         {QString("a=b"), QString(" lead"), QString("line\nbreak"), QString(";c"), QString("[s]"), QString()}) {
-        SCOPED_TRACE(key.toStdString());
-        IniDocument document;
-        EXPECT_THROW(document.writeString("qel", key, "v"), IniFileError);
-    }
+    const char *label;
+    QString name;
+    QByteArray line;
+};
+
+const NameCase nameCases[] = {
+    {"Plain", "Name", "Name=v"},
+    {"Equals", "a=b", "@\"a\\u003db\"=v"},
+    {"LeadingBlank", " lead", "@\" lead\"=v"},
+    {"TrailingBlank", "trail ", "@\"trail \"=v"},
+    {"LineBreak", "line\nbreak", "@\"line\\nbreak\"=v"},
+    {"LeadingSemicolon", ";c", "@\";c\"=v"},
+    {"LeadingBracket", "[s]", "@\"[s]\"=v"},
+    {"Empty", "", "@\"\"=v"},
+    {"Quotes", "say \"hi\"", "say \"hi\"=v"},
+    {"LooksEscaped", "@\"x\"", "@\"@\\\"x\\\"\"=v"},
+    {"ZeroWidthNoBreakSpace", QChar(0xFEFF) + QString("name"), "\xEF\xBB\xBFname=v"},
+};
+
+class IniDocumentName : public testing::TestWithParam<NameCase>
+{
+};
+
+TEST_P(IniDocumentName, IsWrittenSoThatItReadsBack)
+{
+    IniDocument document;
+    document.writeString("qel", GetParam().name, "v");
+    const QByteArray bytes = document.toBytes();
+    EXPECT_EQ(bytes, "[qel]\r\n" + GetParam().line + "\r\n");
+    const IniDocument read = IniDocument::fromBytes(bytes);
+    EXPECT_EQ(read.keyNames("qel"), QStringList{GetParam().name});
+    EXPECT_EQ(read.readString("qel", GetParam().name, "missing"), "v");
+}
+
+INSTANTIATE_TEST_SUITE_P(IniDocumentTest, IniDocumentName, testing::ValuesIn(nameCases),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+TEST(IniDocumentTest, SectionsThatCannotBeKeptRaise)
+{
     IniDocument document;
     EXPECT_THROW(document.writeString("a]b", "k", "v"), IniFileError);
+    EXPECT_THROW(document.writeString(" ", "k", "v"), IniFileError);
 }
 
 class IniFileTest : public testing::Test

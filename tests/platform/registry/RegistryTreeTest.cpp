@@ -1,11 +1,13 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryBatch.h"
+#include "platform/registry/RegistryDamage.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -157,5 +159,36 @@ TEST_P(RegistryTreeTest, KeysUndoneOrDeletedInsideABatchAreMadeAgain)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RegistryTreeTest, testing::Values(Layout::Together, Layout::Spread),
                          [](const auto &info) { return info.param == Layout::Together ? "Together" : "Spread"; });
+
+// A damaged store whose root has become the child of one of its own keys: every walk down the tree would meet
+// the same keys again without end. Reads and deletes report the damage and change nothing.
+TEST(RegistryLoopTest, ATreeThatLoopsBackIsReportedNotWalkedForEver)
+{
+    TempDir dir;
+    const QString file = dir.file("registry.db");
+    qputenv("TEVRANDI_REGISTRY", QFile::encodeName(file));
+    {
+        Registry registry;
+        ASSERT_TRUE(registry.openKey("Base\\History.Item 0\\Deep", true));
+        registry.writeString("value", "a");
+    }
+    RegistryStore::closeAll();
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE keys SET parent = (SELECT id FROM keys WHERE name = 'Deep') WHERE id = 0",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    Registry registry;
+    ASSERT_TRUE(registry.openKeyReadOnly("Base"));
+    EXPECT_THROW(registry.readTree("History", "value"), RegistryDamage);
+    Registry writer;
+    ASSERT_TRUE(writer.openKey("Base", false));
+    EXPECT_THROW(writer.deleteTrees("History"), RegistryDamage);
+    EXPECT_THROW(Registry().deleteKey("Base\\History.Item 0"), RegistryDamage);
+    EXPECT_TRUE(Registry().keyExists("Base\\History.Item 0\\Deep"));
+    RegistryStore::closeAll();
+}
 
 } // namespace
