@@ -274,6 +274,45 @@ void Cfg::SetString(const QString &par, const QString &value)
     WriteStoredSetting(par, value);
 }
 
+void Cfg::SetStrings(const QList<std::pair<QString, QString>> &settings)
+{
+    if (CacheOnSet) {
+        for (const auto &[par, value] : settings)
+            CachePut(par, value);
+    }
+    if (!RegistryMode) {
+        for (const auto &[par, value] : settings)
+            WriteStoredSetting(par, value);
+        return;
+    }
+    // Each setting is the key SAVE\QEL\<name>: runs of names in one group are written as children of its key.
+    QList<std::pair<QString, QString>> children;
+    qsizetype i = 0;
+    while (i < settings.size()) {
+        const QString &first = settings.at(i).first;
+        const qsizetype cut = first.lastIndexOf(u'\\');
+        const QStringView group = QStringView(first).left(cut + 1);
+        children.clear();
+        for (; i < settings.size(); ++i) {
+            const auto &[par, value] = settings.at(i);
+            const QStringView name = QStringView(par).mid(group.size());
+            if (!par.startsWith(group) || name.isEmpty() || name.contains(u'\\'))
+                break;
+            children.append({name.toString(), value});
+        }
+        if (children.isEmpty()) {
+            WriteStoredSetting(first, settings.at(i).second);
+            ++i;
+            continue;
+        }
+        const QString key = registryPrefix + group.toString();
+        Registry registry(RegistryRoot::CurrentUser);
+        if (!registry.openKey(key, true))
+            throw RegistryError(QStringLiteral("Cannot create the registry key %1").arg(key));
+        registry.writeChildStrings(children, registryValue, RegistryValueType::ExpandString);
+    }
+}
+
 void Cfg::SetInt(const QString &par, qint32 value)
 {
     SetString(par, IntToText(value));
@@ -281,7 +320,7 @@ void Cfg::SetInt(const QString &par, qint32 value)
 
 void Cfg::SetBool(const QString &par, bool value)
 {
-    SetString(par, value ? trueText : falseText);
+    SetString(par, BoolToText(value));
 }
 
 void Cfg::SetFloat(const QString &par, float value)
@@ -534,6 +573,11 @@ void Cfg::FlushTemporary()
 QString Cfg::IntToText(qint32 value)
 {
     return QString::number(value);
+}
+
+QString Cfg::BoolToText(bool value)
+{
+    return value ? trueText : falseText;
 }
 
 qint32 Cfg::TextToInt(const QString &text, qint32 defvalue)

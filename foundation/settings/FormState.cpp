@@ -74,15 +74,20 @@ void FormState::saveRows(const QString &p, const QList<ListViewRow> &rows, bool 
     // Rows beyond the new count stay stored; the count bounds every later load.
     Cfg::DeleteValue(p);
     Cfg::SetInt(countName(p), int(rows.size()) - 1);
-    for (int i = std::max(firstChanged, 0); i < rows.size(); ++i) {
+    QList<std::pair<QString, QString>> settings;
+    const int first = std::max(firstChanged, 0);
+    if (first < rows.size())
+        settings.reserve((rows.size() - first) * (4 + rows.at(first).subItems.size()));
+    for (int i = first; i < rows.size(); ++i) {
         const ListViewRow &row = rows.at(i);
-        Cfg::SetInt(rowName(p, "SubCount", i), int(row.subItems.size()) - 1);
-        Cfg::SetString(rowName(p, "Item", i), row.caption);
-        Cfg::SetBool(rowName(p, "Checked", i), row.checked);
-        Cfg::SetInt(rowName(p, "Imageindex", i), row.imageIndex);
+        settings.append({rowName(p, "SubCount", i), Cfg::IntToText(int(row.subItems.size()) - 1)});
+        settings.append({rowName(p, "Item", i), row.caption});
+        settings.append({rowName(p, "Checked", i), Cfg::BoolToText(row.checked)});
+        settings.append({rowName(p, "Imageindex", i), Cfg::IntToText(row.imageIndex)});
         for (int j = 0; j < row.subItems.size(); ++j)
-            Cfg::SetString(subItemName(p, i, j), row.subItems.at(j));
+            settings.append({subItemName(p, i, j), row.subItems.at(j)});
     }
+    Cfg::SetStrings(settings);
     batch.commit();
 }
 

@@ -28,8 +28,9 @@ public:
     // False when the driver says a statement never gives more than one result (SQL_MULT_RESULT_SETS is "N"):
     // SQLMoreResults would then only answer SQL_NO_DATA. Asked once per handle.
     bool mayHaveMoreResults();
-    // Reads the current result set whole, then closes the cursor.
-    std::vector<ColumnData> readResult();
+    // Reads the current result set whole, then closes the cursor. Columns of spare (an earlier result of the same
+    // statement) lend their buffers to the new columns of the same storage.
+    std::vector<ColumnData> readResult(std::vector<ColumnData> spare = {});
     // Reads and drops every remaining result so that the connection is free again.
     void drain();
 

@@ -231,6 +231,13 @@ void Registry::writeBinaryData(const QString &name, const QByteArray &value)
     writeValue(store(true), m_current, name, {int(RegistryValueType::Binary), value});
 }
 
+void Registry::writeChildStrings(const QList<std::pair<QString, QString>> &children, const QString &valueName,
+                                 RegistryValueType type)
+{
+    requireWritable();
+    store(true)->setChildTexts(m_current, valueName, int(type), children);
+}
+
 bool Registry::deleteKey(const QString &key)
 {
     if (m_root != RegistryRoot::CurrentUser || m_readOnly)

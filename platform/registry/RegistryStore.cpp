@@ -477,6 +477,53 @@ bool RegistryStore::deleteTree(const QStringList &path)
     });
 }
 
+void RegistryStore::setChildTexts(const QStringList &path, const QString &valueName, int type,
+                                  const QList<std::pair<QString, QString>> &entries)
+{
+    write([&] {
+        qint64 parent = rootId;
+        if (m_batchDepth > 0) {
+            parent = batchKey(path, path.size(), true);
+        } else {
+            for (const QString &name : path) {
+                qint64 child = childKey(parent, name);
+                parent = child < 0 ? insertKey(parent, name) : child;
+            }
+        }
+        // One statement finds or makes each child: the first spelling of a name stays, as for createKey.
+        Statement key(*this, "INSERT INTO keys(parent, name, fold) VALUES (?1, ?2, ?3)"
+                             " ON CONFLICT(parent, fold) DO UPDATE SET name = name RETURNING id");
+        Statement upsert(*this, "INSERT INTO vals(key, fold, name, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"
+                                " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+        const QByteArray valueFold = fold(valueName).toUtf8();
+        const QByteArray valueSpelling = valueName.toUtf8();
+        sqlite3_stmt *keyStmt = key.handle();
+        sqlite3_stmt *valueStmt = upsert.handle();
+        sqlite3_bind_int64(keyStmt, 1, parent);
+        sqlite3_bind_text(valueStmt, 2, valueFold.constData(), int(valueFold.size()), SQLITE_STATIC);
+        sqlite3_bind_text(valueStmt, 3, valueSpelling.constData(), int(valueSpelling.size()), SQLITE_STATIC);
+        sqlite3_bind_int(valueStmt, 4, type);
+        for (const auto &[name, text] : entries) {
+            const QByteArray spelling = name.toUtf8();
+            const QByteArray data = text.toUtf8();
+            const QByteArray folded = fold(name).toUtf8();
+            sqlite3_bind_text(keyStmt, 2, spelling.constData(), int(spelling.size()), SQLITE_STATIC);
+            sqlite3_bind_text(keyStmt, 3, folded.constData(), int(folded.size()), SQLITE_STATIC);
+            if (sqlite3_step(keyStmt) != SQLITE_ROW)
+                fail(QStringLiteral("Cannot use the registry store"));
+            const qint64 id = sqlite3_column_int64(keyStmt, 0);
+            sqlite3_reset(keyStmt);
+            sqlite3_bind_int64(valueStmt, 1, id);
+            sqlite3_bind_blob(valueStmt, 5, data.constData(), int(data.size()), SQLITE_STATIC);
+            const int rc = sqlite3_step(valueStmt);
+            sqlite3_reset(valueStmt);
+            if (rc != SQLITE_DONE)
+                fail(QStringLiteral("Cannot use the registry store"));
+        }
+        return true;
+    });
+}
+
 namespace {
 
 // The upper end of the range of folded names that begin with prefix: no UTF-8 text holds the byte 0xFF, so every

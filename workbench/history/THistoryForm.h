@@ -100,6 +100,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void createActions();
@@ -133,6 +134,7 @@ private:
     int m_batchDepth = 0;
     // The last held row's result, for the status line; null while no row is held back.
     QString m_heldOutcome;
+    bool m_scrollWhenShown = false;
 
     // The texts of the last row, which the next row of a script mostly repeats.
     struct Stamp
