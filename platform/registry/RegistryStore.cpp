@@ -83,6 +83,12 @@ public:
         sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         return *this;
     }
+    // UTF-8 text that stays alive and unchanged until the statement is reset.
+    Statement &bindStatic(int index, const QByteArray &utf8)
+    {
+        sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        return *this;
+    }
     Statement &bindBlob(int index, const QByteArray &data)
     {
         sqlite3_bind_blob(m_stmt, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
@@ -206,6 +212,7 @@ std::shared_ptr<RegistryStore> RegistryStore::open(const QString &path, bool for
     sqlite3_extended_result_codes(db, 1);
     // With WAL this keeps the store consistent after a crash and only risks the last commits on power loss.
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
 
     const FileId id = fileId(path);
     std::shared_ptr<RegistryStore> store(new RegistryStore(path, db, writable, id.device, id.inode));
@@ -477,6 +484,24 @@ bool RegistryStore::deleteTree(const QStringList &path)
     });
 }
 
+namespace {
+
+// Rows one multi-row statement of setChildTexts writes: a statement per row would cost more than the row.
+constexpr int kRowsPerInsert = 64;
+
+QByteArray valuesList(const char *row, int rows)
+{
+    QByteArray list;
+    for (int i = 0; i < rows; ++i) {
+        if (i)
+            list += ',';
+        list += row;
+    }
+    return list;
+}
+
+} // namespace
+
 void RegistryStore::setChildTexts(const QStringList &path, const QString &valueName, int type,
                                   const QList<std::pair<QString, QString>> &entries)
 {
@@ -490,36 +515,109 @@ void RegistryStore::setChildTexts(const QStringList &path, const QString &valueN
                 parent = child < 0 ? insertKey(parent, name) : child;
             }
         }
-        // One statement finds or makes each child: the first spelling of a name stays, as for createKey.
-        Statement key(*this, "INSERT INTO keys(parent, name, fold) VALUES (?1, ?2, ?3)"
-                             " ON CONFLICT(parent, fold) DO UPDATE SET name = name RETURNING id");
-        Statement upsert(*this, "INSERT INTO vals(key, fold, name, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"
-                                " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+        // New keys get their ids here, so that they can be written many to a statement.
+        Statement top(*this, "SELECT max(id) FROM keys");
+        top.step();
+        qint64 nextId = top.integer(0) + 1;
+
+        // Statements for a full group of rows, and for the rest; the texts stay alive while they are cached.
+        static const QByteArray keyRows =
+            "INSERT INTO keys(id, parent, name, fold) VALUES " + valuesList("(?, ?, ?, ?)", kRowsPerInsert);
+        static const QByteArray valueRows = "INSERT INTO vals(key, fold, name, type, data) VALUES " +
+                                            valuesList("(?, ?, ?, ?, ?)", kRowsPerInsert) +
+                                            " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type,"
+                                            " data = excluded.data";
         const QByteArray valueFold = fold(valueName).toUtf8();
         const QByteArray valueSpelling = valueName.toUtf8();
-        sqlite3_stmt *keyStmt = key.handle();
-        sqlite3_stmt *valueStmt = upsert.handle();
-        sqlite3_bind_int64(keyStmt, 1, parent);
-        sqlite3_bind_text(valueStmt, 2, valueFold.constData(), int(valueFold.size()), SQLITE_STATIC);
-        sqlite3_bind_text(valueStmt, 3, valueSpelling.constData(), int(valueSpelling.size()), SQLITE_STATIC);
-        sqlite3_bind_int(valueStmt, 4, type);
+
+        struct KeyRow
+        {
+            qint64 id;
+            QByteArray name;
+            QByteArray fold;
+        };
+        struct ValueRow
+        {
+            qint64 key;
+            QByteArray data;
+        };
+        std::vector<KeyRow> keys;
+        std::vector<ValueRow> values;
+        keys.reserve(kRowsPerInsert);
+        values.reserve(kRowsPerInsert);
+
+        auto flushKeys = [&] {
+            size_t done = 0;
+            while (done < keys.size()) {
+                const bool full = keys.size() - done >= size_t(kRowsPerInsert);
+                Statement insert(*this, full ? keyRows.constData()
+                                             : "INSERT INTO keys(id, parent, name, fold)"
+                                               " VALUES (?, ?, ?, ?)");
+                const size_t count = full ? size_t(kRowsPerInsert) : 1;
+                for (size_t i = 0; i < count; ++i) {
+                    const KeyRow &row = keys[done + i];
+                    const int at = int(i) * 4;
+                    insert.bind(at + 1, row.id)
+                        .bind(at + 2, parent)
+                        .bindRaw(at + 3, row.name)
+                        .bindRaw(at + 4, row.fold);
+                }
+                insert.step();
+                done += count;
+            }
+            keys.clear();
+        };
+        auto flushValues = [&] {
+            size_t done = 0;
+            while (done < values.size()) {
+                const bool full = values.size() - done >= size_t(kRowsPerInsert);
+                Statement upsert(*this, full ? valueRows.constData()
+                                             : "INSERT INTO vals(key, fold, name, type, data) VALUES (?, ?, ?, ?, ?)"
+                                               " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type,"
+                                               " data = excluded.data");
+                const size_t count = full ? size_t(kRowsPerInsert) : 1;
+                for (size_t i = 0; i < count; ++i) {
+                    const ValueRow &row = values[done + i];
+                    const int at = int(i) * 5;
+                    upsert.bind(at + 1, row.key).bindStatic(at + 2, valueFold).bindStatic(at + 3, valueSpelling);
+                    upsert.bind(at + 4, type);
+                    sqlite3_bind_blob(upsert.handle(), at + 5, row.data.constData(), int(row.data.size()),
+                                      SQLITE_STATIC);
+                }
+                upsert.step();
+                done += count;
+            }
+            values.clear();
+        };
+
+        Statement find(*this, "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2");
+        find.bind(1, parent);
         for (const auto &[name, text] : entries) {
-            const QByteArray spelling = name.toUtf8();
-            const QByteArray data = text.toUtf8();
-            const QByteArray folded = fold(name).toUtf8();
-            sqlite3_bind_text(keyStmt, 2, spelling.constData(), int(spelling.size()), SQLITE_STATIC);
-            sqlite3_bind_text(keyStmt, 3, folded.constData(), int(folded.size()), SQLITE_STATIC);
-            if (sqlite3_step(keyStmt) != SQLITE_ROW)
-                fail(QStringLiteral("Cannot use the registry store"));
-            const qint64 id = sqlite3_column_int64(keyStmt, 0);
-            sqlite3_reset(keyStmt);
-            sqlite3_bind_int64(valueStmt, 1, id);
-            sqlite3_bind_blob(valueStmt, 5, data.constData(), int(data.size()), SQLITE_STATIC);
-            const int rc = sqlite3_step(valueStmt);
-            sqlite3_reset(valueStmt);
-            if (rc != SQLITE_DONE)
-                fail(QStringLiteral("Cannot use the registry store"));
+            QByteArray folded = fold(name).toUtf8();
+            // Keys made but not yet written are not seen by find; entries may name one key twice.
+            qint64 id = -1;
+            for (const KeyRow &key : keys) {
+                if (key.fold == folded)
+                    id = key.id;
+            }
+            if (id < 0) {
+                sqlite3_bind_text(find.handle(), 2, folded.constData(), int(folded.size()), SQLITE_STATIC);
+                id = find.step() ? find.integer(0) : -1;
+                sqlite3_reset(find.handle());
+            }
+            if (id < 0) {
+                // The first spelling of a name stays, as createKey keeps it.
+                id = nextId++;
+                keys.push_back({id, name.toUtf8(), std::move(folded)});
+            }
+            values.push_back({id, text.toUtf8()});
+            if (keys.size() >= size_t(kRowsPerInsert))
+                flushKeys();
+            if (values.size() >= size_t(kRowsPerInsert))
+                flushValues();
         }
+        flushKeys();
+        flushValues();
         return true;
     });
 }
