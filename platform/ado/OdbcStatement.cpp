@@ -280,6 +280,8 @@ bool OdbcStatement::hasResultSet() const
 
 bool OdbcStatement::mayHaveMoreResults()
 {
+    if (!m_caps.moreResults)
+        return false;
     if (m_moreResults < 0) {
         SQLWCHAR answer[4] = {};
         SQLSMALLINT length = 0;
@@ -306,7 +308,7 @@ std::vector<ColumnData> OdbcStatement::readResult(std::vector<ColumnData> spare)
 
 void OdbcStatement::drain()
 {
-    for (;;) {
+    while (mayHaveMoreResults()) {
         const SQLRETURN rc = SQLMoreResults(m_statement);
         if (rc == SQL_NO_DATA)
             break;
