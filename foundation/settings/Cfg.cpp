@@ -286,21 +286,17 @@ void Cfg::SetStrings(const QList<std::pair<QString, QString>> &settings)
         return;
     }
     // Each setting is the key SAVE\QEL\<name>: runs of names in one group are written as children of its key.
-    QList<std::pair<QString, QString>> children;
     qsizetype i = 0;
     while (i < settings.size()) {
         const QString &first = settings.at(i).first;
-        const qsizetype cut = first.lastIndexOf(u'\\');
-        const QStringView group = QStringView(first).left(cut + 1);
-        children.clear();
-        for (; i < settings.size(); ++i) {
-            const auto &[par, value] = settings.at(i);
-            const QStringView name = QStringView(par).mid(group.size());
-            if (!par.startsWith(group) || name.isEmpty() || name.contains(u'\\'))
+        const QStringView group = QStringView(first).left(first.lastIndexOf(u'\\') + 1);
+        qsizetype end = i;
+        for (; end < settings.size(); ++end) {
+            const QStringView name = QStringView(settings.at(end).first);
+            if (!name.startsWith(group) || name.size() == group.size() || name.mid(group.size()).contains(u'\\'))
                 break;
-            children.append({name.toString(), value});
         }
-        if (children.isEmpty()) {
+        if (end == i) {
             WriteStoredSetting(first, settings.at(i).second);
             ++i;
             continue;
@@ -309,7 +305,9 @@ void Cfg::SetStrings(const QList<std::pair<QString, QString>> &settings)
         Registry registry(RegistryRoot::CurrentUser);
         if (!registry.openKey(key, true))
             throw RegistryError(QStringLiteral("Cannot create the registry key %1").arg(key));
-        registry.writeChildStrings(children, registryValue, RegistryValueType::ExpandString);
+        registry.writeChildStrings(std::span(settings.constData() + i, size_t(end - i)), group.size(), registryValue,
+                                   RegistryValueType::ExpandString);
+        i = end;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 
 namespace {
@@ -33,14 +34,30 @@ QString countName(const QString &p)
     return p + QStringLiteral(".Count");
 }
 
+void appendNumber(QString &text, int value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(QLatin1StringView(digits, end - digits));
+}
+
+// Built in one allocation: saving a long list makes some ten of these names per row.
 QString rowName(const QString &p, const char *what, int i)
 {
-    return p + u'.' + QLatin1String(what) + u' ' + QString::number(i);
+    const QLatin1StringView word(what);
+    QString name;
+    name.reserve(p.size() + word.size() + 24);
+    name.append(p).append(u'.').append(word).append(u' ');
+    appendNumber(name, i);
+    return name;
 }
 
 QString subItemName(const QString &p, int i, int j)
 {
-    return rowName(p, "SubItem", i) + u' ' + QString::number(j);
+    QString name = rowName(p, "SubItem", i);
+    name.append(u' ');
+    appendNumber(name, j);
+    return name;
 }
 
 QList<QObject *> components(const QWidget *form)

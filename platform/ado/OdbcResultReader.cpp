@@ -174,6 +174,7 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
         return;
     std::vector<Binding> bindings(n);
     bool anyVariable = false;
+    bool anyMayNotFit = false;
     size_t rowBytes = 0;
     for (size_t i = 0; i < n; ++i) {
         const ColumnInfo &info = columns[i].info();
@@ -231,11 +232,14 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
             break;
         }
         anyVariable = anyVariable || b.variable;
+        anyMayNotFit = anyMayNotFit || (b.variable && info.fieldType != TFieldType::ftBCD &&
+                                        (info.isLong || info.size <= 0 || info.size > kMaxBoundChars));
         rowBytes += b.width + sizeof(SQLLEN);
     }
 
     const SQLUINTEGER gd = m_caps.getDataExtensions;
-    const bool block = !anyVariable || ((gd & SQL_GD_BLOCK) && (gd & SQL_GD_BOUND));
+    const bool readsWithinBlock = (gd & SQL_GD_BLOCK) && (gd & SQL_GD_BOUND) && m_caps.readsWithinBlock;
+    const bool block = !anyVariable || readsWithinBlock || (!m_caps.readsWithinBlock && !anyMayNotFit);
     const SQLULEN rows = block ? std::clamp<SQLULEN>(kBlockBytes / rowBytes, 16, kMaxRows) : 1;
     m_rowsetSize = rows;
     bool allBoundSoFar = true;
@@ -421,6 +425,9 @@ void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)
         if (length == SQL_NULL_DATA) {
             data.appendNull();
         } else if (length == SQL_NO_TOTAL || size_t(length) > capacity) {
+            if (m_rowsetSize > 1 && !m_caps.readsWithinBlock)
+                throw EADOError(QStringLiteral("A value of column %1 is longer than the column's declared size")
+                                    .arg(data.info().name));
             if (m_rowsetSize > 1)
                 Odbc::check(SQLSetPos(m_statement, SQLSETPOSIROW(r + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE),
                             SQL_HANDLE_STMT, m_statement);

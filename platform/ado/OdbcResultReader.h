@@ -14,6 +14,10 @@ struct OdbcDriverCaps
     bool moreResults = true;
     // TIME columns are read as text and parsed, keeping hours past 24, negative values and fractions.
     bool timeAsText = false;
+    // False where SQLGetData after SQLSetPos reads another row of the block than the one positioned on (the MySQL
+    // drivers, which claim SQL_GD_BLOCK): blocks then serve only results whose values fit their buffers, which
+    // holds where the server keeps every value within its column's declared size.
+    bool readsWithinBlock = true;
 };
 
 // Reads the whole current result set of a statement into column storage. Rows come in blocks

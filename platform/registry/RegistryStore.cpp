@@ -27,6 +27,20 @@ QString fold(const QString &name)
     return name.toCaseFolded();
 }
 
+// fold(name) in UTF-8, without the detour through a folded copy for the plain ASCII names most keys have.
+QByteArray foldedUtf8(QStringView name)
+{
+    QByteArray ascii(name.size(), Qt::Uninitialized);
+    char *out = ascii.data();
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return name.toString().toCaseFolded().toUtf8();
+        *out++ = char(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
+    }
+    return ascii;
+}
+
 struct FileId
 {
     bool exists = false;
@@ -212,7 +226,6 @@ std::shared_ptr<RegistryStore> RegistryStore::open(const QString &path, bool for
     sqlite3_extended_result_codes(db, 1);
     // With WAL this keeps the store consistent after a crash and only risks the last commits on power loss.
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
 
     const FileId id = fileId(path);
     std::shared_ptr<RegistryStore> store(new RegistryStore(path, db, writable, id.device, id.inode));
@@ -503,7 +516,7 @@ QByteArray valuesList(const char *row, int rows)
 } // namespace
 
 void RegistryStore::setChildTexts(const QStringList &path, const QString &valueName, int type,
-                                  const QList<std::pair<QString, QString>> &entries)
+                                  std::span<const std::pair<QString, QString>> entries, qsizetype nameOffset)
 {
     write([&] {
         qint64 parent = rootId;
@@ -592,8 +605,9 @@ void RegistryStore::setChildTexts(const QStringList &path, const QString &valueN
 
         Statement find(*this, "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2");
         find.bind(1, parent);
-        for (const auto &[name, text] : entries) {
-            QByteArray folded = fold(name).toUtf8();
+        for (const auto &[setting, text] : entries) {
+            const QStringView name = QStringView(setting).mid(nameOffset);
+            QByteArray folded = foldedUtf8(name);
             // Keys made but not yet written are not seen by find; entries may name one key twice.
             qint64 id = -1;
             for (const KeyRow &key : keys) {
