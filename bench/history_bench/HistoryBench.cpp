@@ -111,6 +111,24 @@ void BM_AddToShownHistory(benchmark::State &state)
 }
 BENCHMARK(BM_AddToShownHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Appending outside a batch to a list that is not shown (the panel in a pane behind another): no scrolling.
+void BM_AddToHiddenHistory(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        TDbFilter filter;
+        auto form = std::make_unique<THistoryForm>(filter);
+        form->resize(900, 400);
+        state.ResumeTiming();
+        fill(*form);
+        state.PauseTiming();
+        form.release(); // see storeRows
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * RowCount);
+}
+BENCHMARK(BM_AddToHiddenHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Filtering, sorting and painting the whole list.
 void BM_FilterSortPaint(benchmark::State &state)
 {

@@ -171,7 +171,8 @@ public:
                                      {QLatin1String("SubCount "), Kind::SubCount},
                                      {QLatin1String("Imageindex "), Kind::ImageIndex}};
         for (const Form &form : forms) {
-            if (!suffix.startsWith(form.word, Qt::CaseInsensitive))
+            // Names mostly keep the spelling they were saved with, which compares without folding.
+            if (!suffix.startsWith(form.word) && !suffix.startsWith(form.word, Qt::CaseInsensitive))
                 continue;
             QStringView numbers = suffix.mid(form.word.size());
             int sub = 0;
