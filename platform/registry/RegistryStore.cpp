@@ -502,16 +502,21 @@ namespace {
 // Rows one multi-row statement of setChildTexts writes: a statement per row would cost more than the row.
 constexpr int kRowsPerInsert = 64;
 
-QByteArray valuesList(const char *row, int rows)
+// An INSERT of kRowsPerInsert rows and one of a single row: head, the rows' placeholders, tail.
+struct RowsStatement
 {
-    QByteArray list;
-    for (int i = 0; i < rows; ++i) {
-        if (i)
-            list += ',';
-        list += row;
+    RowsStatement(const char *head, const char *row, const char *tail)
+        : single(QByteArray(head) + row + tail)
+    {
+        group = head;
+        for (int i = 0; i < kRowsPerInsert; ++i)
+            group += (i ? "," : "") + QByteArray(row);
+        group += tail;
     }
-    return list;
-}
+
+    QByteArray group;
+    QByteArray single;
+};
 
 } // namespace
 
@@ -533,13 +538,11 @@ void RegistryStore::setChildTexts(const QStringList &path, const QString &valueN
         top.step();
         qint64 nextId = top.integer(0) + 1;
 
-        // Statements for a full group of rows, and for the rest; the texts stay alive while they are cached.
-        static const QByteArray keyRows =
-            "INSERT INTO keys(id, parent, name, fold) VALUES " + valuesList("(?, ?, ?, ?)", kRowsPerInsert);
-        static const QByteArray valueRows = "INSERT INTO vals(key, fold, name, type, data) VALUES " +
-                                            valuesList("(?, ?, ?, ?, ?)", kRowsPerInsert) +
-                                            " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type,"
-                                            " data = excluded.data";
+        // The texts stay alive while their statements are cached.
+        static const RowsStatement keyRows("INSERT INTO keys(id, parent, name, fold) VALUES ", "(?, ?, ?, ?)", "");
+        static const RowsStatement valueRows("INSERT INTO vals(key, fold, name, type, data) VALUES ", "(?, ?, ?, ?, ?)",
+                                             " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type,"
+                                             " data = excluded.data");
         const QByteArray valueFold = fold(valueName).toUtf8();
         const QByteArray valueSpelling = valueName.toUtf8();
 
@@ -559,48 +562,32 @@ void RegistryStore::setChildTexts(const QStringList &path, const QString &valueN
         keys.reserve(kRowsPerInsert);
         values.reserve(kRowsPerInsert);
 
-        auto flushKeys = [&] {
+        // Full groups of rows go in one statement each, the rest one by one.
+        auto flush = [&](auto &rows, const RowsStatement &statement, int columns, auto bindRow) {
             size_t done = 0;
-            while (done < keys.size()) {
-                const bool full = keys.size() - done >= size_t(kRowsPerInsert);
-                Statement insert(*this, full ? keyRows.constData()
-                                             : "INSERT INTO keys(id, parent, name, fold)"
-                                               " VALUES (?, ?, ?, ?)");
+            while (done < rows.size()) {
+                const bool full = rows.size() - done >= size_t(kRowsPerInsert);
+                Statement insert(*this, full ? statement.group.constData() : statement.single.constData());
                 const size_t count = full ? size_t(kRowsPerInsert) : 1;
-                for (size_t i = 0; i < count; ++i) {
-                    const KeyRow &row = keys[done + i];
-                    const int at = int(i) * 4;
-                    insert.bind(at + 1, row.id)
-                        .bind(at + 2, parent)
-                        .bindRaw(at + 3, row.name)
-                        .bindRaw(at + 4, row.fold);
-                }
+                for (size_t i = 0; i < count; ++i)
+                    bindRow(insert, int(i) * columns, rows[done + i]);
                 insert.step();
                 done += count;
             }
-            keys.clear();
+            rows.clear();
+        };
+        auto flushKeys = [&] {
+            flush(keys, keyRows, 4, [&](Statement &insert, int at, const KeyRow &row) {
+                insert.bind(at + 1, row.id).bind(at + 2, parent).bindStatic(at + 3, row.name);
+                insert.bindStatic(at + 4, row.fold);
+            });
         };
         auto flushValues = [&] {
-            size_t done = 0;
-            while (done < values.size()) {
-                const bool full = values.size() - done >= size_t(kRowsPerInsert);
-                Statement upsert(*this, full ? valueRows.constData()
-                                             : "INSERT INTO vals(key, fold, name, type, data) VALUES (?, ?, ?, ?, ?)"
-                                               " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type,"
-                                               " data = excluded.data");
-                const size_t count = full ? size_t(kRowsPerInsert) : 1;
-                for (size_t i = 0; i < count; ++i) {
-                    const ValueRow &row = values[done + i];
-                    const int at = int(i) * 5;
-                    upsert.bind(at + 1, row.key).bindStatic(at + 2, valueFold).bindStatic(at + 3, valueSpelling);
-                    upsert.bind(at + 4, type);
-                    sqlite3_bind_blob(upsert.handle(), at + 5, row.data.constData(), int(row.data.size()),
-                                      SQLITE_STATIC);
-                }
-                upsert.step();
-                done += count;
-            }
-            values.clear();
+            flush(values, valueRows, 5, [&](Statement &upsert, int at, const ValueRow &row) {
+                upsert.bind(at + 1, row.key).bindStatic(at + 2, valueFold).bindStatic(at + 3, valueSpelling);
+                upsert.bind(at + 4, type);
+                sqlite3_bind_blob(upsert.handle(), at + 5, row.data.constData(), int(row.data.size()), SQLITE_STATIC);
+            });
         };
 
         Statement find(*this, "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2");
