@@ -86,7 +86,6 @@ public:
 
     // Bytes reserved, resident or not.
     size_t capacityBytes() const { return m_capacity * sizeof(T); }
-    bool mapped() const { return m_mapped; }
 
     // Empties the buffer and lets the system take back its mapped pages when it runs short of memory; until then
     // they stay in place, so refilling the buffer costs no page faults.
