@@ -1,16 +1,18 @@
-// Opening a large result: a plain ODBC block-fetch loop against the layer's query, on SQLite and PostgreSQL.
-// Each driver gets one freshly made table of FETCH_BENCH_ROWS rows (10^6 unless set) per process.
+// Opening a large result: the layer's query against a plain ODBC block-fetch loop, timed in turn in each round,
+// on SQLite, PostgreSQL and MariaDB (the servers when their TEVRANDI_PG_* and TEVRANDI_MARIADB_* variables are
+// set). Each driver gets one table per row count (SideBySide::rowCounts, FETCH_BENCH_ROWS to choose) with six
+// columns: integer, text, double, timestamp, integer, text.
 #include "bench/support/RawFetch.h"
+#include "bench/support/SideBySide.h"
 #include "platform/ado/EADOError.h"
-#include "platform/ado/Odbc.h"
 #include "platform/ado/OdbcConnectionString.h"
 #include "platform/ado/OdbcDriverFamily.h"
+#include "platform/ado/ResultRecycler.h"
 #include "platform/ado/TADOCommand.h"
+#include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -21,44 +23,20 @@
 
 namespace {
 
+enum class Engine { SQLite, PostgreSQL, MariaDB };
+
 struct Target
 {
     QString label;
+    Engine engine;
     QString odbc; // as the layer opens it, with the driver's streaming options
     QString table;
+    qint64 rows = 0;
     double dataBytes = 0;
 };
 
 std::unique_ptr<QTemporaryDir> g_dir;
 std::vector<Target> g_targets;
-
-qint64 rowCount()
-{
-    const qint64 rows = qEnvironmentVariableIntValue("FETCH_BENCH_ROWS");
-    return rows > 0 ? rows : 1000000;
-}
-
-// VmRSS or VmHWM of this process in bytes.
-double statusBytes(const char *key)
-{
-    QFile file("/proc/self/status");
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').front().toDouble() * 1024;
-    }
-    return 0;
-}
-
-// Resets the peak so that VmHWM measures the next step alone.
-double resetPeak()
-{
-    QFile file("/proc/self/clear_refs");
-    if (file.open(QIODevice::WriteOnly))
-        file.write("5");
-    return statusBytes("VmRSS:");
-}
 
 void run(TADOConnection &connection, const QString &sql)
 {
@@ -67,122 +45,150 @@ void run(TADOConnection &connection, const QString &sql)
     command.execute();
 }
 
-double rawFetch(const Target &target, qint64 &rows, qint64 &checksum)
+QString selectText(const Target &target)
 {
-    const RawFetchResult r =
-        rawBlockFetch(target.odbc, "SELECT id, name, amount, created, qty, note FROM " + target.table);
-    rows = r.rows;
-    checksum = r.checksum;
-    return r.bytes;
+    return "SELECT id, name, amount, created, qty, note FROM " + target.table;
 }
 
-void makeTable(Target &target, const QString &create, const QString &fill = QString())
+QString fillText(const Target &target)
+{
+    const qint64 n = target.rows;
+    switch (target.engine) {
+    case Engine::SQLite:
+        return QString("CREATE TABLE %1 (id integer, name varchar(20), amount double, created timestamp, qty integer, "
+                       "note varchar(40)); INSERT INTO %1 WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                       "FROM s WHERE i < %2) SELECT i, printf('name-%015d', i), i * 1.25, datetime(1600000000 + i, "
+                       "'unixepoch'), i % 1000, printf('note-%035d', i) FROM s")
+            .arg(target.table)
+            .arg(n);
+    case Engine::PostgreSQL:
+        return QString("CREATE TABLE %1 AS SELECT i::int8 AS id, ('name-' || lpad(i::text, 15, '0'))::varchar(20) AS "
+                       "name, (i * 1.25)::float8 AS amount, timestamp '2020-09-13 12:26:40' + i * interval '1 second' "
+                       "AS created, (i % 1000)::int8 AS qty, ('note-' || lpad(i::text, 35, '0'))::varchar(40) AS note "
+                       "FROM generate_series(1, %2) i")
+            .arg(target.table)
+            .arg(n);
+    case Engine::MariaDB:
+        return QString("CREATE TABLE %1 AS SELECT CAST(seq AS SIGNED) AS id, CAST(CONCAT('name-', LPAD(seq, 15, '0')) "
+                       "AS CHAR(20)) AS name, CAST(seq * 1.25 AS DOUBLE) AS amount, TIMESTAMP '2020-09-13 12:26:40' + "
+                       "INTERVAL seq SECOND AS created, CAST(seq % 1000 AS SIGNED) AS qty, CAST(CONCAT('note-', "
+                       "LPAD(seq, 35, '0')) AS CHAR(40)) AS note FROM seq_1_to_%2")
+            .arg(target.table)
+            .arg(n);
+    }
+    return QString();
+}
+
+void makeTable(Target &target)
 {
     TADOConnection connection;
     connection.setConnectionString(target.odbc);
     connection.open();
     run(connection, "DROP TABLE IF EXISTS " + target.table);
-    run(connection, create);
-    if (!fill.isEmpty())
-        run(connection, fill);
-    qint64 rows = 0, checksum = 0;
-    target.dataBytes = rawFetch(target, rows, checksum);
+    if (target.engine == Engine::SQLite) {
+        // SQLite's driver runs one statement per call.
+        for (const QString &statement : fillText(target).split("; "))
+            run(connection, statement);
+    } else {
+        run(connection, fillText(target));
+    }
+    target.dataBytes = rawBlockFetch(target.odbc, selectText(target)).bytes;
+}
+
+QString serverString(const char *driver, const char *prefix)
+{
+    const auto env = [prefix](const char *name, const char *fallback = "") {
+        return qEnvironmentVariable(QByteArray(prefix).append(name).constData(), QString::fromLatin1(fallback));
+    };
+    return QString("DRIVER={%1};Server=%2;Port=%3;Database=%4;UID=%5;PWD={%6};")
+        .arg(QString::fromLatin1(driver), env("HOST", "127.0.0.1"), env("PORT"), env("DATABASE"), env("USER"),
+             env("PASSWORD"));
 }
 
 void setUp()
 {
-    const qint64 rows = rowCount();
     g_dir = std::make_unique<QTemporaryDir>();
-    Target sqlite{
-        "SQLite3",
-        OdbcConnectionString::forDriver(QString("DRIVER={SQLite3};Database=%1;").arg(g_dir->filePath("bench.db")),
-                                        OdbcDriverFamily::forDriver("SQLite3")),
-        "fetch_bench", 0};
-    makeTable(sqlite,
-              QString("CREATE TABLE fetch_bench (id integer, name varchar(20), amount double, created timestamp, "
-                      "qty integer, note varchar(40))"),
-              QString("INSERT INTO fetch_bench WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s "
-                      "WHERE i < %1) SELECT i, printf('name-%015d', i), i * 1.25, datetime(1600000000 + i, "
-                      "'unixepoch'), i % 1000, printf('note-%035d', i) FROM s")
-                  .arg(rows));
-    g_targets.push_back(sqlite);
-
-    if (!qEnvironmentVariableIsEmpty("TEVRANDI_PG_PORT")) {
-        const QString odbc =
-            QString("DRIVER={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UID=%4;PWD={%5};")
-                .arg(qEnvironmentVariable("TEVRANDI_PG_HOST", "127.0.0.1"), qEnvironmentVariable("TEVRANDI_PG_PORT"),
-                     qEnvironmentVariable("TEVRANDI_PG_DATABASE"), qEnvironmentVariable("TEVRANDI_PG_USER"),
-                     qEnvironmentVariable("TEVRANDI_PG_PASSWORD"));
-        Target pg{"PostgreSQL Unicode",
-                  OdbcConnectionString::forDriver(odbc, OdbcDriverFamily::forDriver("PostgreSQL Unicode")),
-                  QString("fetch_bench_%1").arg(QCoreApplication::applicationPid()), 0};
-        makeTable(pg,
-                  QString("CREATE TABLE %1 AS SELECT i::int8 AS id, ('name-' || lpad(i::text, 15, '0'))::varchar(20) "
-                          "AS name, (i * 1.25)::float8 AS amount, timestamp '2020-09-13 12:26:40' + i * interval "
-                          "'1 second' AS created, (i % 1000)::int8 AS qty, ('note-' || lpad(i::text, 35, '0'))"
-                          "::varchar(40) AS note FROM generate_series(1, %2) i")
-                      .arg(pg.table)
-                      .arg(rows));
-        g_targets.push_back(pg);
+    struct Engine_
+    {
+        Engine engine;
+        const char *driver;
+        const char *prefix; // of the server's variables; null for SQLite
+    };
+    const Engine_ engines[] = {{Engine::SQLite, "SQLite3", nullptr},
+                               {Engine::PostgreSQL, "PostgreSQL Unicode", "TEVRANDI_PG_"},
+                               {Engine::MariaDB, "MariaDB Unicode", "TEVRANDI_MARIADB_"}};
+    for (const Engine_ &e : engines) {
+        if (e.prefix && qEnvironmentVariableIsEmpty(QByteArray(e.prefix).append("PORT").constData()))
+            continue;
+        const QString odbc = e.prefix ? serverString(e.driver, e.prefix)
+                                      : QString("DRIVER={SQLite3};Database=%1;").arg(g_dir->filePath("bench.db"));
+        for (const qint64 rows : SideBySide::rowCounts("FETCH_BENCH_ROWS")) {
+            Target target{QString::fromLatin1(e.driver),
+                          e.engine,
+                          OdbcConnectionString::forDriver(odbc, OdbcDriverFamily::forDriver(e.driver)),
+                          QString("fetch_bench_%1_%2").arg(rows).arg(QCoreApplication::applicationPid()),
+                          rows,
+                          0};
+            makeTable(target);
+            g_targets.push_back(target);
+        }
     }
 }
 
 void tearDown()
 {
     for (const Target &target : g_targets) {
-        if (target.label.startsWith("PostgreSQL")) {
-            TADOConnection connection;
-            connection.setConnectionString(target.odbc);
-            connection.open();
-            run(connection, "DROP TABLE IF EXISTS " + target.table);
-        }
+        if (target.engine == Engine::SQLite)
+            continue;
+        TADOConnection connection;
+        connection.setConnectionString(target.odbc);
+        connection.open();
+        run(connection, "DROP TABLE IF EXISTS " + target.table);
     }
 }
 
-void report(benchmark::State &state, const Target &target, qint64 rows, double peak)
-{
-    state.counters["rows_per_s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
-    state.counters["peak_mb"] = peak / 1e6;
-    state.counters["data_mb"] = target.dataBytes / 1e6;
-}
-
-void BM_RawOdbcBlockFetch(benchmark::State &state, const Target *target)
-{
-    double peak = 0;
-    qint64 rows = 0;
-    for (auto _ : state) {
-        const double base = resetPeak();
-        qint64 checksum = 0;
-        rawFetch(*target, rows, checksum);
-        benchmark::DoNotOptimize(checksum);
-        peak = std::max(peak, statusBytes("VmHWM:") - base);
-    }
-    report(state, *target, rows * qint64(state.iterations()), peak);
-}
-
+// Each round: the plain loop, then the query opened on a freshly opened connection; both connect and read every row.
 void BM_QueryOpen(benchmark::State &state, const Target *target)
 {
     TADOConnection connection;
     connection.setConnectionString(target->odbc);
-    double peak = 0;
+    SideBySide timing;
     qint64 rows = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        connection.close();
-        state.ResumeTiming();
-        const double base = resetPeak();
+    // One round first that loads the drivers and fills the process's heap as a running program has it; its result
+    // is not kept, so the first measured open reads into new memory and its peak is a cold open's.
+    {
+        rawBlockFetch(target->odbc, selectText(*target));
         TADOQuery query;
         query.setConnection(&connection);
-        query.setLockType(TLockType::ltReadOnly);
-        query.setSql("SELECT id, name, amount, created, qty, note FROM " + target->table);
+        query.setSql(selectText(*target));
         query.open();
-        rows += query.recordCount();
-        peak = std::max(peak, statusBytes("VmHWM:") - base);
-        state.PauseTiming();
         query.close();
-        state.ResumeTiming();
+        ResultRecycler::clear();
     }
-    report(state, *target, rows, peak);
+    for (auto _ : state) {
+        qint64 checksum = 0;
+        const double raw =
+            SideBySide::seconds([&] { checksum = rawBlockFetch(target->odbc, selectText(*target)).checksum; });
+        benchmark::DoNotOptimize(checksum);
+        connection.close();
+        const double base = SideBySide::resetPeak();
+        TADOQuery query;
+        const double ours = SideBySide::seconds([&] {
+            query.setConnection(&connection);
+            query.setLockType(TLockType::ltReadOnly);
+            query.setSql(selectText(*target));
+            query.open();
+        });
+        timing.addPeak(SideBySide::peakBytes() - base);
+        rows = query.recordCount();
+        query.close();
+        timing.add(ours, raw);
+        state.SetIterationTime(ours);
+    }
+    if (rows != target->rows)
+        state.SkipWithError("the query did not read every row");
+    timing.report(state, target->dataBytes);
+    state.counters["rows"] = double(rows);
 }
 
 } // namespace
@@ -198,13 +204,11 @@ int main(int argc, char **argv)
         return 1;
     }
     for (const Target &target : g_targets) {
-        const std::string label = target.label.toStdString();
-        benchmark::RegisterBenchmark(("BM_RawOdbcBlockFetch/" + label).c_str(), BM_RawOdbcBlockFetch, &target)
+        const std::string name = QString("BM_QueryOpen/%1/%2").arg(target.label).arg(target.rows).toStdString();
+        benchmark::RegisterBenchmark(name.c_str(), BM_QueryOpen, &target)
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("BM_QueryOpen/" + label).c_str(), BM_QueryOpen, &target)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseManualTime()
+            ->Iterations(target.rows >= 1000000 ? 5 : (target.rows >= 100000 ? 9 : 21));
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

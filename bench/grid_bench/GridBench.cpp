@@ -1,7 +1,9 @@
-// Result tabs on a large result: opening one (fetch, model, caption) against a plain ODBC block-fetch loop,
-// scrolling to the last row and painting a screen of rows, and sorting by a text column. One SQLite table of
-// GRID_BENCH_ROWS rows (10^6 unless set) with six columns.
+// Result tabs on a large result: opening one (fetch, model, caption) against a plain ODBC block-fetch loop timed in
+// turn in each round, at each row count of SideBySide::rowCounts (GRID_BENCH_ROWS to choose); scrolling to the last
+// row and painting a screen of rows, and sorting by a text column, at 10^6 rows (the largest count below that when
+// GRID_BENCH_ROWS has none as large). SQLite tables with six columns.
 #include "bench/support/RawFetch.h"
+#include "bench/support/SideBySide.h"
 #include "platform/ado/EADOError.h"
 #include "platform/ado/Odbc.h"
 #include "platform/ado/OdbcConnectionString.h"
@@ -18,21 +20,31 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
 
-const QString kSelect = QStringLiteral("SELECT id, name, amount, created, qty, note FROM grid_bench");
-
 std::unique_ptr<QTemporaryDir> g_dir;
 QString g_odbc;
+QList<qint64> g_rowCounts;
 
-qint64 rowCount()
+QString selectText(qint64 rows)
 {
-    const qint64 rows = qEnvironmentVariableIntValue("GRID_BENCH_ROWS");
-    return rows > 0 ? rows : 1000000;
+    return QString("SELECT id, name, amount, created, qty, note FROM grid_bench_%1").arg(rows);
+}
+
+// The table that scrolling and sorting use.
+qint64 browseRows()
+{
+    qint64 rows = 0;
+    for (const qint64 n : g_rowCounts) {
+        if (n <= 1000000)
+            rows = std::max(rows, n);
+    }
+    return rows ? rows : g_rowCounts.front();
 }
 
 void run(TADOConnection &connection, const QString &sql)
@@ -47,45 +59,50 @@ void setUp()
     // As the layer opens it, so that the raw loop reads the same way.
     g_odbc = OdbcConnectionString::forDriver(QString("DRIVER={SQLite3};Database=%1;").arg(g_dir->filePath("grid.db")),
                                              OdbcDriverFamily::forDriver("SQLite3"));
+    g_rowCounts = SideBySide::rowCounts("GRID_BENCH_ROWS");
     TADOConnection connection;
     connection.setConnectionString(g_odbc);
     connection.open();
-    run(connection, "CREATE TABLE grid_bench (id integer, name varchar(20), amount double, created timestamp, "
-                    "qty integer, note varchar(40))");
-    // Names in an order unlike the ids, so that sorting by them moves rows.
-    run(connection, QString("INSERT INTO grid_bench WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s "
-                            "WHERE i < %1) SELECT i, printf('name-%015d', (i * 7919) % %1), i * 1.25, "
-                            "datetime(1600000000 + i, 'unixepoch'), i % 1000, printf('note-%035d', i) FROM s")
-                        .arg(rowCount()));
-}
-
-qint64 rawFetch()
-{
-    return rawBlockFetch(g_odbc, kSelect).checksum;
-}
-
-void BM_RawOdbcBlockFetch(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(rawFetch());
-    state.counters["rows"] = double(rowCount());
-}
-
-void BM_ResultTabOpen(benchmark::State &state)
-{
-    TADOConnection connection;
-    connection.setConnectionString(g_odbc);
-    connection.open();
-    for (auto _ : state) {
-        auto form = std::make_unique<TExForm>();
-        form->setSelected(&connection);
-        form->setText(kSelect);
-        // As a SELECT opens with the Options defaults: columns sized (by their titles at this size).
-        benchmark::DoNotOptimize(form->openQuery(true, false));
-        state.PauseTiming();
-        form.reset();
-        state.ResumeTiming();
+    for (const qint64 rows : g_rowCounts) {
+        run(connection, QString("CREATE TABLE grid_bench_%1 (id integer, name varchar(20), amount double, "
+                                "created timestamp, qty integer, note varchar(40))")
+                            .arg(rows));
+        // Names in an order unlike the ids, so that sorting by them moves rows.
+        run(connection, QString("INSERT INTO grid_bench_%1 WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                "FROM s WHERE i < %1) SELECT i, printf('name-%015d', (i * 7919) % %1), i * 1.25, "
+                                "datetime(1600000000 + i, 'unixepoch'), i % 1000, printf('note-%035d', i) FROM s")
+                            .arg(rows));
     }
+}
+
+// Each round: the plain loop, then a new result tab opening the same SELECT as it opens with the Options defaults
+// (columns sized by their titles at this size).
+void BM_ResultTabOpen(benchmark::State &state, qint64 rows)
+{
+    TADOConnection connection;
+    connection.setConnectionString(g_odbc);
+    connection.open();
+    const QString sql = selectText(rows);
+    SideBySide timing;
+    qint64 opened = 0;
+    for (auto _ : state) {
+        qint64 checksum = 0;
+        const double raw = SideBySide::seconds([&] { checksum = rawBlockFetch(g_odbc, sql).checksum; });
+        benchmark::DoNotOptimize(checksum);
+        auto form = std::make_unique<TExForm>();
+        const double ours = SideBySide::seconds([&] {
+            form->setSelected(&connection);
+            form->setText(sql);
+            opened = form->openQuery(true, false);
+        });
+        form.reset();
+        timing.add(ours, raw);
+        state.SetIterationTime(ours);
+    }
+    if (opened != rows)
+        state.SkipWithError("the tab did not show every row");
+    timing.report(state);
+    state.counters["rows"] = double(rows);
 }
 
 struct OpenTab
@@ -99,7 +116,7 @@ struct OpenTab
         connection.open();
         form = std::make_unique<TExForm>();
         form->setSelected(&connection);
-        form->setText(kSelect);
+        form->setText(selectText(browseRows()));
         form->openQuery(true, false);
         form->resize(1280, 900);
         form->show();
@@ -153,10 +170,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "grid_bench: %s\n", e.what());
         return 1;
     }
-    benchmark::RegisterBenchmark("BM_RawOdbcBlockFetch", BM_RawOdbcBlockFetch)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("BM_ResultTabOpen", BM_ResultTabOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (const qint64 rows : g_rowCounts) {
+        benchmark::RegisterBenchmark(QString("BM_ResultTabOpen/%1").arg(rows).toStdString().c_str(), BM_ResultTabOpen,
+                                     rows)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(rows >= 1000000 ? 5 : (rows >= 100000 ? 9 : 21));
+    }
     benchmark::RegisterBenchmark("BM_ScrollToLastRowAndPaint", BM_ScrollToLastRowAndPaint)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();

@@ -90,15 +90,16 @@ void BM_SaveAppendedHistory(benchmark::State &state)
 }
 BENCHMARK(BM_SaveAppendedHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Appending to a shown list: each new row scrolls the view to the bottom.
-void BM_AddToShownHistory(benchmark::State &state)
+// Appending outside a batch, to a shown list (each new row scrolls the view to the bottom) or to one that is not
+// shown (the panel in a pane behind another), which does not scroll.
+void addRows(benchmark::State &state, bool shown)
 {
     for (auto _ : state) {
         state.PauseTiming();
         TDbFilter filter;
         auto form = std::make_unique<THistoryForm>(filter);
         form->resize(900, 400);
-        form->show();
+        form->setVisible(shown);
         state.ResumeTiming();
         fill(*form);
         QApplication::processEvents();
@@ -109,7 +110,18 @@ void BM_AddToShownHistory(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * RowCount);
 }
+
+void BM_AddToShownHistory(benchmark::State &state)
+{
+    addRows(state, true);
+}
 BENCHMARK(BM_AddToShownHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AddToHiddenHistory(benchmark::State &state)
+{
+    addRows(state, false);
+}
+BENCHMARK(BM_AddToHiddenHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Filtering, sorting and painting the whole list.
 void BM_FilterSortPaint(benchmark::State &state)

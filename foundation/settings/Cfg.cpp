@@ -273,6 +273,43 @@ void Cfg::SetString(const QString &par, const QString &value)
     WriteStoredSetting(par, value);
 }
 
+void Cfg::SetStrings(const QList<std::pair<QString, QString>> &settings)
+{
+    if (CacheOnSet) {
+        for (const auto &[par, value] : settings)
+            CachePut(par, value);
+    }
+    if (!RegistryMode) {
+        for (const auto &[par, value] : settings)
+            WriteStoredSetting(par, value);
+        return;
+    }
+    // Each setting is the key SAVE\QEL\<name>: runs of names in one group are written as children of its key.
+    qsizetype i = 0;
+    while (i < settings.size()) {
+        const QString &first = settings.at(i).first;
+        const QStringView group = QStringView(first).left(first.lastIndexOf(u'\\') + 1);
+        qsizetype end = i;
+        for (; end < settings.size(); ++end) {
+            const QStringView name = QStringView(settings.at(end).first);
+            if (!name.startsWith(group) || name.size() == group.size() || name.mid(group.size()).contains(u'\\'))
+                break;
+        }
+        if (end == i) {
+            WriteStoredSetting(first, settings.at(i).second);
+            ++i;
+            continue;
+        }
+        const QString key = registryPrefix + group.toString();
+        Registry registry(RegistryRoot::CurrentUser);
+        if (!registry.openKey(key, true))
+            throw RegistryError(QStringLiteral("Cannot create the registry key %1").arg(key));
+        registry.writeChildStrings(std::span(settings.constData() + i, size_t(end - i)), group.size(), registryValue,
+                                   RegistryValueType::ExpandString);
+        i = end;
+    }
+}
+
 void Cfg::SetInt(const QString &par, qint32 value)
 {
     SetString(par, IntToText(value));
@@ -280,7 +317,7 @@ void Cfg::SetInt(const QString &par, qint32 value)
 
 void Cfg::SetBool(const QString &par, bool value)
 {
-    SetString(par, value ? trueText : falseText);
+    SetString(par, BoolToText(value));
 }
 
 void Cfg::SetFloat(const QString &par, float value)
@@ -534,6 +571,11 @@ void Cfg::FlushTemporary()
 QString Cfg::IntToText(qint32 value)
 {
     return QString::number(value);
+}
+
+QString Cfg::BoolToText(bool value)
+{
+    return value ? trueText : falseText;
 }
 
 qint32 Cfg::TextToInt(const QString &text, qint32 defvalue)

@@ -36,6 +36,9 @@ public:
     static void SetInt(const QString &par, qint32 value);
     static void SetBool(const QString &par, bool value);
     static void SetFloat(const QString &par, float value);
+    // SetString for many settings at once: settings below one group cost the store one pass instead of a key
+    // lookup from the root for each of them.
+    static void SetStrings(const QList<std::pair<QString, QString>> &settings);
 
     static void SetFont(const QString &par, const FontSpec &Font);
     static void GetFont(const QString &par, FontSpec &LoadedFont, const FontSpec &DefaultFont);
@@ -76,6 +79,7 @@ public:
 
     // Text forms of the typed values.
     static QString IntToText(qint32 value);
+    static QString BoolToText(bool value);
     static qint32 TextToInt(const QString &text, qint32 defvalue);
     static QString FloatToText(float value);
     static float TextToFloat(const QString &text, float defvalue);

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 
 namespace {
@@ -33,14 +34,30 @@ QString countName(const QString &p)
     return p + QStringLiteral(".Count");
 }
 
+void appendNumber(QString &text, int value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(QLatin1StringView(digits, end - digits));
+}
+
+// Built in one allocation: saving a long list makes some ten of these names per row.
 QString rowName(const QString &p, const char *what, int i)
 {
-    return p + u'.' + QLatin1String(what) + u' ' + QString::number(i);
+    const QLatin1StringView word(what);
+    QString name;
+    name.reserve(p.size() + word.size() + 24);
+    name.append(p).append(u'.').append(word).append(u' ');
+    appendNumber(name, i);
+    return name;
 }
 
 QString subItemName(const QString &p, int i, int j)
 {
-    return rowName(p, "SubItem", i) + u' ' + QString::number(j);
+    QString name = rowName(p, "SubItem", i);
+    name.append(u' ');
+    appendNumber(name, j);
+    return name;
 }
 
 QList<QObject *> components(const QWidget *form)
@@ -74,15 +91,20 @@ void FormState::saveRows(const QString &p, const QList<ListViewRow> &rows, bool 
     // Rows beyond the new count stay stored; the count bounds every later load.
     Cfg::DeleteValue(p);
     Cfg::SetInt(countName(p), int(rows.size()) - 1);
-    for (int i = std::max(firstChanged, 0); i < rows.size(); ++i) {
+    QList<std::pair<QString, QString>> settings;
+    const int first = std::max(firstChanged, 0);
+    if (first < rows.size())
+        settings.reserve((rows.size() - first) * (4 + rows.at(first).subItems.size()));
+    for (int i = first; i < rows.size(); ++i) {
         const ListViewRow &row = rows.at(i);
-        Cfg::SetInt(rowName(p, "SubCount", i), int(row.subItems.size()) - 1);
-        Cfg::SetString(rowName(p, "Item", i), row.caption);
-        Cfg::SetBool(rowName(p, "Checked", i), row.checked);
-        Cfg::SetInt(rowName(p, "Imageindex", i), row.imageIndex);
+        settings.append({rowName(p, "SubCount", i), Cfg::IntToText(int(row.subItems.size()) - 1)});
+        settings.append({rowName(p, "Item", i), row.caption});
+        settings.append({rowName(p, "Checked", i), Cfg::BoolToText(row.checked)});
+        settings.append({rowName(p, "Imageindex", i), Cfg::IntToText(row.imageIndex)});
         for (int j = 0; j < row.subItems.size(); ++j)
-            Cfg::SetString(subItemName(p, i, j), row.subItems.at(j));
+            settings.append({subItemName(p, i, j), row.subItems.at(j)});
     }
+    Cfg::SetStrings(settings);
     batch.commit();
 }
 
@@ -149,7 +171,8 @@ public:
                                      {QLatin1String("SubCount "), Kind::SubCount},
                                      {QLatin1String("Imageindex "), Kind::ImageIndex}};
         for (const Form &form : forms) {
-            if (!suffix.startsWith(form.word, Qt::CaseInsensitive))
+            // Names mostly keep the spelling they were saved with, which compares without folding.
+            if (!suffix.startsWith(form.word) && !suffix.startsWith(form.word, Qt::CaseInsensitive))
                 continue;
             QStringView numbers = suffix.mid(form.word.size());
             int sub = 0;

@@ -466,3 +466,56 @@ qint64 ColumnData::memoryBytes() const
     return qint64(m_nulls.size() * sizeof(quint64) + m_integers.size() * sizeof(qint64) +
                   m_floats.size() * sizeof(double) + m_arena.size() + m_ends.size() * sizeof(quint64));
 }
+
+size_t ColumnData::reservedBytes() const
+{
+    return m_nulls.capacityBytes() + m_integers.capacityBytes() + m_floats.capacityBytes() + m_arena.capacityBytes() +
+           m_ends.capacityBytes();
+}
+
+void ColumnData::reserve(qint64 rows, size_t bytes)
+{
+    m_nulls.reserve(size_t(rows + 63) / 64);
+    switch (m_info.storage) {
+    case ColumnStorage::Float:
+        m_floats.reserve(size_t(rows));
+        break;
+    case ColumnStorage::Text:
+    case ColumnStorage::Binary:
+        m_ends.reserve(size_t(rows));
+        m_arena.reserve(bytes);
+        break;
+    default:
+        m_integers.reserve(size_t(rows));
+        break;
+    }
+}
+
+void ColumnData::clearLazily()
+{
+    m_count = 0;
+    m_pendingHigh = 0;
+    m_nulls.clearLazily();
+    m_integers.clearLazily();
+    m_floats.clearLazily();
+    m_arena.clearLazily();
+    m_ends.clearLazily();
+}
+
+void ColumnData::reuseBuffers(ColumnData &other)
+{
+    std::swap(m_nulls, other.m_nulls);
+    std::swap(m_integers, other.m_integers);
+    std::swap(m_floats, other.m_floats);
+    std::swap(m_arena, other.m_arena);
+    std::swap(m_ends, other.m_ends);
+    for (ColumnData *column : {this, &other}) {
+        column->m_count = 0;
+        column->m_pendingHigh = 0;
+        column->m_nulls.clear();
+        column->m_integers.clear();
+        column->m_floats.clear();
+        column->m_arena.clear();
+        column->m_ends.clear();
+    }
+}

@@ -79,6 +79,17 @@ public:
 
     // Bytes the column holds in memory.
     qint64 memoryBytes() const;
+    // Bytes of text and binary values held.
+    size_t arenaBytes() const { return m_arena.size(); }
+    // Bytes its buffers have room for, resident or not.
+    size_t reservedBytes() const;
+
+    // Room for rows values in all, of which bytes in the arena, so that appending them does not grow the buffers.
+    void reserve(qint64 rows, size_t bytes);
+    // Empties the column, keeping its buffers for new values (see PodBuffer::clearLazily).
+    void clearLazily();
+    // Takes over the buffers of another column, which is left empty: new values reuse their memory.
+    void reuseBuffers(ColumnData &other);
 
     static qint64 daysFromCivil(int year, unsigned month, unsigned day);
     static void civilFromDays(qint64 days, int &year, unsigned &month, unsigned &day);

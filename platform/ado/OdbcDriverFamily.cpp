@@ -22,8 +22,8 @@ const OdbcDriverFamily kFamilies[] = {
      "UseDeclareFetch=1;Fetch=2048;BoolsAsChar=0;", F::Utf8Char::InUtf8Locale, false, F::Braces::WhenNeeded, "", false,
      true},
     // 67108864 lets the server take several statements in one text.
-    {F::Kind::MySQL, "mariadb|mysql|libmaodbc|libmyodbc", false, "Server", "Port", "Database", "", F::Utf8Char::Never,
-     true, F::Braces::Always, "OPTION=67108864;", true, true},
+    {F::Kind::MySQL, "mariadb|mysql|libmaodbc|libmyodbc", false, "Server", "Port", "Database", "",
+     F::Utf8Char::InUtf8Charset, true, F::Braces::Always, "OPTION=67108864;", true, true},
     {F::Kind::Generic, "", false, "Server", "Port", "Database", "", F::Utf8Char::Never, false, F::Braces::Always},
 };
 
@@ -59,8 +59,12 @@ const OdbcDriverFamily &OdbcDriverFamily::forOdbcString(const QString &odbc)
     return kFamilies[std::size(kFamilies) - 1];
 }
 
-bool OdbcDriverFamily::charIsUtf8() const
+bool OdbcDriverFamily::charIsUtf8(const QString &odbc) const
 {
+    if (utf8Char == Utf8Char::InUtf8Charset) {
+        const QString charset = OdbcConnectionString::attribute(odbc, QStringLiteral("CHARSET")).trimmed();
+        return charset.isEmpty() || charset.startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
+    }
     if (utf8Char != Utf8Char::InUtf8Locale)
         return utf8Char == Utf8Char::Always;
     const QByteArray codeset = QByteArray(nl_langinfo(CODESET)).toUpper();

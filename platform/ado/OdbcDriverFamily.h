@@ -19,8 +19,9 @@ struct OdbcDriverFamily
     // Options added when the connection string does not set them, "KEY=value;..."
     const char *defaultOptions;
     // When SQL_C_CHAR data is UTF-8, so that text needs no UTF-16 round trip: always, only while the
-    // locale's character set is UTF-8 (or plain C, which the driver leaves alone), or never.
-    enum class Utf8Char { Always, InUtf8Locale, Never };
+    // locale's character set is UTF-8 (or plain C, which the driver leaves alone), unless the connection string
+    // names another CHARSET (the connection's character set, UTF-8 by default on a Unicode connection), or never.
+    enum class Utf8Char { Always, InUtf8Locale, InUtf8Charset, Never };
     Utf8Char utf8Char;
     // True when the server reads backslash escapes inside string literals.
     bool backslashEscapes;
@@ -44,8 +45,8 @@ struct OdbcDriverFamily
     // The family of an ODBC connection string: its DRIVER, or the driver of its DSN in odbc.ini.
     static const OdbcDriverFamily &forOdbcString(const QString &odbc);
 
-    // True when SQL_C_CHAR text of this family is UTF-8 in the current locale.
-    bool charIsUtf8() const;
+    // True when SQL_C_CHAR text of this family is UTF-8 in the current locale on a connection opened with odbc.
+    bool charIsUtf8(const QString &odbc) const;
     // True when SQLMoreResults is safe on a connection opened with this ODBC string: every bit option is set.
     bool handlesMoreResults(const QString &odbc) const;
 };

@@ -14,6 +14,8 @@ constexpr qint64 kMaxBoundChars = 4000;
 constexpr qint64 kLongBoundChars = 512;
 constexpr size_t kChunkBytes = 64 * 1024;
 constexpr size_t kFirstChunkBytes = 256; // even, for UTF-16
+// Rows of room that a result with more than one block gets at once.
+constexpr qint64 kLargeResultRows = 16384;
 
 qint64 microsOfTime(const SQL_TIME_STRUCT &t)
 {
@@ -94,6 +96,47 @@ struct OdbcResultReader::Binding
     PodBuffer<SQLLEN> indicators;
 };
 
+namespace {
+
+// Bound buffers of the fetches on this thread, kept for the next fetch: their pages are then in place already,
+// where buffers made anew for every result would be faulted in again each time.
+struct SpareBuffers
+{
+    static constexpr size_t kMaxBytes = size_t(8) << 20;
+
+    std::vector<PodBuffer<char>> buffers;
+    std::vector<PodBuffer<SQLLEN>> indicators;
+
+    size_t bytes() const
+    {
+        size_t total = 0;
+        for (const PodBuffer<char> &buffer : buffers)
+            total += buffer.capacityBytes();
+        for (const PodBuffer<SQLLEN> &buffer : indicators)
+            total += buffer.capacityBytes();
+        return total;
+    }
+
+    // Takes a bound column's buffers while the kept ones stay under kMaxBytes; the buffers are left empty.
+    void keep(PodBuffer<char> &buffer, PodBuffer<SQLLEN> &ind)
+    {
+        if (bytes() + buffer.capacityBytes() + ind.capacityBytes() > kMaxBytes)
+            return;
+        if (buffer.capacityBytes())
+            buffers.push_back(std::move(buffer));
+        if (ind.capacityBytes())
+            indicators.push_back(std::move(ind));
+    }
+};
+
+SpareBuffers &spareBuffers()
+{
+    static thread_local SpareBuffers spare;
+    return spare;
+}
+
+} // namespace
+
 OdbcResultReader::OdbcResultReader(SQLHSTMT statement, const OdbcDriverCaps &caps)
     : m_statement(statement)
     , m_caps(caps)
@@ -140,6 +183,7 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
         return;
     std::vector<Binding> bindings(n);
     bool anyVariable = false;
+    bool anyMayNotFit = false;
     size_t rowBytes = 0;
     for (size_t i = 0; i < n; ++i) {
         const ColumnInfo &info = columns[i].info();
@@ -197,11 +241,14 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
             break;
         }
         anyVariable = anyVariable || b.variable;
+        anyMayNotFit = anyMayNotFit || (b.variable && info.fieldType != TFieldType::ftBCD &&
+                                        (info.isLong || info.size <= 0 || info.size > kMaxBoundChars));
         rowBytes += b.width + sizeof(SQLLEN);
     }
 
     const SQLUINTEGER gd = m_caps.getDataExtensions;
-    const bool block = !anyVariable || ((gd & SQL_GD_BLOCK) && (gd & SQL_GD_BOUND));
+    const bool readsWithinBlock = (gd & SQL_GD_BLOCK) && (gd & SQL_GD_BOUND) && m_caps.readsWithinBlock;
+    const bool block = !anyVariable || readsWithinBlock || (!m_caps.readsWithinBlock && !anyMayNotFit);
     const SQLULEN rows = block ? std::clamp<SQLULEN>(kBlockBytes / rowBytes, 16, kMaxRows) : 1;
     m_rowsetSize = rows;
     bool allBoundSoFar = true;
@@ -222,10 +269,19 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
     setAttr(SQL_ATTR_ROWS_FETCHED_PTR, &fetched);
     setAttr(SQL_ATTR_ROW_STATUS_PTR, status.data());
 
+    SpareBuffers &spare = spareBuffers();
     auto bindColumn = [&](size_t i) {
         Binding &b = bindings[i];
-        b.buffer.release();
-        b.indicators.release();
+        if (b.buffer.capacityBytes() == 0 && !spare.buffers.empty()) {
+            b.buffer = std::move(spare.buffers.back());
+            spare.buffers.pop_back();
+        }
+        if (b.indicators.capacityBytes() == 0 && !spare.indicators.empty()) {
+            b.indicators = std::move(spare.indicators.back());
+            spare.indicators.pop_back();
+        }
+        b.buffer.clear();
+        b.indicators.clear();
         b.buffer.extend(b.width * rows);
         b.indicators.extend(rows);
         Odbc::check(SQLBindCol(m_statement, SQLUSMALLINT(i + 1), b.cType, b.buffer.data(), SQLLEN(b.width),
@@ -237,18 +293,36 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
             bindColumn(i);
     }
 
-    auto restore = [this] {
+    auto restore = [&] {
         SQLFreeStmt(m_statement, SQL_UNBIND);
+        for (Binding &b : bindings)
+            spare.keep(b.buffer, b.indicators);
         SQLSetStmtAttr(m_statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
         SQLSetStmtAttr(m_statement, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
         SQLSetStmtAttr(m_statement, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
     };
+    // Room for the first block at the sizes the driver declares; once a second block shows a large result, room for
+    // many blocks at the width its rows really take, mapped before the buffers fill (see PodBuffer::reserve).
+    for (size_t i = 0; i < n; ++i) {
+        const ColumnInfo &info = columns[i].info();
+        const size_t declared =
+            size_t(info.isLong ? kLongBoundChars : std::clamp<qint64>(info.size, 8, kMaxBoundChars));
+        columns[i].reserve(columns[i].count() + qint64(rows), declared * rows);
+    }
+    int blocks = 0;
     try {
         for (;;) {
             const SQLRETURN rc = SQLFetch(m_statement);
             if (rc == SQL_NO_DATA)
                 break;
             Odbc::check(rc, SQL_HANDLE_STMT, m_statement);
+            if (++blocks == 2 && fetched == rows) {
+                for (ColumnData &column : columns) {
+                    const qint64 count = std::max(column.count(), qint64(1));
+                    const qint64 room = std::max(count * 8, kLargeResultRows);
+                    column.reserve(room, column.arenaBytes() / size_t(count) * size_t(room));
+                }
+            }
             for (SQLULEN r = 0; r < fetched; ++r) {
                 if (status[r] == SQL_ROW_ERROR)
                     Odbc::raise(SQL_HANDLE_STMT, m_statement, {}, QStringLiteral("A row could not be read"));
@@ -360,6 +434,9 @@ void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)
         if (length == SQL_NULL_DATA) {
             data.appendNull();
         } else if (length == SQL_NO_TOTAL || size_t(length) > capacity) {
+            if (m_rowsetSize > 1 && !m_caps.readsWithinBlock)
+                throw EADOError(QStringLiteral("A value of column %1 is longer than the column's declared size")
+                                    .arg(data.info().name));
             if (m_rowsetSize > 1)
                 Odbc::check(SQLSetPos(m_statement, SQLSETPOSIROW(r + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE),
                             SQL_HANDLE_STMT, m_statement);

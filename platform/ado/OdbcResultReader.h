@@ -19,6 +19,10 @@ struct OdbcDriverCaps
     // Statement text goes as UTF-8 through the narrow calls: the SQLite driver's wide calls break characters
     // outside the basic plane.
     bool utf8Sql = false;
+    // False where SQLGetData after SQLSetPos reads another row of the block than the one positioned on (the MySQL
+    // drivers, which claim SQL_GD_BLOCK): blocks then serve only results whose values fit their buffers, which
+    // holds where the server keeps every value within its column's declared size.
+    bool readsWithinBlock = true;
 };
 
 // Reads the whole current result set of a statement into column storage. Rows come in blocks

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qsizetype kInlineTextLimit = 4000;
@@ -439,10 +441,14 @@ bool OdbcStatement::mayHaveMoreResults()
     return m_moreResults != 0;
 }
 
-std::vector<ColumnData> OdbcStatement::readResult()
+std::vector<ColumnData> OdbcStatement::readResult(std::vector<ColumnData> spare)
 {
     OdbcResultReader reader(m_statement, m_caps);
     std::vector<ColumnData> columns = reader.describe();
+    for (size_t i = 0; i < std::min(columns.size(), spare.size()); ++i) {
+        if (spare[i].info().storage == columns[i].info().storage)
+            columns[i].reuseBuffers(spare[i]);
+    }
     reader.fetchAll(columns);
     SQLFreeStmt(m_statement, SQL_CLOSE);
     return columns;

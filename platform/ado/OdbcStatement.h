@@ -29,8 +29,9 @@ public:
     // SQLMoreResults would then only answer SQL_NO_DATA. Asked once per handle. Also false where the
     // connection's driver family cannot take SQLMoreResults safely.
     bool mayHaveMoreResults();
-    // Reads the current result set whole, then closes the cursor.
-    std::vector<ColumnData> readResult();
+    // Reads the current result set whole, then closes the cursor. Columns of spare (an earlier result of the same
+    // statement) lend their buffers to the new columns of the same storage.
+    std::vector<ColumnData> readResult(std::vector<ColumnData> spare = {});
     // Reads and drops every remaining result so that the connection is free again.
     void drain();
 

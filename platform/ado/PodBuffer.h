@@ -10,7 +10,8 @@
 #include <utility>
 
 // A growable array of plain values for result columns. Large buffers live in their own mapping and grow with
-// mremap, so growing never holds the old and the new copy at once and reserved room is not resident until used.
+// mremap, so growing never holds the old and the new copy at once and reserved room is not resident until used;
+// a buffer reserved large from the start is mapped at once and never copied.
 template <typename T> class PodBuffer
 {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -42,6 +43,14 @@ public:
         if (m_size == m_capacity)
             grow(m_size + 1);
         m_data[m_size++] = value;
+    }
+
+    // Room for n values in all without growing again. Room asked for this way is mapped from 64 KB on: the caller
+    // expects to fill it, and a mapping grows later without copying and without leaving freed heap behind.
+    void reserve(size_t n)
+    {
+        if (n > m_capacity)
+            allocate(n, kReserveMapThreshold);
     }
 
     // Room for n more values at the end, left uninitialised.
@@ -78,8 +87,18 @@ public:
     // Bytes reserved, resident or not.
     size_t capacityBytes() const { return m_capacity * sizeof(T); }
 
+    // Empties the buffer and lets the system take back its mapped pages when it runs short of memory; until then
+    // they stay in place, so refilling the buffer costs no page faults.
+    void clearLazily()
+    {
+        m_size = 0;
+        if (m_mapped)
+            madvise(m_data, m_capacity * sizeof(T), MADV_FREE);
+    }
+
 private:
     static constexpr size_t kMapThreshold = size_t(1) << 20;
+    static constexpr size_t kReserveMapThreshold = size_t(64) << 10;
 
     void swap(PodBuffer &other) noexcept
     {
@@ -92,10 +111,13 @@ private:
     void grow(size_t needed)
     {
         size_t capacity = m_capacity < 16 ? 16 : m_capacity * 2;
-        if (capacity < needed)
-            capacity = needed;
+        allocate(capacity < needed ? needed : capacity, kMapThreshold);
+    }
+
+    void allocate(size_t capacity, size_t mapThreshold)
+    {
         size_t bytes = capacity * sizeof(T);
-        if (bytes >= kMapThreshold) {
+        if (m_mapped || bytes >= mapThreshold) {
             const size_t page = size_t(sysconf(_SC_PAGESIZE));
             bytes = (bytes + page - 1) / page * page;
             void *p;

@@ -183,8 +183,9 @@ void TADOConnection::driverConnect(const QString &odbc, const QStringList &secre
     if (family.kind == OdbcDriverFamily::Kind::Generic)
         m_family = &OdbcDriverFamily::forDriver(infoText(dbc, SQL_DRIVER_NAME));
     m_caps.getDataExtensions = extensions;
-    m_caps.utf8Char = m_family->charIsUtf8();
+    m_caps.utf8Char = m_family->charIsUtf8(full);
     m_caps.narrowNames = m_family->utf8Char == OdbcDriverFamily::Utf8Char::Always;
+    m_caps.readsWithinBlock = m_family->kind != OdbcDriverFamily::Kind::MySQL;
     // The family may be known only now, from the driver, for a string that never got its options.
     m_caps.moreResults = m_family->handlesMoreResults(full);
     m_caps.timeAsText = m_family->timeAsText;

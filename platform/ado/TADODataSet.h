@@ -18,6 +18,7 @@ public:
 
 protected:
     std::vector<ColumnData> fetchResult() override;
+    QString statementText() const override { return m_commandText; }
 
 private:
     QString m_commandText;

@@ -2,6 +2,7 @@
 
 #include "platform/ado/EADOError.h"
 #include "platform/ado/OdbcStatement.h"
+#include "platform/ado/ResultRecycler.h"
 #include "platform/ado/TADOConnection.h"
 
 void TADOQuery::setSql(const QString &sql)
@@ -24,7 +25,7 @@ std::vector<ColumnData> TADOQuery::run(TADOConnection &connection, const QString
             throw EADOError(QStringLiteral("The statement does not return a result set"));
         statement->check(rc);
     }
-    return statement->readResult();
+    return statement->readResult(ResultRecycler::take(sql));
 }
 
 std::vector<ColumnData> TADOQuery::fetchResult()

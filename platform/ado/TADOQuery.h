@@ -32,6 +32,7 @@ public:
 
 protected:
     std::vector<ColumnData> fetchResult() override;
+    QString statementText() const override { return m_sql; }
 
 private:
     QString m_sql;

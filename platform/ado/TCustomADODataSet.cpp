@@ -1,10 +1,12 @@
 #include "platform/ado/TCustomADODataSet.h"
 
 #include "platform/ado/EADOError.h"
+#include "platform/ado/ResultRecycler.h"
 #include "platform/ado/TADOConnection.h"
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 TCustomADODataSet::TCustomADODataSet(QObject *parent)
     : QObject(parent)
@@ -47,6 +49,7 @@ void TCustomADODataSet::open()
     if (m_active)
         return;
     openWith(fetchResult());
+    m_statement = statementText();
 }
 
 void TCustomADODataSet::openWith(std::vector<ColumnData> columns)
@@ -77,6 +80,7 @@ void TCustomADODataSet::close()
         return;
     m_active = false;
     m_fields.clear();
+    ResultRecycler::keep(std::exchange(m_statement, QString()), std::move(m_columns));
     m_columns.clear();
     m_order.clear();
     m_rowCount = 0;

@@ -96,6 +96,9 @@ signals:
 protected:
     // Runs the statement of the concrete dataset and returns its result.
     virtual std::vector<ColumnData> fetchResult() = 0;
+    // The text fetchResult runs, under which a closed result's buffers wait for the next open of the same text;
+    // empty when the dataset's results are not kept.
+    virtual QString statementText() const { return QString(); }
     // Opens on a result made elsewhere (schema rowsets).
     void openWith(std::vector<ColumnData> columns);
     TADOConnection *requireConnection() const;
@@ -116,6 +119,7 @@ private:
     bool m_pendingChange = false;
     QString m_sort;
     std::vector<ColumnData> m_columns;
+    QString m_statement; // statementText() of the open result
     std::vector<std::unique_ptr<TField>> m_fields;
     std::vector<qint64> m_order;
     QMetaObject::Connection m_closeOnDisconnect;

@@ -233,6 +233,13 @@ void Registry::writeBinaryData(const QString &name, const QByteArray &value)
     writeValue(store(true), m_current, name, {int(RegistryValueType::Binary), value});
 }
 
+void Registry::writeChildStrings(std::span<const std::pair<QString, QString>> children, qsizetype nameOffset,
+                                 const QString &valueName, RegistryValueType type)
+{
+    requireWritable();
+    store(true)->setChildTexts(m_current, valueName, int(type), children, nameOffset);
+}
+
 bool Registry::deleteKey(const QString &key)
 {
     if (m_root != RegistryRoot::CurrentUser || m_readOnly)

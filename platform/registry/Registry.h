@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <span>
+#include <utility>
 
 class RegistryStore;
 
@@ -57,6 +59,11 @@ public:
     void writeExpandString(const QString &name, const QString &value);
     void writeInteger(const QString &name, qint32 value);
     void writeBinaryData(const QString &name, const QByteArray &value);
+    // Writes the string (or expandable string) value valueName into each child of the current key that children
+    // names (from nameOffset on: a key name without "\\") with its text, creating missing children, in one store
+    // transaction.
+    void writeChildStrings(std::span<const std::pair<QString, QString>> children, qsizetype nameOffset,
+                           const QString &valueName, RegistryValueType type = RegistryValueType::String);
 
     // Deletes the key with every subkey and value below it; false when it did not exist or could not be deleted.
     bool deleteKey(const QString &key);

@@ -31,6 +31,20 @@ QString fold(const QString &name)
     return name.toCaseFolded();
 }
 
+// fold(name) in UTF-8, without the detour through a folded copy for the plain ASCII names most keys have.
+QByteArray foldedUtf8(QStringView name)
+{
+    QByteArray ascii(name.size(), Qt::Uninitialized);
+    char *out = ascii.data();
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return name.toString().toCaseFolded().toUtf8();
+        *out++ = char(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
+    }
+    return ascii;
+}
+
 struct FileId
 {
     bool exists = false;
@@ -85,6 +99,12 @@ public:
     Statement &bindRaw(int index, const QByteArray &utf8)
     {
         sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    // UTF-8 text that stays alive and unchanged until the statement is reset.
+    Statement &bindStatic(int index, const QByteArray &utf8)
+    {
+        sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
         return *this;
     }
     Statement &bindBlob(int index, const QByteArray &data)
@@ -488,6 +508,132 @@ bool RegistryStore::deleteTree(const QStringList &path)
         keys.bind(1, *id);
         keys.step();
         m_batchKeys.clear();
+        return true;
+    });
+}
+
+namespace {
+
+// Rows one multi-row statement of setChildTexts writes: a statement per row would cost more than the row.
+constexpr int kRowsPerInsert = 64;
+
+// An INSERT of kRowsPerInsert rows and one of a single row: head, the rows' placeholders, tail.
+struct RowsStatement
+{
+    RowsStatement(const char *head, const char *row, const char *tail)
+        : single(QByteArray(head) + row + tail)
+    {
+        group = head;
+        for (int i = 0; i < kRowsPerInsert; ++i)
+            group += (i ? "," : "") + QByteArray(row);
+        group += tail;
+    }
+
+    QByteArray group;
+    QByteArray single;
+};
+
+} // namespace
+
+void RegistryStore::setChildTexts(const QStringList &path, const QString &valueName, int type,
+                                  std::span<const std::pair<QString, QString>> entries, qsizetype nameOffset)
+{
+    write([&] {
+        qint64 parent = rootId;
+        if (m_batchDepth > 0) {
+            parent = batchKey(path, path.size(), true);
+        } else {
+            for (const QString &name : path) {
+                qint64 child = childKey(parent, name);
+                parent = child < 0 ? insertKey(parent, name) : child;
+            }
+        }
+        // New keys get their ids here, so that they can be written many to a statement.
+        Statement top(*this, "SELECT max(id) FROM keys");
+        top.step();
+        qint64 nextId = top.integer(0) + 1;
+
+        // The texts stay alive while their statements are cached.
+        static const RowsStatement keyRows("INSERT INTO keys(id, parent, name, fold) VALUES ", "(?, ?, ?, ?)", "");
+        static const RowsStatement valueRows("INSERT INTO vals(key, fold, name, type, data) VALUES ", "(?, ?, ?, ?, ?)",
+                                             " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type,"
+                                             " data = excluded.data");
+        const QByteArray valueFold = fold(valueName).toUtf8();
+        const QByteArray valueSpelling = valueName.toUtf8();
+
+        struct KeyRow
+        {
+            qint64 id;
+            QByteArray name;
+            QByteArray fold;
+        };
+        struct ValueRow
+        {
+            qint64 key;
+            QByteArray data;
+        };
+        std::vector<KeyRow> keys;
+        std::vector<ValueRow> values;
+        keys.reserve(kRowsPerInsert);
+        values.reserve(kRowsPerInsert);
+
+        // Full groups of rows go in one statement each, the rest one by one.
+        auto flush = [&](auto &rows, const RowsStatement &statement, int columns, auto bindRow) {
+            size_t done = 0;
+            while (done < rows.size()) {
+                const bool full = rows.size() - done >= size_t(kRowsPerInsert);
+                Statement insert(*this, full ? statement.group.constData() : statement.single.constData());
+                const size_t count = full ? size_t(kRowsPerInsert) : 1;
+                for (size_t i = 0; i < count; ++i)
+                    bindRow(insert, int(i) * columns, rows[done + i]);
+                insert.step();
+                done += count;
+            }
+            rows.clear();
+        };
+        auto flushKeys = [&] {
+            flush(keys, keyRows, 4, [&](Statement &insert, int at, const KeyRow &row) {
+                insert.bind(at + 1, row.id).bind(at + 2, parent).bindStatic(at + 3, row.name);
+                insert.bindStatic(at + 4, row.fold);
+            });
+        };
+        auto flushValues = [&] {
+            flush(values, valueRows, 5, [&](Statement &upsert, int at, const ValueRow &row) {
+                upsert.bind(at + 1, row.key).bindStatic(at + 2, valueFold).bindStatic(at + 3, valueSpelling);
+                upsert.bind(at + 4, type);
+                sqlite3_bind_blob(upsert.handle(), at + 5, row.data.constData(), int(row.data.size()), SQLITE_STATIC);
+            });
+        };
+
+        Statement find(*this, "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2");
+        find.bind(1, parent);
+        for (const auto &[setting, text] : entries) {
+            const QStringView name = QStringView(setting).mid(nameOffset);
+            QByteArray folded = foldedUtf8(name);
+            // Keys made but not yet written are not seen by find; entries may name one key twice.
+            qint64 id = -1;
+            for (const KeyRow &key : keys) {
+                if (key.fold == folded)
+                    id = key.id;
+            }
+            if (id < 0) {
+                sqlite3_bind_text(find.handle(), 2, folded.constData(), int(folded.size()), SQLITE_STATIC);
+                id = find.step() ? find.integer(0) : -1;
+                sqlite3_reset(find.handle());
+            }
+            if (id < 0) {
+                // The first spelling of a name stays, as createKey keeps it.
+                id = nextId++;
+                keys.push_back({id, name.toUtf8(), std::move(folded)});
+            }
+            values.push_back({id, text.toUtf8()});
+            if (keys.size() >= size_t(kRowsPerInsert))
+                flushKeys();
+            if (values.size() >= size_t(kRowsPerInsert))
+                flushValues();
+        }
+        flushKeys();
+        flushValues();
         return true;
     });
 }

@@ -4,12 +4,15 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -53,6 +56,11 @@ public:
     bool deleteValue(const QStringList &path, const QString &name);
     // Deletes the key with everything below it; the root cannot be deleted.
     bool deleteTree(const QStringList &path);
+    // Sets the text value valueName of each key below path that entries name (a child's name from nameOffset on,
+    // and its text), creating path and the missing children, in one transaction: the bulk form of createKey and
+    // setValue.
+    void setChildTexts(const QStringList &path, const QString &valueName, int type,
+                       std::span<const std::pair<QString, QString>> entries, qsizetype nameOffset = 0);
 
     // Calls visit for every key below path whose first name below path begins with childPrefix (without regard to
     // case), for every key below those, and for each of their values (with a valueName, only that value); a key

@@ -140,7 +140,7 @@ TEST_P(CfgBulkTest, ABatchWritesTogetherWhenItCommits)
         for (int i = 0; i < 50; ++i)
             Cfg::SetString(QStringLiteral("B\\v%1").arg(i), QString::number(i));
         Cfg::DeleteValue("kept");
-        EXPECT_EQ(stored("B\\v7"), "7"); // reads inside the batch see its writes
+        EXPECT_EQ(stored("B\\v7"), "7");                      // reads inside the batch see its writes
         const QString deleted = portable() ? "<absent>" : ""; // the registry keeps the key without its value
         EXPECT_EQ(stored("kept"), deleted);
         if (portable()) {
@@ -158,6 +158,34 @@ TEST_P(CfgBulkTest, ABatchWritesTogetherWhenItCommits)
     EXPECT_EQ(settings("B\\").size(), 50);
     EXPECT_EQ(stored("B\\v49"), "49");
     EXPECT_EQ(stored("kept"), portable() ? "<absent>" : "");
+}
+
+// Many settings at once, as a list view saves its rows: every back end ends up as after one SetString each.
+TEST_P(CfgBulkTest, SetStringsStoresWhatSetStringWould)
+{
+    store("Q\\H.Item 0", "old");
+    QList<std::pair<QString, QString>> values = {
+        {"Q\\H.ITEM 0", "new"},  // an existing setting, spelt otherwise
+        {"Q\\H.Twice", "first"}, // the same name twice: the last one holds
+        {"q\\h.twice", "second"},
+        {"Top", "no group"}, // names in no group and in another group, between the others
+        {"Other\\Deep\\Name", "deep"},
+        {"Q\\H.Empty", ""},
+        {QString::fromUtf8("Q\\H.Ünïcode"), QString::fromUtf8("välüe €")},
+    };
+    for (int i = 0; i < 200; ++i)
+        values.append({QStringLiteral("Q\\H.SubItem %1 0").arg(i), QStringLiteral("row %1").arg(i)});
+    Cfg::SetStrings(values);
+    EXPECT_EQ(stored("Q\\H.Item 0"), "new");
+    EXPECT_EQ(stored("Q\\H.Twice"), "second");
+    EXPECT_EQ(stored("Top"), "no group");
+    EXPECT_EQ(stored("Other\\Deep\\Name"), "deep");
+    EXPECT_EQ(stored("Q\\H.Empty"), "");
+    EXPECT_EQ(stored(QString::fromUtf8("q\\h.üNÏCODE")), QString::fromUtf8("välüe €"));
+    EXPECT_EQ(stored("Q\\H.SubItem 199 0"), "row 199");
+    EXPECT_EQ(settings("Q\\H.").size(), 1 + 1 + 1 + 1 + 200);
+    // The read cache has them too, as SetString leaves them.
+    EXPECT_EQ(Cfg::GetString("Q\\H.SubItem 7 0"), "row 7");
 }
 
 // A batch that fails leaves neither the store nor the read cache with values that never reached the store.

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest/QTest>
 
@@ -132,6 +133,26 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"Transaction", "commit", 0, "", "TCL", 82, "0 rows", Qt::white},
         AddCase{"Grant", "grant select on t to bob", 0, "", "DCL", 2, "0 rows", Qt::white}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A hidden list does not scroll for each statement run meanwhile; it shows its last row once it is shown, and a
+// shown list follows each new row.
+TEST_F(HistoryTest, AHiddenListScrollsToItsLastRowWhenShown)
+{
+    form->resize(600, 200);
+    QScrollBar *bar = form->view()->verticalScrollBar();
+    for (int i = 0; i < 200; ++i)
+        add(QStringLiteral("select %1").arg(i));
+    EXPECT_EQ(bar->value(), 0);
+    form->show();
+    QApplication::processEvents();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    bar->setValue(0);
+    add(QStringLiteral("select 'shown'"));
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    form->hide();
+}
 
 TEST_F(HistoryTest, StatusCountsTheRows)
 {

@@ -252,7 +252,18 @@ void THistoryForm::showHeldRows()
             HistoryModel::ErrorColour);
     else
         showResult(outcome);
-    m_view->scrollToBottom();
+    // A hidden list scrolls once when it is shown, not for every statement run meanwhile.
+    if (m_view->isVisible())
+        m_view->scrollToBottom();
+    else
+        m_scrollWhenShown = true;
+}
+
+void THistoryForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_scrollWhenShown, false))
+        m_view->scrollToBottom();
 }
 
 THistoryForm::Batch::Batch(THistoryForm &form)

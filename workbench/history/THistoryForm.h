@@ -100,6 +100,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void createActions();
@@ -137,6 +138,7 @@ private:
     // Statements of the held rows, and how many of them failed.
     int m_heldStatements = 0;
     int m_heldFailures = 0;
+    bool m_scrollWhenShown = false;
 
     // The texts of the last row, which the next row of a script mostly repeats.
     struct Stamp

@@ -17,8 +17,9 @@ QString clientAnswer(const TestDatabases::MariaDbServer &server, const QString &
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("MYSQL_PWD", server.password);
     client.setProcessEnvironment(environment);
-    client.start("mariadb", {"--no-defaults", "--batch", "--skip-column-names", "--raw", "-h", server.host, "-P",
-                             QString::number(server.port), "-u", server.user, server.database, "-e", sql});
+    client.start("mariadb",
+                 {"--no-defaults", "--default-character-set=utf8mb4", "--batch", "--skip-column-names", "--raw", "-h",
+                  server.host, "-P", QString::number(server.port), "-u", server.user, server.database, "-e", sql});
     client.waitForFinished(30000);
     return QString::fromUtf8(client.readAllStandardOutput()).trimmed();
 }
@@ -118,6 +119,53 @@ TEST_P(MariaDbTest, CatalogueCallsTakeTheDatabaseAsOwner)
     EXPECT_EQ(names, QStringList{"elsewhere"});
     exec("USE " + m_mariadb->database);
     exec("DROP DATABASE " + other);
+}
+
+// Text arrives as UTF-8 from the driver: accents, symbols, characters beyond the BMP, values longer than their
+// bound buffer, and columns in another character set read as the client shows them.
+TEST_P(MariaDbTest, TextReadsAsTheClientShowsIt)
+{
+    const QString t = table("txt");
+    exec(QString("CREATE TABLE %1 (id int, v varchar(20) CHARACTER SET utf8mb4, l longtext CHARACTER SET utf8mb4, "
+                 "w varchar(10) CHARACTER SET latin1)")
+             .arg(t));
+    const struct
+    {
+        const char *name;
+        const char *v; // UTF-8
+        int repeat;    // of v, for l
+    } cases[] = {
+        {"Ascii", "plain", 1},
+        {"Accents", "\xC3\xA9t\xC3\xA9", 1},
+        {"Euro", "\xE2\x82\xAC 5", 1},
+        {"Emoji", "\xF0\x9F\x98\x80!", 1},
+        {"LongCyrillic", "\xD0\xB6", 6000},
+        {"Empty", "", 1},
+    };
+    int id = 0;
+    for (const auto &c : cases) {
+        const QString v = QString::fromUtf8(c.v);
+        exec(QString("INSERT INTO %1 VALUES (%2, '%3', '%4', 'caf\xC3\xA9')")
+                 .arg(t)
+                 .arg(++id)
+                 .arg(v, v.repeated(c.repeat)));
+    }
+    const QString sql = QString("SELECT v, l, w FROM %1 ORDER BY id").arg(t);
+    TADOQuery query;
+    query.setConnection(&connection);
+    query.setSql(sql);
+    query.open();
+    const QStringList reference = clientAnswer(*m_mariadb, sql).split('\n');
+    ASSERT_EQ(reference.size(), int(std::size(cases)));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList expected = reference.at(query.recNo() - 1).split('\t');
+        ASSERT_EQ(expected.size(), 3);
+        EXPECT_EQ(query.fieldByName("v")->asString(), expected.at(0));
+        EXPECT_EQ(query.fieldByName("l")->asString(), expected.at(1));
+        EXPECT_EQ(query.fieldByName("w")->asString(), expected.at(2));
+        query.next();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, MariaDbTest, testing::Values(Driver::MariaDB), driverName);

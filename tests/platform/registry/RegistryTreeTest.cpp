@@ -1,6 +1,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryBatch.h"
 #include "platform/registry/RegistryDamage.h"
+#include "platform/registry/RegistryError.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/TempDir.h"
 
@@ -71,6 +72,11 @@ protected:
 
     TempDir m_dir;
 };
+
+std::span<const std::pair<QString, QString>> whole(const QList<std::pair<QString, QString>> &list)
+{
+    return {list.constData(), size_t(list.size())};
+}
 
 QStringList sorted(QStringList list)
 {
@@ -155,6 +161,41 @@ TEST_P(RegistryTreeTest, KeysUndoneOrDeletedInsideABatchAreMadeAgain)
     RegistryStore::closeAll();
 
     EXPECT_EQ(tree("Batch", QString(), "value"), sorted({"Deleted\\Child|value=new", "Deleted|", "Undone|value=kept"}));
+}
+
+// The bulk write makes and updates children as one write per value would: the first spelling stays, the last
+// text wins, and more children than one statement takes come through whole.
+TEST_P(RegistryTreeTest, WriteChildStringsWritesAsSingleWritesDo)
+{
+    QList<std::pair<QString, QString>> children = {
+        {"group\\HISTORY.ITEM 0", "updated"},        // an existing child, spelt otherwise
+        {"group\\History.New", "first"},             // a new one
+        {"group\\history.NEW", "second"},            // the same again within the call
+        {QString::fromUtf8("group\\äbc"), "folded"}, // beyond ASCII: the same key as "ÄBC"
+    };
+    for (int i = 0; i < 150; ++i)
+        children.append({QStringLiteral("group\\History.SubItem %1").arg(i), QString::number(i)});
+    {
+        RegistryBatch batch;
+        Registry registry;
+        ASSERT_TRUE(registry.openKey("Base", true));
+        registry.writeChildStrings(whole(children), QStringLiteral("group\\").size(), "value");
+        batch.commit();
+    }
+    const QStringList everything = tree("Base", QString(), "value");
+    EXPECT_TRUE(everything.contains("History.Item 0|value=updated"));
+    EXPECT_TRUE(everything.contains("History.New|value=second"));
+    EXPECT_TRUE(everything.contains(QString::fromUtf8("ÄBC|value=folded")));
+    EXPECT_TRUE(everything.contains("History.SubItem 0|value=0"));
+    EXPECT_TRUE(everything.contains("History.SubItem 149|value=149"));
+    EXPECT_EQ(tree("Base", "History.SubItem ", "value").size(), 150);
+    EXPECT_EQ(everything.size(), 12 + 1 + 150);
+    // Outside a batch the write is one transaction of its own, and a root that cannot be written refuses.
+    Registry registry;
+    ASSERT_TRUE(registry.openKey("Base", true));
+    registry.writeChildStrings(whole(children).first(1), QStringLiteral("group\\").size(), "value");
+    Registry machine(RegistryRoot::LocalMachine);
+    EXPECT_THROW(machine.writeChildStrings(whole(children), 0, "value"), RegistryError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RegistryTreeTest, testing::Values(Layout::Together, Layout::Spread),
