@@ -1,9 +1,11 @@
 #pragma once
 
-// Draws a chart model on a Qt chart. Each kind maps to Qt Charts series: lines, bars, areas, points and pies
-// directly; a horizontal line joins its points in the order of y; bubbles are points sized by their radius;
-// arrows and Gantt tasks are one short line per point. Every Qt series carries the index of the model series
-// it draws in the property "seriesIndex".
+// Draws a chart model on a Qt chart, without a Qt object per point where a kind needs none. Lines, areas, points
+// and pies map to one Qt series each, filled in one call; bars and horizontal bars are Qt bar series while they
+// are few and one filled outline of all bars beyond that; bubbles are one point series per mark size; arrows and
+// Gantt tasks are a point series (heads, task ends) with their segments drawn by one item over the plot. Text x
+// values label the category axis. Every Qt series carries the index of the model series it draws in the property
+// "seriesIndex".
 
 class ChartModel;
 class QChart;
@@ -14,7 +16,15 @@ public:
     ChartRenderer() = delete;
 
     static inline const char *const SeriesIndexProperty = "seriesIndex";
+    // More bars than this are drawn as one outline: a bar object each costs seconds per thousand.
+    static constexpr int MaxBarObjects = 200;
+    // A pie keeps this many slices at most: the largest, then one for the rest.
+    static constexpr int MaxPieSlices = 24;
+    // A text x axis names at most this many positions, evenly spread.
+    static constexpr int MaxAxisLabels = 40;
 
-    // Replaces the chart's series and axes by those of the model.
+    // Replaces the chart's series and axes by those of the model, then applies its appearance.
     static void render(const ChartModel &model, QChart &chart);
+    // Legend, 3D view, background and which series show, keeping the series as they are.
+    static void applyAppearance(const ChartModel &model, QChart &chart);
 };
