@@ -1,7 +1,6 @@
 #include "tests/transfer/ChartFixture.h"
 #include "transfer/chart/ChartModel.h"
 #include "transfer/chart/ChartRenderer.h"
-#include "transfer/chart/ChartSegmentsItem.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -56,22 +55,20 @@ TEST_F(ChartReadabilityTest, HorizontalBarsPutValuesAcrossAndPositionsDown)
     EXPECT_GE(values->max(), 10);
 }
 
-TEST_F(ChartReadabilityTest, ManyHorizontalBarsAreOneOutlineAlongTheValues)
+TEST_F(ChartReadabilityTest, ManyHorizontalBarsArePaintedAlongTheValues)
 {
     ChartModel model;
     valueSeries(model, ChartSeriesKind::HorizLine, ChartRenderer::MaxBarObjects + 1);
     QChart chart;
     ChartRenderer::render(model, chart);
     ASSERT_EQ(chart.series().size(), 1);
-    auto *outline = qobject_cast<QAreaSeries *>(chart.series().first());
-    ASSERT_NE(outline, nullptr);
-    // The second bar (value 2) reaches x = 2 between y = 0.6 and 1.4.
-    const QList<QPointF> points = outline->upperSeries()->points();
-    ASSERT_EQ(points.size(), 4 * (ChartRenderer::MaxBarObjects + 1));
-    EXPECT_DOUBLE_EQ(points[5].x(), 2);
-    EXPECT_DOUBLE_EQ(points[5].y(), 0.6);
-    EXPECT_DOUBLE_EQ(points[6].x(), 2);
-    EXPECT_DOUBLE_EQ(points[6].y(), 1.4);
+    const ChartPlotItem *item = plotItemOf(chart, 0);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->bars().size(), 1);
+    const QList<QRectF> &rects = item->bars().first().rects;
+    ASSERT_EQ(rects.size(), ChartRenderer::MaxBarObjects + 1);
+    // The second bar (value 2) reaches from x = 0 to 2 between y = 0.6 and 1.4.
+    EXPECT_EQ(rects[1].normalized(), QRectF(QPointF(0, 0.6), QPointF(2, 1.4)));
 }
 
 struct LabelCase
@@ -128,13 +125,20 @@ TEST_F(ChartReadabilityTest, TheBubblesOfOneSeriesShareOneColour)
     QChart chart;
     ChartRenderer::render(model, chart);
     QList<QList<QColor>> colours(2);
-    for (QAbstractSeries *part : chart.series())
-        colours[part->property(ChartRenderer::SeriesIndexProperty).toInt()]
-            << static_cast<QScatterSeries *>(part)->color();
-    ASSERT_EQ(colours[0].size(), 3);
+    for (int index = 0; index < 2; ++index) {
+        const ChartPlotItem *item = plotItemOf(chart, index);
+        ASSERT_NE(item, nullptr);
+        for (const ChartPlotItem::Marks &marks : item->marks())
+            colours[index] << marks.colour;
+    }
+    ASSERT_EQ(colours[0].size(), 3) << "three sizes";
     EXPECT_EQ(colours[0], QList<QColor>(3, colours[0].first()));
     EXPECT_EQ(colours[1], QList<QColor>(3, colours[1].first()));
     EXPECT_NE(colours[0].first(), colours[1].first());
+    // The legend entry has the colour of its bubbles.
+    for (QAbstractSeries *part : chart.series())
+        EXPECT_EQ(static_cast<QScatterSeries *>(part)->color(),
+                  colours[part->property(ChartRenderer::SeriesIndexProperty).toInt()].first());
 }
 
 TEST_F(ChartReadabilityTest, BarNamesSitBelowTheBarsBesideOtherSeries)
@@ -171,7 +175,7 @@ TEST_F(ChartReadabilityTest, APieOfManySlicesGroupsTheSmallestIntoOne)
     EXPECT_DOUBLE_EQ(drawn, total);
 }
 
-TEST_F(ChartReadabilityTest, ArrowsAndTasksDrawTheirSegmentsInOneItem)
+TEST_F(ChartReadabilityTest, ArrowsAndTasksArePaintedByOneItemEach)
 {
     ChartModel model;
     model.addQuery(openConnection(), ChartSeriesKind::Arrow, "a", "select * from t2 order by x",
@@ -179,15 +183,15 @@ TEST_F(ChartReadabilityTest, ArrowsAndTasksDrawTheirSegmentsInOneItem)
     model.addQuery(openConnection(), ChartSeriesKind::Gantt, "g", "select * from t2 order by x", {"x", "x2", "nxt"});
     QChart chart;
     ChartRenderer::render(model, chart);
-    QList<ChartSegmentsItem *> items;
-    for (QGraphicsItem *child : chart.childItems())
-        if (auto *item = dynamic_cast<ChartSegmentsItem *>(child))
-            items << item;
-    ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items[0]->lines(0), (QList<QLineF>{{1, 10, 2, 20}, {2, 5, 3, 15}, {3, 7.5, 4, 1}}));
+    EXPECT_EQ(chart.series().size(), 2) << "one legend entry each";
+    const ChartPlotItem *arrows = plotItemOf(chart, 0);
+    const ChartPlotItem *tasks = plotItemOf(chart, 1);
+    ASSERT_TRUE(arrows && tasks);
+    EXPECT_EQ(arrows->lines().at(0).lines, (QList<QLineF>{{1, 10, 2, 20}, {2, 5, 3, 15}, {3, 7.5, 4, 1}}));
+    EXPECT_EQ(arrows->marks().at(0).points, (QList<QPointF>{{2, 20}, {3, 15}, {4, 1}}));
     // Gantt: the task bars, then the links from a task's end to its next task's start.
-    EXPECT_EQ(items[1]->lines(0), (QList<QLineF>{{1, 0, 2, 0}, {2, 1, 3, 1}, {3, 2, 4, 2}}));
-    EXPECT_EQ(items[1]->lines(1), (QList<QLineF>{{2, 0, 2, 1}, {3, 1, 3, 2}}));
+    EXPECT_EQ(tasks->lines().at(0).lines, (QList<QLineF>{{1, 0, 2, 0}, {2, 1, 3, 1}, {3, 2, 4, 2}}));
+    EXPECT_EQ(tasks->lines().at(1).lines, (QList<QLineF>{{2, 0, 2, 1}, {3, 1, 3, 2}}));
     // The axes take in the arrows' starts, not only their heads.
     const auto *x = axisOf<QValueAxis>(chart, Qt::Horizontal);
     EXPECT_LT(x->min(), 1);

@@ -119,7 +119,7 @@ const KindCase kindCases[] = {
      {},
      {},
      QAbstractSeries::SeriesTypeScatter,
-     3},
+     1},
     // Tasks lie on rows 0, 1, 2; the task ends are drawn as marks, bars and links as segments.
     {"Gantt",
      ChartSeriesKind::Gantt,
@@ -204,8 +204,10 @@ TEST_F(ChartDrawingTest, KindsDrawTheirOwnShape)
     EXPECT_DOUBLE_EQ(slices[2]->value(), 7.5);
 
     // Bubble marks grow with their radius.
-    ASSERT_EQ(drawn[2].size(), 3);
-    const auto size = [&drawn](int i) { return static_cast<QScatterSeries *>(drawn[2][i])->markerSize(); };
+    const ChartPlotItem *bubbles = plotItemOf(chart, 2);
+    ASSERT_NE(bubbles, nullptr);
+    ASSERT_EQ(bubbles->marks().size(), 3);
+    const auto size = [bubbles](int i) { return bubbles->marks().at(i).size; };
     EXPECT_LT(size(0), size(1));
     EXPECT_LT(size(1), size(2));
 

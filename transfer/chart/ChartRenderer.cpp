@@ -3,7 +3,7 @@
 #include "foundation/text/Translation.h"
 #include "transfer/chart/ChartFile.h"
 #include "transfer/chart/ChartModel.h"
-#include "transfer/chart/ChartSegmentsItem.h"
+#include "transfer/chart/ChartPlotItem.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -39,9 +39,6 @@ constexpr double ArrowHead = 10;
 constexpr double HalfBar = 0.4;
 // Parts after a series' first draw with it but have no legend entry of their own.
 const char *const ExtraPartProperty = "extraPart";
-const char *const MarkerShapeProperty = "markerShape";
-
-enum class Mark { Circle, Triangle, Square };
 
 QString labelOf(const ChartPoint &point)
 {
@@ -71,60 +68,30 @@ LabelAxis labelAxisOf(const ChartSeries &series)
     return series.kind() == ChartSeriesKind::HorizLine ? LabelAxis::Y : LabelAxis::X;
 }
 
-// Light markers are images painted per point by the series itself: no graphics item per point.
-QImage markerImage(Mark shape, double size, const QColor &colour)
-{
-    const int side = std::max(2, int(std::ceil(size)));
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(colour.darker(130), 1));
-    painter.setBrush(colour);
-    const QRectF box(0.5, 0.5, side - 1, side - 1);
-    switch (shape) {
-    case Mark::Circle:
-        painter.drawEllipse(box);
-        break;
-    case Mark::Square:
-        painter.drawRect(box);
-        break;
-    case Mark::Triangle:
-        painter.drawPolygon(QPolygonF{QPointF(box.center().x(), box.top()), box.bottomRight(), box.bottomLeft()});
-        break;
-    }
-    return image;
-}
+using Shape = ChartPlotItem::Shape;
 
-QScatterSeries *marks(const QList<QPointF> &points, Mark shape, double size)
+// The Qt series standing for a series drawn by the plot item: no points, its legend entry and colour.
+QScatterSeries *stand(Shape shape, double size)
 {
     auto *series = new QScatterSeries;
-    series->replace(points);
+    series->setMarkerShape(shape == Shape::Circle     ? QScatterSeries::MarkerShapeCircle
+                           : shape == Shape::Triangle ? QScatterSeries::MarkerShapeTriangle
+                                                      : QScatterSeries::MarkerShapeRectangle);
     series->setMarkerSize(size);
-    series->setProperty(MarkerShapeProperty, int(shape));
     return series;
 }
 
-// Every bar as one filled outline: along the baseline, up (or out) to the value and back, bar by bar.
-QAreaSeries *barOutline(const QList<ChartPoint> &points, bool horizontal)
+// One rectangle per bar, from the baseline to the value; positions run along y for horizontal bars.
+QList<QRectF> barRects(const QList<ChartPoint> &points, bool horizontal)
 {
-    QList<QPointF> upper;
-    upper.reserve(points.size() * 4);
-    const auto at = [horizontal](double position, double value) {
-        return horizontal ? QPointF(value, position) : QPointF(position, value);
-    };
+    QList<QRectF> rects;
+    rects.reserve(points.size());
     for (qsizetype i = 0; i < points.size(); ++i) {
         const double value = points.at(i).y;
-        upper << at(i - HalfBar, 0) << at(i - HalfBar, value) << at(i + HalfBar, value) << at(i + HalfBar, 0);
+        rects.append(horizontal ? QRectF(QPointF(0, i - HalfBar), QPointF(value, i + HalfBar))
+                                : QRectF(QPointF(i - HalfBar, 0), QPointF(i + HalfBar, value)));
     }
-    auto *area = new QAreaSeries;
-    auto *top = new QLineSeries(area);
-    top->replace(upper);
-    auto *base = new QLineSeries(area);
-    base->replace({at(-HalfBar, 0), at(points.size() - 1 + HalfBar, 0)});
-    area->setUpperSeries(top);
-    area->setLowerSeries(base);
-    return area;
+    return rects;
 }
 
 QList<QPieSlice *> pieSlices(const QList<ChartPoint> &points)
@@ -156,12 +123,21 @@ QList<QPieSlice *> pieSlices(const QList<ChartPoint> &points)
     return slices;
 }
 
-// What one model series draws: Qt series (the first stands for it in the legend) and segments over the plot.
+// What one model series draws: Qt series (the first stands for it in the legend) and what the plot item paints.
 struct Parts
 {
     QList<QAbstractSeries *> series;
+    QList<QRectF> bars;
     QList<QLineF> thin;
     QList<QLineF> wide;
+    struct MarkGroup
+    {
+        Shape shape;
+        double size;
+        QList<QPointF> points;
+    };
+    QList<MarkGroup> marks;
+    bool painted() const { return !bars.isEmpty() || !thin.isEmpty() || !wide.isEmpty() || !marks.isEmpty(); }
 };
 
 Parts partsOf(const ChartSeries &series)
@@ -188,7 +164,8 @@ Parts partsOf(const ChartSeries &series)
     case ChartSeriesKind::HorizLine: {
         const bool horizontal = series.kind() == ChartSeriesKind::HorizLine;
         if (!barObjects(series)) {
-            parts.series << barOutline(points, horizontal);
+            parts.bars = barRects(points, horizontal);
+            parts.series << stand(Shape::Square, 10);
             break;
         }
         QAbstractBarSeries *bars = horizontal ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
@@ -214,7 +191,8 @@ Parts partsOf(const ChartSeries &series)
     }
     case ChartSeriesKind::Point:
         collect();
-        parts.series << marks(xy, Mark::Circle, 10);
+        parts.marks.append({Shape::Circle, 10, xy});
+        parts.series << stand(Shape::Circle, 10);
         break;
     case ChartSeriesKind::Pie: {
         auto *pie = new QPieSeries;
@@ -223,16 +201,15 @@ Parts partsOf(const ChartSeries &series)
         break;
     }
     case ChartSeriesKind::Bubble: {
-        // A point series has one mark size, so bubbles go to one series per whole pixel size, smallest first.
+        // One group of marks per whole pixel size, smallest first, so larger bubbles lie on top.
         std::map<int, QList<QPointF>> bySize;
         for (const ChartPoint &point : points) {
             const double size = std::clamp(2 * BubbleScale * std::abs(point.radius), MinBubble, MaxBubble);
             bySize[int(std::lround(size))].append(QPointF(point.x, point.y));
         }
         for (const auto &[size, group] : bySize)
-            parts.series << marks(group, Mark::Circle, size);
-        if (parts.series.isEmpty())
-            parts.series << marks({}, Mark::Circle, MinBubble);
+            parts.marks.append({Shape::Circle, double(size), group});
+        parts.series << stand(Shape::Circle, 10);
         break;
     }
     case ChartSeriesKind::Arrow: {
@@ -243,23 +220,20 @@ Parts partsOf(const ChartSeries &series)
             heads.append(QPointF(point.endX, point.endY));
             parts.thin.append(QLineF(point.x, point.y, point.endX, point.endY));
         }
-        parts.series << marks(heads, Mark::Triangle, ArrowHead);
+        parts.marks.append({Shape::Triangle, ArrowHead, heads});
+        parts.series << stand(Shape::Triangle, ArrowHead);
         break;
     }
     case ChartSeriesKind::Gantt: {
-        // The task ends carry the legend entry and the axes' range; the bars and links are segments.
-        QList<QPointF> ends;
-        ends.reserve(points.size() * 2);
         parts.wide.reserve(points.size());
         for (const ChartPoint &point : points) {
-            ends << QPointF(point.x, point.y) << QPointF(point.endX, point.y);
             parts.wide.append(QLineF(point.x, point.y, point.endX, point.y));
             if (point.nextTask >= 0 && point.nextTask < points.size()) {
                 const ChartPoint &next = points[point.nextTask];
                 parts.thin.append(QLineF(point.endX, point.y, next.x, next.y));
             }
         }
-        parts.series << marks(ends, Mark::Square, GanttWidth);
+        parts.series << stand(Shape::Square, GanttWidth);
         break;
     }
     }
@@ -304,7 +278,7 @@ struct Range
 };
 
 // Value axes attached to several series take the first one's range: they get the range of all of them.
-void fitAxes(QChart &chart, QValueAxis *axisX, QValueAxis *axisY, const QList<ChartSegmentsItem *> &items)
+void fitAxes(QChart &chart, QValueAxis *axisX, QValueAxis *axisY, const QList<ChartPlotItem *> &items)
 {
     Range x;
     Range y;
@@ -332,9 +306,9 @@ void fitAxes(QChart &chart, QValueAxis *axisX, QValueAxis *axisY, const QList<Ch
             values.take(0);
         }
     }
-    for (const ChartSegmentsItem *item : items) {
-        const QRectF bounds = item->valueBounds();
-        if (item->groupCount() > 0 && (bounds.width() > 0 || bounds.height() > 0 || !bounds.topLeft().isNull())) {
+    for (const ChartPlotItem *item : items) {
+        QRectF bounds;
+        if (item->valueBounds(bounds)) {
             x.take(bounds.left());
             x.take(bounds.right());
             y.take(bounds.top());
@@ -397,19 +371,12 @@ struct Axes
     }
 };
 
-void setMarkColour(QScatterSeries &series, const QColor &colour)
-{
-    series.setColor(colour);
-    series.setBorderColor(colour.darker(130));
-    series.setLightMarker(markerImage(Mark(series.property(MarkerShapeProperty).toInt()), series.markerSize(), colour));
-}
-
 } // namespace
 
 void ChartRenderer::render(const ChartModel &model, QChart &chart)
 {
     for (QGraphicsItem *child : chart.childItems())
-        delete dynamic_cast<ChartSegmentsItem *>(child);
+        delete dynamic_cast<ChartPlotItem *>(child);
     chart.removeAllSeries();
     for (QAbstractAxis *axis : chart.axes()) {
         chart.removeAxis(axis);
@@ -417,7 +384,7 @@ void ChartRenderer::render(const ChartModel &model, QChart &chart)
     }
 
     Axes axes{chart, model};
-    QList<ChartSegmentsItem *> items;
+    QList<ChartPlotItem *> items;
     for (int index = 0; index < model.seriesCount(); ++index) {
         const ChartSeries &series = model.series(index);
         const Parts parts = partsOf(series);
@@ -447,18 +414,20 @@ void ChartRenderer::render(const ChartModel &model, QChart &chart)
                 if (auto *xy = qobject_cast<QXYSeries *>(part))
                     colour = xy->color();
             }
-            if (auto *scatter = qobject_cast<QScatterSeries *>(part))
-                setMarkColour(*scatter, colour);
-            else if (auto *xy = qobject_cast<QXYSeries *>(part))
+            if (auto *xy = qobject_cast<QXYSeries *>(part))
                 xy->setColor(colour);
         }
-        if (!parts.thin.isEmpty() || !parts.wide.isEmpty()) {
-            auto *item = new ChartSegmentsItem(&chart, axes.ensureX(), axes.ensureY());
+        if (parts.painted()) {
+            auto *item = new ChartPlotItem(&chart, axes.ensureX(), axes.ensureY());
             item->setData(0, index);
+            if (!parts.bars.isEmpty())
+                item->addBars({colour, parts.bars});
             if (!parts.wide.isEmpty())
-                item->addGroup(QPen(colour, GanttWidth, Qt::SolidLine, Qt::FlatCap), parts.wide);
+                item->addLines({QPen(colour, GanttWidth, Qt::SolidLine, Qt::FlatCap), parts.wide});
             if (!parts.thin.isEmpty())
-                item->addGroup(QPen(colour, 1.5), parts.thin);
+                item->addLines({QPen(colour, 1.5), parts.thin});
+            for (const Parts::MarkGroup &group : parts.marks)
+                item->addMarks({group.shape, group.size, colour, group.points});
             items << item;
         }
     }
@@ -479,7 +448,7 @@ void ChartRenderer::applyAppearance(const ChartModel &model, QChart &chart)
         }
     }
     for (QGraphicsItem *child : chart.childItems()) {
-        if (auto *item = dynamic_cast<ChartSegmentsItem *>(child))
+        if (auto *item = dynamic_cast<ChartPlotItem *>(child))
             item->setVisible(shown(item->data(0).toInt()));
     }
     chart.legend()->setVisible(model.legendVisible());

@@ -1,11 +1,10 @@
 #pragma once
 
-// Draws a chart model on a Qt chart, without a Qt object per point where a kind needs none. Lines, areas, points
-// and pies map to one Qt series each, filled in one call; bars and horizontal bars are Qt bar series while they
-// are few and one filled outline of all bars beyond that; bubbles are one point series per mark size; arrows and
-// Gantt tasks are a point series (heads, task ends) with their segments drawn by one item over the plot. Text x
-// values label the category axis. Every Qt series carries the index of the model series it draws in the property
-// "seriesIndex".
+// Draws a chart model on a Qt chart, without a Qt object per point where a kind needs none. Lines, areas and pies
+// map to one Qt series each, filled in one call; bars and horizontal bars are Qt bar series while they are few.
+// Points, bubbles, arrows, Gantt tasks and many bars are painted by one plot item per series, with a Qt series
+// without points standing for them in the legend. Text x values label the category axis. Every Qt series carries the
+// index of the model series it draws in the property "seriesIndex".
 
 class ChartModel;
 class QChart;
