@@ -64,6 +64,9 @@ bool ChartPlotItem::valueBounds(QRectF &bounds) const
         top = any ? std::max(top, point.y()) : point.y();
         any = true;
     };
+    for (const Fill &fill : m_fills)
+        for (const QPointF &point : fill.outline)
+            take(point);
     for (const Bars &group : m_bars)
         for (const QRectF &rect : group.rects) {
             take(rect.topLeft());
@@ -105,6 +108,17 @@ void ChartPlotItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
     };
     painter->save();
     painter->setClipRect(area);
+    for (const Fill &fill : m_fills) {
+        QPolygonF placed;
+        placed.reserve(fill.outline.size());
+        for (const QPointF &point : fill.outline)
+            placed.append(place(point));
+        QColor inside = fill.colour;
+        inside.setAlphaF(0.75);
+        painter->setPen(QPen(fill.colour.darker(130), 1));
+        painter->setBrush(inside);
+        painter->drawPolygon(placed);
+    }
     for (const Bars &group : m_bars) {
         QList<QRectF> placed;
         placed.reserve(group.rects.size());

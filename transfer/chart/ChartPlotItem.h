@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPen>
 #include <QPointer>
+#include <QPolygonF>
 #include <QRectF>
 
 class QChart;
@@ -34,6 +35,12 @@ public:
         QColor colour;
         QList<QRectF> rects;
     };
+    // A filled outline: an area between a line and the baseline y = 0.
+    struct Fill
+    {
+        QColor colour;
+        QPolygonF outline;
+    };
     struct Lines
     {
         QPen pen;
@@ -42,10 +49,12 @@ public:
 
     ChartPlotItem(QChart *chart, QValueAxis *axisX, QValueAxis *axisY);
 
-    // Each group paints in the order added: bars, then lines, then marks.
+    // Each group paints in the order added: fills, bars, then lines, then marks.
+    void addFill(Fill fill) { m_fills.append(std::move(fill)); }
     void addBars(Bars bars) { m_bars.append(std::move(bars)); }
     void addLines(Lines lines) { m_lines.append(std::move(lines)); }
     void addMarks(Marks marks);
+    const QList<Fill> &fills() const { return m_fills; }
     const QList<Bars> &bars() const { return m_bars; }
     const QList<Lines> &lines() const { return m_lines; }
     const QList<Marks> &marks() const { return m_marks; }
@@ -62,6 +71,7 @@ private:
     QChart *m_chart;
     QPointer<QValueAxis> m_axisX;
     QPointer<QValueAxis> m_axisY;
+    QList<Fill> m_fills;
     QList<Bars> m_bars;
     QList<Lines> m_lines;
     QList<Marks> m_marks;

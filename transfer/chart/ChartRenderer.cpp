@@ -127,6 +127,7 @@ QList<QPieSlice *> pieSlices(const QList<ChartPoint> &points)
 struct Parts
 {
     QList<QAbstractSeries *> series;
+    QPolygonF fill;
     QList<QRectF> bars;
     QList<QLineF> thin;
     QList<QLineF> wide;
@@ -137,7 +138,10 @@ struct Parts
         QList<QPointF> points;
     };
     QList<MarkGroup> marks;
-    bool painted() const { return !bars.isEmpty() || !thin.isEmpty() || !wide.isEmpty() || !marks.isEmpty(); }
+    bool painted() const
+    {
+        return !fill.isEmpty() || !bars.isEmpty() || !thin.isEmpty() || !wide.isEmpty() || !marks.isEmpty();
+    }
 };
 
 Parts partsOf(const ChartSeries &series)
@@ -182,6 +186,14 @@ Parts partsOf(const ChartSeries &series)
     }
     case ChartSeriesKind::Area: {
         collect();
+        if (points.size() > ChartRenderer::MaxAreaSeriesPoints) {
+            QPolygonF outline(xy);
+            outline.prepend(QPointF(xy.first().x(), 0));
+            outline.append(QPointF(xy.last().x(), 0));
+            parts.fill = outline;
+            parts.series << stand(Shape::Square, 10);
+            break;
+        }
         auto *area = new QAreaSeries;
         auto *upper = new QLineSeries(area);
         upper->replace(xy);
@@ -420,6 +432,8 @@ void ChartRenderer::render(const ChartModel &model, QChart &chart)
         if (parts.painted()) {
             auto *item = new ChartPlotItem(&chart, axes.ensureX(), axes.ensureY());
             item->setData(0, index);
+            if (!parts.fill.isEmpty())
+                item->addFill({colour, parts.fill});
             if (!parts.bars.isEmpty())
                 item->addBars({colour, parts.bars});
             if (!parts.wide.isEmpty())
