@@ -55,6 +55,13 @@ double residentMegabytes()
     return 0;
 }
 
+void addBenchSeries(ChartModel &model, ChartSeriesKind kind)
+{
+    auto series = std::make_unique<ChartSeries>(kind, QStringLiteral("bench"));
+    series->setPoints(pointsFor(kind, pointCount()));
+    model.addSeries(std::move(series));
+}
+
 // The chart as a view shows it: in a scene, laid out, painted.
 void paint(QGraphicsScene &scene, QImage &image)
 {
@@ -67,9 +74,7 @@ void BuildAndPaint(benchmark::State &state)
 {
     const auto kind = ChartSeriesKind(state.range(0));
     ChartModel model;
-    auto series = std::make_unique<ChartSeries>(kind, QStringLiteral("bench"));
-    series->setPoints(pointsFor(kind, pointCount()));
-    model.addSeries(std::move(series));
+    addBenchSeries(model, kind);
     QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QGraphicsScene scene;
@@ -89,9 +94,7 @@ void Restyle(benchmark::State &state)
 {
     const auto kind = ChartSeriesKind(state.range(0));
     ChartModel model;
-    auto series = std::make_unique<ChartSeries>(kind, QStringLiteral("bench"));
-    series->setPoints(pointsFor(kind, pointCount()));
-    model.addSeries(std::move(series));
+    addBenchSeries(model, kind);
     QGraphicsScene scene;
     auto *chart = new QChart;
     scene.addItem(chart);
