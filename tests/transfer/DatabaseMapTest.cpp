@@ -79,6 +79,19 @@ TEST(MapRelations, FindBoxesWhateverTheLetterCaseAndLeaveOutUnknownTables)
     EXPECT_EQ(relations[1].toColumn, -1);
 }
 
+TEST(MapRelations, RelatedTablesArePlacedNextToEachOther)
+{
+    DatabaseMap map;
+    map.Arr = {box("a", {"id"}), box("x", {"id"}), box("y", {"id"}), box("b", {"id", "a_id"}), box("c", {"b_id"})};
+    map.FK = {"A.ID B.A_ID", "B.ID C.B_ID"};
+    // b is joined to both others, so it comes first, then its neighbours, then the unrelated tables.
+    EXPECT_EQ(map.placementOrder(), (QList<int>{3, 0, 4, 1, 2}));
+    const DatabaseMap::Layout layout = map.layout(1200);
+    EXPECT_EQ(layout.boxes[3].topLeft(), QPoint(5, 10));
+    EXPECT_EQ(layout.boxes[0].topLeft(), QPoint(255, 10));
+    EXPECT_EQ(layout.boxes[4].topLeft(), QPoint(505, 10));
+}
+
 TEST(MapInfo, ListsTablesCountAndPairs)
 {
     EXPECT_EQ(DatabaseMap::BuildMapInfo({"a", "b"}, {"A.ID B.A_ID"}),

@@ -62,6 +62,8 @@ public:
     };
     static Layout LayoutBoxes(const QList<int> &columnCounts, int width);
     Layout layout(int width) const;
+    // The order boxes are placed in: related tables next to each other.
+    QList<int> placementOrder() const;
 
     // A foreign key between two boxes: the referenced table's box and column, the referencing one's. A column
     // not found in its box is -1.
