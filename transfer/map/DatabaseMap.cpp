@@ -195,8 +195,7 @@ DatabaseMap::Layout DatabaseMap::LayoutBoxes(const QList<int> &columnCounts, int
     for (const int columns : columnCounts) {
         const int h = BoxHeight(columns);
         result.boxes.append(QRect(col * ColumnWidth + Margin, rowTop + TopMargin, BoxWidth, h));
-        if (rowHeight < h)
-            rowHeight = h + Margin;
+        rowHeight = qMax(rowHeight, h + RowGap);
         if (width < col * ColumnWidth + 2 * ColumnWidth + Margin) {
             col = 0;
             rowTop += rowHeight;

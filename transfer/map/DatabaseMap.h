@@ -19,10 +19,12 @@ class DatabaseMap
 {
 public:
     // Box geometry in pixels.
-    static constexpr int ColumnWidth = 250;
+    // Boxes stand apart by a gutter across and a gap down, so relation lines run between them, never over one.
+    static constexpr int ColumnWidth = 290;
     static constexpr int BoxWidth = 245;
     static constexpr int Margin = 5;
     static constexpr int TopMargin = 10;
+    static constexpr int RowGap = 30;
     static constexpr int HeaderHeight = 15;
     static constexpr int RowHeight = 20;
     static constexpr int FirstRowTop = 17;
