@@ -4,6 +4,9 @@
 #include "platform/ado/TADOConnection.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "transfer/chart/ChartPlotItem.h"
+
+#include <QChart>
 
 #include <gtest/gtest.h>
 
@@ -40,3 +43,14 @@ protected:
     TempDir dir;
     QString connectionString;
 };
+
+// The item painting the marks, bars and segments of the model series at index; nullptr when it has none.
+inline ChartPlotItem *plotItemOf(QChart &chart, int index)
+{
+    for (QGraphicsItem *child : chart.childItems()) {
+        auto *item = dynamic_cast<ChartPlotItem *>(child);
+        if (item && item->data(0).toInt() == index)
+            return item;
+    }
+    return nullptr;
+}

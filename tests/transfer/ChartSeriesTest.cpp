@@ -68,7 +68,7 @@ const KindCase kindCases[] = {
      {},
      {},
      {},
-     QAbstractSeries::SeriesTypeLine,
+     QAbstractSeries::SeriesTypeHorizontalBar,
      1},
     {"Area",
      ChartSeriesKind::Area,
@@ -109,7 +109,7 @@ const KindCase kindCases[] = {
      {20, 15, 1},
      {},
      QAbstractSeries::SeriesTypeScatter,
-     4},
+     1},
     {"Bubble",
      ChartSeriesKind::Bubble,
      {"x", "y", "x2"},
@@ -119,8 +119,8 @@ const KindCase kindCases[] = {
      {},
      {},
      QAbstractSeries::SeriesTypeScatter,
-     3},
-    // Tasks lie on rows 0, 1, 2; two of them name a next task, which adds a joining line each.
+     1},
+    // Tasks lie on rows 0, 1, 2; the task ends are drawn as marks, bars and links as segments.
     {"Gantt",
      ChartSeriesKind::Gantt,
      {"x", "x2", "nxt"},
@@ -129,8 +129,8 @@ const KindCase kindCases[] = {
      {2, 3, 4},
      {1, 2, -1},
      {},
-     QAbstractSeries::SeriesTypeLine,
-     5},
+     QAbstractSeries::SeriesTypeScatter,
+     1},
     {"EmptyXIsPosition",
      ChartSeriesKind::Line,
      {"", "y"},
@@ -195,9 +195,8 @@ TEST_F(ChartDrawingTest, KindsDrawTheirOwnShape)
     for (QAbstractSeries *part : chart.series())
         drawn[part->property(ChartRenderer::SeriesIndexProperty).toInt()] << part;
 
-    // A horizontal line joins its points in the order of y.
-    const QList<QPointF> line = static_cast<QLineSeries *>(drawn[0].first())->points();
-    EXPECT_EQ(line, (QList<QPointF>{{2, 5}, {3, 7.5}, {1, 10}}));
+    // Horizontal bars: one bar per point, its value along the horizontal axis.
+    ASSERT_EQ(drawn[0].first()->type(), QAbstractSeries::SeriesTypeHorizontalBar);
 
     const QList<QPieSlice *> slices = static_cast<QPieSeries *>(drawn[1].first())->slices();
     ASSERT_EQ(slices.size(), 3);
@@ -205,8 +204,10 @@ TEST_F(ChartDrawingTest, KindsDrawTheirOwnShape)
     EXPECT_DOUBLE_EQ(slices[2]->value(), 7.5);
 
     // Bubble marks grow with their radius.
-    ASSERT_EQ(drawn[2].size(), 3);
-    const auto size = [&drawn](int i) { return static_cast<QScatterSeries *>(drawn[2][i])->markerSize(); };
+    const ChartPlotItem *bubbles = plotItemOf(chart, 2);
+    ASSERT_NE(bubbles, nullptr);
+    ASSERT_EQ(bubbles->marks().size(), 3);
+    const auto size = [bubbles](int i) { return bubbles->marks().at(i).size; };
     EXPECT_LT(size(0), size(1));
     EXPECT_LT(size(1), size(2));
 

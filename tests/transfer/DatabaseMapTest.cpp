@@ -14,6 +14,7 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsView>
 #include <QImage>
+#include <QPainterPath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,12 +29,12 @@ struct LayoutCase
 };
 
 const LayoutCase layoutCases[] = {
-    // Below 505 pixels every box starts a row of its own.
-    {"NarrowWindowOneBoxPerRow", 400, {1, 0, 2}, {{5, 10}, {5, 70}, {5, 110}}, 60 + 40 + 80 + 10},
-    // After the third box 1000 < 2 * 250 + 505: the fourth box begins the second row.
-    {"ThreeBoxesFillAThousandPixels", 1000, {2, 1, 3, 0}, {{5, 10}, {255, 10}, {505, 10}, {5, 110}}, 100 + 40 + 10},
+    // Below 585 pixels every box starts a row of its own; rows stand 30 pixels apart.
+    {"NarrowWindowOneBoxPerRow", 400, {1, 0, 2}, {{5, 10}, {5, 95}, {5, 160}}, 85 + 65 + 105 + 10},
+    // After the third box 1000 < 2 * 290 + 585: the fourth box begins the second row, below the tallest box.
+    {"ThreeBoxesFillAThousandPixels", 1000, {2, 1, 3, 0}, {{5, 10}, {295, 10}, {585, 10}, {5, 135}}, 125 + 65 + 10},
     // The row still open counts towards the height.
-    {"OneOpenRowHasItsHeight", 1200, {1}, {{5, 10}}, 60 + 10},
+    {"OneOpenRowHasItsHeight", 1200, {1}, {{5, 10}}, 85 + 10},
     {"NoTablesNoHeight", 1000, {}, {}, 0},
 };
 
@@ -77,6 +78,59 @@ TEST(MapRelations, FindBoxesWhateverTheLetterCaseAndLeaveOutUnknownTables)
     EXPECT_EQ(relations[0].toColumn, 1);
     EXPECT_EQ(relations[1].fromColumn, 1);
     EXPECT_EQ(relations[1].toColumn, -1);
+}
+
+TEST(MapRelations, RelatedTablesArePlacedNextToEachOther)
+{
+    DatabaseMap map;
+    map.Arr = {box("a", {"id"}), box("x", {"id"}), box("y", {"id"}), box("b", {"id", "a_id"}), box("c", {"b_id"})};
+    map.FK = {"A.ID B.A_ID", "B.ID C.B_ID"};
+    // b is joined to both others, so it comes first, then its neighbours, then the unrelated tables.
+    EXPECT_EQ(map.placementOrder(), (QList<int>{3, 0, 4, 1, 2}));
+    const DatabaseMap::Layout layout = map.layout(1200);
+    EXPECT_EQ(layout.boxes[3].topLeft(), QPoint(5, 10));
+    EXPECT_EQ(layout.boxes[0].topLeft(), QPoint(295, 10));
+    EXPECT_EQ(layout.boxes[4].topLeft(), QPoint(585, 10));
+}
+
+TEST(MapRelations, LinesRunBetweenBoxesFromTheReferencingColumnToTheReferencedBox)
+{
+    DatabaseMap map;
+    QStringList pairs;
+    for (int i = 0; i < 12; ++i) {
+        map.Arr.append(box(QStringLiteral("t%1").arg(i), {"id", "name", "a_id", "b_id"}));
+        // Each table references the next and one far away, so lines cross columns and rows.
+        pairs << QStringLiteral("T%1.ID T%2.A_ID").arg((i + 1) % 12).arg(i)
+              << QStringLiteral("T%1.ID T%2.B_ID").arg((i * 5 + 3) % 12).arg(i);
+    }
+    map.FK = pairs;
+    DataMapScene scene;
+    scene.rebuild(map, 1200);
+    const DatabaseMap::Layout layout = map.layout(1200);
+    const QList<DatabaseMap::Relation> relations = map.Relations();
+    ASSERT_EQ(scene.lines().size(), relations.size());
+    for (int r = 0; r < relations.size(); ++r) {
+        const QPainterPath path = scene.lines()[r]->path();
+        const QRect referencing = layout.boxes[relations[r].to];
+        const QRect referenced = layout.boxes[relations[r].from];
+        const QPointF start = path.pointAtPercent(0);
+        const QPointF end = path.pointAtPercent(1);
+        EXPECT_TRUE(start.x() == referencing.left() || start.x() == referencing.right() + 1) << r;
+        EXPECT_EQ(start.y(), referencing.top() + DatabaseMap::FirstRowTop +
+                                 DatabaseMap::RowHeight * relations[r].toColumn + DatabaseMap::RowHeight / 2)
+            << r;
+        EXPECT_TRUE(end.x() == referenced.left() || end.x() == referenced.right() + 1) << r;
+        EXPECT_EQ(end.y(), referenced.top() + DatabaseMap::HeaderHeight / 2) << r;
+        // Between its ends the line crosses no box.
+        for (int step = 1; step < 200; ++step) {
+            const QPointF point = path.pointAtPercent(step / 200.0);
+            if (QLineF(point, start).length() < 3 || QLineF(point, end).length() < 3)
+                continue;
+            for (const QRect &other : layout.boxes)
+                EXPECT_FALSE(other.adjusted(1, 1, -1, -1).contains(point.toPoint()))
+                    << "line " << r << " crosses a box at " << point.x() << "," << point.y();
+        }
+    }
 }
 
 TEST(MapInfo, ListsTablesCountAndPairs)

@@ -12,10 +12,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolBar>
 
 #include <unistd.h>
 
@@ -156,6 +158,21 @@ TEST_P(EntryFormTest, ControlsFollowTheColumns)
     EXPECT_EQ(form->Arrl.size(), 4);
     EXPECT_EQ(form->ScrollBox->widget()->findChildren<QLabel *>().size(), 4);
     EXPECT_EQ(form->ScrollBox->widget()->findChildren<TDBMemo *>().size(), 1);
+}
+
+TEST_P(EntryFormTest, EveryNavigatorButtonShowsAtSevenHundredPixels)
+{
+    openForm();
+    QCoreApplication::processEvents();
+    for (const char *name : {"NavFirst", "NavPrior", "NavNext", "NavLast", "NavInsert", "NavDelete", "NavEdit",
+                             "NavPost", "NavCancel", "NavRefresh"}) {
+        QAction *act = form->action(QString::fromLatin1(name));
+        ASSERT_NE(act, nullptr) << name;
+        QWidget *button = form->dbNAV->widgetForAction(act);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->isVisible()) << name << " went into the overflow";
+        EXPECT_EQ(act->toolTip(), act->text()) << "the full caption stays the hint";
+    }
 }
 
 TEST_P(EntryFormTest, EditsArePostedToTheTable)

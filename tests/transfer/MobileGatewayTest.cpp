@@ -29,8 +29,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,11 +45,11 @@ struct HttpAnswer
 };
 
 // One raw request, so the path reaches the server exactly as written (a client library would clean "..").
-HttpAnswer rawRequest(quint16 port, const QByteArray &method, const QByteArray &path)
+HttpAnswer rawHead(quint16 port, const QByteArray &head)
 {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
-    socket.write(method + ' ' + path + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+    socket.write(head);
     QByteArray received;
     HttpAnswer answer;
     // The server answers from this thread's event loop, so wait by running it.
@@ -69,6 +72,13 @@ HttpAnswer rawRequest(quint16 port, const QByteArray &method, const QByteArray &
         break;
     }
     return answer;
+}
+
+// A request with the token added to its query, as a device sends it.
+HttpAnswer rawRequest(quint16 port, const QByteArray &method, const QByteArray &path, const QByteArray &token)
+{
+    const QByteArray target = path + (path.contains('?') ? "&token=" : "?token=") + token;
+    return rawHead(port, method + ' ' + target + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
 }
 
 class MobileGatewayTest : public testing::Test
@@ -252,22 +262,22 @@ TEST_F(MobileGatewayTest, TheServerHandsOutExportedFilesAndNothingOutsideTheFold
     const quint16 port = gateway.serverPort();
     ASSERT_NE(port, 0);
 
-    const HttpAnswer list = rawRequest(port, "GET", "/alltables.json");
+    const HttpAnswer list = rawRequest(port, "GET", "/alltables.json", gateway.accessToken());
     EXPECT_EQ(list.status, 200);
     EXPECT_EQ(list.body, contents("alltables.json"));
     EXPECT_TRUE(list.headers.contains("Server: Tevrandi")) << list.headers.toStdString();
-    EXPECT_EQ(rawRequest(port, "GET", "/A.json").body, contents("A.json"));
+    EXPECT_EQ(rawRequest(port, "GET", "/A.json", gateway.accessToken()).body, contents("A.json"));
 
     for (const QByteArray &outside : {QByteArray("/../secret.txt"), QByteArray("/%2E%2E/secret.txt"),
                                       QByteArray("/..%2Fsecret.txt"), QByteArray("/..%5Csecret.txt")}) {
-        const HttpAnswer refused = rawRequest(port, "GET", outside);
+        const HttpAnswer refused = rawRequest(port, "GET", outside, gateway.accessToken());
         EXPECT_EQ(refused.status, 403) << outside.toStdString();
         EXPECT_FALSE(refused.body.contains("keep out"));
     }
-    EXPECT_EQ(rawRequest(port, "GET", "/missing.json").status, 404);
-    EXPECT_EQ(rawRequest(port, "POST", "/A.json").status, 405);
+    EXPECT_EQ(rawRequest(port, "GET", "/missing.json", gateway.accessToken()).status, 404);
+    EXPECT_EQ(rawRequest(port, "POST", "/A.json", gateway.accessToken()).status, 405);
     // Still serving after the refusals.
-    EXPECT_EQ(rawRequest(port, "GET", "/B.json").status, 200);
+    EXPECT_EQ(rawRequest(port, "GET", "/B.json", gateway.accessToken()).status, 200);
 
     gateway.setServerActive(false);
     EXPECT_FALSE(gateway.serverActive());
@@ -290,6 +300,10 @@ TEST_F(MobileGatewayTest, APortInUseIsReportedAndTheWindowShowsTheServerOff)
     EXPECT_FALSE(form->WebServer->isChecked());
     EXPECT_EQ(form->myPanel->text(), "Status : Deactive");
     EXPECT_FALSE(form->gateway().serverActive());
+    // The window itself names the setting to change.
+    EXPECT_TRUE(form->addressPanel->isVisible());
+    EXPECT_TRUE(form->addressPanel->text().contains(MobileGateway::PortSetting))
+        << form->addressPanel->text().toStdString();
 }
 
 TEST_F(MobileGatewayTest, TheWindowExportsSwitchesTheServerAndOpensTheFolderAndSite)
@@ -310,12 +324,31 @@ TEST_F(MobileGatewayTest, TheWindowExportsSwitchesTheServerAndOpensTheFolderAndS
     QTest::mouseClick(form->WebServer, Qt::LeftButton);
     EXPECT_TRUE(form->gateway().serverActive());
     EXPECT_EQ(form->myPanel->text(), "Status : Active");
+    // The full address with port and token, for every interface listened on; the loopback one answers.
+    const QString port = QString::number(form->gateway().serverPort());
+    const QString token = QString::fromLatin1(form->gateway().accessToken());
+    EXPECT_EQ(token.size(), 32);
+    EXPECT_TRUE(form->addressPanel->isVisible());
+    EXPECT_TRUE(form->addressPanel->text().contains(":" + port + "/alltables.json?token=" + token))
+        << form->addressPanel->text().toStdString();
+    EXPECT_TRUE(form->addressPanel->text().contains("127.0.0.1")) << form->addressPanel->text().toStdString();
+    const QStringList addresses = form->gateway().deviceAddresses();
+    const auto found = std::find_if(addresses.begin(), addresses.end(),
+                                    [](const QString &address) { return address.contains("//127.0.0.1:"); });
+    ASSERT_NE(found, addresses.end()) << addresses.join(" ").toStdString();
+    const QUrl loopback(*found);
+    EXPECT_EQ(rawHead(loopback.port(), "GET " + loopback.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) +
+                                           " HTTP/1.1\r\nConnection: close\r\n\r\n")
+                  .status,
+              404)
+        << "the token is taken (403 otherwise); the table list is not exported in this test";
     QTest::mouseClick(form->CloseButton, Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(form->gateway().serverActive()) << "closing keeps the server";
     form->show();
     QTest::mouseClick(form->WebServer, Qt::LeftButton);
     EXPECT_EQ(form->myPanel->text(), "Status : Deactive");
+    EXPECT_FALSE(form->addressPanel->isVisible());
 
     QTest::mouseClick(form->ShowDirectory, Qt::LeftButton);
     QTest::mouseClick(form->DownloadMobileApp, Qt::LeftButton);
@@ -336,7 +369,7 @@ TEST_F(MobileGatewayTest, ShiftOnTheCommandSwitchesTheServerWithoutTheWindow)
     EXPECT_TRUE(form->gateway().serverActive());
     EXPECT_TRUE(form->WebServer->isChecked());
     EXPECT_EQ(servedFiles(), (QStringList{"A.json", "B.json", "alltables.json"}));
-    EXPECT_EQ(rawRequest(form->gateway().serverPort(), "GET", "/B.json").status, 200);
+    EXPECT_EQ(rawRequest(form->gateway().serverPort(), "GET", "/B.json", form->gateway().accessToken()).status, 200);
 
     TMobileForm::ConnectToMobileDeviceExecute(true);
     EXPECT_FALSE(form->gateway().serverActive());

@@ -34,18 +34,30 @@ ChartSeries &ChartModel::addSeries(std::unique_ptr<ChartSeries> series)
     return *m_series.back();
 }
 
+ChartSeries &ChartModel::insert(ChartSeriesKind kind, const QString &pattern)
+{
+    m_series.push_back(std::make_unique<ChartSeries>(kind, seriesTitle(pattern, seriesCount())));
+    return *m_series.back();
+}
+
 ChartSeries &ChartModel::addQuery(std::unique_ptr<TADOConnection> connection, ChartSeriesKind kind,
                                   const QString &pattern, const QString &sql, const ChartBindings &bindings)
 {
-    ChartSeries &added = addSeries(std::make_unique<ChartSeries>(kind, seriesTitle(pattern, seriesCount())));
+    // Views rebuild once, when the points are in (or the query has failed).
+    ChartSeries &added = insert(kind, pattern);
     auto query = std::make_unique<TADOQuery>();
     query->setConnection(connection.get());
     query->setLockType(TLockType::ltReadOnly);
     query->setSql(sql);
     TADOQuery *rows = query.get();
     added.setSource(std::move(connection), std::move(query));
-    rows->open();
-    added.SetSeriesSource(*rows, bindings);
+    try {
+        rows->open();
+        added.SetSeriesSource(*rows, bindings);
+    } catch (...) {
+        emit changed();
+        throw;
+    }
     emit changed();
     return added;
 }
@@ -53,8 +65,13 @@ ChartSeries &ChartModel::addQuery(std::unique_ptr<TADOConnection> connection, Ch
 ChartSeries &ChartModel::addDataSet(ChartSeriesKind kind, const QString &pattern, TCustomADODataSet &dataSet,
                                     const ChartBindings &bindings)
 {
-    ChartSeries &added = addSeries(std::make_unique<ChartSeries>(kind, seriesTitle(pattern, seriesCount())));
-    added.SetSeriesSource(dataSet, bindings);
+    ChartSeries &added = insert(kind, pattern);
+    try {
+        added.SetSeriesSource(dataSet, bindings);
+    } catch (...) {
+        emit changed();
+        throw;
+    }
     emit changed();
     return added;
 }
@@ -79,7 +96,7 @@ void ChartModel::setSeriesVisible(int index, bool visible)
     if (target.visible() == visible)
         return;
     target.setVisible(visible);
-    emit changed();
+    emit appearanceChanged();
 }
 
 void ChartModel::saveChart(int index, const QString &fileName) const
@@ -102,7 +119,7 @@ void ChartModel::setView3D(bool on)
     if (m_view3D == on)
         return;
     m_view3D = on;
-    emit changed();
+    emit appearanceChanged();
 }
 
 void ChartModel::setLegendVisible(bool on)
@@ -110,7 +127,7 @@ void ChartModel::setLegendVisible(bool on)
     if (m_legend == on)
         return;
     m_legend = on;
-    emit changed();
+    emit appearanceChanged();
 }
 
 void ChartModel::setBackground(const QString &fileName)
@@ -118,5 +135,5 @@ void ChartModel::setBackground(const QString &fileName)
     if (m_background == fileName)
         return;
     m_background = fileName;
-    emit changed();
+    emit appearanceChanged();
 }

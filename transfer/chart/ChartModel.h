@@ -1,7 +1,8 @@
 #pragma once
 
 // What a chart tab shows, without its widgets: the series in order, the 3D view, the legend and the background
-// picture. Views redraw on changed().
+// picture. Views rebuild their series on changed() and only restyle on appearanceChanged() (legend, 3D view,
+// background, a series shown or hidden).
 
 #include "transfer/chart/ChartSeries.h"
 
@@ -55,8 +56,11 @@ public:
 
 signals:
     void changed();
+    void appearanceChanged();
 
 private:
+    ChartSeries &insert(ChartSeriesKind kind, const QString &pattern);
+
     std::vector<std::unique_ptr<ChartSeries>> m_series;
     bool m_view3D = false;
     bool m_legend = true;

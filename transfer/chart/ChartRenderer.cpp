@@ -1,265 +1,470 @@
 #include "transfer/chart/ChartRenderer.h"
 
+#include "foundation/text/Translation.h"
 #include "transfer/chart/ChartFile.h"
 #include "transfer/chart/ChartModel.h"
+#include "transfer/chart/ChartPlotItem.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QHorizontalBarSeries>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPieSeries>
 #include <QPixmap>
 #include <QScatterSeries>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <map>
+#include <numeric>
+#include <vector>
 
 namespace {
 
 // Bubble sizes in pixels: a radius of r draws a mark 2r times the scale wide, within these limits.
 constexpr double MinBubble = 4;
 constexpr double MaxBubble = 120;
-constexpr double GanttWidth = 10;
 constexpr double BubbleScale = 5;
-const char *const WideProperty = "wideLine";
+constexpr double GanttWidth = 10;
+constexpr double ArrowHead = 10;
+// Half the width of a bar drawn in an outline, in positions.
+constexpr double HalfBar = 0.4;
+// Parts after a series' first draw with it but have no legend entry of their own.
+const char *const ExtraPartProperty = "extraPart";
 
 QString labelOf(const ChartPoint &point)
 {
     return point.label.isEmpty() ? ChartFile::numberText(point.x) : point.label;
 }
 
-QLineSeries *segment(const QString &title, QPointF from, QPointF to)
+bool hasLabels(const ChartSeries &series)
 {
-    auto *line = new QLineSeries;
-    line->setName(title);
-    line->append(from);
-    line->append(to);
-    return line;
+    return std::any_of(series.points().begin(), series.points().end(),
+                       [](const ChartPoint &point) { return !point.label.isEmpty(); });
 }
 
-// The Qt series that draw one model series; the first one stands for it in the legend.
-QList<QAbstractSeries *> partsOf(const ChartSeries &series)
+bool barObjects(const ChartSeries &series)
+{
+    return (series.kind() == ChartSeriesKind::Bar || series.kind() == ChartSeriesKind::HorizLine) &&
+           series.count() <= ChartRenderer::MaxBarObjects;
+}
+
+// Which axis a series' text x values label: positions run along y for horizontal bars.
+enum class LabelAxis { None, X, Y };
+
+LabelAxis labelAxisOf(const ChartSeries &series)
+{
+    if (barObjects(series) || series.kind() == ChartSeriesKind::Pie || series.kind() == ChartSeriesKind::Gantt ||
+        !hasLabels(series))
+        return LabelAxis::None;
+    return series.kind() == ChartSeriesKind::HorizLine ? LabelAxis::Y : LabelAxis::X;
+}
+
+using Shape = ChartPlotItem::Shape;
+
+// The Qt series standing for a series drawn by the plot item: no points, its legend entry and colour.
+QScatterSeries *stand(Shape shape, double size)
+{
+    auto *series = new QScatterSeries;
+    series->setMarkerShape(shape == Shape::Circle     ? QScatterSeries::MarkerShapeCircle
+                           : shape == Shape::Triangle ? QScatterSeries::MarkerShapeTriangle
+                                                      : QScatterSeries::MarkerShapeRectangle);
+    series->setMarkerSize(size);
+    return series;
+}
+
+// One rectangle per bar, from the baseline to the value; positions run along y for horizontal bars.
+QList<QRectF> barRects(const QList<ChartPoint> &points, bool horizontal)
+{
+    QList<QRectF> rects;
+    rects.reserve(points.size());
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const double value = points.at(i).y;
+        rects.append(horizontal ? QRectF(QPointF(0, i - HalfBar), QPointF(value, i + HalfBar))
+                                : QRectF(QPointF(i - HalfBar, 0), QPointF(i + HalfBar, value)));
+    }
+    return rects;
+}
+
+QList<QPieSlice *> pieSlices(const QList<ChartPoint> &points)
+{
+    QList<QPieSlice *> slices;
+    if (points.size() <= ChartRenderer::MaxPieSlices) {
+        for (const ChartPoint &point : points)
+            slices << new QPieSlice(labelOf(point), point.y);
+        return slices;
+    }
+    // Slices past what can be seen become one: the largest keep their place, the others are summed.
+    std::vector<qsizetype> order(size_t(points.size()));
+    std::iota(order.begin(), order.end(), 0);
+    const auto kept = order.begin() + (ChartRenderer::MaxPieSlices - 1);
+    std::nth_element(order.begin(), kept, order.end(), [&points](qsizetype a, qsizetype b) {
+        return std::abs(points.at(a).y) > std::abs(points.at(b).y);
+    });
+    std::vector<bool> keep(size_t(points.size()), false);
+    for (auto it = order.begin(); it != kept; ++it)
+        keep[size_t(*it)] = true;
+    double rest = 0;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (keep[size_t(i)])
+            slices << new QPieSlice(labelOf(points.at(i)), points.at(i).y);
+        else
+            rest += points.at(i).y;
+    }
+    slices << new QPieSlice(Translation::TranslateText(QStringLiteral("Other")), rest);
+    return slices;
+}
+
+// What one model series draws: Qt series (the first stands for it in the legend) and what the plot item paints.
+struct Parts
+{
+    QList<QAbstractSeries *> series;
+    QPolygonF fill;
+    QList<QRectF> bars;
+    QList<QLineF> thin;
+    QList<QLineF> wide;
+    struct MarkGroup
+    {
+        Shape shape;
+        double size;
+        QList<QPointF> points;
+    };
+    QList<MarkGroup> marks;
+    bool painted() const
+    {
+        return !fill.isEmpty() || !bars.isEmpty() || !thin.isEmpty() || !wide.isEmpty() || !marks.isEmpty();
+    }
+};
+
+Parts partsOf(const ChartSeries &series)
 {
     const QList<ChartPoint> &points = series.points();
-    const QString title = series.title();
-    QList<QAbstractSeries *> parts;
+    Parts parts;
+    QList<QPointF> xy;
+    const auto collect = [&] {
+        xy.reserve(points.size());
+        for (const ChartPoint &point : points)
+            xy.append(QPointF(point.x, point.y));
+    };
     switch (series.kind()) {
     case ChartSeriesKind::Line:
     case ChartSeriesKind::FastLine: {
+        collect();
         auto *line = new QLineSeries;
-        for (const ChartPoint &point : points)
-            line->append(point.x, point.y);
+        line->replace(xy);
         line->setPointsVisible(series.kind() == ChartSeriesKind::Line);
-        parts << line;
+        parts.series << line;
         break;
     }
+    case ChartSeriesKind::Bar:
     case ChartSeriesKind::HorizLine: {
-        QList<ChartPoint> ordered = points;
-        std::stable_sort(ordered.begin(), ordered.end(),
-                         [](const ChartPoint &a, const ChartPoint &b) { return a.y < b.y; });
-        auto *line = new QLineSeries;
-        for (const ChartPoint &point : ordered)
-            line->append(point.x, point.y);
-        parts << line;
-        break;
-    }
-    case ChartSeriesKind::Bar: {
-        auto *bars = new QBarSeries;
-        auto *set = new QBarSet(title);
+        const bool horizontal = series.kind() == ChartSeriesKind::HorizLine;
+        if (!barObjects(series)) {
+            parts.bars = barRects(points, horizontal);
+            parts.series << stand(Shape::Square, 10);
+            break;
+        }
+        QAbstractBarSeries *bars = horizontal ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
+                                              : static_cast<QAbstractBarSeries *>(new QBarSeries);
+        auto *set = new QBarSet(series.title());
+        QList<qreal> values;
+        values.reserve(points.size());
         for (const ChartPoint &point : points)
-            set->append(point.y);
+            values.append(point.y);
+        set->append(values);
         bars->append(set);
-        parts << bars;
+        parts.series << bars;
         break;
     }
     case ChartSeriesKind::Area: {
+        collect();
+        if (points.size() > ChartRenderer::MaxAreaSeriesPoints) {
+            QPolygonF outline(xy);
+            outline.prepend(QPointF(xy.first().x(), 0));
+            outline.append(QPointF(xy.last().x(), 0));
+            parts.fill = outline;
+            parts.series << stand(Shape::Square, 10);
+            break;
+        }
         auto *area = new QAreaSeries;
         auto *upper = new QLineSeries(area);
-        for (const ChartPoint &point : points)
-            upper->append(point.x, point.y);
+        upper->replace(xy);
         area->setUpperSeries(upper);
-        parts << area;
+        parts.series << area;
         break;
     }
-    case ChartSeriesKind::Point: {
-        auto *marks = new QScatterSeries;
-        for (const ChartPoint &point : points)
-            marks->append(point.x, point.y);
-        parts << marks;
+    case ChartSeriesKind::Point:
+        collect();
+        parts.marks.append({Shape::Circle, 10, xy});
+        parts.series << stand(Shape::Circle, 10);
         break;
-    }
     case ChartSeriesKind::Pie: {
         auto *pie = new QPieSeries;
-        for (const ChartPoint &point : points)
-            pie->append(labelOf(point), point.y);
-        parts << pie;
+        pie->append(pieSlices(points));
+        parts.series << pie;
         break;
     }
     case ChartSeriesKind::Bubble: {
-        // One series per bubble: a mark size of its own is what a scatter series draws reliably.
+        // One group of marks per whole pixel size, smallest first, so larger bubbles lie on top.
+        std::map<int, QList<QPointF>> bySize;
         for (const ChartPoint &point : points) {
-            auto *mark = new QScatterSeries;
-            mark->append(point.x, point.y);
-            mark->setMarkerSize(std::clamp(2 * BubbleScale * std::abs(point.radius), MinBubble, MaxBubble));
-            parts << mark;
+            const double size = std::clamp(2 * BubbleScale * std::abs(point.radius), MinBubble, MaxBubble);
+            bySize[int(std::lround(size))].append(QPointF(point.x, point.y));
         }
-        if (parts.isEmpty())
-            parts << new QScatterSeries;
+        for (const auto &[size, group] : bySize)
+            parts.marks.append({Shape::Circle, double(size), group});
+        parts.series << stand(Shape::Circle, 10);
         break;
     }
     case ChartSeriesKind::Arrow: {
-        // The heads are one series of triangles at the ends; it comes first so the legend shows it once.
-        auto *heads = new QScatterSeries;
-        heads->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
-        heads->setMarkerSize(10);
-        for (const ChartPoint &point : points)
-            heads->append(point.endX, point.endY);
-        parts << heads;
-        for (const ChartPoint &point : points)
-            parts << segment(title, {point.x, point.y}, {point.endX, point.endY});
+        QList<QPointF> heads;
+        heads.reserve(points.size());
+        parts.thin.reserve(points.size());
+        for (const ChartPoint &point : points) {
+            heads.append(QPointF(point.endX, point.endY));
+            parts.thin.append(QLineF(point.x, point.y, point.endX, point.endY));
+        }
+        parts.marks.append({Shape::Triangle, ArrowHead, heads});
+        parts.series << stand(Shape::Triangle, ArrowHead);
         break;
     }
     case ChartSeriesKind::Gantt: {
-        if (points.isEmpty())
-            parts << new QLineSeries;
+        parts.wide.reserve(points.size());
         for (const ChartPoint &point : points) {
-            QLineSeries *bar = segment(title, {point.x, point.y}, {point.endX, point.y});
-            // The width is set once the chart has given the bar its colour.
-            bar->setProperty(WideProperty, true);
-            parts << bar;
-        }
-        for (const ChartPoint &point : points) {
+            parts.wide.append(QLineF(point.x, point.y, point.endX, point.y));
             if (point.nextTask >= 0 && point.nextTask < points.size()) {
                 const ChartPoint &next = points[point.nextTask];
-                parts << segment(title, {point.endX, point.y}, {next.x, next.y});
+                parts.thin.append(QLineF(point.endX, point.y, next.x, next.y));
             }
         }
+        parts.series << stand(Shape::Square, GanttWidth);
         break;
     }
     }
-    for (QAbstractSeries *part : parts)
-        part->setName(title);
+    for (qsizetype p = 0; p < parts.series.size(); ++p) {
+        parts.series[p]->setName(series.title());
+        parts.series[p]->setProperty(ExtraPartProperty, p > 0);
+    }
     return parts;
 }
 
-// Value axes attached to several series take the first one's range: they get the range of all of them.
-void fitAxes(QChart &chart, QValueAxis &axisX, QValueAxis &axisY)
+// A value axis whose labels name positions: the text x values of one series, at most MaxAxisLabels of them.
+QCategoryAxis *positionNames(const ChartSeries &series)
 {
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
-    bool anyX = false;
-    bool anyY = false;
-    const auto takeY = [&](double y) {
-        minY = anyY ? std::min(minY, y) : y;
-        maxY = anyY ? std::max(maxY, y) : y;
-        anyY = true;
+    auto *axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const QList<ChartPoint> &points = series.points();
+    const qsizetype step =
+        std::max<qsizetype>(1, (points.size() + ChartRenderer::MaxAxisLabels - 1) / ChartRenderer::MaxAxisLabels);
+    for (qsizetype i = 0; i < points.size(); i += step)
+        axis->append(labelOf(points.at(i)), points.at(i).x);
+    return axis;
+}
+
+struct Range
+{
+    double low = 0;
+    double high = 0;
+    bool any = false;
+    void take(double value)
+    {
+        low = any ? std::min(low, value) : value;
+        high = any ? std::max(high, value) : value;
+        any = true;
+    }
+    void apply(QValueAxis &axis)
+    {
+        if (!any)
+            return;
+        const double margin = high > low ? (high - low) * 0.05 : 1;
+        axis.setRange(low - margin, high + margin);
+    }
+};
+
+// Value axes attached to several series take the first one's range: they get the range of all of them.
+void fitAxes(QChart &chart, QValueAxis *axisX, QValueAxis *axisY, const QList<ChartPlotItem *> &items)
+{
+    Range x;
+    Range y;
+    const auto takePoints = [&](const QList<QPointF> &points) {
+        for (const QPointF &point : points) {
+            x.take(point.x());
+            y.take(point.y());
+        }
     };
     for (QAbstractSeries *part : chart.series()) {
-        if (auto *xy = qobject_cast<QXYSeries *>(part)) {
-            for (const QPointF &point : xy->points()) {
-                minX = anyX ? std::min(minX, point.x()) : point.x();
-                maxX = anyX ? std::max(maxX, point.x()) : point.x();
-                anyX = true;
-                takeY(point.y());
-            }
+        if (auto *line = qobject_cast<QXYSeries *>(part)) {
+            takePoints(line->points());
         } else if (auto *area = qobject_cast<QAreaSeries *>(part)) {
-            for (const QPointF &point : area->upperSeries()->points()) {
-                minX = anyX ? std::min(minX, point.x()) : point.x();
-                maxX = anyX ? std::max(maxX, point.x()) : point.x();
-                anyX = true;
-                takeY(point.y());
-            }
-            takeY(0);
-        } else if (auto *bars = qobject_cast<QBarSeries *>(part)) {
+            takePoints(area->upperSeries()->points());
+            if (area->lowerSeries())
+                takePoints(area->lowerSeries()->points());
+            else
+                y.take(0);
+        } else if (auto *bars = qobject_cast<QAbstractBarSeries *>(part)) {
+            Range &values = part->type() == QAbstractSeries::SeriesTypeHorizontalBar ? x : y;
             for (const QBarSet *set : bars->barSets()) {
                 for (int i = 0; i < set->count(); ++i)
-                    takeY(set->at(i));
+                    values.take(set->at(i));
             }
-            takeY(0);
+            values.take(0);
         }
     }
-    const auto widen = [](double &low, double &high) {
-        const double margin = high > low ? (high - low) * 0.05 : 1;
-        low -= margin;
-        high += margin;
-    };
-    if (anyX) {
-        widen(minX, maxX);
-        axisX.setRange(minX, maxX);
+    for (const ChartPlotItem *item : items) {
+        QRectF bounds;
+        if (item->valueBounds(bounds)) {
+            x.take(bounds.left());
+            x.take(bounds.right());
+            y.take(bounds.top());
+            y.take(bounds.bottom());
+        }
     }
-    if (anyY) {
-        widen(minY, maxY);
-        axisY.setRange(minY, maxY);
-    }
+    if (axisX)
+        x.apply(*axisX);
+    if (axisY)
+        y.apply(*axisY);
 }
+
+// The axes of one drawing, made as the first series needing each appears.
+struct Axes
+{
+    QChart &chart;
+    const ChartModel &model;
+    QValueAxis *x = nullptr;
+    QValueAxis *y = nullptr;
+    QBarCategoryAxis *barNames = nullptr;
+    QBarCategoryAxis *rowNames = nullptr;
+
+    QValueAxis *valueAxis(LabelAxis labelled)
+    {
+        for (int i = 0; i < model.seriesCount(); ++i)
+            if (labelAxisOf(model.series(i)) == labelled)
+                return positionNames(model.series(i));
+        return new QValueAxis;
+    }
+    QValueAxis *ensureX()
+    {
+        if (!x) {
+            x = valueAxis(LabelAxis::X);
+            chart.addAxis(x, Qt::AlignBottom);
+        }
+        return x;
+    }
+    QValueAxis *ensureY()
+    {
+        if (!y) {
+            y = valueAxis(LabelAxis::Y);
+            chart.addAxis(y, Qt::AlignLeft);
+        }
+        return y;
+    }
+    // Bar names sit by the bars' base: below upright bars, left of horizontal ones.
+    QBarCategoryAxis *names(const ChartSeries &series, bool horizontal)
+    {
+        QBarCategoryAxis *&axis = horizontal ? rowNames : barNames;
+        if (!axis) {
+            axis = new QBarCategoryAxis;
+            chart.addAxis(axis, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
+        }
+        QStringList more;
+        for (qsizetype i = axis->count(); i < series.count(); ++i)
+            more.append(labelOf(series.points().at(i)));
+        if (!more.isEmpty())
+            axis->append(more);
+        return axis;
+    }
+};
 
 } // namespace
 
 void ChartRenderer::render(const ChartModel &model, QChart &chart)
 {
+    for (QGraphicsItem *child : chart.childItems())
+        delete dynamic_cast<ChartPlotItem *>(child);
     chart.removeAllSeries();
     for (QAbstractAxis *axis : chart.axes()) {
         chart.removeAxis(axis);
         delete axis;
     }
 
-    // One pair of value axes for every series with x and y, so the kinds drawn in parts share one scale.
-    QValueAxis *axisX = nullptr;
-    QValueAxis *axisY = nullptr;
-    QBarCategoryAxis *names = nullptr;
-    const auto valueAxes = [&] {
-        if (!axisY) {
-            axisX = new QValueAxis;
-            axisY = new QValueAxis;
-            chart.addAxis(axisX, Qt::AlignBottom);
-            chart.addAxis(axisY, Qt::AlignLeft);
-        }
-    };
+    Axes axes{chart, model};
+    QList<ChartPlotItem *> items;
     for (int index = 0; index < model.seriesCount(); ++index) {
         const ChartSeries &series = model.series(index);
-        const QList<QAbstractSeries *> parts = partsOf(series);
+        const Parts parts = partsOf(series);
         QColor colour;
-        for (int p = 0; p < parts.size(); ++p) {
-            QAbstractSeries *part = parts[p];
+        for (qsizetype p = 0; p < parts.series.size(); ++p) {
+            QAbstractSeries *part = parts.series[p];
             part->setProperty(SeriesIndexProperty, index);
             chart.addSeries(part);
-            part->setVisible(series.visible());
-            if (part->type() == QAbstractSeries::SeriesTypeBar) {
-                valueAxes();
-                if (!names) {
-                    names = new QBarCategoryAxis;
-                    chart.addAxis(names, axisX ? Qt::AlignTop : Qt::AlignBottom);
-                }
-                for (qsizetype i = names->count(); i < series.count(); ++i)
-                    names->append(labelOf(series.points().at(i)));
-                part->attachAxis(names);
-                part->attachAxis(axisY);
-            } else if (part->type() != QAbstractSeries::SeriesTypePie) {
-                valueAxes();
-                part->attachAxis(axisX);
-                part->attachAxis(axisY);
+            switch (part->type()) {
+            case QAbstractSeries::SeriesTypePie:
+                break;
+            case QAbstractSeries::SeriesTypeBar:
+                part->attachAxis(axes.names(series, false));
+                part->attachAxis(axes.ensureY());
+                break;
+            case QAbstractSeries::SeriesTypeHorizontalBar:
+                part->attachAxis(axes.ensureX());
+                part->attachAxis(axes.names(series, true));
+                break;
+            default:
+                part->attachAxis(axes.ensureX());
+                part->attachAxis(axes.ensureY());
+                break;
             }
-            if (auto *xy = qobject_cast<QXYSeries *>(part)) {
-                // The parts of one series share the colour the chart gave the first.
-                if (p == 0)
+            // The parts of one series share the colour the chart gave the first.
+            if (p == 0) {
+                if (auto *xy = qobject_cast<QXYSeries *>(part))
                     colour = xy->color();
-                QPen pen = xy->pen();
-                pen.setColor(colour);
-                if (part->property(WideProperty).toBool())
-                    pen.setWidthF(GanttWidth);
-                xy->setPen(pen);
             }
-            if (p > 0) {
-                for (QLegendMarker *marker : chart.legend()->markers(part))
-                    marker->setVisible(false);
-            }
+            if (auto *xy = qobject_cast<QXYSeries *>(part))
+                xy->setColor(colour);
+        }
+        if (parts.painted()) {
+            auto *item = new ChartPlotItem(&chart, axes.ensureX(), axes.ensureY());
+            item->setData(0, index);
+            if (!parts.fill.isEmpty())
+                item->addFill({colour, parts.fill});
+            if (!parts.bars.isEmpty())
+                item->addBars({colour, parts.bars});
+            if (!parts.wide.isEmpty())
+                item->addLines({QPen(colour, GanttWidth, Qt::SolidLine, Qt::FlatCap), parts.wide});
+            if (!parts.thin.isEmpty())
+                item->addLines({QPen(colour, 1.5), parts.thin});
+            for (const Parts::MarkGroup &group : parts.marks)
+                item->addMarks({group.shape, group.size, colour, group.points});
+            items << item;
         }
     }
-    if (axisX)
-        fitAxes(chart, *axisX, *axisY);
+    fitAxes(chart, axes.x, axes.y, items);
+    applyAppearance(model, chart);
+}
+
+void ChartRenderer::applyAppearance(const ChartModel &model, QChart &chart)
+{
+    const auto shown = [&model](int index) {
+        return index >= 0 && index < model.seriesCount() && model.series(index).visible();
+    };
+    for (QAbstractSeries *part : chart.series()) {
+        part->setVisible(shown(part->property(SeriesIndexProperty).toInt()));
+        if (part->property(ExtraPartProperty).toBool()) {
+            for (QLegendMarker *marker : chart.legend()->markers(part))
+                marker->setVisible(false);
+        }
+    }
+    for (QGraphicsItem *child : chart.childItems()) {
+        if (auto *item = dynamic_cast<ChartPlotItem *>(child))
+            item->setVisible(shown(item->data(0).toInt()));
+    }
     chart.legend()->setVisible(model.legendVisible());
     // Qt Charts draws flat: the 3D view stands for a shaded chart with drop shadows.
     chart.setDropShadowEnabled(model.view3D());

@@ -57,6 +57,8 @@ public:
     // Adds a point with a value only; its x is its position.
     void addValue(double value);
     void clear() { m_points.clear(); }
+    // Replaces every point at once.
+    void setPoints(QList<ChartPoint> points) { m_points = std::move(points); }
 
     // Takes over the connection and query the series reads from.
     void setSource(std::unique_ptr<TADOConnection> connection, std::unique_ptr<TADOQuery> query);

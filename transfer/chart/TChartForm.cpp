@@ -115,6 +115,8 @@ TChartForm::TChartForm(QWidget *parent)
     createActions();
 
     connect(&m_model, &ChartModel::changed, this, [this] { redraw(); });
+    connect(&m_model, &ChartModel::appearanceChanged, this,
+            [this] { ChartRenderer::applyAppearance(m_model, *Chart->chart()); });
     connect(Check3D, &QCheckBox::toggled, this, guarded([this](bool on) { m_model.setView3D(on); }));
     connect(CheckList, &QListWidget::itemChanged, this, guarded([this] { applyTicks(); }));
     connect(ConnectLst, &QComboBox::activated, this, guarded([this] { UpdateTabCaption(); }));

@@ -123,20 +123,22 @@ void TformGen::createActions()
         const char *caption;
         void (TformGen::*handler)();
         bool navigator;
+        // What the navigator's button reads, so that all of them fit a narrow window; the caption is its hint.
+        const char *button = nullptr;
     };
     const Entry entries[] = {
         {"Generate", "Generate", &TformGen::GenerateExecute, false},
         {"AlterTable", "Alter table", &TformGen::AlterTableExecute, false},
-        {"NavFirst", "First record", &TformGen::NavFirst, true},
-        {"NavPrior", "Prior record", &TformGen::NavPrior, true},
-        {"NavNext", "Next record", &TformGen::NavNext, true},
-        {"NavLast", "Last record", &TformGen::NavLast, true},
-        {"NavInsert", "Insert record", &TformGen::NavInsert, true},
-        {"NavDelete", "Delete record", &TformGen::NavDelete, true},
-        {"NavEdit", "Edit record", &TformGen::NavEdit, true},
-        {"NavPost", "Post edit", &TformGen::NavPost, true},
-        {"NavCancel", "Cancel edit", &TformGen::NavCancel, true},
-        {"NavRefresh", "Refresh data", &TformGen::NavRefresh, true},
+        {"NavFirst", "First record", &TformGen::NavFirst, true, "First"},
+        {"NavPrior", "Prior record", &TformGen::NavPrior, true, "Prior"},
+        {"NavNext", "Next record", &TformGen::NavNext, true, "Next"},
+        {"NavLast", "Last record", &TformGen::NavLast, true, "Last"},
+        {"NavInsert", "Insert record", &TformGen::NavInsert, true, "Insert"},
+        {"NavDelete", "Delete record", &TformGen::NavDelete, true, "Delete"},
+        {"NavEdit", "Edit record", &TformGen::NavEdit, true, "Edit"},
+        {"NavPost", "Post edit", &TformGen::NavPost, true, "Post"},
+        {"NavCancel", "Cancel edit", &TformGen::NavCancel, true, "Cancel"},
+        {"NavRefresh", "Refresh data", &TformGen::NavRefresh, true, "Refresh"},
     };
     for (const Entry &entry : entries) {
         ActionSpec def;
@@ -147,6 +149,8 @@ void TformGen::createActions()
         def.handler = [this, handler](QAction *) { (this->*handler)(); };
         QAction *act = m_actions->add(def);
         act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        if (entry.button)
+            act->setIconText(translated(entry.button));
         (entry.navigator ? dbNAV : m_toolBar)->addAction(act);
     }
 }

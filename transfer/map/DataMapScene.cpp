@@ -9,8 +9,10 @@
 
 namespace {
 
-// How far a line between boxes of one column runs out to the right of them.
-constexpr int kDetour = 12;
+// Lines share the gutters and gaps in lanes a few pixels apart, so that each can be followed.
+constexpr int kLaneStep = 4;
+constexpr int kGutterLanes = (DatabaseMap::ColumnWidth - DatabaseMap::BoxWidth - 8) / kLaneStep;
+constexpr int kGapLanes = (DatabaseMap::RowGap - 6) / kLaneStep;
 
 int lineY(const QRect &box, int column)
 {
@@ -19,25 +21,38 @@ int lineY(const QRect &box, int column)
     return box.top() + DatabaseMap::FirstRowTop + DatabaseMap::RowHeight * column + DatabaseMap::RowHeight / 2;
 }
 
-QPainterPath relationPath(const QRect &from, int fromColumn, const QRect &to, int toColumn)
+// From the referencing column at the edge of its box facing the referenced box, out into the gutter beside it,
+// along the gap above the referenced box's row when the boxes stand in different columns, down the gutter beside
+// the referenced box and into its edge at its header: every run but the two ends lies between boxes.
+QPainterPath relationPath(const QRect &referencing, int column, const QRect &referenced, int lane)
 {
-    const int y1 = lineY(from, fromColumn);
-    const int y2 = lineY(to, toColumn);
+    const int across = DatabaseMap::BoxWidth + 4 + (lane % kGutterLanes) * kLaneStep;
+    const int y1 = lineY(referencing, column);
+    const int y2 = lineY(referenced, -1);
     QPainterPath path;
-    if (to.left() > from.right()) {
-        path.moveTo(from.right(), y1);
-        path.lineTo(to.left(), y2);
-    } else if (to.right() < from.left()) {
-        path.moveTo(from.left(), y1);
-        path.lineTo(to.right(), y2);
-    } else {
-        // Boxes above each other (or one box referencing itself): out to the right and back in.
-        const int out = qMax(from.right(), to.right()) + kDetour;
-        path.moveTo(from.right(), y1);
-        path.lineTo(out, y1);
-        path.lineTo(out, y2);
-        path.lineTo(to.right(), y2);
+    if (referencing.left() == referenced.left()) {
+        // One column (or a table referencing itself): out to the right and back in.
+        const int x = referencing.left() + across;
+        path.moveTo(referencing.right() + 1, y1);
+        path.lineTo(x, y1);
+        path.lineTo(x, y2);
+        path.lineTo(referenced.right() + 1, y2);
+        return path;
     }
+    const bool rightwards = referenced.left() > referencing.left();
+    const int startX = rightwards ? referencing.right() + 1 : referencing.left();
+    const int endX = rightwards ? referenced.left() : referenced.right() + 1;
+    const int x1 = rightwards ? referencing.left() + across : referencing.left() - (across - DatabaseMap::BoxWidth);
+    const int x2 = rightwards ? referenced.left() - (across - DatabaseMap::BoxWidth) : referenced.left() + across;
+    // The gap above the referenced box's row; the first row has only the top margin above it.
+    const int room = referenced.top() <= DatabaseMap::TopMargin ? DatabaseMap::TopMargin - 2 : DatabaseMap::RowGap - 4;
+    const int gapY = referenced.top() - 2 - (lane % kGapLanes) * kLaneStep % qMax(1, room);
+    path.moveTo(startX, y1);
+    path.lineTo(x1, y1);
+    path.lineTo(x1, gapY);
+    path.lineTo(x2, gapY);
+    path.lineTo(x2, y2);
+    path.lineTo(endX, y2);
     return path;
 }
 
@@ -57,11 +72,14 @@ void DataMapScene::rebuild(const DatabaseMap &map, int width)
     const DatabaseMap::Layout layout = map.layout(width);
     m_width = qMax(width, 1);
     m_height = layout.height;
-    for (const DatabaseMap::Relation &relation : map.Relations()) {
-        const QPainterPath path = relationPath(layout.boxes[relation.from], relation.fromColumn,
-                                               layout.boxes[relation.to], relation.toColumn);
-        QGraphicsPathItem *line = addPath(path, QPen(Qt::black));
-        line->setZValue(-1);
+    const QList<DatabaseMap::Relation> relations = map.Relations();
+    for (int r = 0; r < relations.size(); ++r) {
+        const DatabaseMap::Relation &relation = relations[r];
+        const QPainterPath path =
+            relationPath(layout.boxes[relation.to], relation.toColumn, layout.boxes[relation.from], r);
+        QGraphicsPathItem *line = addPath(path, QPen(QColor(40, 70, 140)));
+        // Over the boxes' frames, so that both ends show.
+        line->setZValue(1);
         m_lines.append(line);
     }
     for (int i = 0; i < map.Arr.size(); ++i) {
@@ -69,7 +87,7 @@ void DataMapScene::rebuild(const DatabaseMap &map, int width)
         addItem(box);
         m_boxes.append(box);
     }
-    // Lines of boxes above each other run out past the last column.
+    // Lines of boxes in the last column run out into the gutter past it.
     setSceneRect(QRectF(0, 0, qMax<qreal>(m_width, itemsBoundingRect().right() + 1), m_height));
 }
 

@@ -195,8 +195,7 @@ DatabaseMap::Layout DatabaseMap::LayoutBoxes(const QList<int> &columnCounts, int
     for (const int columns : columnCounts) {
         const int h = BoxHeight(columns);
         result.boxes.append(QRect(col * ColumnWidth + Margin, rowTop + TopMargin, BoxWidth, h));
-        if (rowHeight < h)
-            rowHeight = h + Margin;
+        rowHeight = qMax(rowHeight, h + RowGap);
         if (width < col * ColumnWidth + 2 * ColumnWidth + Margin) {
             col = 0;
             rowTop += rowHeight;
@@ -210,13 +209,55 @@ DatabaseMap::Layout DatabaseMap::LayoutBoxes(const QList<int> &columnCounts, int
     return result;
 }
 
+QList<int> DatabaseMap::placementOrder() const
+{
+    // Tables joined by foreign keys are placed one after the other, walking outwards from the most connected
+    // table, so that related boxes land side by side or in the next row.
+    const qsizetype count = Arr.size();
+    QList<QList<int>> neighbours(count);
+    for (const Relation &relation : Relations()) {
+        if (relation.from == relation.to)
+            continue;
+        neighbours[relation.from].append(relation.to);
+        neighbours[relation.to].append(relation.from);
+    }
+    QList<int> order;
+    order.reserve(count);
+    QList<bool> placed(count, false);
+    while (order.size() < count) {
+        int start = -1;
+        for (int i = 0; i < count; ++i)
+            if (!placed[i] && (start < 0 || neighbours[i].size() > neighbours[start].size()))
+                start = i;
+        placed[start] = true;
+        order.append(start);
+        for (qsizetype next = order.size() - 1; next < order.size(); ++next) {
+            for (const int other : std::as_const(neighbours[order[next]])) {
+                if (!placed[other]) {
+                    placed[other] = true;
+                    order.append(other);
+                }
+            }
+        }
+    }
+    return order;
+}
+
 DatabaseMap::Layout DatabaseMap::layout(int width) const
 {
+    const QList<int> order = placementOrder();
     QList<int> counts;
     counts.reserve(Arr.size());
-    for (const DrawTable &box : Arr)
-        counts.append(box.GetFieldCount());
-    return LayoutBoxes(counts, width);
+    for (const int box : order)
+        counts.append(Arr[box].GetFieldCount());
+    const Layout placed = LayoutBoxes(counts, width);
+    // Back in Arr order.
+    Layout result;
+    result.height = placed.height;
+    result.boxes.resize(Arr.size());
+    for (qsizetype i = 0; i < order.size(); ++i)
+        result.boxes[order[i]] = placed.boxes[i];
+    return result;
 }
 
 int DatabaseMap::indexOfTable(const QString &name) const

@@ -19,10 +19,12 @@ class DatabaseMap
 {
 public:
     // Box geometry in pixels.
-    static constexpr int ColumnWidth = 250;
+    // Boxes stand apart by a gutter across and a gap down, so relation lines run between them, never over one.
+    static constexpr int ColumnWidth = 290;
     static constexpr int BoxWidth = 245;
     static constexpr int Margin = 5;
     static constexpr int TopMargin = 10;
+    static constexpr int RowGap = 30;
     static constexpr int HeaderHeight = 15;
     static constexpr int RowHeight = 20;
     static constexpr int FirstRowTop = 17;
@@ -62,6 +64,8 @@ public:
     };
     static Layout LayoutBoxes(const QList<int> &columnCounts, int width);
     Layout layout(int width) const;
+    // The order boxes are placed in: related tables next to each other.
+    QList<int> placementOrder() const;
 
     // A foreign key between two boxes: the referenced table's box and column, the referencing one's. A column
     // not found in its box is -1.

@@ -1,7 +1,6 @@
 #include "transfer/map/TableBoxItem.h"
 
 #include "foundation/controls/TGradient.h"
-#include "shell/AllImages.h"
 #include "transfer/map/DatabaseMap.h"
 
 #include <QPainter>
@@ -60,7 +59,7 @@ void TableBoxItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
         const int line = y + DatabaseMap::FirstRowTop + DatabaseMap::RowHeight * k;
         const int image = imageOf(k);
         const QPoint iconAt = image == ColumnImage ? QPoint(x - 1, line - 2) : QPoint(x, line);
-        painter->drawPixmap(iconAt, AllImages::icon(image).pixmap(kIconSize, kIconSize));
+        painter->drawPixmap(iconAt, TreeImages::icon(image).pixmap(kIconSize, kIconSize));
         painter->setFont(normal);
         // Long names and types are cut at the next column so that they never run over each other.
         painter->drawText(QRect(x + 15, line, 110, DatabaseMap::RowHeight), Qt::AlignLeft | Qt::AlignTop,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connections/tree/TreeImages.h"
 #include "transfer/map/DrawTable.h"
 
 #include <QGraphicsItem>
@@ -9,10 +10,10 @@
 class TableBoxItem : public QGraphicsItem
 {
 public:
-    // Icons of the shared image list: key column, column referenced by a foreign key, other column.
-    static constexpr int KeyImage = 14;
-    static constexpr int ForeignImage = 183;
-    static constexpr int ColumnImage = 161;
+    // The connection tree's column icons, so both show keys alike: key column, foreign key column, other column.
+    static constexpr int KeyImage = TreeImages::PrimaryKeyColumn;
+    static constexpr int ForeignImage = TreeImages::ReferencedColumn;
+    static constexpr int ColumnImage = TreeImages::Column;
 
     TableBoxItem(const DrawTable &table, const QRect &box);
 

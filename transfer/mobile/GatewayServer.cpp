@@ -1,34 +1,52 @@
 #include "transfer/mobile/GatewayServer.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
+#include "transfer/mobile/GatewayListener.h"
 
-namespace {
+#include <QRandomGenerator>
+#include <QStringList>
 
-QByteArray contentType(const QString &file)
+GatewayServer::GatewayServer(const QString &folder, const QByteArray &token, const GatewayLimits &limits)
+    : m_folder(folder)
+    , m_token(token)
+    , m_limits(limits)
 {
-    const QString suffix = QFileInfo(file).suffix().toLower();
-    if (suffix == u"json")
-        return QByteArrayLiteral("application/json");
-    if (suffix == u"csv")
-        return QByteArrayLiteral("text/csv");
-    return QByteArrayLiteral("application/octet-stream");
+    m_thread.setObjectName(QStringLiteral("Mobile gateway"));
 }
 
-void answer(QHttpServerResponder &responder, QHttpServerResponder::StatusCode status, const QByteArray &body,
-            const QByteArray &type)
+GatewayServer::~GatewayServer()
 {
-    responder.write(body, {{"Content-Type", type}, {"Server", GatewayServer::ServerName}}, status);
+    m_thread.quit();
+    m_thread.wait();
 }
 
-} // namespace
+bool GatewayServer::listen(const QHostAddress &address, quint16 port)
+{
+    if (m_listener) {
+        m_error = QStringLiteral("The server is already listening");
+        return false;
+    }
+    auto *listener = new GatewayListener(m_folder, m_token, m_limits);
+    // Bound here, so a refusal is known before the window reports the server on.
+    if (!listener->listen(address, port)) {
+        m_error = listener->errorString();
+        delete listener;
+        return false;
+    }
+    m_port = listener->serverPort();
+    listener->moveToThread(&m_thread);
+    // The listener and its connections are destroyed on their own thread as it ends.
+    QObject::connect(&m_thread, &QThread::finished, listener, &QObject::deleteLater);
+    m_listener = listener;
+    m_thread.start();
+    return true;
+}
 
-GatewayServer::GatewayServer(const QString &folder, QObject *parent)
-    : QAbstractHttpServer(parent)
-    , m_folder(folder)
-{}
+QByteArray GatewayServer::makeToken()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex();
+}
 
 std::optional<QString> GatewayServer::mapRequestPath(const QString &folder, const QString &path)
 {
@@ -47,31 +65,4 @@ std::optional<QString> GatewayServer::mapRequestPath(const QString &folder, cons
     if (!base.endsWith(u'/'))
         base += u'/';
     return base + relative;
-}
-
-bool GatewayServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    QHttpServerResponder responder = makeResponder(request, socket);
-    if (request.method() != QHttpServerRequest::Method::Get) {
-        answer(responder, QHttpServerResponder::StatusCode::MethodNotAllowed, "Only GET is served\n", "text/plain");
-        return true;
-    }
-    const std::optional<QString> file = mapRequestPath(m_folder, request.url().path(QUrl::FullyDecoded));
-    if (!file) {
-        answer(responder, QHttpServerResponder::StatusCode::Forbidden, "Forbidden\n", "text/plain");
-        return true;
-    }
-    QFile content(*file);
-    if (!QFileInfo(*file).isFile() || !content.open(QIODevice::ReadOnly)) {
-        answer(responder, QHttpServerResponder::StatusCode::NotFound, "Not found\n", "text/plain");
-        return true;
-    }
-    answer(responder, QHttpServerResponder::StatusCode::Ok, content.readAll(), contentType(*file));
-    return true;
-}
-
-void GatewayServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    QHttpServerResponder responder = makeResponder(request, socket);
-    answer(responder, QHttpServerResponder::StatusCode::NotFound, "Not found\n", "text/plain");
 }

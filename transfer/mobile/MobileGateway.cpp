@@ -15,7 +15,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTcpServer>
+#include <QNetworkInterface>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -138,17 +141,99 @@ void MobileGateway::setServerActive(bool active)
         m_port = 0;
         return;
     }
-    auto server = std::make_unique<GatewayServer>(servedFolder());
     const int wanted = Cfg::GetInt(PortSetting, DefaultPort);
-    // Our own listener, so a refused port comes with its reason.
-    auto *listener = new QTcpServer(server.get());
-    if (wanted < 0 || wanted > 65535 || !listener->listen(QHostAddress::Any, quint16(wanted)))
-        throw GatewayError(
-            QStringLiteral("The mobile gateway cannot listen on port %1: %2").arg(wanted).arg(listener->errorString()));
-    const quint16 port = listener->serverPort();
-    server->bind(listener);
+    const QString addressText = Cfg::GetString(AddressSetting).trimmed();
+    QHostAddress address(QHostAddress::Any);
+    if (!addressText.isEmpty() && !address.setAddress(addressText))
+        throw GatewayError(QStringLiteral("The mobile gateway cannot listen on \"%1\": it is not an address. Change "
+                                          "the setting %2, or leave it empty to listen on every interface.")
+                               .arg(addressText, AddressSetting));
+    auto server = std::make_unique<GatewayServer>(servedFolder(), GatewayServer::makeToken());
+    if (wanted < 0 || wanted > 65535 || !server->listen(address, quint16(wanted))) {
+        const QString reason = wanted < 0 || wanted > 65535 ? QStringLiteral("no such port") : server->errorString();
+        QString text = QStringLiteral("The mobile gateway cannot listen on %1 port %2: %3. Change the setting %4")
+                           .arg(addressText.isEmpty() ? QStringLiteral("every interface") : addressText)
+                           .arg(wanted)
+                           .arg(reason, PortSetting);
+        if (wanted > 0 && wanted < 1024)
+            text += QStringLiteral(" to a port from 1024 up (lower ports need a right most users do not have)");
+        throw GatewayError(text + QStringLiteral(", or %1 to another address.").arg(AddressSetting));
+    }
+    m_port = server->serverPort();
+    m_address = address;
     m_server = std::move(server);
-    m_port = port;
+}
+
+QByteArray MobileGateway::accessToken() const
+{
+    return m_server ? m_server->token() : QByteArray();
+}
+
+namespace {
+
+struct InterfaceAddress
+{
+    QString name;
+    QHostAddress address;
+};
+
+// The addresses the server answers on, IPv4 first and loopback last since a device cannot use it.
+QList<InterfaceAddress> listenedAddresses(const QHostAddress &bound)
+{
+    QList<InterfaceAddress> found;
+    QList<InterfaceAddress> loopback;
+    const bool any = bound == QHostAddress(QHostAddress::Any) || bound == QHostAddress(QHostAddress::AnyIPv4) ||
+                     bound == QHostAddress(QHostAddress::AnyIPv6);
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+        if (!interface.flags().testFlag(QNetworkInterface::IsUp))
+            continue;
+        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+            const QHostAddress address = entry.ip();
+            if (!any && !address.isEqual(bound, QHostAddress::TolerantConversion))
+                continue;
+            if (address.protocol() == QAbstractSocket::IPv6Protocol && address.isLinkLocal())
+                continue;
+            (address.isLoopback() ? loopback : found).append({interface.humanReadableName(), address});
+        }
+    }
+    if (found.isEmpty() && loopback.isEmpty())
+        found.append({QString(), bound});
+    const auto ipv4First = [](const InterfaceAddress &a, const InterfaceAddress &b) {
+        return a.address.protocol() == QAbstractSocket::IPv4Protocol &&
+               b.address.protocol() != QAbstractSocket::IPv4Protocol;
+    };
+    std::stable_sort(found.begin(), found.end(), ipv4First);
+    std::stable_sort(loopback.begin(), loopback.end(), ipv4First);
+    return found + loopback;
+}
+
+} // namespace
+
+QStringList MobileGateway::deviceAddresses() const
+{
+    QStringList addresses;
+    if (!m_server)
+        return addresses;
+    for (const InterfaceAddress &entry : listenedAddresses(m_address)) {
+        QUrl url;
+        url.setScheme(QStringLiteral("http"));
+        url.setHost(entry.address.toString());
+        url.setPort(m_port);
+        url.setPath(u'/' + AllTablesFileName);
+        url.setQuery(QStringLiteral("token=") + QString::fromLatin1(m_server->token()));
+        addresses.append(url.toString());
+    }
+    return addresses;
+}
+
+QStringList MobileGateway::listeningInterfaces() const
+{
+    QStringList names;
+    if (!m_server)
+        return names;
+    for (const InterfaceAddress &entry : listenedAddresses(m_address))
+        names.append((entry.name.isEmpty() ? QString() : entry.name + u' ') + entry.address.toString());
+    return names;
 }
 
 QString MobileGateway::statusText() const

@@ -8,6 +8,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "platform/ado/TADOTable.h"
 
+#include <QHostAddress>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,8 @@ public:
     // Binding port 80 needs rights an ordinary Linux user lacks, so the port can be set.
     static inline const QString PortSetting = QStringLiteral("MobileGatewayPort");
     static constexpr int DefaultPort = 80;
+    // The address to listen on; empty listens on every interface, since a phone on the network must reach it.
+    static inline const QString AddressSetting = QStringLiteral("MobileGatewayAddress");
 
     // The questions and notices the exports show; unset entries show Qt's own, so tests answer in their place.
     struct Host
@@ -63,11 +66,18 @@ public:
     // Asks first; removes only the JSON files. False when declined.
     bool ClearDirectory();
 
-    // Starts or stops the HTTP server; a port that cannot be opened raises an error naming it.
+    // Starts or stops the HTTP server, with a new access token on each start; an address or port that cannot be
+    // opened raises an error naming them and the settings that choose them.
     void setServerActive(bool active);
     bool serverActive() const { return m_server != nullptr; }
     // The port listened on; 0 while stopped.
     quint16 serverPort() const { return m_port; }
+    // The token a request must carry ("?token=" or "Authorization: Bearer"); empty while stopped.
+    QByteArray accessToken() const;
+    // The addresses a device opens, one per listening interface address (loopback last), with port and token.
+    QStringList deviceAddresses() const;
+    // "name address" for each interface address listened on.
+    QStringList listeningInterfaces() const;
     // "Status : Active" or "Status : Deactive", translated piece by piece.
     QString statusText() const;
 
@@ -81,4 +91,5 @@ private:
     QString OldConnection;
     std::unique_ptr<GatewayServer> m_server;
     quint16 m_port = 0;
+    QHostAddress m_address;
 };

@@ -62,6 +62,11 @@ TMobileForm::TMobileForm(QWidget *parent)
     myPanel = new QLabel(QStringLiteral("Status : Deactive"), this);
     myPanel->setObjectName(QStringLiteral("myPanel"));
     myPanel->setFrameShape(QFrame::StyledPanel);
+    addressPanel = new QLabel(this);
+    addressPanel->setObjectName(QStringLiteral("addressPanel"));
+    addressPanel->setWordWrap(true);
+    addressPanel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    addressPanel->hide();
 
     ShowDirectory = commandButton(QStringLiteral("ShowDirectory"), QStringLiteral("Show directory"), this);
     ExportAllTables = commandButton(QStringLiteral("ExportAllTables"), QStringLiteral("Export all tables"), this);
@@ -94,6 +99,7 @@ TMobileForm::TMobileForm(QWidget *parent)
     layout->addLayout(checks);
     layout->addLayout(buttons);
     layout->addWidget(myPanel);
+    layout->addWidget(addressPanel);
 
     connect(WebServer, &QCheckBox::clicked, this, guarded(this, &TMobileForm::WebServerClick));
     connect(ShowmessageLabel, &QCheckBox::clicked, this, guarded(this, &TMobileForm::WebServerClick));
@@ -122,10 +128,17 @@ void TMobileForm::FormShow()
     FillConnectionCombo(firstBase, FormFactory::GetLastConnection());
 }
 
-void TMobileForm::showStatus()
+void TMobileForm::showStatus(const QString &failure)
 {
     WebServer->setChecked(m_gateway.serverActive());
     myPanel->setText(m_gateway.statusText());
+    QString text = failure;
+    if (m_gateway.serverActive())
+        text = translated(QStringLiteral("Open on the device:")) + u'\n' + m_gateway.deviceAddresses().join(u'\n') +
+               u'\n' + translated(QStringLiteral("Listening on:")) + u' ' +
+               m_gateway.listeningInterfaces().join(QStringLiteral(", "));
+    addressPanel->setText(text);
+    addressPanel->setVisible(!text.isEmpty());
 }
 
 void TMobileForm::WebServerClick()
@@ -133,8 +146,8 @@ void TMobileForm::WebServerClick()
     const bool wanted = WebServer->isChecked();
     try {
         m_gateway.setServerActive(wanted);
-    } catch (...) {
-        showStatus();
+    } catch (const std::exception &error) {
+        showStatus(QString::fromStdString(error.what()));
         throw;
     }
     showStatus();

@@ -46,6 +46,9 @@ public:
     QCheckBox *WebServer;
     QCheckBox *ShowmessageLabel;
     QLabel *myPanel;
+    // Where a device finds the running server (address, port and token) and which interfaces listen, or why the
+    // server could not start.
+    QLabel *addressPanel;
     QPushButton *ShowDirectory;
     QPushButton *ExportAllTables;
     QPushButton *ExportTable;
@@ -58,7 +61,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void showStatus();
+    void showStatus(const QString &failure = QString());
 
     MobileGateway m_gateway;
 };

@@ -1,0 +1,265 @@
+#include "transfer/mobile/GatewayConnection.h"
+
+#include "transfer/mobile/GatewayServer.h"
+
+#include <QFileInfo>
+#include <QTcpSocket>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <sys/socket.h>
+
+namespace {
+
+QByteArray reason(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 414:
+        return "URI Too Long";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 505:
+        return "HTTP Version Not Supported";
+    default:
+        return "Error";
+    }
+}
+
+QByteArray contentType(const QString &file)
+{
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == u"json")
+        return QByteArrayLiteral("application/json");
+    if (suffix == u"csv")
+        return QByteArrayLiteral("text/csv");
+    return QByteArrayLiteral("application/octet-stream");
+}
+
+// Takes as long for every wrong token of one length, so the token cannot be guessed byte by byte from timings.
+bool sameSecret(const QByteArray &given, const QByteArray &token)
+{
+    if (given.size() != token.size() || token.isEmpty())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < token.size(); ++i)
+        difference |= static_cast<unsigned char>(given.at(i) ^ token.at(i));
+    return difference == 0;
+}
+
+} // namespace
+
+QByteArray GatewayConnection::Head::field(const QByteArray &name) const
+{
+    for (const auto &[key, value] : fields)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+GatewayConnection::GatewayConnection(qintptr descriptor, const QString &folder, const QByteArray &token,
+                                     const GatewayLimits &limits, QObject *parent)
+    : QObject(parent)
+    , m_socket(new QTcpSocket(this))
+    , m_folder(folder)
+    , m_token(token)
+    , m_limits(limits)
+{
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(m_limits.idleMilliseconds);
+    connect(&m_idle, &QTimer::timeout, this, &GatewayConnection::closeNow);
+    connect(m_socket, &QTcpSocket::readyRead, this, [this] {
+        if (m_state == State::Closing) {
+            // Unread input at close makes the kernel reset the connection, which can destroy the answer in
+            // flight: swallow it, without counting it as activity.
+            m_socket->readAll();
+            return;
+        }
+        m_idle.start();
+        readRequests();
+    });
+    connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+        m_idle.start();
+        if (m_state == State::Sending)
+            sendMore();
+        else if (m_state == State::Closing)
+            shutDownWriting();
+    });
+    connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    if (!m_socket->setSocketDescriptor(descriptor)) {
+        deleteLater();
+        return;
+    }
+    m_idle.start();
+}
+
+void GatewayConnection::closeNow()
+{
+    m_idle.stop();
+    m_file.close();
+    m_socket->abort();
+    deleteLater();
+}
+
+void GatewayConnection::shutDownWriting()
+{
+    // Half-close once the answer is out: the client reads it to the end, then closes, and so do we.
+    if (m_socket->bytesToWrite() == 0 && m_socket->socketDescriptor() >= 0)
+        ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
+}
+
+void GatewayConnection::readRequests()
+{
+    while (m_state == State::Reading) {
+        // Read no more than one head's worth at a time, so a client cannot fill memory before being refused.
+        m_buffer += m_socket->read(m_limits.headBytes + 4 - m_buffer.size());
+        const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+        if (end < 0 || end + 4 > m_limits.headBytes) {
+            if (end < 0 && m_buffer.size() <= m_limits.headBytes)
+                return;
+            const qsizetype lineEnd = m_buffer.indexOf("\r\n");
+            const bool longLine = lineEnd < 0 || lineEnd > m_limits.headBytes;
+            answer(longLine ? 414 : 431, longLine ? "Request line too long\n" : "Request head too large\n", true);
+            return;
+        }
+        const QList<QByteArray> lines = m_buffer.left(end).split('\n');
+        m_buffer.remove(0, end + 4);
+        Head head;
+        const QList<QByteArray> request = lines.first().trimmed().split(' ');
+        if (request.size() != 3) {
+            answer(400, "Bad request\n", true);
+            return;
+        }
+        head.method = request.at(0);
+        head.target = request.at(1);
+        head.version = request.at(2);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines.at(i).indexOf(':');
+            if (colon <= 0) {
+                answer(400, "Bad request\n", true);
+                return;
+            }
+            head.fields.append({lines.at(i).left(colon).trimmed(), lines.at(i).mid(colon + 1).trimmed()});
+        }
+        handle(head);
+    }
+}
+
+bool GatewayConnection::tokenMatches(const Head &head, const QByteArray &query) const
+{
+    const QByteArray authorization = head.field("Authorization");
+    if (authorization.startsWith("Bearer ") && sameSecret(authorization.mid(7).trimmed(), m_token))
+        return true;
+    const QUrlQuery items(QString::fromLatin1(query));
+    return sameSecret(items.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded).toLatin1(), m_token);
+}
+
+void GatewayConnection::handle(const Head &head)
+{
+    if (!head.version.startsWith("HTTP/1.")) {
+        answer(505, "Only HTTP/1.x is served\n", true);
+        return;
+    }
+    // Request bodies are never read: the connection closes after the answer, so their bytes are not taken for heads.
+    const QByteArray length = head.field("Content-Length");
+    m_closeAfter = head.version == "HTTP/1.0" || head.field("Connection").toLower() == "close" ||
+                   !head.field("Transfer-Encoding").isEmpty() || (!length.isEmpty() && length != "0");
+    const bool get = head.method == "GET";
+    if (!get && head.method != "HEAD") {
+        answer(405, "Only GET is served\n", m_closeAfter);
+        return;
+    }
+    const qsizetype mark = head.target.indexOf('?');
+    const QByteArray path = mark < 0 ? head.target : head.target.left(mark);
+    if (!tokenMatches(head, mark < 0 ? QByteArray() : head.target.mid(mark + 1))) {
+        answer(403, "Forbidden\n", m_closeAfter);
+        return;
+    }
+    const std::optional<QString> file =
+        GatewayServer::mapRequestPath(m_folder, QUrl::fromPercentEncoding(path.startsWith('/') ? path : QByteArray()));
+    if (!file || !path.startsWith('/')) {
+        answer(403, "Forbidden\n", m_closeAfter);
+        return;
+    }
+    startFile(*file, get);
+}
+
+void GatewayConnection::writeHead(int status, const QByteArray &type, qint64 length)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
+    head += "Server: " + GatewayServer::ServerName + "\r\n";
+    head += "Content-Type: " + type + "\r\n";
+    head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    head += "Cache-Control: no-store\r\n";
+    if (m_closeAfter)
+        head += "Connection: close\r\n";
+    head += "\r\n";
+    m_socket->write(head);
+}
+
+void GatewayConnection::answer(int status, const QByteArray &text, bool close)
+{
+    m_closeAfter = m_closeAfter || close;
+    m_state = State::Sending;
+    writeHead(status, "text/plain", text.size());
+    m_socket->write(text);
+    m_remaining = 0;
+    finishResponse();
+}
+
+void GatewayConnection::startFile(const QString &file, bool withBody)
+{
+    m_file.setFileName(file);
+    if (!QFileInfo(file).isFile() || !m_file.open(QIODevice::ReadOnly)) {
+        answer(404, "Not found\n", false);
+        return;
+    }
+    m_state = State::Sending;
+    writeHead(200, contentType(file), m_file.size());
+    m_remaining = withBody ? m_file.size() : 0;
+    sendMore();
+}
+
+void GatewayConnection::sendMore()
+{
+    if (!m_file.isOpen())
+        return;
+    // Keep about one piece queued: the socket's buffer never holds more than two pieces of the file.
+    while (m_remaining > 0 && m_socket->bytesToWrite() < m_limits.chunkBytes) {
+        const QByteArray piece = m_file.read(qMin(m_remaining, m_limits.chunkBytes));
+        if (piece.isEmpty()) {
+            // The file shrank while being sent: the length already promised cannot be kept.
+            closeNow();
+            return;
+        }
+        m_remaining -= piece.size();
+        m_socket->write(piece);
+    }
+    if (m_remaining == 0)
+        finishResponse();
+}
+
+void GatewayConnection::finishResponse()
+{
+    if (m_remaining > 0)
+        return;
+    m_file.close();
+    if (m_closeAfter) {
+        m_state = State::Closing;
+        m_socket->readAll();
+        shutDownWriting();
+        return;
+    }
+    m_state = State::Reading;
+    if (m_socket->bytesAvailable() > 0 || !m_buffer.isEmpty())
+        QMetaObject::invokeMethod(this, &GatewayConnection::readRequests, Qt::QueuedConnection);
+}
