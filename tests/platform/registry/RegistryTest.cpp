@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -405,6 +407,65 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
         ASSERT_TRUE(own.openKey(QString("\\Shared\\") + id, false));
         EXPECT_EQ(own.valueNames().size(), writesPerProcess);
         EXPECT_EQ(own.readInteger(QString("v%1").arg(writesPerProcess - 1)), writesPerProcess - 1);
+    }
+}
+
+// Several processes making the same new store at one moment: each says it is ready, waits until its input closes
+// and then writes one value; every one must succeed and every value must be there.
+constexpr int creatorsPerRound = 4;
+constexpr int creationRounds = 10;
+
+TEST(RegistryChild, DISABLED_Creator)
+{
+    const QByteArray store = qgetenv("TEVRANDI_CHILD_STORE");
+    if (store.isEmpty())
+        GTEST_SKIP() << "run by RegistryTest.ProcessesMakingTheStoreAtOnceAllWrite";
+    qputenv("TEVRANDI_REGISTRY", store);
+    QFile in;
+    QFile out;
+    ASSERT_TRUE(in.open(stdin, QIODevice::ReadOnly));
+    ASSERT_TRUE(out.open(stdout, QIODevice::WriteOnly));
+    out.write("ready\n");
+    out.flush();
+    in.readAll();
+    Registry r;
+    ASSERT_TRUE(r.openKey("Made", true));
+    r.writeInteger(qEnvironmentVariable("TEVRANDI_CHILD_ID"), 1);
+}
+
+TEST_F(RegistryTest, ProcessesMakingTheStoreAtOnceAllWrite)
+{
+    for (int round = 0; round < creationRounds; ++round) {
+        SCOPED_TRACE(round);
+        const QString path = m_dir.file(QString("made-%1.db").arg(round));
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int i = 0; i < creatorsPerRound; ++i) {
+            auto child = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("TEVRANDI_CHILD_STORE", path);
+            env.insert("TEVRANDI_CHILD_ID", QString("c%1").arg(i));
+            child->setProcessEnvironment(env);
+            child->start(QCoreApplication::applicationFilePath(),
+                         {"--gtest_filter=RegistryChild.DISABLED_Creator", "--gtest_also_run_disabled_tests"});
+            children.push_back(std::move(child));
+        }
+        // Released together once all are ready, so their first opens meet.
+        for (const auto &child : children) {
+            while (!child->canReadLine())
+                ASSERT_TRUE(child->waitForReadyRead(120000)) << child->readAllStandardError().toStdString();
+        }
+        for (const auto &child : children)
+            child->closeWriteChannel();
+        for (const auto &child : children) {
+            ASSERT_TRUE(child->waitForFinished(120000));
+            EXPECT_EQ(child->exitCode(), 0)
+                << child->readAllStandardOutput().toStdString() << child->readAllStandardError().toStdString();
+        }
+        qputenv("TEVRANDI_REGISTRY", QFile::encodeName(path));
+        RegistryStore::closeAll();
+        Registry r;
+        ASSERT_TRUE(r.openKey("Made", false));
+        EXPECT_EQ(r.valueNames().size(), creatorsPerRound);
     }
 }
 
