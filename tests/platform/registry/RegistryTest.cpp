@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <sys/stat.h>
@@ -354,16 +355,41 @@ TEST_F(RegistryTest, AStoreInAFolderThatCannotBeMadeRaisesNamingIt)
     }
 }
 
+// The child tests below run in processes of their own against the store named by the parent; false when run alone.
+bool useChildStore()
+{
+    const QByteArray store = qgetenv("TEVRANDI_CHILD_STORE");
+    if (store.isEmpty())
+        return false;
+    qputenv("TEVRANDI_REGISTRY", store);
+    return true;
+}
+
+std::unique_ptr<QProcess> startChild(const char *test, const QString &store, const QString &id)
+{
+    auto child = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TEVRANDI_CHILD_STORE", store);
+    env.insert("TEVRANDI_CHILD_ID", id);
+    child->setProcessEnvironment(env);
+    child->start(QCoreApplication::applicationFilePath(),
+                 {QString("--gtest_filter=RegistryChild.DISABLED_%1").arg(test), "--gtest_also_run_disabled_tests"});
+    return child;
+}
+
+std::string output(QProcess &child)
+{
+    return (child.readAllStandardOutput() + child.readAllStandardError()).toStdString();
+}
+
 // Two processes, each writing its own values one transaction at a time and bumping one shared counter in
 // read-modify-write batches: nothing may be lost and the counter must count every bump.
 constexpr int writesPerProcess = 300;
 
 TEST(RegistryChild, DISABLED_Writer)
 {
-    const QByteArray store = qgetenv("TEVRANDI_CHILD_STORE");
-    if (store.isEmpty())
+    if (!useChildStore())
         GTEST_SKIP() << "run by RegistryTest.TwoProcessesWritingAtOnceLoseNothing";
-    qputenv("TEVRANDI_REGISTRY", store);
     const QString id = qEnvironmentVariable("TEVRANDI_CHILD_ID");
     for (int i = 0; i < writesPerProcess; ++i) {
         Registry own;
@@ -381,22 +407,12 @@ TEST(RegistryChild, DISABLED_Writer)
 
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
 {
-    QList<QProcess *> children;
-    for (const char *id : {"first", "second"}) {
-        auto *child = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TEVRANDI_CHILD_STORE", m_path);
-        env.insert("TEVRANDI_CHILD_ID", id);
-        child->setProcessEnvironment(env);
-        child->setProcessChannelMode(QProcess::MergedChannels);
-        child->start(QCoreApplication::applicationFilePath(),
-                     {"--gtest_filter=RegistryChild.DISABLED_Writer", "--gtest_also_run_disabled_tests"});
-        children.append(child);
-    }
-    for (QProcess *child : children) {
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const char *id : {"first", "second"})
+        children.push_back(startChild("Writer", m_path, id));
+    for (const auto &child : children) {
         ASSERT_TRUE(child->waitForFinished(120000));
-        EXPECT_EQ(child->exitCode(), 0) << child->readAll().toStdString();
-        delete child;
+        EXPECT_EQ(child->exitCode(), 0) << output(*child);
     }
     RegistryStore::closeAll();
     Registry r;
@@ -417,15 +433,13 @@ constexpr int creationRounds = 10;
 
 TEST(RegistryChild, DISABLED_Creator)
 {
-    const QByteArray store = qgetenv("TEVRANDI_CHILD_STORE");
-    if (store.isEmpty())
+    if (!useChildStore())
         GTEST_SKIP() << "run by RegistryTest.ProcessesMakingTheStoreAtOnceAllWrite";
-    qputenv("TEVRANDI_REGISTRY", store);
     QFile in;
     QFile out;
     ASSERT_TRUE(in.open(stdin, QIODevice::ReadOnly));
     ASSERT_TRUE(out.open(stdout, QIODevice::WriteOnly));
-    out.write("ready\n");
+    out.write("creator ready\n");
     out.flush();
     in.readAll();
     Registry r;
@@ -439,27 +453,21 @@ TEST_F(RegistryTest, ProcessesMakingTheStoreAtOnceAllWrite)
         SCOPED_TRACE(round);
         const QString path = m_dir.file(QString("made-%1.db").arg(round));
         std::vector<std::unique_ptr<QProcess>> children;
-        for (int i = 0; i < creatorsPerRound; ++i) {
-            auto child = std::make_unique<QProcess>();
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("TEVRANDI_CHILD_STORE", path);
-            env.insert("TEVRANDI_CHILD_ID", QString("c%1").arg(i));
-            child->setProcessEnvironment(env);
-            child->start(QCoreApplication::applicationFilePath(),
-                         {"--gtest_filter=RegistryChild.DISABLED_Creator", "--gtest_also_run_disabled_tests"});
-            children.push_back(std::move(child));
-        }
+        for (int i = 0; i < creatorsPerRound; ++i)
+            children.push_back(startChild("Creator", path, QString("c%1").arg(i)));
         // Released together once all are ready, so their first opens meet.
         for (const auto &child : children) {
-            while (!child->canReadLine())
-                ASSERT_TRUE(child->waitForReadyRead(120000)) << child->readAllStandardError().toStdString();
+            QByteArray said;
+            while (!said.contains("creator ready\n")) {
+                ASSERT_TRUE(child->waitForReadyRead(120000)) << said.toStdString() << output(*child);
+                said += child->readAllStandardOutput();
+            }
         }
         for (const auto &child : children)
             child->closeWriteChannel();
         for (const auto &child : children) {
             ASSERT_TRUE(child->waitForFinished(120000));
-            EXPECT_EQ(child->exitCode(), 0)
-                << child->readAllStandardOutput().toStdString() << child->readAllStandardError().toStdString();
+            EXPECT_EQ(child->exitCode(), 0) << output(*child);
         }
         qputenv("TEVRANDI_REGISTRY", QFile::encodeName(path));
         RegistryStore::closeAll();
