@@ -4,12 +4,14 @@
 #include "platform/registry/RegistryDamage.h"
 #include "platform/registry/RegistryError.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -273,8 +275,7 @@ RegistryStore::Content RegistryStore::content()
 
 void RegistryStore::createSchema()
 {
-    // WAL lets readers go on while another process writes; it must be set outside a transaction.
-    exec("PRAGMA journal_mode=WAL");
+    switchToWal();
     exec("BEGIN IMMEDIATE");
     try {
         // Another process may have created the schema while we waited for the lock.
@@ -296,6 +297,24 @@ void RegistryStore::createSchema()
     } catch (...) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
+    }
+}
+
+void RegistryStore::switchToWal()
+{
+    // WAL lets readers go on while another process writes; it must be set outside a transaction. The switch reads
+    // the file header and then writes it, and SQLite fails that upgrade at once, without its busy wait, while
+    // another process holds the write lock (as when both make the store at the same moment): so wait here.
+    const QDeadlineTimer deadline(busyTimeoutMs);
+    int pauseMs = 1;
+    for (;;) {
+        const int rc = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return;
+        if ((rc & 0xFF) != SQLITE_BUSY || deadline.hasExpired())
+            fail(QStringLiteral("Cannot use the registry store"));
+        sqlite3_sleep(pauseMs);
+        pauseMs = std::min(2 * pauseMs, 50);
     }
 }
 

@@ -86,6 +86,7 @@ private:
     enum class Content { Store, Empty, Foreign };
     Content content();
     void createSchema();
+    void switchToWal();
     std::optional<qint64> findKey(const QStringList &path);
     qint64 childKey(qint64 parent, const QString &name);
     qint64 batchKey(const QStringList &path, qsizetype length, bool create);

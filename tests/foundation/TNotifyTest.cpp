@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -227,11 +228,16 @@ TEST(TNotify, StoppingWhileAChangeIsOnItsWayIsSafe)
         Watcher w(dir.path(), TChangeFilter::fnFileName, false, c.delay);
         w.notify->setActive(true);
         write(dir.file("new.sql"), "");
-        if (c.delay == 0)
+        if (c.delay == 0) {
             QThread::msleep(300); // no event loop: the reader's event stays queued
-        else
-            QTest::qWait(100); // the event arrives and starts the delay
+        } else {
+            // The event has arrived once its delay timer runs; a fixed wait could stop before it on a busy machine.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w.notify->findChild<QTimer *>() != nullptr; }, EventTimeout));
+            ASSERT_EQ(w.changes, 0);
+        }
         c.stop(w);
+        if (c.changes > 0)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w.changes >= c.changes; }, EventTimeout));
         QTest::qWait(c.delay + QuietTime);
         EXPECT_EQ(w.changes, c.changes);
     }

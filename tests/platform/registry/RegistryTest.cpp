@@ -15,6 +15,9 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -355,16 +358,41 @@ TEST_F(RegistryTest, AStoreInAFolderThatCannotBeMadeRaisesNamingIt)
     }
 }
 
+// The child tests below run in processes of their own against the store named by the parent; false when run alone.
+bool useChildStore()
+{
+    const QByteArray store = qgetenv("TEVRANDI_CHILD_STORE");
+    if (store.isEmpty())
+        return false;
+    qputenv("TEVRANDI_REGISTRY", store);
+    return true;
+}
+
+std::unique_ptr<QProcess> startChild(const char *test, const QString &store, const QString &id)
+{
+    auto child = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TEVRANDI_CHILD_STORE", store);
+    env.insert("TEVRANDI_CHILD_ID", id);
+    child->setProcessEnvironment(env);
+    child->start(QCoreApplication::applicationFilePath(),
+                 {QString("--gtest_filter=RegistryChild.DISABLED_%1").arg(test), "--gtest_also_run_disabled_tests"});
+    return child;
+}
+
+std::string output(QProcess &child)
+{
+    return (child.readAllStandardOutput() + child.readAllStandardError()).toStdString();
+}
+
 // Two processes, each writing its own values one transaction at a time and bumping one shared counter in
 // read-modify-write batches: nothing may be lost and the counter must count every bump.
 constexpr int writesPerProcess = 300;
 
 TEST(RegistryChild, DISABLED_Writer)
 {
-    const QByteArray store = qgetenv("TEVRANDI_CHILD_STORE");
-    if (store.isEmpty())
+    if (!useChildStore())
         GTEST_SKIP() << "run by RegistryTest.TwoProcessesWritingAtOnceLoseNothing";
-    qputenv("TEVRANDI_REGISTRY", store);
     const QString id = qEnvironmentVariable("TEVRANDI_CHILD_ID");
     for (int i = 0; i < writesPerProcess; ++i) {
         Registry own;
@@ -382,22 +410,12 @@ TEST(RegistryChild, DISABLED_Writer)
 
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
 {
-    QList<QProcess *> children;
-    for (const char *id : {"first", "second"}) {
-        auto *child = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TEVRANDI_CHILD_STORE", m_path);
-        env.insert("TEVRANDI_CHILD_ID", id);
-        child->setProcessEnvironment(env);
-        child->setProcessChannelMode(QProcess::MergedChannels);
-        child->start(QCoreApplication::applicationFilePath(),
-                     {"--gtest_filter=RegistryChild.DISABLED_Writer", "--gtest_also_run_disabled_tests"});
-        children.append(child);
-    }
-    for (QProcess *child : children) {
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const char *id : {"first", "second"})
+        children.push_back(startChild("Writer", m_path, id));
+    for (const auto &child : children) {
         ASSERT_TRUE(child->waitForFinished(120000));
-        EXPECT_EQ(child->exitCode(), 0) << child->readAll().toStdString();
-        delete child;
+        EXPECT_EQ(child->exitCode(), 0) << output(*child);
     }
     RegistryStore::closeAll();
     Registry r;
@@ -408,6 +426,57 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
         ASSERT_TRUE(own.openKey(QString("\\Shared\\") + id, false));
         EXPECT_EQ(own.valueNames().size(), writesPerProcess);
         EXPECT_EQ(own.readInteger(QString("v%1").arg(writesPerProcess - 1)), writesPerProcess - 1);
+    }
+}
+
+// Several processes making the same new store at one moment: each says it is ready, waits until its input closes
+// and then writes one value; every one must succeed and every value must be there.
+constexpr int creatorsPerRound = 4;
+constexpr int creationRounds = 10;
+
+TEST(RegistryChild, DISABLED_Creator)
+{
+    if (!useChildStore())
+        GTEST_SKIP() << "run by RegistryTest.ProcessesMakingTheStoreAtOnceAllWrite";
+    QFile in;
+    QFile out;
+    ASSERT_TRUE(in.open(stdin, QIODevice::ReadOnly));
+    ASSERT_TRUE(out.open(stdout, QIODevice::WriteOnly));
+    out.write("creator ready\n");
+    out.flush();
+    in.readAll();
+    Registry r;
+    ASSERT_TRUE(r.openKey("Made", true));
+    r.writeInteger(qEnvironmentVariable("TEVRANDI_CHILD_ID"), 1);
+}
+
+TEST_F(RegistryTest, ProcessesMakingTheStoreAtOnceAllWrite)
+{
+    for (int round = 0; round < creationRounds; ++round) {
+        SCOPED_TRACE(round);
+        const QString path = m_dir.file(QString("made-%1.db").arg(round));
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int i = 0; i < creatorsPerRound; ++i)
+            children.push_back(startChild("Creator", path, QString("c%1").arg(i)));
+        // Released together once all are ready, so their first opens meet.
+        for (const auto &child : children) {
+            QByteArray said;
+            while (!said.contains("creator ready\n")) {
+                ASSERT_TRUE(child->waitForReadyRead(120000)) << said.toStdString() << output(*child);
+                said += child->readAllStandardOutput();
+            }
+        }
+        for (const auto &child : children)
+            child->closeWriteChannel();
+        for (const auto &child : children) {
+            ASSERT_TRUE(child->waitForFinished(120000));
+            EXPECT_EQ(child->exitCode(), 0) << output(*child);
+        }
+        qputenv("TEVRANDI_REGISTRY", QFile::encodeName(path));
+        RegistryStore::closeAll();
+        Registry r;
+        ASSERT_TRUE(r.openKey("Made", false));
+        EXPECT_EQ(r.valueNames().size(), creatorsPerRound);
     }
 }
 
