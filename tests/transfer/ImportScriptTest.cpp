@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                        o.ignoreFields = true;
                        o.clearBeforeInsert = true;
                    },
-                   {"DELETE FROM t ;", "-- %file%", "INSERT INTO t VALUES (2.5,null);", "-- Count : 1"},
+                   {"DELETE FROM t ;", "-- %file%", "INSERT INTO t VALUES (2.5,NULL);", "-- Count : 1"},
                    "Complete.: Sql script is generated. Count :1"},
         ScriptCase{"ExcelEmptyWatchedCell",
                    ImportFormat::Excel,
@@ -289,11 +289,11 @@ TEST_F(ImportFixture, MissingSingleFileGivesNothing)
 TEST(ImportNames, MySqlLiteralsDoubleBackslashesAndNamesUseTheDriverQuote)
 {
     ImportQuoting quoting{"`", true};
-    EXPECT_EQ(quoting.literal("a\\b'c", false, false), "'a\\\\b''c'");
-    EXPECT_EQ(quoting.literal("12", false, false), "12");
+    EXPECT_EQ(quoting.literal({"a\\b'c"}, ImportColumnKind::Unknown, false, false), "'a\\\\b''c'");
+    EXPECT_EQ(quoting.literal({"12"}, ImportColumnKind::Unknown, false, false), "12");
     EXPECT_EQ(quoting.name("\"First Name\""), "`First Name`");
     EXPECT_EQ(quoting.name("First Name"), "`First Name`");
-    EXPECT_EQ(ImportQuoting().literal("a\\b", false, false), "'a\\b'");
+    EXPECT_EQ(ImportQuoting().literal({"a\\b"}, ImportColumnKind::Unknown, false, false), "'a\\b'");
 }
 
 struct TextCase

@@ -51,6 +51,13 @@ QString XlsxCell::displayText() const
     return {};
 }
 
+QString XlsxCell::storedText() const
+{
+    if (kind == XlsxCellKind::Number && !text.isEmpty())
+        return text;
+    return displayText();
+}
+
 XlsxCell XlsxCell::fromNumber(double value)
 {
     return {XlsxCellKind::Number, value, {}, {}};

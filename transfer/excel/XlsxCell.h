@@ -10,8 +10,8 @@
 enum class XlsxCellKind : quint8 { Empty, Number, Text, Boolean, Date, Time, DateTime, Error };
 
 // One worksheet cell. Numbers, Booleans (0 or 1) and the three date kinds keep their value in number, dates as
-// spreadsheet serial days; text and error values in text. A formula cell keeps its formula (without "=") and
-// the value last computed for it.
+// spreadsheet serial days; text and error values in text; a number read from a file also keeps its stored text. A
+// formula cell keeps its formula (without "=") and the value last computed for it.
 struct XlsxCell
 {
     XlsxCellKind kind = XlsxCellKind::Empty;
@@ -22,6 +22,9 @@ struct XlsxCell
     bool isEmpty() const { return kind == XlsxCellKind::Empty && formula.isEmpty(); }
     // The value as a spreadsheet shows it with our default formats; Find compares against this.
     QString displayText() const;
+    // The value as the file stores it: a number read from a file keeps all its digits (a spreadsheet shows
+    // fifteen); other kinds as displayText.
+    QString storedText() const;
 
     static XlsxCell fromNumber(double value);
     static XlsxCell fromText(const QString &value);

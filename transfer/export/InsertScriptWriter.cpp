@@ -1,7 +1,7 @@
 #include "transfer/export/InsertScriptWriter.h"
-#include "platform/ado/SqlLiteral.h"
 
 #include "platform/ado/OdbcDriverFamily.h"
+#include "platform/ado/SqlLiteral.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TCustomADODataSet.h"
 #include "workbench/results/DatasetHelpers.h"
@@ -28,6 +28,13 @@ QString InsertScriptWriter::literal(const TField &field, const OdbcDriverFamily 
         return QStringLiteral("NULL");
     if (DatasetHelpers::IsNumericField(field))
         return field.asSqlText();
+    if (field.data().info().fieldType == TFieldType::ftBoolean) {
+        // PostgreSQL's boolean takes no numbers; the other engines keep Booleans as 1 and 0.
+        const bool value = field.asInteger() != 0;
+        if (family.kind == OdbcDriverFamily::Kind::PostgreSQL)
+            return value ? QStringLiteral("true") : QStringLiteral("false");
+        return value ? QStringLiteral("1") : QStringLiteral("0");
+    }
     if (field.data().info().storage == ColumnStorage::Binary) {
         const QString hex = field.asSqlText();
         // PostgreSQL reads X'..' as a bit string; its bytea takes the escaped hexadecimal form.

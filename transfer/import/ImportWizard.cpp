@@ -194,6 +194,21 @@ void ImportWizard::appendScript(const QStringList &lines) const
         FormFactory::SQLUpdate(script, QString(), true, false);
 }
 
+ImportColumnKind ImportWizard::kindOf(const ImportField &field) const
+{
+    return m_columnKinds.value(ImportQuoting::columnKey(field.caption), ImportColumnKind::Unknown);
+}
+
+QList<ImportColumnKind> ImportWizard::fieldKinds()
+{
+    m_columnKinds = quoting.columnKinds(options.tableName);
+    QList<ImportColumnKind> kinds;
+    kinds.reserve(fields.size());
+    for (const ImportField &field : fields)
+        kinds.append(kindOf(field));
+    return kinds;
+}
+
 QString ImportWizard::tableName() const
 {
     return quoting.name(options.tableName);
@@ -293,6 +308,7 @@ void ImportWizard::CSVFileToScript(QStringList &list, const QString &file)
         columns.append(column);
     }
 
+    const QList<ImportColumnKind> kinds = fieldKinds();
     QStringList lines;
     const QString table = tableName();
     if (options.clearBeforeInsert)
@@ -307,8 +323,9 @@ void ImportWizard::CSVFileToScript(QStringList &list, const QString &file)
             const ImportField &field = fields.at(i);
             if (!field.checked)
                 continue;
-            GenerateStr(names, values, quoting.name(field.caption),
-                        quoting.literal(csv.GetValue(line, columns.at(i)), false, options.filterSep));
+            GenerateStr(
+                names, values, quoting.name(field.caption),
+                quoting.literal({csv.GetValue(line, columns.at(i))}, kinds.at(i), options.nulls, options.filterSep));
         }
         lines.append(QStringLiteral("Insert into ") + table + QLatin1Char('(') + names + QStringLiteral(") values (") +
                      values + QStringLiteral(");"));
@@ -323,6 +340,7 @@ void ImportWizard::JSONFileToScript(QStringList &list, const QString &file)
         return;
     const QJsonArray array = objectArray(file, readWhole(file));
 
+    const QList<ImportColumnKind> kinds = fieldKinds();
     QStringList lines;
     const QString table = tableName();
     if (options.clearBeforeInsert)
@@ -333,12 +351,16 @@ void ImportWizard::JSONFileToScript(QStringList &list, const QString &file)
         const QJsonObject object = array.at(i).toObject();
         QString names;
         QString values;
-        for (const ImportField &field : fields) {
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            const ImportField &field = fields.at(f);
             if (!field.checked)
                 continue;
-            const std::optional<QString> text = memberText(object.value(QString(field.caption).remove(u'"')));
+            const QJsonValue member = object.value(QString(field.caption).remove(u'"'));
+            const std::optional<QString> text = memberText(member);
             GenerateStr(names, values, quoting.name(field.caption),
-                        text ? quoting.literal(*text, false, options.filterSep) : QStringLiteral("NULL"));
+                        text
+                            ? quoting.literal({*text, member.isString()}, kinds.at(f), options.nulls, options.filterSep)
+                            : QStringLiteral("NULL"));
         }
         lines.append(QStringLiteral("Insert into ") + table + QLatin1Char('(') + names + QStringLiteral(") values (") +
                      values + QStringLiteral(");"));
@@ -386,6 +408,7 @@ void ImportWizard::ExcelSheetToScript(const XlsxSheet &sheet, int fileNumber, in
 {
     const int watched = cellNumberOrOne(options.cellEnd);
     const QString table = tableName();
+    m_columnKinds = quoting.columnKinds(options.tableName);
     int local = 0;
     for (int row = std::max(firstRow, 1); row <= XlsxSheet::MaxRows; ++row) {
         if (sheet.cell(row, watched).displayText().isEmpty())
@@ -411,21 +434,23 @@ void ImportWizard::ExcelSheetToScript(const XlsxSheet &sheet, int fileNumber, in
 void ImportWizard::AppendCellValue(int row, const XlsxSheet &sheet, QString &columns, QString &values,
                                    const ImportField &field, int rowNumber, int fileNumber, const QString &path)
 {
-    QString value;
+    ImportQuoting::Value value;
     const QString script = field.valueScript();
     if (!script.isEmpty()) {
         // @NUM numbers the rows of all files in turn; the other scripts count files.
         int counter = script.compare(QLatin1String("@NUM"), Qt::CaseInsensitive) == 0 ? rowNumber - 1 : fileNumber;
-        value = Script(script, counter, path);
+        value.text = Script(script, counter, path);
     } else {
         int column = cellNumberOrOne(field.cellNumber());
         if (options.calc) {
             if (const std::optional<int> found = columnOfName(sheet, field.cellName(), std::max(options.firstRow, 1)))
                 column = *found;
         }
-        value = sheet.cell(row, column).displayText();
+        const XlsxCell &cell = sheet.cell(row, column);
+        value = {cell.storedText(), cell.kind == XlsxCellKind::Text};
     }
-    GenerateStr(columns, values, quoting.name(field.caption), quoting.literal(value, options.nulls, options.filterSep));
+    GenerateStr(columns, values, quoting.name(field.caption),
+                quoting.literal(value, kindOf(field), options.nulls, options.filterSep));
 }
 
 QString ImportWizard::Script(const QString &Val, int &Curval, const QString &Path)

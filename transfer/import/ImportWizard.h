@@ -8,6 +8,7 @@
 #include "transfer/import/ImportOptions.h"
 #include "transfer/import/ImportQuoting.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -88,9 +89,14 @@ private:
     void message(const QString &text, const QString &caption) const;
     void appendScript(const QStringList &lines) const;
     QString tableName() const;
+    // The kinds of the target table's columns, read afresh for each file (its table may differ).
+    QList<ImportColumnKind> fieldKinds();
+    ImportColumnKind kindOf(const ImportField &field) const;
     int fileCount() const;
     QString fileAt(int index) const;
     // The CSV and JSON runs, apart from the per-file generator.
     void importTextFiles(const QString &emptyText, void (ImportWizard::*toScript)(QStringList &, const QString &),
                          QList<ImportField> (ImportWizard::*header)(const QString &) const);
+
+    QHash<QString, ImportColumnKind> m_columnKinds;
 };
