@@ -4,6 +4,7 @@
 #include "platform/ado/SqlLiteral.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TCustomADODataSet.h"
+#include "transfer/export/ExportSink.h"
 #include "workbench/results/DatasetHelpers.h"
 
 namespace {
@@ -17,9 +18,9 @@ const OdbcDriverFamily &familyOf(const TCustomADODataSet &dataSet)
 
 } // namespace
 
-QStringList InsertScriptWriter::writeList(TCustomADODataSet *dataSet) const
+void InsertScriptWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const
 {
-    return WriteInsertScript(dataSet);
+    writeScript(dataSet, sink);
 }
 
 QString InsertScriptWriter::literal(const TField &field, const OdbcDriverFamily &family)
@@ -45,22 +46,28 @@ QString InsertScriptWriter::literal(const TField &field, const OdbcDriverFamily 
     return SqlLiteral::text(field.asString(), family.backslashEscapes);
 }
 
+void InsertScriptWriter::writeScript(TCustomADODataSet *dataSet, ExportSink &sink)
+{
+    if (!isOpen(dataSet))
+        return;
+    const OdbcDriverFamily &family = familyOf(*dataSet);
+    const QString head = QStringLiteral("INSERT INTO %1 VALUES (").arg(TableName);
+    const int count = dataSet->fieldCount();
+    forEachRecord(*dataSet, [&] {
+        sink.write(head);
+        for (int i = 0; i < count; ++i) {
+            if (i)
+                sink.write(u",");
+            sink.write(literal(*dataSet->fields(i), family));
+        }
+        sink.write(u");");
+        sink.endLine();
+    });
+}
+
 QStringList InsertScriptWriter::WriteInsertScript(TCustomADODataSet *NewDS)
 {
-    QStringList list;
-    if (!isOpen(NewDS))
-        return list;
-    const OdbcDriverFamily &family = familyOf(*NewDS);
-    const QString head = QStringLiteral("INSERT INTO %1 VALUES (").arg(TableName);
-    forEachRecord(*NewDS, [&] {
-        QString line = head;
-        for (int i = 0; i < NewDS->fieldCount(); ++i) {
-            if (i)
-                line += u',';
-            line += literal(*NewDS->fields(i), family);
-        }
-        line += QLatin1String(");");
-        list.append(line);
-    });
-    return list;
+    ExportLineList list;
+    writeScript(NewDS, list);
+    return list.lines();
 }

@@ -9,8 +9,9 @@ class TField;
 class InsertScriptWriter : public ListExportWriter
 {
 public:
-    QStringList writeList(TCustomADODataSet *dataSet) const override;
+    void writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const override;
 
+    static void writeScript(TCustomADODataSet *dataSet, ExportSink &sink);
     static QStringList WriteInsertScript(TCustomADODataSet *NewDS);
 
     // NULL for a null; numbers unquoted in the C locale; Booleans as the engine writes them (true/false on

@@ -6,6 +6,8 @@
 #include "platform/ado/TCustomADODataSet.h"
 #include "transfer/excel/CAutoExcel.h"
 #include "transfer/export/BlobFilesWriter.h"
+#include "transfer/export/ExportFile.h"
+#include "transfer/export/HtmlExportWriter.h"
 #include "transfer/export/XmlExportWriter.h"
 
 #include <QFile>
@@ -159,22 +161,32 @@ void ExportWizard::RunExport()
         NeedSave = false;
         BlobExport();
         break;
-    default: {
-        const auto writer = ExportWriter::create(writerFormat(formatIndex(format)));
-        StrList = static_cast<const ListExportWriter &>(*writer).writeList(NewDS);
+    case Html:
+        StrList = HtmlExportWriter::WriteHTMLExport(NewDS);
         // The HTML writer has already shown its failure and left the list empty: saving that page as a
         // success would hide it.
-        if (formatIndex(format) == Html && StrList->isEmpty())
+        if (StrList->isEmpty())
             NeedSave = false;
         break;
-    }
+    default:
+        // The other list formats are written in the save step, straight into the chosen file.
+        break;
     }
 }
 
 bool ExportWizard::SaveExportList(const QString &fileName)
 {
     try {
-        ListExportWriter::saveList(StrList.value_or(QStringList()), fileName);
+        if (StrList) {
+            ExportFile file(fileName);
+            for (const QString &line : *StrList) {
+                file.write(line);
+                file.endLine();
+            }
+            file.commit();
+        } else {
+            ExportWriter::create(writerFormat(formatIndex(format)))->exportTo(NewDS, fileName);
+        }
         StrList.reset();
         return true;
     } catch (const std::exception &) {
