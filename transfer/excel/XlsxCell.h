@@ -27,7 +27,12 @@ struct XlsxCell
     QString storedText() const;
 
     static XlsxCell fromNumber(double value);
+    // Cut to what a cell holds (fitText).
     static XlsxCell fromText(const QString &value);
+    // A text cell kept whole; the file writers cut it.
+    static XlsxCell fromWholeText(const QString &value) { return {XlsxCellKind::Text, 0, value, {}}; }
+    // The text as a cell holds it: at most MaxTextLength UTF-16 units, never half a surrogate pair.
+    static QString fitText(const QString &text, bool *cut = nullptr);
     static XlsxCell fromBoolean(bool value);
     // Dates before 1900 have no serial number: they become text.
     static XlsxCell fromDate(const QDate &value);

@@ -240,8 +240,11 @@ void ExportWizard::WriteExcelExport(const QString &fileName)
         return;
     CAutoExcel excel;
     excel.open_excel(fileName, true);
-    excel.generate_dataset(*NewDS);
-    excel.Save_as(fileName);
+    if (const int cut = excel.stream_dataset(*NewDS, fileName))
+        ExportWriter::showMessage(
+            Translation::TranslateText(
+                QStringLiteral("%1 texts were longer than a cell holds (32,767 characters) and were cut"))
+                .arg(cut));
 }
 
 void ExportWizard::Export()
