@@ -93,7 +93,7 @@ protected:
     }
 
     // Imports the case's file into the table with the wizard's defaults and runs the script.
-    void importInto(const QString &table)
+    void importInto(const QString &table, const QString &begin)
     {
         const FileCase &c = GetParam();
         exec("CREATE TABLE " + table + Declaration);
@@ -115,6 +115,9 @@ protected:
         wizard.runImport(c.format);
         const QStringList scripts = c.format == ImportFormat::Excel ? created : appended;
         ASSERT_EQ(scripts.size(), 1) << messages.join('\n').toStdString();
+        // The whole file goes in as one transaction.
+        EXPECT_TRUE(scripts.first().startsWith(begin + "\n")) << scripts.first().left(80).toStdString();
+        EXPECT_TRUE(scripts.first().endsWith("\nCOMMIT;")) << scripts.first().right(80).toStdString();
         for (const QString &statement : scripts.first().split('\n')) {
             if (!statement.trimmed().isEmpty() && !statement.startsWith("--"))
                 exec(statement);
@@ -133,7 +136,7 @@ TEST_P(ImportValues, SQLiteKeepsEveryValue)
 {
     connection.setConnectionString(TestDatabases::sqliteOdbcString(dir.file("values.db")));
     connection.open();
-    importInto("target");
+    importInto("target", "BEGIN TRANSACTION;");
 }
 
 TEST_P(ImportValues, PostgreSQLKeepsEveryValue)
@@ -143,7 +146,7 @@ TEST_P(ImportValues, PostgreSQLKeepsEveryValue)
     connection.open();
     const QString table = QStringLiteral("import_values_%1").arg(QCoreApplication::applicationPid());
     exec("DROP TABLE IF EXISTS " + table);
-    importInto(table);
+    importInto(table, "BEGIN;");
     exec("DROP TABLE " + table);
 }
 

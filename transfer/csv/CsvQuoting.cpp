@@ -75,25 +75,33 @@ QString CsvQuoting::join(const QStringList &values, const QString &separator)
     return line;
 }
 
-QStringList CsvQuoting::splitRecords(const QString &text, const QString &separator)
+qsizetype CsvQuoting::nextRecord(const QString &text, qsizetype start, const QString &separator, QString *record)
 {
-    QStringList records;
     const qsizetype n = text.size();
-    qsizetype start = 0;
-    qsizetype pos = 0;
+    qsizetype pos = start;
     while (pos < n) {
         pos = scanValue(text, pos, separator, true, nullptr);
         if (pos < n && !isBreak(text.at(pos))) {
             pos += separator.size();
             continue;
         }
-        records.append(text.mid(start, pos - start));
-        if (pos < n && text.at(pos) == u'\r' && pos + 1 < n && text.at(pos + 1) == u'\n')
-            ++pos;
-        start = ++pos;
+        break;
     }
-    if (start < n)
-        records.append(text.mid(start));
+    if (record)
+        *record = text.mid(start, pos - start);
+    if (pos < n && text.at(pos) == u'\r' && pos + 1 < n && text.at(pos + 1) == u'\n')
+        ++pos;
+    return pos < n ? pos + 1 : n;
+}
+
+QStringList CsvQuoting::splitRecords(const QString &text, const QString &separator)
+{
+    QStringList records;
+    QString record;
+    for (qsizetype pos = 0; pos < text.size();) {
+        pos = nextRecord(text, pos, separator, &record);
+        records.append(record);
+    }
     return records;
 }
 

@@ -20,6 +20,9 @@ public:
     // Splits text into records at CR, LF or CR LF outside quoted values; a break at the end adds no record.
     // A quote opens a quoted value only at the start of a value; elsewhere it is plain text.
     static QStringList splitRecords(const QString &text, const QString &separator);
+    // The record that starts at start (into record, when given); returns where the next one starts, after the
+    // line break, or the text's size at its end. Walking a text with it gives the records of splitRecords.
+    static qsizetype nextRecord(const QString &text, qsizetype start, const QString &separator, QString *record);
     // The values of one record, quotes taken off. A record without a separator is one value.
     static QStringList splitValues(const QString &record, const QString &separator);
 };

@@ -28,8 +28,28 @@ ImportQuoting ImportQuoting::of(TADOConnection *connection)
         quoting.quote = connection->identifierQuote();
         quoting.backslashEscapes = connection->driverFamily().backslashEscapes;
         quoting.connection = connection;
+        switch (connection->driverFamily().kind) {
+        case OdbcDriverFamily::Kind::SQLite:
+            quoting.beginTransaction = QStringLiteral("BEGIN TRANSACTION;");
+            break;
+        case OdbcDriverFamily::Kind::PostgreSQL:
+            quoting.beginTransaction = QStringLiteral("BEGIN;");
+            break;
+        case OdbcDriverFamily::Kind::MySQL:
+            quoting.beginTransaction = QStringLiteral("START TRANSACTION;");
+            break;
+        case OdbcDriverFamily::Kind::Generic:
+            break;
+        }
     }
     return quoting;
+}
+
+QString ImportQuoting::inTransaction(const QString &script) const
+{
+    if (beginTransaction.isEmpty() || script.isEmpty())
+        return script;
+    return beginTransaction + QLatin1Char('\n') + script + QStringLiteral("\nCOMMIT;");
 }
 
 QString ImportQuoting::name(const QString &text) const

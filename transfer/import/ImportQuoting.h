@@ -17,9 +17,16 @@ struct ImportQuoting
     bool backslashEscapes = false;
     // Where the target table's columns are looked up; none leaves every column unknown.
     TADOConnection *connection = nullptr;
+    // The statement that opens a transaction in the connection's dialect; empty where it is not known, and
+    // then scripts run statement by statement.
+    QString beginTransaction;
 
     // The pane's connection when it is open, else the standard double quote.
     static ImportQuoting of(TADOConnection *connection);
+
+    // The script between the start of a transaction and COMMIT, as a database dump is; unchanged without
+    // a known start.
+    QString inTransaction(const QString &script) const;
 
     // A table or column name, quoted part by part where it needs it. A name already in double quotes (as JSON
     // headers are) keeps them, in the driver's own quote.

@@ -2,9 +2,11 @@
 
 #include "foundation/text/FileError.h"
 #include "foundation/text/StrUtils.h"
+#include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
 #include "shell/FormFactory.h"
 #include "transfer/csv/CSVFile.h"
+#include "transfer/csv/CsvQuoting.h"
 #include "transfer/excel/XlsxError.h"
 #include "transfer/excel/XlsxSheet.h"
 #include "transfer/import/ImportWorkbook.h"
@@ -178,11 +180,10 @@ void ImportWizard::message(const QString &text, const QString &caption) const
     QMessageBox::information(QApplication::activeWindow(), caption, text);
 }
 
-void ImportWizard::appendScript(const QStringList &lines) const
+void ImportWizard::appendScript(const QString &script) const
 {
-    if (lines.isEmpty())
+    if (script.isEmpty())
         return;
-    const QString script = lines.join(QLatin1Char('\n'));
     if (host.appendScript) {
         host.appendScript(script);
         return;
@@ -239,8 +240,7 @@ void ImportWizard::runImport(ImportFormat format)
     }
 }
 
-void ImportWizard::importTextFiles(const QString &emptyText,
-                                   void (ImportWizard::*toScript)(QStringList &, const QString &),
+void ImportWizard::importTextFiles(const QString &emptyText, Generator generate,
                                    QList<ImportField> (ImportWizard::*header)(const QString &) const)
 {
     if (fields.isEmpty()) {
@@ -250,9 +250,7 @@ void ImportWizard::importTextFiles(const QString &emptyText,
     try {
         qsizetype total = 0;
         if (!options.multipleFiles) {
-            QStringList list;
-            (this->*toScript)(list, options.fileName);
-            total += list.size();
+            total += scriptToEditor(generate, options.fileName);
         } else {
             const int count = fileCount();
             if (count == 0)
@@ -270,9 +268,7 @@ void ImportWizard::importTextFiles(const QString &emptyText,
                     if (host.fieldsChanged)
                         host.fieldsChanged();
                 }
-                QStringList list;
-                (this->*toScript)(list, file);
-                total += list.size();
+                total += scriptToEditor(generate, file);
             }
         }
         message(translated(GeneratedText) + QString::number(total), QString());
@@ -284,21 +280,50 @@ void ImportWizard::importTextFiles(const QString &emptyText,
 
 void ImportWizard::ImportCSVFiles()
 {
-    importTextFiles(FieldsEmptyText, &ImportWizard::CSVFileToScript, &ImportWizard::GenerateCSVHeader);
+    importTextFiles(FieldsEmptyText, &ImportWizard::csvStatements, &ImportWizard::GenerateCSVHeader);
 }
 
 void ImportWizard::ImportJSONFiles()
 {
-    importTextFiles(FieldsEmptyText, &ImportWizard::JSONFileToScript, &ImportWizard::GenerateJSONHeader);
+    importTextFiles(FieldsEmptyText, &ImportWizard::jsonStatements, &ImportWizard::GenerateJSONHeader);
+}
+
+qsizetype ImportWizard::scriptToEditor(Generator generate, const QString &file)
+{
+    QString script;
+    const qsizetype count = (this->*generate)(file, [&script](const QString &statement) {
+        if (!script.isEmpty())
+            script += QLatin1Char('\n');
+        script += statement;
+    });
+    if (count > 0)
+        appendScript(quoting.inTransaction(script));
+    return count;
 }
 
 void ImportWizard::CSVFileToScript(QStringList &list, const QString &file)
 {
-    if (!QFileInfo(file).isFile())
-        return;
-    CSVFile csv(file);
-    csv.setseparator(options.separator.isEmpty() ? QStringLiteral(",") : options.separator);
+    QStringList lines;
+    csvStatements(file, [&lines](const QString &statement) { lines.append(statement); });
+    list.append(lines);
+    if (!lines.isEmpty())
+        appendScript(quoting.inTransaction(lines.join(QLatin1Char('\n'))));
+}
 
+void ImportWizard::JSONFileToScript(QStringList &list, const QString &file)
+{
+    QStringList lines;
+    jsonStatements(file, [&lines](const QString &statement) { lines.append(statement); });
+    list.append(lines);
+    if (!lines.isEmpty())
+        appendScript(quoting.inTransaction(lines.join(QLatin1Char('\n'))));
+}
+
+qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &sink)
+{
+    if (!QFileInfo(file).isFile())
+        return 0;
+    const QString separator = options.separator.isEmpty() ? QStringLiteral(",") : options.separator;
     QList<int> columns;
     for (const ImportField &field : fields) {
         bool ok = false;
@@ -307,44 +332,63 @@ void ImportWizard::CSVFileToScript(QStringList &list, const QString &file)
             fail(QStringLiteral("'%1' is not a valid cell number").arg(field.cellNumber()));
         columns.append(column);
     }
+    const QString text = TextFiles::decode(readWhole(file));
 
     const QList<ImportColumnKind> kinds = fieldKinds();
-    QStringList lines;
+    qsizetype count = 0;
     const QString table = tableName();
-    if (options.clearBeforeInsert)
-        lines.append(QStringLiteral("delete from ") + table + QLatin1Char(';'));
-    for (int line = std::max(options.firstRow + 1, 0); line < csv.Count(); ++line) {
-        // A blank line (the end of the file, usually) holds no record.
-        if (csv.lines().at(line).isEmpty())
-            continue;
-        QString names;
-        QString values;
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            const ImportField &field = fields.at(i);
-            if (!field.checked)
-                continue;
-            GenerateStr(
-                names, values, quoting.name(field.caption),
-                quoting.literal({csv.GetValue(line, columns.at(i))}, kinds.at(i), options.nulls, options.filterSep));
-        }
-        lines.append(QStringLiteral("Insert into ") + table + QLatin1Char('(') + names + QStringLiteral(") values (") +
-                     values + QStringLiteral(");"));
+    if (options.clearBeforeInsert) {
+        sink(QStringLiteral("delete from ") + table + QLatin1Char(';'));
+        ++count;
     }
-    list.append(lines);
-    appendScript(lines);
+    QStringList quotedNames;
+    for (const ImportField &field : fields)
+        quotedNames.append(quoting.name(field.caption));
+    const QString head = QStringLiteral("Insert into ") + table + QLatin1Char('(');
+    // Records are read one at a time from the text: the file's values are never all held at once.
+    const int firstData = std::max(options.firstRow + 1, 0);
+    QString record;
+    QString statement;
+    for (qsizetype pos = 0, index = 0; pos < text.size(); ++index) {
+        pos = CsvQuoting::nextRecord(text, pos, separator, &record);
+        // A blank line (the end of the file, usually) holds no record.
+        if (index < firstData || record.isEmpty())
+            continue;
+        const QStringList values = CsvQuoting::splitValues(record, separator);
+        QString names;
+        QString literals;
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (!fields.at(i).checked)
+                continue;
+            const int column = columns.at(i);
+            GenerateStr(names, literals, quotedNames.at(i),
+                        quoting.literal({column < values.size() ? values.at(column) : QString()}, kinds.at(i),
+                                        options.nulls, options.filterSep));
+        }
+        statement = head;
+        statement += names;
+        statement += QStringLiteral(") values (");
+        statement += literals;
+        statement += QStringLiteral(");");
+        sink(statement);
+        ++count;
+    }
+    return count;
 }
 
-void ImportWizard::JSONFileToScript(QStringList &list, const QString &file)
+qsizetype ImportWizard::jsonStatements(const QString &file, const StatementSink &sink)
 {
     if (!QFileInfo(file).isFile())
-        return;
+        return 0;
     const QJsonArray array = objectArray(file, readWhole(file));
 
     const QList<ImportColumnKind> kinds = fieldKinds();
-    QStringList lines;
+    qsizetype count = 0;
     const QString table = tableName();
-    if (options.clearBeforeInsert)
-        lines.append(QStringLiteral("delete from ") + table + QLatin1Char(';'));
+    if (options.clearBeforeInsert) {
+        sink(QStringLiteral("delete from ") + table + QLatin1Char(';'));
+        ++count;
+    }
     for (qsizetype i = 0; i < array.size(); ++i) {
         if (!array.at(i).isObject())
             fail(QStringLiteral("%1: element %2 of the array is not an object").arg(file).arg(i + 1));
@@ -362,11 +406,11 @@ void ImportWizard::JSONFileToScript(QStringList &list, const QString &file)
                             ? quoting.literal({*text, member.isString()}, kinds.at(f), options.nulls, options.filterSep)
                             : QStringLiteral("NULL"));
         }
-        lines.append(QStringLiteral("Insert into ") + table + QLatin1Char('(') + names + QStringLiteral(") values (") +
-                     values + QStringLiteral(");"));
+        sink(QStringLiteral("Insert into ") + table + QLatin1Char('(') + names + QStringLiteral(") values (") + values +
+             QStringLiteral(");"));
+        ++count;
     }
-    list.append(lines);
-    appendScript(lines);
+    return count;
 }
 
 void ImportWizard::ImportExcelFiles()
@@ -380,7 +424,7 @@ void ImportWizard::ImportExcelFiles()
     int rowTotal = 0;
     for (int i = 0; i < fileCount(); ++i)
         ExcelFileToScript(list, fileAt(i), rowTotal, i + 1);
-    const QString script = list.join(QLatin1Char('\n'));
+    const QString script = quoting.inTransaction(list.join(QLatin1Char('\n')));
     if (host.newScript)
         host.newScript(script);
     else
