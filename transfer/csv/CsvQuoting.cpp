@@ -14,33 +14,46 @@ bool isBreak(QChar c)
 qsizetype scanValue(const QString &text, qsizetype pos, const QString &separator, bool stopAtBreak, QString *out)
 {
     const qsizetype n = text.size();
-    bool quoted = pos < n && text.at(pos) == Quote;
+    const QChar *data = text.constData();
+    const QChar first = separator.isEmpty() ? QChar() : separator.at(0);
+    bool quoted = pos < n && data[pos] == Quote;
     if (quoted)
         ++pos;
+    // Runs of plain characters are copied at once.
+    qsizetype run = pos;
+    auto copyRun = [&](qsizetype end) {
+        if (out && end > run)
+            out->append(data + run, end - run);
+    };
     while (pos < n) {
-        const QChar c = text.at(pos);
+        const QChar c = data[pos];
         if (quoted) {
             if (c == Quote) {
-                if (pos + 1 < n && text.at(pos + 1) == Quote) {
+                copyRun(pos);
+                if (pos + 1 < n && data[pos + 1] == Quote) {
                     if (out)
                         out->append(Quote);
                     pos += 2;
-                    continue;
+                } else {
+                    quoted = false;
+                    ++pos;
                 }
-                quoted = false;
-                ++pos;
+                run = pos;
                 continue;
             }
         } else {
-            if (!separator.isEmpty() && QStringView(text).sliced(pos).startsWith(separator))
+            if (!separator.isEmpty() && c == first && QStringView(data + pos, n - pos).startsWith(separator)) {
+                copyRun(pos);
                 return pos;
-            if (stopAtBreak && isBreak(c))
+            }
+            if (stopAtBreak && isBreak(c)) {
+                copyRun(pos);
                 return pos;
+            }
         }
-        if (out)
-            out->append(c);
         ++pos;
     }
+    copyRun(pos);
     return pos;
 }
 

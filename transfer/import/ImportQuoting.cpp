@@ -161,13 +161,14 @@ QString ImportQuoting::literal(const Value &value, ImportColumnKind kind, bool n
         return QStringLiteral("''");
     }
     if (!value.isString) {
+        // Most numbers of a file are canonical: they need no closer look.
+        if (kind != ImportColumnKind::Text && kind != ImportColumnKind::Other && isCanonicalNumber(text))
+            return text;
         if (kind == ImportColumnKind::Number) {
             // Numbers in any form the program reads (a decimal comma of the locale included) go in unquoted.
             const QString number = StrUtils::ToSQLValue(text, false, false);
             if (!number.startsWith(u'\''))
                 return number;
-        } else if (kind == ImportColumnKind::Unknown && isCanonicalNumber(text)) {
-            return text;
         }
     }
     return SqlLiteral::text(text, backslashEscapes);

@@ -341,10 +341,14 @@ qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &
         sink(QStringLiteral("delete from ") + table + QLatin1Char(';'));
         ++count;
     }
-    QStringList quotedNames;
-    for (const ImportField &field : fields)
-        quotedNames.append(quoting.name(field.caption));
-    const QString head = QStringLiteral("Insert into ") + table + QLatin1Char('(');
+    // The column list is the same for every record.
+    QStringList names;
+    for (const ImportField &field : fields) {
+        if (field.checked)
+            names.append(quoting.name(field.caption));
+    }
+    const QString head = QStringLiteral("Insert into ") + table + QLatin1Char('(') + names.join(QLatin1Char(',')) +
+                         QStringLiteral(") values (");
     // Records are read one at a time from the text: the file's values are never all held at once.
     const int firstData = std::max(options.firstRow + 1, 0);
     QString record;
@@ -355,20 +359,18 @@ qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &
         if (index < firstData || record.isEmpty())
             continue;
         const QStringList values = CsvQuoting::splitValues(record, separator);
-        QString names;
-        QString literals;
+        statement = head;
+        bool first = true;
         for (qsizetype i = 0; i < fields.size(); ++i) {
             if (!fields.at(i).checked)
                 continue;
+            if (!first)
+                statement += QLatin1Char(',');
+            first = false;
             const int column = columns.at(i);
-            GenerateStr(names, literals, quotedNames.at(i),
-                        quoting.literal({column < values.size() ? values.at(column) : QString()}, kinds.at(i),
-                                        options.nulls, options.filterSep));
+            statement += quoting.literal({column < values.size() ? values.at(column) : QString()}, kinds.at(i),
+                                         options.nulls, options.filterSep);
         }
-        statement = head;
-        statement += names;
-        statement += QStringLiteral(") values (");
-        statement += literals;
         statement += QStringLiteral(");");
         sink(statement);
         ++count;
