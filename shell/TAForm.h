@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/controls/FindStrategy.h"
-#include "workbench/history/TDbFilter.h"
+#include "shell/TDbFilter.h"
 
 #include <QHash>
 #include <QMainWindow>

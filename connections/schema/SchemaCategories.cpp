@@ -1,5 +1,6 @@
 #include "connections/schema/SchemaCategories.h"
 
+#include "connections/tree/TreeImages.h"
 #include "foundation/settings/SelectionKind.h"
 
 namespace {
@@ -13,10 +14,22 @@ struct Category
 
 // Index 0 is category 1.
 const Category categories[SchemaCategories::Count] = {
-    {"Functions", 165, 0},  {"Tables", 173, 65},        {"Table spaces", 87, 30}, {"Triggers", 174, 163},
-    {"Packages", 167, 78},  {"Package bodys", 168, 79}, {"Procedures", 169, 0},   {"Users", 85, 150},
-    {"Views", 21, 122},     {"Indexes", 166, 146},      {"Synonyms", 172, 66},    {"Roles", 170, 137},
-    {"Sequences", 171, 28}, {"User defined", 118, 24},
+    {"Functions", 165, 0},
+    {"Tables", 173, 65},
+    {"Table spaces", 87, 30},
+    {"Triggers", 174, 163},
+    {"Packages", 167, 78},
+    {"Package bodys", 168, 79},
+    {"Procedures", 169, 0},
+    {"Users", 85, 150},
+    {"Views", 21, 122},
+    {"Indexes", 166, 146},
+    {"Synonyms", 172, 66},
+    {"Roles", 170, 137},
+    {"Sequences", 171, 28},
+    {"User defined", 118, 24},
+    {"Events", TreeImages::EventGroup, TreeImages::Event},
+    {"Foreign keys", TreeImages::ForeignKeyGroup, TreeImages::ForeignKey},
 };
 
 const Category &category(int k)

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The fourteen object categories of the connection tree and their names: the caption the tree and the
+// The object categories of the connection tree and their names: the caption the tree and the
 // settings use, the stem the schema file's keys are built on, the images of the group and its objects, and
 // the kind under which a selected object is published.
 class SchemaCategories
@@ -10,10 +10,12 @@ class SchemaCategories
 public:
     SchemaCategories() = delete;
 
-    static constexpr int Count = 14;
+    static constexpr int Count = 16;
     static constexpr int UserDefined = 14;
+    static constexpr int Events = 15;
+    static constexpr int ForeignKeys = 16;
 
-    // Caption of category k (1 to 14); any other index gives "User defined".
+    // Caption of category k (1 to Count); any other index gives "User defined".
     static QString GetObjName(int ObjIndex);
     // The stem of a caption: no leading "SQL", a capital first letter, one final "s" dropped, and the
     // spellings of "Packagebd", "Userdefined", "Index" and "TABLESPACE" put right.

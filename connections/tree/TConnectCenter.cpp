@@ -756,10 +756,14 @@ void TConnectCenter::ViewObjSource(const QString &Column, const QString &Name)
             return;
         QString owner, name;
         splitCaption(Name, !ownerColumn.isEmpty(), owner, name);
-        // The object's name is bound, never spliced into the statement.
-        QString text = QStringLiteral("%1 AND %2 = ?").arg(sql, nameColumn);
+        // The category's own SQL is wrapped, so that it may order its rows and name computed columns; the
+        // object's name is bound, never spliced into the statement.
+        QString inner = PrepareScript(sql).trimmed();
+        while (inner.endsWith(QLatin1Char(';')))
+            inner = inner.chopped(1).trimmed();
+        QString text = QStringLiteral("select * from (\n%1\n) tree_object where %2 = ?").arg(inner, nameColumn);
         if (!owner.isEmpty())
-            text += QStringLiteral(" AND %1 = ?").arg(ownerColumn);
+            text += QStringLiteral(" and %1 = ?").arg(ownerColumn);
         TreeQry->close();
         TreeQry->setSql(text);
         TreeQry->parameters().clear();

@@ -61,7 +61,11 @@ QIcon icon(int image)
         result = keyIcon(QColor(230, 180, 30));
         break;
     case ReferencedColumn:
+    case ForeignKey:
         result = keyIcon(QColor(90, 140, 220));
+        break;
+    case Event:
+        result = standard(QStyle::SP_MediaSeekForward);
         break;
     case Column:
         result = columnIcon();

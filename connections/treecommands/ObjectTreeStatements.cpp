@@ -28,10 +28,18 @@ QString ObjectTreeStatements::Quote::caption(const QString &text) const
 {
     if (text.isEmpty())
         return QString();
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    // A routine listed by signature, "owner.name(types)": the argument list is SQL already.
+    QString name = text;
+    QString arguments;
+    const qsizetype open = text.indexOf(QLatin1Char('('));
+    if (open > 0 && text.endsWith(QLatin1Char(')'))) {
+        name = text.left(open);
+        arguments = text.mid(open);
+    }
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot < 0)
-        return part(text);
-    return part(text.left(dot)) + QLatin1Char('.') + part(text.mid(dot + 1));
+        return part(name) + arguments;
+    return part(name.left(dot)) + QLatin1Char('.') + part(name.mid(dot + 1)) + arguments;
 }
 
 QString ObjectTreeStatements::Quote::typed(const QString &text) const

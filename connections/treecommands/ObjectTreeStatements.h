@@ -27,7 +27,8 @@ public:
         static Quote of(const TADOConnection *connection);
         // One raw name as the catalogue gives it: quotes and dots in it are part of the name.
         QString part(const QString &raw) const;
-        // A tree caption: "owner.name" (split at the first dot) or a name alone; empty stays empty.
+        // A tree caption: "owner.name" (split at the first dot) or a name alone, with a routine's argument list
+        // kept as it is; empty stays empty.
         QString caption(const QString &text) const;
         // A name as typed: owner and name, each quoted where it needs it or already quoted.
         QString typed(const QString &text) const;

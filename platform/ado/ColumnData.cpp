@@ -49,13 +49,19 @@ QString formatDate(qint64 days)
     return QString::fromLatin1(buf, p - buf);
 }
 
+// A time of day, or a duration past 24 hours or below zero as MySQL's TIME holds them ("-838:59:59").
 QString formatTime(qint64 micros)
 {
+    char buf[48];
+    char *p = buf;
+    if (micros < 0) {
+        *p++ = '-';
+        micros = -micros;
+    }
     qint64 seconds = micros / kMicrosPerSecond;
     unsigned fraction = unsigned(micros % kMicrosPerSecond);
-    char buf[32];
-    char *p = buf;
-    appendDigits(p, unsigned(seconds / 3600), 2);
+    const qint64 hours = seconds / 3600;
+    appendDigits(p, unsigned(hours), hours > 99 ? int(QByteArray::number(hours).size()) : 2);
     *p++ = ':';
     appendDigits(p, unsigned(seconds / 60 % 60), 2);
     *p++ = ':';
@@ -331,8 +337,13 @@ QVariant ColumnData::variantAt(qint64 row) const
         civilFromDays(integerAt(row), y, m, d);
         return QVariant(QDate(y, int(m), int(d)));
     }
-    case ColumnStorage::Time:
-        return QVariant(QTime::fromMSecsSinceStartOfDay(int(integerAt(row) / 1000)));
+    case ColumnStorage::Time: {
+        // A duration outside one day has no QTime: it comes as its text.
+        const qint64 micros = integerAt(row);
+        if (micros < 0 || micros >= kMicrosPerDay)
+            return QVariant(formatTime(micros));
+        return QVariant(QTime::fromMSecsSinceStartOfDay(int(micros / 1000)));
+    }
     case ColumnStorage::DateTime: {
         const qint64 micros = integerAt(row);
         const qint64 days = floorDiv(micros, kMicrosPerDay);

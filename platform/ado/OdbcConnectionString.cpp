@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 bool sameKey(const QString &a, const char *b)
@@ -260,8 +262,24 @@ QString OdbcConnectionString::withLogin(const QString &odbc, const QString &user
 
 QString OdbcConnectionString::withDefaultOptions(const QString &odbc, const OdbcDriverFamily &family)
 {
-    const QList<Attribute> present = parseOdbc(odbc);
+    QList<Attribute> present = parseOdbc(odbc);
     QString result = odbc.trimmed();
+    for (const Attribute &option : parseOdbc(QString::fromLatin1(family.bitOptions))) {
+        const qulonglong bits = option.value.toULongLong();
+        auto found = std::find_if(present.begin(), present.end(), [&option](const Attribute &a) {
+            return a.key.compare(option.key, Qt::CaseInsensitive) == 0;
+        });
+        if (found == present.end()) {
+            if (!result.isEmpty() && !result.endsWith(QLatin1Char(';')))
+                result += QLatin1Char(';');
+            result += option.key + QLatin1Char('=') + option.value + QLatin1Char(';');
+            present.append(option);
+        } else if ((found->value.trimmed().toULongLong() & bits) != bits) {
+            // The string's own bits stay; only the ones this program needs are added.
+            found->value = QString::number(found->value.trimmed().toULongLong() | bits);
+            result = compose(present);
+        }
+    }
     for (const Attribute &option : parseOdbc(QString::fromLatin1(family.defaultOptions))) {
         bool set = false;
         for (const Attribute &a : present)

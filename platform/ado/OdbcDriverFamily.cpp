@@ -13,14 +13,17 @@ namespace {
 
 using F = OdbcDriverFamily;
 
-// prefixes, file database, server/port/database keywords, default options, UTF-8 text, backslash escapes, braces
+// prefixes, file database, server/port/database keywords, default options, UTF-8 text, backslash escapes, braces,
+// bit options, owner is the catalogue, TIME as text
 const OdbcDriverFamily kFamilies[] = {
     {F::Kind::SQLite, "sqlite|libsqlite", true, "", "", "Database", "StepAPI=1;", F::Utf8Char::Always, false,
      F::Braces::Never},
     {F::Kind::PostgreSQL, "postgresql|psqlodbc", false, "Server", "Port", "Database",
-     "UseDeclareFetch=1;Fetch=2048;BoolsAsChar=0;", F::Utf8Char::InUtf8Locale, false, F::Braces::WhenNeeded},
+     "UseDeclareFetch=1;Fetch=2048;BoolsAsChar=0;", F::Utf8Char::InUtf8Locale, false, F::Braces::WhenNeeded, "", false,
+     true},
+    // 67108864 lets the server take several statements in one text.
     {F::Kind::MySQL, "mariadb|mysql|libmaodbc|libmyodbc", false, "Server", "Port", "Database", "", F::Utf8Char::Never,
-     true, F::Braces::Always},
+     true, F::Braces::Always, "OPTION=67108864;", true, true},
     {F::Kind::Generic, "", false, "Server", "Port", "Database", "", F::Utf8Char::Never, false, F::Braces::Always},
 };
 
@@ -69,4 +72,15 @@ bool OdbcDriverFamily::charIsUtf8() const
         return utf8Char == Utf8Char::Always;
     const QByteArray codeset = QByteArray(nl_langinfo(CODESET)).toUpper();
     return codeset == "UTF-8" || codeset == "UTF8" || codeset == "ANSI_X3.4-1968";
+}
+
+bool OdbcDriverFamily::handlesMoreResults(const QString &odbc) const
+{
+    for (const OdbcConnectionString::Attribute &option :
+         OdbcConnectionString::parseOdbc(QString::fromLatin1(bitOptions))) {
+        const qulonglong bits = option.value.toULongLong();
+        if ((OdbcConnectionString::attribute(odbc, option.key).trimmed().toULongLong() & bits) != bits)
+            return false;
+    }
+    return true;
 }

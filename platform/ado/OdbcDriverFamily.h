@@ -28,6 +28,16 @@ struct OdbcDriverFamily
     // with the braces as part of the value), or none (values go plain and cannot hold ";").
     enum class Braces { Always, WhenNeeded, Never };
     Braces braces;
+    // Integer options whose bits are ORed into the value the connection string gives ("KEY=bits;..."). The
+    // MySQL drivers split a text at every ";" themselves unless told the server takes several statements, and
+    // they crash in SQLMoreResults after a routine body split that way.
+    const char *bitOptions = "";
+    // True when a name's owner part is the catalogue (MySQL's databases): catalogue calls take it, and the
+    // connection's own catalogue restricts what they list.
+    bool ownerIsCatalog = false;
+    // True when TIME values may not fit SQL_TIME_STRUCT (hours past 24, negative durations, fractions of a
+    // second), so that they are read as text.
+    bool timeAsText = false;
 
     // The family of a driver name as unixODBC lists it, or of a driver library file; Generic when unknown.
     static const OdbcDriverFamily &forDriver(const QString &nameOrLibrary);
@@ -36,4 +46,6 @@ struct OdbcDriverFamily
 
     // True when SQL_C_CHAR text of this family is UTF-8 in the current locale.
     bool charIsUtf8() const;
+    // True when SQLMoreResults is safe on a connection opened with this ODBC string: every bit option is set.
+    bool handlesMoreResults(const QString &odbc) const;
 };

@@ -26,6 +26,59 @@ qint64 microsOfTimestamp(const SQL_TIMESTAMP_STRUCT &t)
            (qint64(t.hour) * 3600 + t.minute * 60 + t.second) * 1000000 + t.fraction / 1000;
 }
 
+// Bound width of a TIME read as text: sign, hours, minutes, seconds, nine fraction digits and the terminator.
+constexpr size_t kTimeTextBytes = 32;
+
+// "[-]h...:mm:ss[.fraction]" as microseconds; false for any other text.
+bool parseTimeText(const char *text, size_t length, qint64 &micros)
+{
+    const char *p = text;
+    const char *end = text + length;
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    auto number = [&](int minDigits, int maxDigits, qint64 &value) {
+        value = 0;
+        int digits = 0;
+        while (p < end && *p >= '0' && *p <= '9' && digits < maxDigits) {
+            value = value * 10 + (*p++ - '0');
+            ++digits;
+        }
+        return digits >= minDigits;
+    };
+    qint64 hours = 0, minutes = 0, seconds = 0;
+    if (!number(1, 9, hours) || p == end || *p++ != ':' || !number(2, 2, minutes) || p == end || *p++ != ':' ||
+        !number(2, 2, seconds) || minutes > 59 || seconds > 59)
+        return false;
+    qint64 fraction = 0;
+    if (p < end && *p == '.') {
+        ++p;
+        int digits = 0;
+        while (p < end && *p >= '0' && *p <= '9') {
+            if (digits++ < 6)
+                fraction = fraction * 10 + (*p - '0');
+            ++p;
+        }
+        for (; digits < 6; ++digits)
+            fraction *= 10;
+    }
+    if (p != end)
+        return false;
+    micros = ((hours * 60 + minutes) * 60 + seconds) * 1000000 + fraction;
+    if (negative)
+        micros = -micros;
+    return true;
+}
+
+void appendTimeText(ColumnData &data, const char *text, size_t length)
+{
+    qint64 micros = 0;
+    if (!parseTimeText(text, length, micros))
+        throw EADOError(QStringLiteral("The value \"%1\" of the column %2 is not a time")
+                            .arg(QString::fromUtf8(text, qsizetype(length)), data.info().name));
+    data.appendInteger(micros);
+}
+
 } // namespace
 
 struct OdbcResultReader::Binding
@@ -104,6 +157,12 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
             b.width = sizeof(SQL_DATE_STRUCT);
             break;
         case ColumnStorage::Time:
+            if (m_caps.timeAsText) {
+                b.cType = SQL_C_CHAR;
+                b.terminator = 1;
+                b.width = kTimeTextBytes;
+                break;
+            }
             b.cType = SQL_C_TYPE_TIME;
             b.width = sizeof(SQL_TIME_STRUCT);
             break;
@@ -218,6 +277,15 @@ void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)
 {
     const SQLLEN *ind = b.indicators.data();
     const char *buf = b.buffer.data();
+    if (data.info().storage == ColumnStorage::Time && b.cType == SQL_C_CHAR) {
+        for (SQLULEN r = 0; r < rows; ++r) {
+            if (ind[r] == SQL_NULL_DATA)
+                data.appendNull();
+            else
+                appendTimeText(data, buf + r * b.width, std::min(size_t(ind[r]), b.width - b.terminator));
+        }
+        return;
+    }
     switch (b.cType) {
     case SQL_C_SBIGINT: {
         const qint64 *values = reinterpret_cast<const qint64 *>(buf);
@@ -313,6 +381,15 @@ void OdbcResultReader::getData(SQLUSMALLINT column, ColumnData &data, SQLSMALLIN
         return rc;
     };
     SQLLEN ind = 0;
+    if (data.info().storage == ColumnStorage::Time && cType == SQL_C_CHAR) {
+        char text[kTimeTextBytes] = {};
+        get(text, SQLLEN(sizeof text), ind);
+        if (ind == SQL_NULL_DATA)
+            data.appendNull();
+        else
+            appendTimeText(data, text, std::min(size_t(ind), sizeof text - 1));
+        return;
+    }
     switch (cType) {
     case SQL_C_SBIGINT: {
         qint64 v = 0;

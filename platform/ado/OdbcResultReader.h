@@ -10,6 +10,10 @@ struct OdbcDriverCaps
 {
     SQLUINTEGER getDataExtensions = 0;
     bool utf8Char = false;
+    // False where SQLMoreResults could take the program down (see OdbcDriverFamily::handlesMoreResults).
+    bool moreResults = true;
+    // TIME columns are read as text and parsed, keeping hours past 24, negative values and fractions.
+    bool timeAsText = false;
 };
 
 // Reads the whole current result set of a statement into column storage. Rows come in blocks

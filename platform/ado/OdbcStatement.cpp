@@ -278,6 +278,8 @@ bool OdbcStatement::hasResultSet() const
 
 bool OdbcStatement::mayHaveMoreResults()
 {
+    if (!m_caps.moreResults)
+        return false;
     if (m_moreResults < 0) {
         SQLWCHAR answer[4] = {};
         SQLSMALLINT length = 0;
@@ -300,7 +302,7 @@ std::vector<ColumnData> OdbcStatement::readResult()
 
 void OdbcStatement::drain()
 {
-    for (;;) {
+    while (mayHaveMoreResults()) {
         const SQLRETURN rc = SQLMoreResults(m_statement);
         if (rc == SQL_NO_DATA)
             break;

@@ -26,7 +26,8 @@ public:
     qint64 rowsAffected() const;
     bool hasResultSet() const;
     // False when the driver says a statement never gives more than one result (SQL_MULT_RESULT_SETS is "N"):
-    // SQLMoreResults would then only answer SQL_NO_DATA. Asked once per handle.
+    // SQLMoreResults would then only answer SQL_NO_DATA. Asked once per handle. Also false where the
+    // connection's driver family cannot take SQLMoreResults safely.
     bool mayHaveMoreResults();
     // Reads the current result set whole, then closes the cursor.
     std::vector<ColumnData> readResult();

@@ -184,6 +184,9 @@ void TADOConnection::driverConnect(const QString &odbc, const QStringList &secre
         m_family = &OdbcDriverFamily::forDriver(infoText(dbc, SQL_DRIVER_NAME));
     m_caps.getDataExtensions = extensions;
     m_caps.utf8Char = m_family->charIsUtf8();
+    // The family may be known only now, from the driver, for a string that never got its options.
+    m_caps.moreResults = m_family->handlesMoreResults(full);
+    m_caps.timeAsText = m_family->timeAsText;
     m_quote = infoText(dbc, SQL_IDENTIFIER_QUOTE_CHAR);
     m_folding = identifierCase == SQL_IC_UPPER   ? SqlIdentifier::Folding::Upper
                 : identifierCase == SQL_IC_LOWER ? SqlIdentifier::Folding::Lower
@@ -229,11 +232,36 @@ std::vector<ColumnData> TADOConnection::catalogue(const std::function<SQLRETURN(
     return statement->readResult();
 }
 
+QString TADOConnection::currentCatalog() const
+{
+    if (!m_dbc)
+        return QString();
+    SQLWCHAR buffer[256] = {};
+    SQLINTEGER length = 0;
+    if (!Odbc::succeeded(SQLGetConnectAttrW(m_dbc, SQL_ATTR_CURRENT_CATALOG, buffer, sizeof buffer, &length)))
+        return QString();
+    return Odbc::fromWide(buffer, qBound<qsizetype>(0, length / qsizetype(sizeof(SQLWCHAR)), std::size(buffer) - 1));
+}
+
+void TADOConnection::placeOwner(QString &catalog, QString &owner) const
+{
+    if (!driverFamily().ownerIsCatalog || !catalog.isEmpty())
+        return;
+    catalog = owner.isEmpty() ? currentCatalog() : owner;
+    owner.clear();
+}
+
 void TADOConnection::GetTableNames(QStringList &list, bool systemTables)
 {
+    if (!connected())
+        open();
     QString types = systemTables ? QStringLiteral("TABLE,VIEW,SYSTEM TABLE") : QStringLiteral("TABLE,VIEW");
-    const auto result = catalogue([&types](SQLHSTMT s) {
-        return SQLTablesW(s, nullptr, 0, nullptr, 0, nullptr, 0, const_cast<SQLWCHAR *>(Odbc::wide(types)), SQL_NTS);
+    QString catalogName, ownerName;
+    placeOwner(catalogName, ownerName);
+    CatalogArg catalog(catalogName);
+    const auto result = catalogue([&](SQLHSTMT s) {
+        return SQLTablesW(s, catalog.ptr(), catalog.length(), nullptr, 0, nullptr, 0,
+                          const_cast<SQLWCHAR *>(Odbc::wide(types)), SQL_NTS);
     });
     list.clear();
     if (result.size() >= 3) {
@@ -258,7 +286,9 @@ void TADOConnection::GetFieldNames(const QString &tableName, QStringList &list)
         open();
     const QList<SqlIdentifier::Part> parts = SqlIdentifier::split(tableName, m_quote);
     const QString name = parts.back().text;
-    const QString owner = parts.size() > 1 ? parts[parts.size() - 2].text : QString();
+    QString owner = parts.size() > 1 ? parts[parts.size() - 2].text : QString();
+    QString catalogName;
+    placeOwner(catalogName, owner);
     // The table argument is a search pattern: "_" and "%" in a real name must not match other tables.
     QString pattern = name;
     if (!m_patternEscape.isEmpty()) {
@@ -266,9 +296,10 @@ void TADOConnection::GetFieldNames(const QString &tableName, QStringList &list)
         pattern.replace(QLatin1Char('_'), m_patternEscape + QLatin1Char('_'));
         pattern.replace(QLatin1Char('%'), m_patternEscape + QLatin1Char('%'));
     }
-    CatalogArg schema(owner), table(pattern);
+    CatalogArg catalog(catalogName), schema(owner), table(pattern);
     const auto result = catalogue([&](SQLHSTMT s) {
-        return SQLColumnsW(s, nullptr, 0, schema.ptr(), schema.length(), table.ptr(), table.length(), nullptr, 0);
+        return SQLColumnsW(s, catalog.ptr(), catalog.length(), schema.ptr(), schema.length(), table.ptr(),
+                           table.length(), nullptr, 0);
     });
     list.clear();
     if (result.size() >= 4) {
@@ -283,8 +314,9 @@ void TADOConnection::OpenSchema(TSchemaInfo schema, const QStringList &restricti
 {
     if (!connected())
         open();
-    CatalogArg catalog(restriction(restrictions, 0)), owner(restriction(restrictions, 1)),
-        table(restriction(restrictions, 2));
+    QString catalogName = restriction(restrictions, 0), ownerName = restriction(restrictions, 1);
+    placeOwner(catalogName, ownerName);
+    CatalogArg catalog(catalogName), owner(ownerName), table(restriction(restrictions, 2));
     RowsetBuilder out;
 
     // Key rowsets need a table; without one every table of the restricted schema is asked in turn.

@@ -70,6 +70,8 @@ public:
     SqlIdentifier::Folding identifierFolding() const { return m_folding; }
     const OdbcDriverFamily &driverFamily() const;
     QString dbmsName() const { return m_dbmsName; }
+    // The database the connection is in now (it follows USE); empty when the driver has no catalogues.
+    QString currentCatalog() const;
 
     // For the datasets and commands of this layer: a statement on the open connection.
     std::unique_ptr<OdbcStatement> createStatement();
@@ -83,6 +85,9 @@ signals:
 private:
     void driverConnect(const QString &odbc, const QStringList &secrets);
     std::vector<ColumnData> catalogue(const std::function<SQLRETURN(SQLHSTMT)> &call);
+    // Where owners are catalogues, an owner given moves to the catalogue, and a call naming neither is
+    // kept to the current database: otherwise the driver lists every database of the server.
+    void placeOwner(QString &catalog, QString &owner) const;
 
     QString m_connectionString;
     SQLHDBC m_dbc = nullptr;

@@ -19,7 +19,7 @@ std::vector<ColumnData> TADOQuery::run(TADOConnection &connection, const QString
     statement->execute(sql, parameters);
     // Counts of statements before the first result set are skipped over.
     while (!statement->hasResultSet()) {
-        const SQLRETURN rc = SQLMoreResults(statement->handle());
+        const SQLRETURN rc = statement->mayHaveMoreResults() ? SQLMoreResults(statement->handle()) : SQL_NO_DATA;
         if (rc == SQL_NO_DATA)
             throw EADOError(QStringLiteral("The statement does not return a result set"));
         statement->check(rc);

@@ -4,7 +4,7 @@ TableDirect=0
 SysTables=0
 ProcDirect=0
 Delimiter=;
-Description=MariaDB: tables, views, functions, procedures, triggers, indexes, sequences and users of the current database
+Description=MariaDB: tables, views, functions, procedures, triggers, indexes, sequences, users, events and foreign keys of the current database
 Table_owner=
 Table_name=table_name
 Table_source=
@@ -13,22 +13,22 @@ Table_open=1
 View_owner=
 View_name=table_name
 View_source=source
-View_sql=select table_name, concat('CREATE OR REPLACE VIEW ', table_name, ' AS ', view_definition) as source from information_schema.views where table_schema = database()
+View_sql=select table_name, concat('CREATE OR REPLACE VIEW ', table_name, ' AS ', view_definition) as source from information_schema.views where table_schema = database() order by table_name
 View_open=1
 Function_owner=
 Function_name=routine_name
 Function_source=routine_definition
-Function_sql=select routine_name, routine_definition from information_schema.routines where routine_schema = database() and routine_type = 'FUNCTION'
+Function_sql=select routine_name, routine_definition from information_schema.routines where routine_schema = database() and routine_type = 'FUNCTION' order by routine_name
 Function_open=1
 Procedure_owner=
 Procedure_name=routine_name
 Procedure_source=routine_definition
-Procedure_sql=select routine_name, routine_definition from information_schema.routines where routine_schema = database() and routine_type = 'PROCEDURE'
+Procedure_sql=select routine_name, routine_definition from information_schema.routines where routine_schema = database() and routine_type = 'PROCEDURE' order by routine_name
 Procedure_open=1
 Trigger_owner=
 Trigger_name=trigger_name
 Trigger_source=action_statement
-Trigger_sql=select trigger_name, action_statement from information_schema.triggers where trigger_schema = database()
+Trigger_sql=select trigger_name, action_statement from information_schema.triggers where trigger_schema = database() order by trigger_name
 Trigger_open=1
 Index_owner=table_name
 Index_name=index_name
@@ -45,6 +45,16 @@ User_name=grantee
 User_source=
 User_sql=select distinct grantee from information_schema.user_privileges order by grantee
 User_open=1
+Event_owner=
+Event_name=event_name
+Event_source=event_definition
+Event_sql=select event_name, event_definition from information_schema.events where event_schema = database() order by event_name
+Event_open=1
+Foreign key_owner=table_name
+Foreign key_name=constraint_name
+Foreign key_source=
+Foreign key_sql=select table_name, constraint_name from information_schema.referential_constraints where constraint_schema = database() order by table_name, constraint_name
+Foreign key_open=1
 Table space_open=0
 Package_open=0
 Package body_open=0

@@ -19,6 +19,8 @@ Synonym_open=0
 Role_open=0
 Sequence_open=0
 User defined_open=0
+Event_open=0
+Foreign key_open=0
 [Plan]
 Explain=
 View=

@@ -13,27 +13,27 @@ Table_open=1
 View_owner=schemaname
 View_name=viewname
 View_source=source
-View_sql=select schemaname, viewname, 'CREATE OR REPLACE VIEW ' || quote_ident(schemaname) || '.' || quote_ident(viewname) || ' AS' || chr(10) || definition as source from pg_catalog.pg_views where schemaname not in ('pg_catalog', 'information_schema')
+View_sql=select schemaname, viewname, 'CREATE OR REPLACE VIEW ' || quote_ident(schemaname) || '.' || quote_ident(viewname) || ' AS' || chr(10) || definition as source from pg_catalog.pg_views where schemaname not in ('pg_catalog', 'information_schema') order by schemaname, viewname
 View_open=1
 Function_owner=nspname
-Function_name=proname
+Function_name=signature
 Function_source=source
-Function_sql=select n.nspname, p.proname, pg_catalog.pg_get_functiondef(p.oid) as source from pg_catalog.pg_proc p join pg_catalog.pg_namespace n on n.oid = p.pronamespace where p.prokind = 'f' and n.nspname not in ('pg_catalog', 'information_schema')
+Function_sql=select n.nspname, p.proname || '(' || pg_catalog.oidvectortypes(p.proargtypes) || ')' as signature, pg_catalog.pg_get_functiondef(p.oid) as source from pg_catalog.pg_proc p join pg_catalog.pg_namespace n on n.oid = p.pronamespace where p.prokind = 'f' and n.nspname not in ('pg_catalog', 'information_schema') order by n.nspname, signature
 Function_open=1
 Procedure_owner=nspname
-Procedure_name=proname
+Procedure_name=signature
 Procedure_source=source
-Procedure_sql=select n.nspname, p.proname, pg_catalog.pg_get_functiondef(p.oid) as source from pg_catalog.pg_proc p join pg_catalog.pg_namespace n on n.oid = p.pronamespace where p.prokind = 'p' and n.nspname not in ('pg_catalog', 'information_schema')
+Procedure_sql=select n.nspname, p.proname || '(' || pg_catalog.oidvectortypes(p.proargtypes) || ')' as signature, pg_catalog.pg_get_functiondef(p.oid) as source from pg_catalog.pg_proc p join pg_catalog.pg_namespace n on n.oid = p.pronamespace where p.prokind = 'p' and n.nspname not in ('pg_catalog', 'information_schema') order by n.nspname, signature
 Procedure_open=1
 Trigger_owner=nspname
 Trigger_name=tgname
 Trigger_source=source
-Trigger_sql=select n.nspname, t.tgname, pg_catalog.pg_get_triggerdef(t.oid) as source from pg_catalog.pg_trigger t join pg_catalog.pg_class c on c.oid = t.tgrelid join pg_catalog.pg_namespace n on n.oid = c.relnamespace where not t.tgisinternal
+Trigger_sql=select n.nspname, t.tgname, pg_catalog.pg_get_triggerdef(t.oid) as source from pg_catalog.pg_trigger t join pg_catalog.pg_class c on c.oid = t.tgrelid join pg_catalog.pg_namespace n on n.oid = c.relnamespace where not t.tgisinternal order by n.nspname, t.tgname
 Trigger_open=1
 Index_owner=schemaname
 Index_name=indexname
 Index_source=indexdef
-Index_sql=select schemaname, indexname, indexdef from pg_catalog.pg_indexes where schemaname not in ('pg_catalog', 'information_schema')
+Index_sql=select schemaname, indexname, indexdef from pg_catalog.pg_indexes where schemaname not in ('pg_catalog', 'information_schema') order by schemaname, indexname
 Index_open=1
 Sequence_owner=sequence_schema
 Sequence_name=sequence_name
@@ -63,6 +63,8 @@ User defined_open=1
 Package_open=0
 Package body_open=0
 Synonym_open=0
+Event_open=0
+Foreign key_open=0
 [Plan]
 Explain=EXPLAIN %s
 View=

@@ -8,22 +8,22 @@ Description=SQLite: tables, views, indexes and triggers from sqlite_master
 Table_owner=
 Table_name=name
 Table_source=sql
-Table_sql=select name, sql from sqlite_master where type = 'table' and name not like 'sqlite\_%' escape '\'
+Table_sql=select name, sql from sqlite_master where type = 'table' and name not like 'sqlite\_%' escape '\' order by name
 Table_open=1
 View_owner=
 View_name=name
 View_source=sql
-View_sql=select name, sql from sqlite_master where type = 'view'
+View_sql=select name, sql from sqlite_master where type = 'view' order by name
 View_open=1
 Index_owner=
 Index_name=name
 Index_source=sql
-Index_sql=select name, sql from sqlite_master where type = 'index' and sql is not null
+Index_sql=select name, sql from sqlite_master where type = 'index' and sql is not null order by name
 Index_open=1
 Trigger_owner=
 Trigger_name=name
 Trigger_source=sql
-Trigger_sql=select name, sql from sqlite_master where type = 'trigger'
+Trigger_sql=select name, sql from sqlite_master where type = 'trigger' order by name
 Trigger_open=1
 Function_open=0
 Table space_open=0
@@ -35,6 +35,8 @@ Synonym_open=0
 Role_open=0
 Sequence_open=0
 User defined_open=0
+Event_open=0
+Foreign key_open=0
 [Plan]
 Explain=EXPLAIN QUERY PLAN %s
 View=

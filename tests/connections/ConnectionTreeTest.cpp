@@ -3,6 +3,7 @@
 #include "connections/schema/SchemaFile.h"
 #include "connections/tree/TConnectCenter.h"
 #include "connections/tree/TreeImages.h"
+#include "connections/treecommands/ObjectTreeStatements.h"
 #include "foundation/settings/SelectionKind.h"
 #include "shell/FormControl.h"
 #include "tests/connections/TreeFixture.h"
@@ -70,6 +71,20 @@ protected:
 
     QTreeWidget *tree() const { return m_pane->ConnectLst; }
 
+    // The objects of one group that are among the expected ones, in tree order; every group is free of errors.
+    QStringList listed(const QString &connection, const QString &group, const QStringList &expected) const
+    {
+        QStringList result;
+        const QTreeWidgetItem *node = connectionNode(connection);
+        for (const QString &caption : captions(node))
+            EXPECT_FALSE(caption.contains("Error")) << caption.toStdString();
+        for (const QString &caption : captions(child(const_cast<QTreeWidgetItem *>(node), group + " ("))) {
+            if (expected.contains(caption))
+                result.append(caption);
+        }
+        return result;
+    }
+
     std::unique_ptr<TConnectCenter> m_pane;
 };
 
@@ -79,7 +94,7 @@ TEST_F(ConnectionTree, OpenedConnectionShowsGroupsObjectsAndLoadTime)
     QTreeWidgetItem *node = connectionNode("Sample");
     ASSERT_TRUE(node);
     EXPECT_EQ(captions(node), QStringList({"Tables (2)", "Triggers (0)", "Views (1)", "Indexes (0)"}));
-    EXPECT_EQ(captions(child(node, "Tables")), QStringList({"parent", "child"}));
+    EXPECT_EQ(captions(child(node, "Tables")), QStringList({"child", "parent"}));
     EXPECT_EQ(captions(child(node, "Views")), QStringList({"child_view"}));
     EXPECT_EQ(image(child(child(node, "Tables"), "parent")), 65);
     EXPECT_TRUE(Cfg::GetString("Load time").startsWith("Load time "));
@@ -174,18 +189,19 @@ TEST_F(ConnectionTree, SelectionIsPublishedByClickAndByKeyboard)
     m_pane->OpenConnection("Sample");
     QTreeWidgetItem *tables = child(connectionNode("Sample"), "Tables");
     tables->setExpanded(true);
+    QTreeWidgetItem *first = child(tables, "child");
     QTreeWidgetItem *parent = child(tables, "parent");
     // A click on the table.
-    const QRect rect = tree()->visualItemRect(parent);
+    const QRect rect = tree()->visualItemRect(first);
     QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, rect.center());
-    EXPECT_EQ(DataDir::GetSelectedObject(SelectionKind::Tables), "parent");
-    // The arrow key moves to the next table (the columns just listed under "parent" stay folded).
+    EXPECT_EQ(DataDir::GetSelectedObject(SelectionKind::Tables), "child");
+    // The arrow key moves to the next table (the columns just listed under "child" stay folded).
     tree()->setFocus();
-    parent->setExpanded(false);
+    first->setExpanded(false);
     QTest::keyClick(tree(), Qt::Key_Down);
     ASSERT_TRUE(tree()->currentItem());
-    EXPECT_EQ(tree()->currentItem()->text(0), "child");
-    EXPECT_EQ(DataDir::GetSelectedObject(SelectionKind::Tables), "child");
+    EXPECT_EQ(tree()->currentItem()->text(0), "parent");
+    EXPECT_EQ(DataDir::GetSelectedObject(SelectionKind::Tables), "parent");
     // A column publishes its name under Fields and its table under Tables.
     parent->setExpanded(true);
     tree()->setCurrentItem(parent->child(1));
@@ -259,9 +275,9 @@ TEST_F(ConnectionTree, RecordsCountAppendsCountStarPerTable)
     QTreeWidgetItem *tables = child(connectionNode("Sample"), "Tables");
     tree()->setCurrentItem(tables);
     m_pane->CalculateRecExecute();
-    EXPECT_EQ(captions(tables), QStringList({"parent (2)", "child (3)"}));
+    EXPECT_EQ(captions(tables), QStringList({"child (3)", "parent (2)"}));
     m_pane->CalculateRecExecute();
-    EXPECT_EQ(captions(tables), QStringList({"parent (2) (2)", "child (3) (3)"}));
+    EXPECT_EQ(captions(tables), QStringList({"child (3) (3)", "parent (2) (2)"}));
     FormFactory::host().paneConnection = nullptr;
 }
 
@@ -291,7 +307,7 @@ TEST_F(ConnectionTree, UpdateRebuildsTheGroupFromItsOwnConnection)
     m_pane->UpdateItemExecute();
     QTreeWidgetItem *rebuilt = child(connectionNode("Sample"), "Tables");
     ASSERT_TRUE(rebuilt);
-    EXPECT_EQ(captions(rebuilt), QStringList({"parent", "child"}));
+    EXPECT_EQ(captions(rebuilt), QStringList({"child", "parent"}));
     EXPECT_EQ(tree()->currentItem(), rebuilt);
 }
 
@@ -302,7 +318,7 @@ TEST_F(ConnectionTree, TablesFromAnotherConnectionLeaveTheSelectionAlone)
     tree()->setCurrentItem(views);
     QStringList tables;
     m_pane->GetTablesFromConnection(tables, "Sample");
-    EXPECT_EQ(tables, QStringList({"parent", "child"}));
+    EXPECT_EQ(tables, QStringList({"child", "parent"}));
     EXPECT_EQ(tree()->currentItem(), views);
     EXPECT_THROW(m_pane->GetTablesFromConnection(tables, "Missing"), ConnectionError);
     QStringList fields;
@@ -362,7 +378,7 @@ TEST_F(ConnectionTree, PostgresTreeWithOwnersAndKeys)
     ASSERT_TRUE(tables);
     EXPECT_TRUE(captions(tables).contains(schema + ".parent"));
     EXPECT_TRUE(captions(child(node, "Views")).contains(schema + ".child_view"));
-    EXPECT_TRUE(captions(child(node, "Functions")).contains(schema + ".twice"));
+    EXPECT_TRUE(captions(child(node, "Functions")).contains(schema + ".twice(integer)"));
     for (const QString &caption : captions(node))
         EXPECT_FALSE(caption.contains("Error")) << caption.toStdString();
     QTreeWidgetItem *parent = child(tables, schema + ".parent");
@@ -372,12 +388,157 @@ TEST_F(ConnectionTree, PostgresTreeWithOwnersAndKeys)
     EXPECT_EQ(image(parent->child(0)), TreeImages::PrimaryKeyColumn);
     // The function's own code opens instead of a skeleton.
     FakeFactoryScope scope({DocumentKind::SqlEditor});
-    tree()->setCurrentItem(child(child(node, "Functions"), schema + ".twice"));
+    tree()->setCurrentItem(child(child(node, "Functions"), schema + ".twice(integer)"));
     m_pane->ConnectionPropertiesExecute();
     ASSERT_EQ(FormFactory::documents().size(), 1);
     EXPECT_TRUE(FormFactory::documents()[0]->text().contains("select 2 * x"));
     m_pane.reset();
     run(connection, {"drop schema " + schema + " cascade"});
+}
+
+// Objects made in the order c, a, b are listed a, b, c in every group, each engine by its shipped schema.
+TEST_F(ConnectionTree, SqliteGroupsListObjectsByName)
+{
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file("tree.db")));
+    connection.open();
+    for (const char *x : {"c", "a", "b"}) {
+        run(connection, {QString("create table t_%1 (id integer)").arg(x),
+                         QString("create view v_%1 as select id from t_%1").arg(x),
+                         QString("create index i_%1 on t_%1 (id)").arg(x),
+                         QString("create trigger g_%1 after insert on t_%1 begin select 1; end").arg(x)});
+    }
+    m_pane->OpenConnection("Sample");
+    const struct
+    {
+        const char *group;
+        const char *stem;
+    } groups[] = {{"Tables", "t_"}, {"Views", "v_"}, {"Indexes", "i_"}, {"Triggers", "g_"}};
+    for (const auto &g : groups) {
+        const QStringList expected{QString(g.stem) + "a", QString(g.stem) + "b", QString(g.stem) + "c"};
+        EXPECT_EQ(listed("Sample", g.group, expected), expected) << g.group;
+    }
+}
+
+TEST_F(ConnectionTree, PostgresGroupsListObjectsByOwnerAndNameAndRoutinesBySignature)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::postgresOdbcString(server));
+    connection.open();
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QStringList schemas{"order_" + pid + "_b", "order_" + pid + "_a"};
+    for (const QString &schema : schemas) {
+        run(connection, {"drop schema if exists " + schema + " cascade", "create schema " + schema});
+        for (const char *x : {"c", "a", "b"}) {
+            const QString t = QString("%1.t_%2").arg(schema, x);
+            run(connection, {QString("create table %1 (id integer)").arg(t),
+                             QString("create view %1.v_%2 as select id from %3").arg(schema, x, t),
+                             QString("create index i_%1 on %2 (id)").arg(x, t),
+                             QString("create function %1.f_%2() returns trigger language plpgsql as "
+                                     "'begin return new; end'")
+                                 .arg(schema, x),
+                             QString("create trigger g_%1 before insert on %2 for each row execute function "
+                                     "%3.f_%1()")
+                                 .arg(x, t, schema),
+                             QString("create procedure %1.p_%2() language sql as 'select 1'").arg(schema, x)});
+        }
+        run(connection, {"create function " + schema + ".twice(x text) returns text language sql as 'select x || x'",
+                         "create function " + schema +
+                             ".twice(x integer) returns integer language sql as "
+                             "'select 2 * x'"});
+    }
+    SaveConnection("Pg", QString("%1:%2").arg(server.host).arg(server.port), server.user, server.password, PgProvider,
+                   0, "POSTGRESQL.scm", server.database, false, "", "");
+    m_pane->RefreshConnectionListExecute();
+    m_pane->OpenConnection("Pg");
+    const struct
+    {
+        const char *group;
+        QStringList names;
+    } groups[] = {{"Tables", {"t_a", "t_b", "t_c"}},
+                  {"Views", {"v_a", "v_b", "v_c"}},
+                  {"Indexes", {"i_a", "i_b", "i_c"}},
+                  {"Triggers", {"g_a", "g_b", "g_c"}},
+                  {"Functions", {"f_a()", "f_b()", "f_c()", "twice(integer)", "twice(text)"}},
+                  {"Procedures", {"p_a()", "p_b()", "p_c()"}}};
+    for (const auto &g : groups) {
+        QStringList expected;
+        for (const QString &schema : {schemas[1], schemas[0]}) {
+            for (const QString &name : g.names)
+                expected.append(schema + "." + name);
+        }
+        EXPECT_EQ(listed("Pg", g.group, expected), expected) << g.group;
+    }
+    // Each signature opens its own code, and its name drops that one routine.
+    FakeFactoryScope scope({DocumentKind::SqlEditor});
+    m_pane->ViewObjSource("Functions", schemas[0] + ".twice(text)");
+    ASSERT_EQ(FormFactory::documents().size(), 1);
+    EXPECT_TRUE(FormFactory::documents()[0]->text().contains("select x || x"));
+    EXPECT_FALSE(FormFactory::documents()[0]->text().contains("select 2 * x"));
+    ObjectTreeStatements::Quote quote = ObjectTreeStatements::Quote::of(&connection);
+    run(connection, {"drop function " + quote.caption(schemas[0] + ".twice(text)")});
+    m_pane.reset();
+    for (const QString &schema : schemas)
+        run(connection, {"drop schema " + schema + " cascade"});
+}
+
+// The shipped MariaDB schema lists every category of the current database, events and foreign keys too.
+TEST_F(ConnectionTree, MariaDbGroupsListEveryCategoryByName)
+{
+    TEVRANDI_REQUIRE_MARIADB(server);
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::mariadbOdbcString(server));
+    connection.open();
+    const QString p = QString("tree%1_").arg(QCoreApplication::applicationPid());
+    QStringList statements;
+    for (const char *x : {"c", "a", "b"}) {
+        statements
+            << QString("create table %1t_%2 (id integer primary key, up integer)").arg(p, x)
+            << QString("create view %1v_%2 as select id from %1t_%2").arg(p, x)
+            << QString("create index %1i_%2 on %1t_%2 (up)").arg(p, x)
+            << QString("alter table %1t_%2 add constraint %1k_%2 foreign key (up) references %1t_%2 (id)").arg(p, x)
+            << QString("create trigger %1g_%2 before update on %1t_%2 for each row begin set @a = 1; "
+                       "set @b = 2; end")
+                   .arg(p, x)
+            << QString("create function %1f_%2() returns int return 1").arg(p, x)
+            << QString("create procedure %1p_%2() begin select 1; select 2; end").arg(p, x)
+            << QString("create event %1e_%2 on schedule every 1 day disable do set @e = 1").arg(p, x)
+            << QString("create sequence %1s_%2").arg(p, x);
+    }
+    run(connection, statements);
+    SaveConnection("Maria", QString("%1:%2").arg(server.host).arg(server.port), server.user, server.password,
+                   MariaDbProvider, 0, "MARIADB.scm", server.database, false, "", "");
+    m_pane->RefreshConnectionListExecute();
+    m_pane->OpenConnection("Maria");
+    const struct
+    {
+        const char *group;
+        const char *stem;
+        bool tablePrefix;
+    } groups[] = {{"Tables", "t_", false},     {"Views", "v_", false},       {"Functions", "f_", false},
+                  {"Procedures", "p_", false}, {"Triggers", "g_", false},    {"Events", "e_", false},
+                  {"Sequences", "s_", false},  {"Foreign keys", "k_", true}, {"Indexes", "i_", true}};
+    for (const auto &g : groups) {
+        QStringList expected;
+        for (const char *x : {"a", "b", "c"}) {
+            const QString name = p + g.stem + x;
+            expected.append(g.tablePrefix ? QString("%1t_%2.%3").arg(p, x, name) : name);
+        }
+        EXPECT_EQ(listed("Maria", g.group, expected), expected) << g.group;
+    }
+    FakeFactoryScope scope({DocumentKind::SqlEditor});
+    m_pane->ViewObjSource("Events", p + "e_b");
+    ASSERT_EQ(FormFactory::documents().size(), 1);
+    EXPECT_TRUE(FormFactory::documents()[0]->text().contains("set @e = 1"));
+    m_pane.reset();
+    QStringList drops;
+    for (const char *x : {"a", "b", "c"}) {
+        drops << QString("drop event %1e_%2").arg(p, x) << QString("drop procedure %1p_%2").arg(p, x)
+              << QString("drop function %1f_%2").arg(p, x) << QString("drop sequence %1s_%2").arg(p, x)
+              << QString("drop view %1v_%2").arg(p, x) << QString("drop table %1t_%2").arg(p, x);
+    }
+    run(connection, drops);
 }
 
 } // namespace

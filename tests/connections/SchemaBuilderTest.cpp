@@ -115,7 +115,7 @@ TEST_F(SchemaBuilder, SaveAsProposesACopyNameAndChecksIt)
     m_builder->SaveSchemaAs();
     EXPECT_EQ(m_proposals.value(0), "POSTGRESQL (2)");
     EXPECT_TRUE(files().contains("Copy.scm"));
-    EXPECT_EQ(SchemaFile::read(SchemaFile::path("Copy.scm")).categories[0].name, "proname");
+    EXPECT_EQ(SchemaFile::read(SchemaFile::path("Copy.scm")).categories[0].name, "signature");
     for (const char *bad : {"../outside", "a/b"}) {
         m_answer = bad;
         EXPECT_THROW(m_builder->SaveSchemaAs(), ConnectionError) << bad;

@@ -46,6 +46,8 @@ TEST(SchemaCategoriesTest, CaptionsAndStems)
                  {12, "Roles", "Role"},
                  {13, "Sequences", "Sequence"},
                  {14, "User defined", "User defined"},
+                 {15, "Events", "Event"},
+                 {16, "Foreign keys", "Foreign key"},
                  {0, "User defined", "User defined"},
                  {99, "User defined", "User defined"}};
     for (const auto &c : cases) {
@@ -167,7 +169,7 @@ TEST_F(SchemaFileTest, ShippedSchemasAreCopiedWhenMissing)
 }
 
 // Every shipped category SQL runs on its engine, and the plan statement explains a query.
-TEST_F(SchemaFileTest, ShippedSqliteAndPostgresSqlRuns)
+TEST_F(SchemaFileTest, ShippedSchemaSqlRunsOnItsEngine)
 {
     SchemaFile::installShipped();
     struct Engine
@@ -178,6 +180,8 @@ TEST_F(SchemaFileTest, ShippedSqliteAndPostgresSqlRuns)
     QList<Engine> engines{{"SQLITE.scm", TestDatabases::sqliteOdbcString(m_dir.file("shipped.db"))}};
     if (const auto server = TestDatabases::postgres())
         engines.append({"POSTGRESQL.scm", TestDatabases::postgresOdbcString(*server)});
+    if (const auto server = TestDatabases::mariadb())
+        engines.append({"MARIADB.scm", TestDatabases::mariadbOdbcString(*server)});
     for (const Engine &engine : engines) {
         TADOConnection connection;
         connection.setConnectionString(engine.connection);
@@ -193,8 +197,12 @@ TEST_F(SchemaFileTest, ShippedSqliteAndPostgresSqlRuns)
             EXPECT_NO_THROW(query.open()) << engine.file << " " << k;
             if (query.active()) {
                 EXPECT_TRUE(query.findField(category.name)) << engine.file << " " << k;
-                if (!category.owner.isEmpty())
+                if (!category.owner.isEmpty()) {
                     EXPECT_TRUE(query.findField(category.owner)) << engine.file << " " << k;
+                }
+                if (!category.source.isEmpty()) {
+                    EXPECT_TRUE(query.findField(category.source)) << engine.file << " " << k;
+                }
             }
         }
         TADOQuery plan;

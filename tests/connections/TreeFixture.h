@@ -17,6 +17,7 @@ protected:
     static inline const QString SqliteProvider = QStringLiteral("SQLite3 ODBC Driver (SQLite3)");
     static inline const QString PgProvider =
         QStringLiteral("PostgreSQL ODBC driver (Unicode version) (PostgreSQL Unicode)");
+    static inline const QString MariaDbProvider = QStringLiteral("MariaDB Connector/ODBC(Unicode) (MariaDB Unicode)");
 
     void SetUp() override
     {

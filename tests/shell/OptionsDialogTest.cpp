@@ -8,7 +8,7 @@
 #include "shell/FormFactory.h"
 #include "shell/OptionsDefaults.h"
 #include "shell/options/OptionsColors.h"
-#include "shell/options/OptionsConnections.h"
+#include "connections/OptionsConnections.h"
 #include "shell/options/OptionsRoutines.h"
 #include "shell/options/TaCfgForm.h"
 #include "tests/support/TempDir.h"

@@ -15,6 +15,20 @@ std::optional<PgServer> postgres()
     return s;
 }
 
+std::optional<MariaDbServer> mariadb()
+{
+    if (qEnvironmentVariableIsEmpty("TEVRANDI_MARIADB_PORT"))
+        return std::nullopt;
+    MariaDbServer s;
+    s.host = qEnvironmentVariable("TEVRANDI_MARIADB_HOST", "127.0.0.1");
+    s.port = qEnvironmentVariableIntValue("TEVRANDI_MARIADB_PORT");
+    s.socket = qEnvironmentVariable("TEVRANDI_MARIADB_SOCKET");
+    s.user = qEnvironmentVariable("TEVRANDI_MARIADB_USER");
+    s.password = qEnvironmentVariable("TEVRANDI_MARIADB_PASSWORD");
+    s.database = qEnvironmentVariable("TEVRANDI_MARIADB_DATABASE");
+    return s;
+}
+
 QString sqliteOdbcString(const QString &file)
 {
     return QString("DRIVER={SQLite3};Database={%1};").arg(file);
@@ -23,6 +37,14 @@ QString sqliteOdbcString(const QString &file)
 QString postgresOdbcString(const PgServer &server)
 {
     return QString("DRIVER={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UID=%4;PWD={%5};")
+        .arg(server.host)
+        .arg(server.port)
+        .arg(server.database, server.user, server.password);
+}
+
+QString mariadbOdbcString(const MariaDbServer &server)
+{
+    return QString("DRIVER={MariaDB Unicode};Server=%1;Port=%2;Database=%3;UID=%4;PWD={%5};")
         .arg(server.host)
         .arg(server.port)
         .arg(server.database, server.user, server.password);

@@ -6,7 +6,7 @@
 #include <optional>
 
 // Where the real test databases are: a SQLite file through the "SQLite3" driver,
-// and the PostgreSQL server that ./test starts on a loopback port.
+// and the PostgreSQL and MariaDB servers that ./test starts on loopback ports.
 namespace TestDatabases {
 
 struct PgServer
@@ -21,11 +21,27 @@ struct PgServer
 // The server that ./test started, or nothing when it is not running.
 std::optional<PgServer> postgres();
 
+struct MariaDbServer
+{
+    QString host;
+    int port = 0;
+    QString socket;
+    QString user;
+    QString password;
+    QString database;
+};
+
+// The MariaDB server that ./test started, or nothing when it is not running.
+std::optional<MariaDbServer> mariadb();
+
 // An ODBC connection string for a SQLite database file.
 QString sqliteOdbcString(const QString &file);
 
 // An ODBC connection string for the test server.
 QString postgresOdbcString(const PgServer &server);
+
+// An ODBC connection string for the MariaDB test server, through "MariaDB Unicode".
+QString mariadbOdbcString(const MariaDbServer &server);
 
 } // namespace TestDatabases
 
@@ -38,3 +54,13 @@ QString postgresOdbcString(const PgServer &server);
         GTEST_SKIP() << "PostgreSQL test server not running (start it through ./test)";                                \
     }                                                                                                                  \
     const TestDatabases::PgServer server = *server##Opt
+
+// Skips the test when the MariaDB test server is absent; under ./test its absence is a failure.
+#define TEVRANDI_REQUIRE_MARIADB(server)                                                                               \
+    auto server##Opt = TestDatabases::mariadb();                                                                       \
+    if (!server##Opt) {                                                                                                \
+        if (qEnvironmentVariableIsSet("TEVRANDI_MARIADB_REQUIRED"))                                                    \
+            FAIL() << "the MariaDB test server should be running";                                                     \
+        GTEST_SKIP() << "MariaDB test server not running (start it through ./test)";                                   \
+    }                                                                                                                  \
+    const TestDatabases::MariaDbServer server = *server##Opt

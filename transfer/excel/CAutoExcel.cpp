@@ -109,8 +109,12 @@ XlsxCell CAutoExcel::cellOf(const TField &field)
         return XlsxCell::fromWholeText(ExportWriter::valueText(field));
     case ColumnStorage::Date:
         return XlsxCell::fromDate(field.value().toDate());
-    case ColumnStorage::Time:
-        return XlsxCell::fromTime(field.value().toTime());
+    case ColumnStorage::Time: {
+        // A duration outside one day (MySQL's TIME) has no time of day: its text is written.
+        const QVariant value = field.value();
+        return value.typeId() == QMetaType::QTime ? XlsxCell::fromTime(value.toTime())
+                                                  : XlsxCell::fromText(field.asString());
+    }
     case ColumnStorage::DateTime:
         return XlsxCell::fromDateTime(field.value().toDateTime());
     }

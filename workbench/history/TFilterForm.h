@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workbench/history/TDbFilter.h"
+#include "shell/TDbFilter.h"
 
 #include <QDialog>
 

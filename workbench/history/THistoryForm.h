@@ -3,7 +3,7 @@
 #include "foundation/controls/IFindStrategy.h"
 #include "workbench/history/HistoryHost.h"
 #include "workbench/history/HistoryModel.h"
-#include "workbench/history/TDbFilter.h"
+#include "shell/TDbFilter.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -12,9 +12,12 @@
 
 #include <memory>
 
-enum class Driver { SQLite, PostgreSQL };
+enum class Driver { SQLite, PostgreSQL, MariaDB };
 
-// A connection to a fresh SQLite file or to the PostgreSQL test server, with table names unique to the test.
+inline const auto kAllDrivers = testing::Values(Driver::SQLite, Driver::PostgreSQL, Driver::MariaDB);
+
+// A connection to a fresh SQLite file or to the PostgreSQL or MariaDB test server, with table names unique to the
+// test.
 class AdoDatabaseTest : public testing::TestWithParam<Driver>
 {
 protected:
@@ -24,6 +27,10 @@ protected:
             TEVRANDI_REQUIRE_POSTGRES(server);
             m_server = server;
             m_connectionString = TestDatabases::postgresOdbcString(server);
+        } else if (GetParam() == Driver::MariaDB) {
+            TEVRANDI_REQUIRE_MARIADB(server);
+            m_mariadb = server;
+            m_connectionString = TestDatabases::mariadbOdbcString(server);
         } else {
             m_connectionString = TestDatabases::sqliteOdbcString(m_dir.file("test.db"));
         }
@@ -45,6 +52,12 @@ protected:
     }
 
     bool isPostgres() const { return GetParam() == Driver::PostgreSQL; }
+    bool isMariaDb() const { return GetParam() == Driver::MariaDB; }
+    // The SQLite, PostgreSQL or MariaDB form of a type name or an expected text.
+    QString byEngine(const char *sqlite, const char *postgres, const char *mariadb) const
+    {
+        return QString::fromUtf8(isMariaDb() ? mariadb : isPostgres() ? postgres : sqlite);
+    }
 
     // A table name unique to this test and process.
     QString table(const QString &stem)
@@ -68,13 +81,16 @@ protected:
         return command.execute();
     }
 
-    QString binaryType() const { return isPostgres() ? "bytea" : "blob"; }
+    QString binaryType() const { return byEngine("blob", "bytea", "longblob"); }
+    // MariaDB's TEXT holds 64 KB only.
+    QString memoType() const { return byEngine("text", "text", "longtext"); }
     QString timestampType() const { return "timestamp"; }
 
     TADOConnection connection;
     TempDir m_dir;
     QString m_connectionString;
     std::optional<TestDatabases::PgServer> m_server;
+    std::optional<TestDatabases::MariaDbServer> m_mariadb;
 
 private:
     QStringList m_tables;
@@ -82,5 +98,5 @@ private:
 
 inline std::string driverName(const testing::TestParamInfo<Driver> &info)
 {
-    return info.param == Driver::SQLite ? "SQLite" : "PostgreSQL";
+    return info.param == Driver::SQLite ? "SQLite" : info.param == Driver::PostgreSQL ? "PostgreSQL" : "MariaDB";
 }

@@ -129,11 +129,11 @@ TEST(ConnectionTest, RefusedLoginAndPasswordWithSeparators)
 
 TEST_P(AdoDatabaseTest, IdentifierQuotingFollowsTheServer)
 {
-    EXPECT_EQ(connection.identifierQuote(), "\"");
+    EXPECT_EQ(connection.identifierQuote(), isMariaDb() ? "`" : "\"");
     EXPECT_EQ(connection.quoteIdentifier("my schema.Orders"),
-              isPostgres() ? "\"my schema\".\"Orders\"" : "\"my schema\".Orders");
+              byEngine("\"my schema\".Orders", "\"my schema\".\"Orders\"", "`my schema`.Orders"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, AdoDatabaseTest, testing::Values(Driver::SQLite, Driver::PostgreSQL), driverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, AdoDatabaseTest, kAllDrivers, driverName);
 
 } // namespace

@@ -90,4 +90,27 @@ TEST(OdbcConnectionStringTest, DefaultOptionsAddedUnlessSet)
               "DRIVER={PostgreSQL Unicode};Fetch=100;UseDeclareFetch=1;BoolsAsChar=0;");
 }
 
+// The multi-statement bit of the MySQL drivers is ORed into the string's own OPTION value.
+TEST(OdbcConnectionStringTest, BitOptionsJoinTheStringsOwnBits)
+{
+    const OdbcDriverFamily &maria = OdbcDriverFamily::forDriver("MariaDB Unicode");
+    const struct
+    {
+        const char *in;
+        const char *out;
+        bool setBefore;
+    } cases[] = {
+        {"DRIVER={MariaDB Unicode};Server={h}", "DRIVER={MariaDB Unicode};Server={h};OPTION=67108864;", false},
+        {"DRIVER={MariaDB Unicode};option={3};", "DRIVER={MariaDB Unicode};option={67108867};", false},
+        {"DRIVER={MariaDB Unicode};OPTION={67108865};", "DRIVER={MariaDB Unicode};OPTION={67108865};", true},
+    };
+    for (const auto &c : cases) {
+        const QString full = OdbcConnectionString::withDefaultOptions(c.in, maria);
+        EXPECT_EQ(full, c.out) << c.in;
+        EXPECT_TRUE(maria.handlesMoreResults(full)) << c.in;
+        EXPECT_EQ(maria.handlesMoreResults(c.in), c.setBefore) << c.in;
+    }
+    EXPECT_TRUE(OdbcDriverFamily::forDriver("PostgreSQL Unicode").handlesMoreResults("DRIVER={PostgreSQL Unicode}"));
+}
+
 } // namespace

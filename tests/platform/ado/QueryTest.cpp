@@ -19,21 +19,28 @@ struct ValueCase
     TFieldType postgresField;
     const char *text;
     const char *sqlText;
+    const char *mariadbType;
+    TFieldType mariadbField;
 };
 
 using FT = TFieldType;
 
 const ValueCase kValues[] = {
-    {"Integer", "integer", "int4", "42", FT::ftInteger, FT::ftInteger, "42", "42"},
-    {"BigInt", "bigint", "int8", "9000000000", FT::ftLargeint, FT::ftLargeint, "9000000000", "9000000000"},
-    {"Double", "double", "float8", "1.25", FT::ftFloat, FT::ftFloat, "1.25", "1.25"},
-    {"Decimal", "numeric(10,2)", "numeric(10,2)", "12.25", FT::ftFloat, FT::ftBCD, "12.25", "12.25"},
-    {"Text", "varchar(10)", "varchar(10)", "'h\u00e9llo'", FT::ftString, FT::ftWideString, "h\u00e9llo", "h\u00e9llo"},
+    {"Integer", "integer", "int4", "42", FT::ftInteger, FT::ftInteger, "42", "42", "int", FT::ftInteger},
+    {"BigInt", "bigint", "int8", "9000000000", FT::ftLargeint, FT::ftLargeint, "9000000000", "9000000000", "bigint",
+     FT::ftLargeint},
+    {"Double", "double", "float8", "1.25", FT::ftFloat, FT::ftFloat, "1.25", "1.25", "double", FT::ftFloat},
+    {"Decimal", "numeric(10,2)", "numeric(10,2)", "12.25", FT::ftFloat, FT::ftBCD, "12.25", "12.25", "decimal(10,2)",
+     FT::ftBCD},
+    {"Text", "varchar(10)", "varchar(10)", "'h\u00e9llo'", FT::ftString, FT::ftWideString, "h\u00e9llo", "h\u00e9llo",
+     "varchar(10)", FT::ftWideString},
     {"Timestamp", "timestamp", "timestamp", "'2024-02-29 13:14:15'", FT::ftDateTime, FT::ftDateTime,
-     "2024-02-29 13:14:15", "2024-02-29 13:14:15"},
-    {"Date", "date", "date", "'1999-12-31'", FT::ftDate, FT::ftDate, "1999-12-31", "1999-12-31"},
-    {"Boolean", "integer", "boolean", "'1'", FT::ftInteger, FT::ftBoolean, "1", "1"},
-    {"Null", "integer", "int4", "NULL", FT::ftInteger, FT::ftInteger, "", ""},
+     "2024-02-29 13:14:15", "2024-02-29 13:14:15", "datetime", FT::ftDateTime},
+    {"Date", "date", "date", "'1999-12-31'", FT::ftDate, FT::ftDate, "1999-12-31", "1999-12-31", "date", FT::ftDate},
+    {"Time", "time", "time", "'13:14:15'", FT::ftTime, FT::ftTime, "13:14:15", "13:14:15", "time", FT::ftTime},
+    // MariaDB's BOOLEAN is TINYINT(1).
+    {"Boolean", "integer", "boolean", "'1'", FT::ftInteger, FT::ftBoolean, "1", "1", "boolean", FT::ftSmallint},
+    {"Null", "integer", "int4", "NULL", FT::ftInteger, FT::ftInteger, "", "", "int", FT::ftInteger},
 };
 
 TEST_P(QueryTest, ReadsValuesOfEachType)
@@ -41,7 +48,7 @@ TEST_P(QueryTest, ReadsValuesOfEachType)
     for (const ValueCase &c : kValues) {
         SCOPED_TRACE(c.name);
         const QString t = table(QString(c.name).toLower());
-        exec(QString("CREATE TABLE %1 (v %2)").arg(t, isPostgres() ? c.postgresType : c.sqliteType));
+        exec(QString("CREATE TABLE %1 (v %2)").arg(t, byEngine(c.sqliteType, c.postgresType, c.mariadbType)));
         exec(QString("INSERT INTO %1 VALUES (%2)").arg(t, QString::fromUtf8(c.literal)));
         TADOQuery query;
         query.setConnection(&connection);
@@ -49,7 +56,7 @@ TEST_P(QueryTest, ReadsValuesOfEachType)
         query.open();
         ASSERT_EQ(query.recordCount(), 1);
         TField *v = query.fieldByName("V");
-        EXPECT_EQ(v->dataType(), isPostgres() ? c.postgresField : c.sqliteField);
+        EXPECT_EQ(v->dataType(), isMariaDb() ? c.mariadbField : isPostgres() ? c.postgresField : c.sqliteField);
         const bool pgBoolean = isPostgres() && QByteArray(c.name) == "Boolean";
         EXPECT_EQ(v->asString(), pgBoolean ? "True" : QString::fromUtf8(c.text));
         EXPECT_EQ(v->asSqlText(), QString::fromUtf8(c.sqlText));
@@ -142,7 +149,8 @@ TEST_P(QueryTest, EmptyResultIsAtEnd)
 TEST_P(QueryTest, ValuesLongerThanTheirColumnArriveWhole)
 {
     const QString t = table("long");
-    exec(QString("CREATE TABLE %1 (id integer, short_text varchar(5), memo text, data %2)").arg(t, binaryType()));
+    exec(QString("CREATE TABLE %1 (id integer, short_text varchar(5), memo %2, data %3)")
+             .arg(t, memoType(), binaryType()));
     const QString big = QString("ab€").repeated(40000) + QString::fromUtf8("😀");
     QByteArray bytes;
     for (int i = 0; i < 300000; ++i)
@@ -152,8 +160,8 @@ TEST_P(QueryTest, ValuesLongerThanTheirColumnArriveWhole)
     insert.setConnection(&connection);
     insert.setSql(QString("INSERT INTO %1 VALUES (?, ?, ?, ?)").arg(t));
     insert.parameters().createParameter("id", TFieldType::ftInteger, TParameterDirection::pdInput, 0, 1);
-    // SQLite keeps any length in a varchar(5); PostgreSQL refuses, so it gets a fitting value.
-    const QString shortValue = isPostgres() ? "abcde" : QString("x").repeated(9000);
+    // SQLite keeps any length in a varchar(5); the servers refuse, so they get a fitting value.
+    const QString shortValue = isPostgres() || isMariaDb() ? "abcde" : QString("x").repeated(9000);
     insert.parameters().createParameter("s", TFieldType::ftString, TParameterDirection::pdInput, 0, shortValue);
     insert.parameters().createParameter("m", TFieldType::ftMemo, TParameterDirection::pdInput, 0, big);
     insert.parameters().createParameter("d", TFieldType::ftBlob, TParameterDirection::pdInput, 0, bytes);
@@ -250,6 +258,7 @@ TEST_P(QueryTest, ParametersOfEachTypeRoundTrip)
         {"Integer", TFieldType::ftInteger, QVariant("12"), "i", "12"},
         {"Float", TFieldType::ftFloat, QVariant(2.5), "f", "2.5"},
         {"String", TFieldType::ftString, QVariant("it's; {x}"), "s", "it's; {x}"},
+        {"Emoji", TFieldType::ftWideString, QVariant(QString::fromUtf8("a\U0001F600\u00e9")), "s", "a\U0001F600\u00e9"},
         {"Date", TFieldType::ftDate, QVariant(QDate(2020, 1, 31)), "d", "2020-01-31"},
         {"DateTime", TFieldType::ftDateTime, QVariant(QDateTime(QDate(2020, 1, 31), QTime(8, 9, 10))), "ts",
          "2020-01-31 08:09:10"},
@@ -334,7 +343,7 @@ TEST_P(QueryTest, QueryOpenWithoutResultSetFails)
 TEST_P(QueryTest, TableOpensQuotedNameAndSorts)
 {
     const QString t = table("Order Items");
-    const QString quoted = "\"" + t + "\"";
+    const QString quoted = connection.identifierQuote() + t + connection.identifierQuote();
     m_dir.path(); // keep the folder for SQLite
     exec(QString("CREATE TABLE %1 (id integer, qty integer)").arg(quoted));
     exec(QString("INSERT INTO %1 VALUES (1, 5), (2, 9), (3, 7)").arg(quoted));
@@ -381,6 +390,6 @@ TEST_P(QueryTest, ClosingTheConnectionClosesItsDatasets)
     EXPECT_TRUE(connection.connected());
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, QueryTest, testing::Values(Driver::SQLite, Driver::PostgreSQL), driverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, QueryTest, kAllDrivers, driverName);
 
 } // namespace

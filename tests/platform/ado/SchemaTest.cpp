@@ -63,6 +63,6 @@ TEST_P(SchemaTest, FieldNamesOfUnderscoreTableMatchNoOtherTable)
     EXPECT_EQ(names, QStringList{"one"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, SchemaTest, testing::Values(Driver::SQLite, Driver::PostgreSQL), driverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, SchemaTest, kAllDrivers, driverName);
 
 } // namespace

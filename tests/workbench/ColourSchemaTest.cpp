@@ -2,7 +2,7 @@
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/DataDir.h"
 #include "shell/OptionsDefaults.h"
-#include "shell/colours/EditorColours.h"
+#include "workbench/editor/EditorColours.h"
 #include "shell/colours/FontSchemas.h"
 #include "shell/options/OptionsColors.h"
 #include "shell/options/OptionsHost.h"

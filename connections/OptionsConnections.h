@@ -1,7 +1,7 @@
 #pragma once
 
-// Connects the Options dialog to the connection store. Header only: the shell library sits below the
-// connections library, so the program and the tests, which link both, include this.
+// Connects the Options dialog to the connection store. It fills in the shell's Options host, which cannot see
+// the connection store: the program installs it at start.
 
 #include "connections/AutoConnectList.h"
 #include "connections/ConnectionFillers.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 // Connects the Options dialog's SQL Editor page to the editors' syntax analysers: the preview analyser it edits,
-// its sample editor, the lexer files, the colour schemas and the copy into the editors' analyser at Ok. Header
-// only: the shell library sits below the workbench, so the program and the tests, which link both, include this.
+// its sample editor, the lexer files, the colour schemas and the copy into the editors' analyser at Ok. It fills in
+// the shell's Options host, which cannot see the editor: the program installs it at start.
 
 #include "foundation/controls/TColorSelector.h"
 #include "shell/colours/ColourFormat.h"

@@ -1,0 +1,125 @@
+#include "AdoDatabaseFixture.h"
+
+#include "platform/ado/TADOQuery.h"
+
+#include <QProcess>
+
+namespace {
+
+// What only MariaDB has: routine bodies with ";" inside, TIME as a duration, databases as owners.
+using MariaDbTest = AdoDatabaseTest;
+
+// The mariadb client's answer to one query, as the reference for what the server holds.
+QString clientAnswer(const TestDatabases::MariaDbServer &server, const QString &sql)
+{
+    QProcess client;
+    // The password goes through the environment, not the argument list that every user can read.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("MYSQL_PWD", server.password);
+    client.setProcessEnvironment(environment);
+    client.start("mariadb", {"--no-defaults", "--batch", "--skip-column-names", "--raw", "-h", server.host, "-P",
+                             QString::number(server.port), "-u", server.user, server.database, "-e", sql});
+    client.waitForFinished(30000);
+    return QString::fromUtf8(client.readAllStandardOutput()).trimmed();
+}
+
+TEST_P(MariaDbTest, StatementsWithSemicolonsInsideRunWhole)
+{
+    const QString t = table("esc");
+    exec(QString("CREATE TABLE %1 (id int, v varchar(10))").arg(t));
+    const struct
+    {
+        const char *name;
+        QString sql;
+    } cases[] = {
+        {"Trigger",
+         QString("CREATE TRIGGER %1_tv BEFORE UPDATE ON %1 FOR EACH ROW BEGIN SET @a = 1; SET @b = 2; END").arg(t)},
+        {"Procedure", QString("CREATE PROCEDURE %1_p() BEGIN SELECT 1; SELECT 2; END").arg(t)},
+        {"Call", QString("CALL %1_p()").arg(t)},
+        {"TwoInserts", QString("INSERT INTO %1 VALUES (1, 'a'); INSERT INTO %1 VALUES (2, 'b;c')").arg(t)},
+        {"UpdateFiresTrigger", QString("UPDATE %1 SET v = 'x' WHERE id = 1").arg(t)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TADOQuery query;
+        query.setConnection(&connection);
+        query.setSql(c.sql);
+        EXPECT_NO_THROW(query.ExecSQL());
+    }
+    TADOQuery check;
+    check.setConnection(&connection);
+    check.setSql(QString("SELECT count(*) AS n, @a AS a, @b AS b, max(v) AS v FROM %1").arg(t));
+    check.open();
+    EXPECT_EQ(check.fieldByName("n")->asInteger(), 2);
+    EXPECT_EQ(check.fieldByName("a")->asString(), "1");
+    EXPECT_EQ(check.fieldByName("b")->asString(), "2");
+    EXPECT_EQ(check.fieldByName("v")->asString(), "x");
+    // A query whose first statement gives no rows opens on the first result set.
+    check.setSql(QString("SET @c = 3; SELECT @c AS c").arg(t));
+    check.open();
+    EXPECT_EQ(check.fieldByName("c")->asString(), "3");
+    exec(QString("DROP PROCEDURE %1_p").arg(t));
+}
+
+// TIME is a duration on MariaDB: hours past 24, negative values and fractions, as the client shows them.
+TEST_P(MariaDbTest, TimeValuesBeyondADayAndFractionsReadWhole)
+{
+    const char *literals[] = {"cast('25:00:00' as time)",           "cast('-838:59:59' as time)",
+                              "cast('838:59:59' as time)",          "cast('12:34:56.789' as time(3))",
+                              "cast('-00:00:01.5' as time(1))",     "cast('01:02:03' as time)",
+                              "cast('23:59:59.999999' as time(6))", "cast(null as time)"};
+    for (const char *literal : literals) {
+        SCOPED_TRACE(literal);
+        const QString sql = QString("SELECT %1 AS v").arg(literal);
+        TADOQuery query;
+        query.setConnection(&connection);
+        query.setSql(sql);
+        ASSERT_NO_THROW(query.open());
+        TField *v = query.fieldByName("v");
+        EXPECT_EQ(v->dataType(), TFieldType::ftTime);
+        const QString reference = clientAnswer(*m_mariadb, sql);
+        ASSERT_FALSE(reference.isEmpty()) << "the mariadb client gave no answer";
+        EXPECT_EQ(v->isNull() ? QString("NULL") : v->asString(), reference);
+    }
+    // A column read in blocks, sorted as durations.
+    const QString t = table("times");
+    exec(QString("CREATE TABLE %1 (v time(6))").arg(t));
+    exec(QString("INSERT INTO %1 VALUES ('100:00:00'), ('-1:00:00'), ('00:00:00.000001'), (NULL)").arg(t));
+    TADOQuery query;
+    query.setConnection(&connection);
+    query.setSql(QString("SELECT v FROM %1 ORDER BY v").arg(t));
+    query.open();
+    QStringList values;
+    for (query.first(); !query.eof(); query.next())
+        values << query.fields(0)->asString();
+    EXPECT_EQ(values, (QStringList{"", "-01:00:00", "00:00:00.000001", "100:00:00"}));
+}
+
+// The owner part of a name is a database; names without one stay in the connection's own database.
+TEST_P(MariaDbTest, CatalogueCallsTakeTheDatabaseAsOwner)
+{
+    const QString mine = table("mine");
+    const QString other = QString("tv_other_%1").arg(QCoreApplication::applicationPid());
+    exec(QString("CREATE TABLE %1 (a int, b int)").arg(mine));
+    exec("DROP DATABASE IF EXISTS " + other);
+    exec("CREATE DATABASE " + other);
+    exec(QString("CREATE TABLE %1.elsewhere (x int, y int, z int)").arg(other));
+    QStringList names;
+    connection.GetTableNames(names);
+    EXPECT_TRUE(names.contains(mine));
+    EXPECT_FALSE(names.contains("elsewhere"));
+    connection.GetFieldNames(other + ".elsewhere", names);
+    EXPECT_EQ(names, (QStringList{"x", "y", "z"}));
+    connection.GetFieldNames(m_mariadb->database + "." + mine, names);
+    EXPECT_EQ(names, (QStringList{"a", "b"}));
+    // USE moves the connection, and the lists follow it.
+    exec("USE " + other);
+    connection.GetTableNames(names);
+    EXPECT_EQ(names, QStringList{"elsewhere"});
+    exec("USE " + m_mariadb->database);
+    exec("DROP DATABASE " + other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, MariaDbTest, testing::Values(Driver::MariaDB), driverName);
+
+} // namespace
