@@ -197,8 +197,15 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
         rowBytes += b.width + sizeof(SQLLEN);
     }
 
+    bool mayOutgrow = false;
+    for (size_t i = 0; i < n; ++i) {
+        const ColumnInfo &info = columns[i].info();
+        mayOutgrow =
+            mayOutgrow || (bindings[i].variable && (info.isLong || info.size <= 0 || info.size > kMaxBoundChars));
+    }
     const SQLUINTEGER gd = m_caps.getDataExtensions;
-    const bool block = !anyVariable || ((gd & SQL_GD_BLOCK) && (gd & SQL_GD_BOUND));
+    const bool block =
+        !anyVariable || ((gd & SQL_GD_BLOCK) && (gd & SQL_GD_BOUND) && (m_caps.positionedGetData || !mayOutgrow));
     const SQLULEN rows = block ? std::clamp<SQLULEN>(kBlockBytes / rowBytes, 16, kMaxRows) : 1;
     m_rowsetSize = rows;
     bool allBoundSoFar = true;

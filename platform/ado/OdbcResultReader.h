@@ -14,6 +14,9 @@ struct OdbcDriverCaps
     bool moreResults = true;
     // TIME columns are read as text and parsed, keeping hours past 24, negative values and fractions.
     bool timeAsText = false;
+    // False where SQLGetData after SQLSetPos inside a block reads the block's first row whatever the position
+    // (MariaDB's driver): results whose values may outgrow their buffers then come one row per fetch.
+    bool positionedGetData = true;
 };
 
 // Reads the whole current result set of a statement into column storage. Rows come in blocks

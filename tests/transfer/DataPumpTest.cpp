@@ -202,6 +202,28 @@ TEST_F(DataPumpMove, SqliteToPostgresCreatesTheTableAndKeepsEveryValue)
     exec(target, "drop table " + pgTable);
 }
 
+TEST_F(DataPumpMove, SqliteToMariaDbCreatesTheTableAndKeepsEveryValue)
+{
+    TEVRANDI_REQUIRE_MARIADB(server);
+    TADOConnection source, target;
+    openSqlite(source, "source.db");
+    fill(source, "t1", sqliteDeclaration);
+    target.setConnectionString(TestDatabases::mariadbOdbcString(server));
+    target.open();
+    exec(target, "drop table if exists " + pgTable);
+    TADOQuery query;
+    query.setConnection(&source);
+    query.setSql("select * from t1");
+    query.open();
+
+    EXPECT_EQ(move(query, target, pgTable, true), 3);
+    expectSampleRows(target, pgTable);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log[0].contains("LONGBLOB")) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains("DECIMAL(65,30)")) << log[0].toStdString();
+    exec(target, "drop table " + pgTable);
+}
+
 TEST_F(DataPumpMove, DeclaredNumericTypesStayNumericOnPostgres)
 {
     TEVRANDI_REQUIRE_POSTGRES(server);

@@ -58,8 +58,9 @@ QVariantList valuesOf(const SourceRow &row)
     return {row.id, row.t, row.big, row.dec, row.d, row.b, row.data};
 }
 
-// The values as the text formats write them: empty for a null, Booleans True/False, bytes in hexadecimal.
-QStringList textRow(const SourceRow &row)
+// The values as the text formats write them: empty for a null, Booleans True/False (1/0 where the engine
+// keeps them as numbers, as MariaDB does), bytes in hexadecimal.
+QStringList textRow(const SourceRow &row, bool booleansAsNumbers = false)
 {
     QStringList texts;
     for (const QVariant &v : valuesOf(row)) {
@@ -68,7 +69,9 @@ QStringList textRow(const SourceRow &row)
         else if (v.typeId() == QMetaType::QDate)
             texts.append(v.toDate().toString(Qt::ISODate));
         else if (v.typeId() == QMetaType::Bool)
-            texts.append(v.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
+            texts.append(booleansAsNumbers ? QString::number(int(v.toBool()))
+                         : v.toBool()      ? QStringLiteral("True")
+                                           : QStringLiteral("False"));
         else if (v.typeId() == QMetaType::QByteArray)
             texts.append(QString::fromLatin1(v.toByteArray().toHex().toUpper()));
         else
@@ -78,10 +81,11 @@ QStringList textRow(const SourceRow &row)
 }
 
 // As textRow, with a null as JSON null and each text passed through change.
-QJsonArray nullableRow(const SourceRow &row, const std::function<QString(int column, const QString &)> &change)
+QJsonArray nullableRow(const SourceRow &row, bool booleansAsNumbers,
+                       const std::function<QString(int column, const QString &)> &change)
 {
     const QVariantList values = valuesOf(row);
-    const QStringList texts = textRow(row);
+    const QStringList texts = textRow(row, booleansAsNumbers);
     QJsonArray array;
     for (int c = 0; c < texts.size(); ++c)
         array.append(values.at(c).isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(change(c, texts.at(c))));
@@ -190,12 +194,13 @@ protected:
         source.open();
     }
 
-    // Every format read back by its outside reader.
-    void checkEveryFormat(bool postgres)
+    // Every format read back by its outside reader; the script runs into SQLite by Python's module, or into a
+    // temporary table of this declaration on the server.
+    void checkEveryFormat(const QString &serverTable = QString())
     {
         QList<QStringList> text;
         for (const SourceRow &row : sourceRows())
-            text.append(textRow(row));
+            text.append(textRow(row, booleansAsNumbers));
         const QJsonArray expected = jsonRows(text);
 
         const struct
@@ -218,10 +223,10 @@ protected:
         }
 
         checkWorkbook();
-        if (postgres)
-            checkScriptOnTheServer();
-        else
+        if (serverTable.isEmpty())
             checkScriptInSqlite();
+        else
+            checkScriptOnTheServer(serverTable);
     }
 
     void checkWorkbook()
@@ -238,8 +243,9 @@ protected:
         // A null is an empty cell, an empty text an empty text cell; texts are cut to what a cell holds.
         QJsonArray expected;
         for (const SourceRow &row : sourceRows())
-            expected.append(
-                nullableRow(row, [](int c, const QString &text) { return c == 1 ? XlsxCell::fitText(text) : text; }));
+            expected.append(nullableRow(row, booleansAsNumbers, [](int c, const QString &text) {
+                return c == 1 ? XlsxCell::fitText(text) : text;
+            }));
         const QJsonArray actual = runReader(XlsxReader, {file});
         ASSERT_EQ(actual.size(), expected.size());
         for (qsizetype r = 0; r < expected.size(); ++r)
@@ -255,7 +261,7 @@ protected:
         // Booleans go in as 1 and 0.
         QJsonArray expected;
         for (const SourceRow &row : sourceRows())
-            expected.append(nullableRow(row, [](int c, const QString &text) {
+            expected.append(nullableRow(row, false, [](int c, const QString &text) {
                 return c == 5 ? (text == "True" ? QStringLiteral("1") : QStringLiteral("0")) : text;
             }));
         EXPECT_EQ(shown(runReader(SqliteScriptReader,
@@ -265,13 +271,12 @@ protected:
     }
 
     // The script into a temporary table of the server, compared row by row with the source.
-    void checkScriptOnTheServer()
+    void checkScriptOnTheServer(const QString &declaration)
     {
         SCOPED_TRACE("insert script");
         const QString file = dir.file("out.sql");
         ExportWriter::create(ExportFormat::InsertScript)->exportTo(&source, file);
-        exec("CREATE TEMPORARY TABLE ExportTable (id integer, t text, big bigint, dec numeric(12,4), d date, "
-             "b boolean, data bytea)");
+        exec("CREATE TEMPORARY TABLE ExportTable " + declaration);
         QFile script(file);
         ASSERT_TRUE(script.open(QIODevice::ReadOnly));
         // One statement a line, but values hold line breaks of their own.
@@ -288,6 +293,7 @@ protected:
     TADOConnection connection;
     TADOQuery source;
     QString dropAtEnd;
+    bool booleansAsNumbers = false;
 };
 
 TEST_F(ExportRoundTrip, SQLiteValuesComeBackFromEveryFormat)
@@ -295,7 +301,7 @@ TEST_F(ExportRoundTrip, SQLiteValuesComeBackFromEveryFormat)
     connection.setConnectionString(TestDatabases::sqliteOdbcString(dir.file("values.db")));
     connection.open();
     fill("rt", "(id INTEGER, t TEXT, big BIGINT, dec NUMERIC(12,4), d DATE, b BOOLEAN, data BLOB)");
-    checkEveryFormat(false);
+    checkEveryFormat();
 }
 
 TEST_F(ExportRoundTrip, PostgreSQLValuesComeBackFromEveryFormat)
@@ -306,8 +312,25 @@ TEST_F(ExportRoundTrip, PostgreSQLValuesComeBackFromEveryFormat)
     const QString table = QStringLiteral("round_trip_%1").arg(QCoreApplication::applicationPid());
     exec("DROP TABLE IF EXISTS " + table);
     dropAtEnd = table;
-    fill(table, "(id integer, t text, big bigint, dec numeric(12,4), d date, b boolean, data bytea)");
-    checkEveryFormat(true);
+    const QString declaration = "(id integer, t text, big bigint, dec numeric(12,4), d date, b boolean, data bytea)";
+    fill(table, declaration);
+    checkEveryFormat(declaration);
+}
+
+TEST_F(ExportRoundTrip, MariaDBValuesComeBackFromEveryFormat)
+{
+    TEVRANDI_REQUIRE_MARIADB(server);
+    connection.setConnectionString(TestDatabases::mariadbOdbcString(server));
+    connection.open();
+    const QString table = QStringLiteral("round_trip_%1").arg(QCoreApplication::applicationPid());
+    exec("DROP TABLE IF EXISTS " + table);
+    dropAtEnd = table;
+    const QString declaration =
+        "(id integer, t longtext, big bigint, `dec` decimal(12,4), d date, b boolean, data longblob)";
+    fill(table, declaration);
+    // BOOLEAN is TINYINT(1) there.
+    booleansAsNumbers = true;
+    checkEveryFormat(declaration);
 }
 
 } // namespace

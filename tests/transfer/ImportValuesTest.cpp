@@ -93,7 +93,8 @@ protected:
     }
 
     // Imports the case's file into the table with the wizard's defaults and runs the script.
-    void importInto(const QString &table, const QString &begin)
+    // Dates and decimals in one text form: CAST AS CHAR pads on PostgreSQL, and MariaDB has no CAST AS VARCHAR.
+    void importInto(const QString &table, const QString &begin, const QString &asText = "varchar(20)")
     {
         const FileCase &c = GetParam();
         exec("CREATE TABLE " + table + Declaration);
@@ -122,9 +123,8 @@ protected:
             if (!statement.trimmed().isEmpty() && !statement.startsWith("--"))
                 exec(statement);
         }
-        // Dates and decimals in one text form on both engines.
-        EXPECT_EQ(rows("SELECT code, qty, CAST(price AS varchar(20)), CAST(born AS varchar(20)), note, big FROM " +
-                       table + " ORDER BY note"),
+        EXPECT_EQ(rows("SELECT code, qty, CAST(price AS " + asText + "), CAST(born AS " + asText +
+                       "), note, big FROM " + table + " ORDER BY note"),
                   Expected)
             << scripts.first().toStdString();
     }
@@ -147,6 +147,17 @@ TEST_P(ImportValues, PostgreSQLKeepsEveryValue)
     const QString table = QStringLiteral("import_values_%1").arg(QCoreApplication::applicationPid());
     exec("DROP TABLE IF EXISTS " + table);
     importInto(table, "BEGIN;");
+    exec("DROP TABLE " + table);
+}
+
+TEST_P(ImportValues, MariaDBKeepsEveryValue)
+{
+    TEVRANDI_REQUIRE_MARIADB(server);
+    connection.setConnectionString(TestDatabases::mariadbOdbcString(server));
+    connection.open();
+    const QString table = QStringLiteral("import_values_%1").arg(QCoreApplication::applicationPid());
+    exec("DROP TABLE IF EXISTS " + table);
+    importInto(table, "START TRANSACTION;", "char");
     exec("DROP TABLE " + table);
 }
 
