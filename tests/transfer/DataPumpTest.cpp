@@ -167,6 +167,22 @@ protected:
                               [this](const QString &line) { log.append(line); });
     }
 
+    // The sample rows from a SQLite table into a new table of the target, and back as they were.
+    void moveSampleRowsFromSqlite(TADOConnection &target)
+    {
+        TADOConnection source;
+        openSqlite(source, "source.db");
+        fill(source, "t1", sqliteDeclaration);
+        target.open();
+        exec(target, "drop table if exists " + pgTable);
+        TADOQuery query;
+        query.setConnection(&source);
+        query.setSql("select * from t1");
+        query.open();
+        EXPECT_EQ(move(query, target, pgTable, true), 3);
+        expectSampleRows(target, pgTable);
+    }
+
     TempDir dir;
     QStringList log;
     const QString sqliteDeclaration = QStringLiteral(
@@ -181,19 +197,9 @@ protected:
 TEST_F(DataPumpMove, SqliteToPostgresCreatesTheTableAndKeepsEveryValue)
 {
     TEVRANDI_REQUIRE_POSTGRES(server);
-    TADOConnection source, target;
-    openSqlite(source, "source.db");
-    fill(source, "t1", sqliteDeclaration);
+    TADOConnection target;
     target.setConnectionString(TestDatabases::postgresOdbcString(server));
-    target.open();
-    exec(target, "drop table if exists " + pgTable);
-    TADOQuery query;
-    query.setConnection(&source);
-    query.setSql("select * from t1");
-    query.open();
-
-    EXPECT_EQ(move(query, target, pgTable, true), 3);
-    expectSampleRows(target, pgTable);
+    moveSampleRowsFromSqlite(target);
     ASSERT_EQ(log.size(), 4);
     EXPECT_TRUE(log[0].startsWith("SQL : Create table " + pgTable + " (")) << log[0].toStdString();
     EXPECT_TRUE(log[0].contains("BYTEA")) << log[0].toStdString();
@@ -205,19 +211,9 @@ TEST_F(DataPumpMove, SqliteToPostgresCreatesTheTableAndKeepsEveryValue)
 TEST_F(DataPumpMove, SqliteToMariaDbCreatesTheTableAndKeepsEveryValue)
 {
     TEVRANDI_REQUIRE_MARIADB(server);
-    TADOConnection source, target;
-    openSqlite(source, "source.db");
-    fill(source, "t1", sqliteDeclaration);
+    TADOConnection target;
     target.setConnectionString(TestDatabases::mariadbOdbcString(server));
-    target.open();
-    exec(target, "drop table if exists " + pgTable);
-    TADOQuery query;
-    query.setConnection(&source);
-    query.setSql("select * from t1");
-    query.open();
-
-    EXPECT_EQ(move(query, target, pgTable, true), 3);
-    expectSampleRows(target, pgTable);
+    moveSampleRowsFromSqlite(target);
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log[0].contains("LONGBLOB")) << log[0].toStdString();
     EXPECT_TRUE(log[0].contains("DECIMAL(65,30)")) << log[0].toStdString();

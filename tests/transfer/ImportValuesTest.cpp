@@ -66,32 +66,9 @@ const FileCase fileCases[] = {
       {4, 5, "00123"}}},
 };
 
-class ImportValues : public ImportFixture, public testing::WithParamInterface<FileCase>
+class ImportValues : public DatabaseImportFixture, public testing::WithParamInterface<FileCase>
 {
 protected:
-    void exec(const QString &sql)
-    {
-        TADOCommand command(&connection);
-        command.setCommandText(sql);
-        command.execute();
-    }
-
-    QStringList rows(const QString &sql)
-    {
-        TADOQuery query;
-        query.setConnection(&connection);
-        query.setSql(sql);
-        query.open();
-        QStringList result;
-        for (; !query.eof(); query.next()) {
-            QStringList values;
-            for (int i = 0; i < query.fieldCount(); ++i)
-                values.append(query.fields(i)->isNull() ? QStringLiteral("<null>") : query.fields(i)->asString());
-            result.append(values.join('|'));
-        }
-        return result;
-    }
-
     // Imports the case's file into the table with the wizard's defaults and runs the script.
     // Dates and decimals in one text form: CAST AS CHAR pads on PostgreSQL, and MariaDB has no CAST AS VARCHAR.
     void importInto(const QString &table, const QString &begin, const QString &asText = "varchar(20)")
@@ -128,8 +105,6 @@ protected:
                   Expected)
             << scripts.first().toStdString();
     }
-
-    TADOConnection connection;
 };
 
 TEST_P(ImportValues, SQLiteKeepsEveryValue)
