@@ -301,22 +301,23 @@ qsizetype ImportWizard::scriptToEditor(Generator generate, const QString &file)
     return count;
 }
 
-void ImportWizard::CSVFileToScript(QStringList &list, const QString &file)
+void ImportWizard::listToEditor(Generator generate, QStringList &list, const QString &file)
 {
     QStringList lines;
-    csvStatements(file, [&lines](const QString &statement) { lines.append(statement); });
+    (this->*generate)(file, [&lines](const QString &statement) { lines.append(statement); });
     list.append(lines);
     if (!lines.isEmpty())
         appendScript(quoting.inTransaction(lines.join(QLatin1Char('\n'))));
 }
 
+void ImportWizard::CSVFileToScript(QStringList &list, const QString &file)
+{
+    listToEditor(&ImportWizard::csvStatements, list, file);
+}
+
 void ImportWizard::JSONFileToScript(QStringList &list, const QString &file)
 {
-    QStringList lines;
-    jsonStatements(file, [&lines](const QString &statement) { lines.append(statement); });
-    list.append(lines);
-    if (!lines.isEmpty())
-        appendScript(quoting.inTransaction(lines.join(QLatin1Char('\n'))));
+    listToEditor(&ImportWizard::jsonStatements, list, file);
 }
 
 qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &sink)

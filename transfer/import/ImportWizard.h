@@ -96,6 +96,8 @@ private:
     using Generator = qsizetype (ImportWizard::*)(const QString &file, const StatementSink &sink);
     // One file's statements as one script for the active editor; returns their number.
     qsizetype scriptToEditor(Generator generate, const QString &file);
+    // The same, the statements also added to the list.
+    void listToEditor(Generator generate, QStringList &list, const QString &file);
     QString tableName() const;
     // The kinds of the target table's columns, read afresh for each file (its table may differ).
     QList<ImportColumnKind> fieldKinds();
