@@ -61,20 +61,38 @@ qsizetype scanValue(const QString &text, qsizetype pos, const QString &separator
 
 bool CsvQuoting::needsQuotes(const QString &value, const QString &separator)
 {
+    // One pass: a one-character separator (the usual case) is looked for with the quotes and breaks.
+    const QChar single = separator.size() == 1 ? separator.at(0) : QChar(Quote);
     for (const QChar c : value) {
-        if (c == Quote || isBreak(c))
+        if (c == Quote || isBreak(c) || c == single)
             return true;
     }
-    return !separator.isEmpty() && value.contains(separator);
+    return separator.size() > 1 && value.contains(separator);
+}
+
+void CsvQuoting::appendQuoted(QString &out, const QString &value, const QString &separator)
+{
+    if (!needsQuotes(value, separator)) {
+        out += value;
+        return;
+    }
+    out += Quote;
+    for (const QChar c : value) {
+        if (c == Quote)
+            out += Quote;
+        out += c;
+    }
+    out += Quote;
 }
 
 QString CsvQuoting::quote(const QString &value, const QString &separator)
 {
     if (!needsQuotes(value, separator))
         return value;
-    QString text = value;
-    text.replace(Quote, QStringLiteral("\"\""));
-    return Quote + text + Quote;
+    QString text;
+    text.reserve(value.size() + 2);
+    appendQuoted(text, value, separator);
+    return text;
 }
 
 QString CsvQuoting::join(const QStringList &values, const QString &separator)

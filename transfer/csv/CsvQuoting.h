@@ -14,6 +14,8 @@ public:
 
     static bool needsQuotes(const QString &value, const QString &separator);
     static QString quote(const QString &value, const QString &separator);
+    // The same, appended to out.
+    static void appendQuoted(QString &out, const QString &value, const QString &separator);
     // The values quoted where needed and joined by the separator.
     static QString join(const QStringList &values, const QString &separator);
 

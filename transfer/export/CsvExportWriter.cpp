@@ -21,14 +21,20 @@ void CsvExportWriter::writeDelimited(TCustomADODataSet *dataSet, const ExportSet
         sink.write(lineEnd);
         sink.endLine();
     }
-    const int count = dataSet->fieldCount();
+    QList<const TField *> fields;
+    for (int i = 0; i < dataSet->fieldCount(); ++i)
+        fields.append(dataSet->fields(i));
+    // One line is put together before it goes to the sink; its buffer is reused for every record.
+    QString line;
     forEachRecord(*dataSet, [&] {
-        for (int i = 0; i < count; ++i) {
+        line.resize(0);
+        for (qsizetype i = 0; i < fields.size(); ++i) {
             if (i)
-                sink.write(separator);
-            sink.write(CsvQuoting::quote(valueText(*dataSet->fields(i)), separator));
+                line += separator;
+            CsvQuoting::appendQuoted(line, valueText(*fields.at(i)), separator);
         }
-        sink.write(lineEnd);
+        line += lineEnd;
+        sink.write(line);
         sink.endLine();
     });
 }
