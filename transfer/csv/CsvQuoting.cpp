@@ -125,6 +125,35 @@ qsizetype CsvQuoting::nextRecord(const QString &text, qsizetype start, const QSt
     return pos < n ? pos + 1 : n;
 }
 
+qsizetype CsvQuoting::nextRecordValues(const QString &text, qsizetype start, const QString &separator,
+                                       QStringList &values, qsizetype &count)
+{
+    const qsizetype n = text.size();
+    qsizetype pos = start;
+    count = 0;
+    const bool blank = pos >= n || isBreak(text.at(pos));
+    while (!blank) {
+        if (count == values.size())
+            values.append(QString());
+        QString &value = values[count++];
+        value.resize(0);
+        pos = scanValue(text, pos, separator, true, &value);
+        if (pos >= n || isBreak(text.at(pos)))
+            break;
+        pos += separator.size();
+        // A separator at the end of the record leaves one more, empty value.
+        if (pos >= n || isBreak(text.at(pos))) {
+            if (count == values.size())
+                values.append(QString());
+            values[count++].resize(0);
+            break;
+        }
+    }
+    if (pos < n && text.at(pos) == u'\r' && pos + 1 < n && text.at(pos + 1) == u'\n')
+        ++pos;
+    return pos < n ? pos + 1 : n;
+}
+
 QStringList CsvQuoting::splitRecords(const QString &text, const QString &separator)
 {
     QStringList records;

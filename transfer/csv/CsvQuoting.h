@@ -25,6 +25,11 @@ public:
     // The record that starts at start (into record, when given); returns where the next one starts, after the
     // line break, or the text's size at its end. Walking a text with it gives the records of splitRecords.
     static qsizetype nextRecord(const QString &text, qsizetype start, const QString &separator, QString *record);
+    // The values of that record, quotes taken off, as splitValues gives them, into the first count entries of
+    // values; the list's strings are reused, so a walk over a file allocates little once the first record is
+    // read. A blank line gives no values. Returns where the next record starts.
+    static qsizetype nextRecordValues(const QString &text, qsizetype start, const QString &separator,
+                                      QStringList &values, qsizetype &count);
     // The values of one record, quotes taken off. A record without a separator is one value.
     static QStringList splitValues(const QString &record, const QString &separator);
 };

@@ -352,15 +352,17 @@ qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &
                          QStringLiteral(") values (");
     // Records are read one at a time from the text: the file's values are never all held at once.
     const int firstData = std::max(options.firstRow + 1, 0);
-    QString record;
+    QStringList values;
+    qsizetype valueCount = 0;
     QString statement;
     for (qsizetype pos = 0, index = 0; pos < text.size(); ++index) {
-        pos = CsvQuoting::nextRecord(text, pos, separator, &record);
+        pos = CsvQuoting::nextRecordValues(text, pos, separator, values, valueCount);
         // A blank line (the end of the file, usually) holds no record.
-        if (index < firstData || record.isEmpty())
+        if (index < firstData || valueCount == 0)
             continue;
-        const QStringList values = CsvQuoting::splitValues(record, separator);
-        statement = head;
+        // The statement's own buffer is kept from record to record.
+        statement.resize(0);
+        statement += head;
         bool first = true;
         for (qsizetype i = 0; i < fields.size(); ++i) {
             if (!fields.at(i).checked)
@@ -369,7 +371,7 @@ qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &
                 statement += QLatin1Char(',');
             first = false;
             const int column = columns.at(i);
-            statement += quoting.literal({column < values.size() ? values.at(column) : QString()}, kinds.at(i),
+            statement += quoting.literal({column < valueCount ? values.at(column) : QString()}, kinds.at(i),
                                          options.nulls, options.filterSep);
         }
         statement += QStringLiteral(");");
