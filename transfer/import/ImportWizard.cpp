@@ -5,7 +5,6 @@
 #include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
 #include "shell/FormFactory.h"
-#include "transfer/csv/CSVFile.h"
 #include "transfer/csv/CsvQuoting.h"
 #include "transfer/excel/XlsxError.h"
 #include "transfer/excel/XlsxSheet.h"
@@ -552,12 +551,25 @@ QString ImportWizard::headerName(const QString &name, HeaderNames treatment)
 
 QList<ImportField> ImportWizard::GenerateCSVHeader(const QString &file) const
 {
-    CSVFile csv(file);
-    csv.setseparator(options.separator.isEmpty() ? QStringLiteral(",") : options.separator);
+    const QString separator = options.separator.isEmpty() ? QStringLiteral(",") : options.separator;
+    const QString text = QFileInfo::exists(file) ? TextFiles::decode(readWhole(file)) : QString();
+    // Only the records up to the header are read: the first gives the column count, the header the names.
+    const int headerRow = std::max(options.headerRow, 0);
+    QStringList values;
+    qsizetype count = 0;
+    qsizetype columns = 1;
+    QStringList names;
+    qsizetype pos = 0;
+    for (int index = 0; index <= headerRow && pos < text.size(); ++index) {
+        pos = CsvQuoting::nextRecordValues(text, pos, separator, values, count);
+        if (index == 0)
+            columns = std::max<qsizetype>(count, 1);
+        if (index == headerRow)
+            names = values.mid(0, count);
+    }
     QList<ImportField> result;
-    const int last = csv.RowsCount();
-    for (int c = 0; c <= last; ++c) {
-        const QString name = headerName(csv.GetValue(std::max(options.headerRow, 0), c), options.headerNames);
+    for (int c = 0; c < columns; ++c) {
+        const QString name = headerName(names.value(c), options.headerNames);
         result.append({name, true, {name, QString::number(c)}});
     }
     return result;
