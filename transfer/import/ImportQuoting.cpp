@@ -152,24 +152,38 @@ bool ImportQuoting::isCanonicalNumber(const QString &text)
 
 QString ImportQuoting::literal(const Value &value, ImportColumnKind kind, bool nullForEmpty, bool filter) const
 {
+    QString out;
+    appendLiteral(out, value, kind, nullForEmpty, filter);
+    return out;
+}
+
+void ImportQuoting::appendLiteral(QString &out, const Value &value, ImportColumnKind kind, bool nullForEmpty,
+                                  bool filter) const
+{
     QString text = value.text;
     if (filter)
         text.remove(QLatin1Char(';')).remove(QLatin1Char('\''));
     if (text.isEmpty()) {
         if (nullForEmpty || kind == ImportColumnKind::Number || kind == ImportColumnKind::Other)
-            return QStringLiteral("NULL");
-        return QStringLiteral("''");
+            out += QLatin1String("NULL");
+        else
+            out += QLatin1String("''");
+        return;
     }
     if (!value.isString) {
         // Most numbers of a file are canonical: they need no closer look.
-        if (kind != ImportColumnKind::Text && kind != ImportColumnKind::Other && isCanonicalNumber(text))
-            return text;
+        if (kind != ImportColumnKind::Text && kind != ImportColumnKind::Other && isCanonicalNumber(text)) {
+            out += text;
+            return;
+        }
         if (kind == ImportColumnKind::Number) {
             // Numbers in any form the program reads (a decimal comma of the locale included) go in unquoted.
             const QString number = StrUtils::ToSQLValue(text, false, false);
-            if (!number.startsWith(u'\''))
-                return number;
+            if (!number.startsWith(u'\'')) {
+                out += number;
+                return;
+            }
         }
     }
-    return SqlLiteral::text(text, backslashEscapes);
+    SqlLiteral::appendText(out, text, backslashEscapes);
 }

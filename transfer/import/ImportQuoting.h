@@ -51,6 +51,8 @@ struct ImportQuoting
     // than "-", no leading zeros, no exponent, no trailing zeros after the point), which reads back the same.
     // With filter, ";" and "'" are removed from the value first.
     QString literal(const Value &value, ImportColumnKind kind, bool nullForEmpty, bool filter) const;
+    // The same, appended to out.
+    void appendLiteral(QString &out, const Value &value, ImportColumnKind kind, bool nullForEmpty, bool filter) const;
     // A number that any engine reads back as the same text.
     static bool isCanonicalNumber(const QString &text);
 };

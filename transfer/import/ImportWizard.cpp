@@ -370,8 +370,8 @@ qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &
                 statement += QLatin1Char(',');
             first = false;
             const int column = columns.at(i);
-            statement += quoting.literal({column < valueCount ? values.at(column) : QString()}, kinds.at(i),
-                                         options.nulls, options.filterSep);
+            quoting.appendLiteral(statement, {column < valueCount ? values.at(column) : QString()}, kinds.at(i),
+                                  options.nulls, options.filterSep);
         }
         statement += QStringLiteral(");");
         sink(statement);
