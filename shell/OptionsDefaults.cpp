@@ -70,7 +70,8 @@ QList<OptionsDefaults::Setting> buildTable()
         index("Source control", O::CloudStorageName, 0),
         text("Source control", O::CloudStorePath, QString()),
         text("Export", O::RSym, QStringLiteral(",")),
-        flag("Export", O::EndSym, true),
+        // The CSV export reads "EndSym" as off when unsaved: a ";" after every line is not CSV.
+        flag("Export", O::EndSym, false),
         text("Export", O::LastSym, QStringLiteral(";")),
         index("Export", O::ExcelGroup, 0),
         flag("Export", O::HideFL, false),

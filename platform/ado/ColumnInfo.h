@@ -27,4 +27,7 @@ struct ColumnInfo
     qint64 size = 0; // declared size: characters, bytes or digits
     int decimals = 0;
     bool nullable = true;
+    // The type as the column was declared ("decimal(12,4)"), where the driver tells it; drivers that keep
+    // declared types loosely (SQLite) report such a column as text.
+    QString typeName;
 };

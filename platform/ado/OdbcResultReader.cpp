@@ -170,6 +170,12 @@ std::vector<ColumnData> OdbcResultReader::describe()
         info.size = qint64(size);
         info.decimals = decimals;
         info.nullable = nullable != SQL_NO_NULLS;
+        SQLWCHAR typeName[256];
+        SQLSMALLINT typeNameBytes = 0;
+        if (SQL_SUCCEEDED(SQLColAttributeW(m_statement, c, SQL_DESC_TYPE_NAME, typeName, SQLSMALLINT(sizeof typeName),
+                                           &typeNameBytes, nullptr)))
+            info.typeName = Odbc::fromWide(
+                typeName, qBound<qsizetype>(0, typeNameBytes / qsizetype(sizeof(SQLWCHAR)), std::size(typeName) - 1));
         OdbcTypeMap::describe(info);
         columns.emplace_back(std::move(info));
     }

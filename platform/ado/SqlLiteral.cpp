@@ -2,9 +2,24 @@
 
 QString SqlLiteral::text(const QString &value, bool backslashEscapes)
 {
-    QString body = value;
-    if (backslashEscapes)
-        body.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    body.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + body + QLatin1Char('\'');
+    QString out;
+    out.reserve(value.size() + 2);
+    appendText(out, value, backslashEscapes);
+    return out;
+}
+
+void SqlLiteral::appendText(QString &out, QStringView value, bool backslashEscapes)
+{
+    out += QLatin1Char('\'');
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == u'\'' || (backslashEscapes && c == u'\\')) {
+            // Up to and including the character, which then goes in once more.
+            out += value.sliced(run, i + 1 - run);
+            run = i;
+        }
+    }
+    out += value.sliced(run);
+    out += QLatin1Char('\'');
 }

@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ControlCase{"CopyText", "-- header\n-- by %author%"}, ControlCase{"ComText", "-- changed"},
                     ControlCase{"vcversion", "2"}, ControlCase{"InitDirectory", "/opt/git"},
                     ControlCase{"CloudStorageName", "3"}, ControlCase{"CloudStorePath", "/home/a/Mega/"},
-                    ControlCase{"RSym", "|"}, ControlCase{"EndSym", "FALSE"}, ControlCase{"LastSym", "."},
+                    ControlCase{"RSym", "|"}, ControlCase{"EndSym", "TRUE"}, ControlCase{"LastSym", "."},
                     ControlCase{"ExcelGroup", "1"}, ControlCase{"HideFL", "TRUE"}),
     [](const testing::TestParamInfo<ControlCase> &info) { return info.param.key; });
 

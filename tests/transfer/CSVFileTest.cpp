@@ -209,4 +209,26 @@ TEST(CsvQuoting, RoundTripOfAwkwardValues)
     }
 }
 
+// Walking a text record by record into reused strings gives what splitting it whole gives.
+TEST(CsvQuoting, RecordWalkMatchesTheSplit)
+{
+    const QString texts[] = {"a,b\r\n1,2\r\n", "a,\n,b\n\nlast", "\"x\ny\",\"q\"\"\"\r\n,\r\n", "one", "",
+                             "a;b,c\r\r\n"};
+    for (const QString separator : {QStringLiteral(","), QStringLiteral(";"), QStringLiteral("||")}) {
+        for (const QString &text : texts) {
+            QList<QStringList> split;
+            for (const QString &record : CsvQuoting::splitRecords(text, separator))
+                split.append(record.isEmpty() ? QStringList() : CsvQuoting::splitValues(record, separator));
+            QList<QStringList> walked;
+            QStringList values;
+            qsizetype count = 0;
+            for (qsizetype pos = 0; pos < text.size();) {
+                pos = CsvQuoting::nextRecordValues(text, pos, separator, values, count);
+                walked.append(values.mid(0, count));
+            }
+            EXPECT_EQ(walked, split) << text.toStdString() << " with " << separator.toStdString();
+        }
+    }
+}
+
 } // namespace

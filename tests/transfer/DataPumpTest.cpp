@@ -25,6 +25,8 @@ struct TypeCase
     int decimals;
     Kind target;
     const char *expected;
+    // The declaration the driver reports beside the type.
+    const char *typeName = "";
 };
 
 const TypeCase typeCases[] = {
@@ -38,6 +40,11 @@ const TypeCase typeCases[] = {
     {"TimestampOnMysqlIsDatetime", TFieldType::ftDateTime, 0, 0, Kind::MySQL, "DATETIME"},
     {"PortableTextIsVarcharNotPaddedChar", TFieldType::ftString, 50, 0, Kind::Generic, "VarChar(50)"},
     {"PortableIntegerHasNoLength", TFieldType::ftInteger, 0, 0, Kind::Generic, "Integer"},
+    {"DecimalReportedAsTextStaysExact", TFieldType::ftString, 12, 0, Kind::PostgreSQL, "NUMERIC(12,4)",
+     "DECIMAL(12,4)"},
+    {"UnsizedNumericReportedAsTextTakesAnyPrecision", TFieldType::ftString, 12, 0, Kind::MySQL, "DECIMAL(65,30)",
+     "decimal"},
+    {"TextDeclarationStaysText", TFieldType::ftString, 12, 0, Kind::PostgreSQL, "VARCHAR(12)", "varchar(12)"},
 };
 
 class PumpTypes : public testing::TestWithParam<TypeCase>
@@ -50,6 +57,7 @@ TEST_P(PumpTypes, NamesTheTargetsType)
     column.fieldType = GetParam().type;
     column.size = GetParam().size;
     column.decimals = GetParam().decimals;
+    column.typeName = QString::fromLatin1(GetParam().typeName);
     EXPECT_EQ(PumpTypeMap::TypeName(column, GetParam().target), QString::fromLatin1(GetParam().expected));
 }
 
@@ -159,6 +167,22 @@ protected:
                               [this](const QString &line) { log.append(line); });
     }
 
+    // The sample rows from a SQLite table into a new table of the target, and back as they were.
+    void moveSampleRowsFromSqlite(TADOConnection &target)
+    {
+        TADOConnection source;
+        openSqlite(source, "source.db");
+        fill(source, "t1", sqliteDeclaration);
+        target.open();
+        exec(target, "drop table if exists " + pgTable);
+        TADOQuery query;
+        query.setConnection(&source);
+        query.setSql("select * from t1");
+        query.open();
+        EXPECT_EQ(move(query, target, pgTable, true), 3);
+        expectSampleRows(target, pgTable);
+    }
+
     TempDir dir;
     QStringList log;
     const QString sqliteDeclaration = QStringLiteral(
@@ -173,9 +197,36 @@ protected:
 TEST_F(DataPumpMove, SqliteToPostgresCreatesTheTableAndKeepsEveryValue)
 {
     TEVRANDI_REQUIRE_POSTGRES(server);
+    TADOConnection target;
+    target.setConnectionString(TestDatabases::postgresOdbcString(server));
+    moveSampleRowsFromSqlite(target);
+    ASSERT_EQ(log.size(), 4);
+    EXPECT_TRUE(log[0].startsWith("SQL : Create table " + pgTable + " (")) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains("BYTEA")) << log[0].toStdString();
+    EXPECT_TRUE(log[1].contains("'O''Brien'")) << log[1].toStdString();
+    EXPECT_TRUE(log[3].contains("NULL")) << log[3].toStdString();
+    exec(target, "drop table " + pgTable);
+}
+
+TEST_F(DataPumpMove, SqliteToMariaDbCreatesTheTableAndKeepsEveryValue)
+{
+    TEVRANDI_REQUIRE_MARIADB(server);
+    TADOConnection target;
+    target.setConnectionString(TestDatabases::mariadbOdbcString(server));
+    moveSampleRowsFromSqlite(target);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log[0].contains("LONGBLOB")) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains("DECIMAL(65,30)")) << log[0].toStdString();
+    exec(target, "drop table " + pgTable);
+}
+
+TEST_F(DataPumpMove, DeclaredNumericTypesStayNumericOnPostgres)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
     TADOConnection source, target;
     openSqlite(source, "source.db");
-    fill(source, "t1", sqliteDeclaration);
+    exec(source, "create table t1 (id integer, price decimal(12,4), rate numeric(6,2), big bigint, share real)");
+    exec(source, "insert into t1 values (1, 12345678.1234, -1234.5, 4611686018427387904, 0.5)");
     target.setConnectionString(TestDatabases::postgresOdbcString(server));
     target.open();
     exec(target, "drop table if exists " + pgTable);
@@ -184,13 +235,17 @@ TEST_F(DataPumpMove, SqliteToPostgresCreatesTheTableAndKeepsEveryValue)
     query.setSql("select * from t1");
     query.open();
 
-    EXPECT_EQ(move(query, target, pgTable, true), 3);
-    expectSampleRows(target, pgTable);
-    ASSERT_EQ(log.size(), 4);
-    EXPECT_TRUE(log[0].startsWith("SQL : Create table " + pgTable + " (")) << log[0].toStdString();
-    EXPECT_TRUE(log[0].contains("BYTEA")) << log[0].toStdString();
-    EXPECT_TRUE(log[1].contains("'O''Brien'")) << log[1].toStdString();
-    EXPECT_TRUE(log[3].contains("NULL")) << log[3].toStdString();
+    EXPECT_EQ(move(query, target, pgTable, true), 1);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log[0], "SQL : Create table " + pgTable +
+                          " (id INTEGER,price NUMERIC,rate NUMERIC,big BIGINT,share DOUBLE PRECISION )");
+    TADOQuery read;
+    read.setConnection(&target);
+    read.setSql("select price::text, rate::text, big::text from " + pgTable);
+    read.open();
+    EXPECT_EQ(read.fields(0)->asString(), "12345678.1234");
+    EXPECT_EQ(read.fields(1)->asString(), "-1234.5");
+    EXPECT_EQ(read.fields(2)->asString(), "4611686018427387904");
     exec(target, "drop table " + pgTable);
 }
 

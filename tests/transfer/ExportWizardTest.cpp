@@ -221,6 +221,23 @@ TEST_F(ExportWizardFixture, ExcelExportOntoAFileThatIsNoWorkbookFails)
     EXPECT_EQ(contents(answer), "no workbook");
 }
 
+TEST_F(ExportWizardFixture, ExcelExportSaysHowManyTextsWereCut)
+{
+    exec("CREATE TABLE long (t TEXT)");
+    // 40,000 characters, then an empty text that stays an empty text cell.
+    exec("INSERT INTO long VALUES (replace(hex(zeroblob(20000)), '00', 'xy'))");
+    exec("INSERT INTO long VALUES ('')");
+    answer = dir.file("long.xlsx");
+    ExportWizard wizard;
+    wizard.NewDS = &open("SELECT t FROM long");
+    wizard.format = ExportWizard::Excel;
+    wizard.Export();
+    EXPECT_EQ(messages, QStringList{"1 texts were longer than a cell holds (32,767 characters) and were cut"});
+    const XlsxWorkbook book = XlsxWorkbook::load(answer);
+    EXPECT_EQ(book.sheet(1)->cell(2, 1).text.size(), XlsxCell::MaxTextLength);
+    EXPECT_EQ(book.sheet(1)->cell(3, 1).kind, XlsxCellKind::Text);
+}
+
 TEST_F(ExportWizardFixture, ExcelExportOfAClosedDatasetWritesNothing)
 {
     answer = dir.file("out.xlsx");

@@ -102,8 +102,8 @@ TEST_F(ExportWritersTest, ListWritersReadTheStoredSettings)
                                ExportSettings::EndSymSetting, ExportSettings::LastSymSetting})
         Cfg::DeleteSection(key);
     Cfg::Reset();
-    // Unsaved settings read as the Options dialog's defaults: header shown, ",", ";" at every line end.
-    EXPECT_EQ(CsvExportWriter().writeList(&q), (QStringList{"id,price;", "1,2.5;", "2,;", "3,-1;"}));
+    // Unsaved settings read as the Options dialog's defaults: header shown, ",", nothing after the last value.
+    EXPECT_EQ(CsvExportWriter().writeList(&q), (QStringList{"id,price", "1,2.5", "2,", "3,-1"}));
 }
 
 TEST_F(ExportWritersTest, CommaTextHasHeaderAndNoFinalLineEnd)
@@ -322,10 +322,10 @@ TEST_F(ExportWritersTest, InsertScriptRunsBackIntoTheSameRows)
     exec("INSERT INTO items VALUES (4, 'back\\slash '''' end', 1e300, 1)");
     TADOQuery &q = open(AllItems);
     const QStringList script = InsertScriptWriter::WriteInsertScript(&q);
-    EXPECT_EQ(script, (QStringList{"INSERT INTO ExportTable VALUES (1,'Tom''s',2.5,'True');",
-                                   "INSERT INTO ExportTable VALUES (2,'a \"b\" <c> & d',NULL,'False');",
+    EXPECT_EQ(script, (QStringList{"INSERT INTO ExportTable VALUES (1,'Tom''s',2.5,1);",
+                                   "INSERT INTO ExportTable VALUES (2,'a \"b\" <c> & d',NULL,0);",
                                    "INSERT INTO ExportTable VALUES (3,NULL,-1,NULL);",
-                                   "INSERT INTO ExportTable VALUES (4,'back\\slash '''' end',1e+300,'True');"}));
+                                   "INSERT INTO ExportTable VALUES (4,'back\\slash '''' end',1e+300,1);"}));
     EXPECT_TRUE(InsertScriptWriter::WriteInsertScript(&open(NoItems)).isEmpty());
 
     exec("CREATE TABLE ExportTable (id INTEGER, name VARCHAR(40), price DOUBLE, ok VARCHAR(5))");

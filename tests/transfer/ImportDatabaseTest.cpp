@@ -11,16 +11,9 @@
 namespace {
 
 // Imports run as scripts on real servers: what arrives in the table is what the files held.
-class ImportDatabase : public ImportFixture
+class ImportDatabase : public DatabaseImportFixture
 {
 protected:
-    void exec(const QString &sql)
-    {
-        TADOCommand command(&connection);
-        command.setCommandText(sql);
-        command.execute();
-    }
-
     // Runs every statement of the script; comment and empty lines are not sent.
     void run(const QStringList &statements)
     {
@@ -28,23 +21,6 @@ protected:
             if (!statement.trimmed().isEmpty() && !statement.startsWith("--"))
                 exec(statement);
         }
-    }
-
-    QStringList rows(const QString &sql)
-    {
-        TADOQuery query;
-        query.setConnection(&connection);
-        query.setSql(sql);
-        query.open();
-        QStringList result;
-        while (!query.eof()) {
-            QStringList values;
-            for (int i = 0; i < query.fieldCount(); ++i)
-                values.append(query.fields(i)->isNull() ? QStringLiteral("<null>") : query.fields(i)->asString());
-            result.append(values.join('|'));
-            query.next();
-        }
-        return result;
     }
 
     // The CSV, JSON and Excel imports of the same three records into table, each after a delete.
@@ -92,7 +68,6 @@ protected:
         results.append(rows("SELECT id, \"First Name\", note FROM " + table + " ORDER BY id").join(';'));
     }
 
-    TADOConnection connection;
     QStringList results;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ado/TADOCommand.h"
+#include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
 #include "tests/support/TempDir.h"
 #include "transfer/import/ImportWizard.h"
 
@@ -81,4 +84,35 @@ protected:
     QStringList messages;
     QStringList appended;
     QStringList created;
+};
+
+// The same with a real database: statements run on it and its rows read back as text ("<null>" for a null,
+// values joined by "|").
+class DatabaseImportFixture : public ImportFixture
+{
+protected:
+    void exec(const QString &sql)
+    {
+        TADOCommand command(&connection);
+        command.setCommandText(sql);
+        command.execute();
+    }
+
+    QStringList rows(const QString &sql)
+    {
+        TADOQuery query;
+        query.setConnection(&connection);
+        query.setSql(sql);
+        query.open();
+        QStringList result;
+        for (; !query.eof(); query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.fieldCount(); ++i)
+                values.append(query.fields(i)->isNull() ? QStringLiteral("<null>") : query.fields(i)->asString());
+            result.append(values.join(QLatin1Char('|')));
+        }
+        return result;
+    }
+
+    TADOConnection connection;
 };

@@ -116,6 +116,26 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Insert into t(id,name,note) values (1,'O''Brien, Pat','line1", "line2');",
                     "Insert into t(id,name,note) values (2,'','say \"hi\"');"},
                    "Generate sql script :2"},
+        ScriptCase{"CsvNullsForEmptyCells",
+                   ImportFormat::Csv,
+                   quoted,
+                   {},
+                   people,
+                   [](ImportOptions &o) {
+                       o.firstRow = 0;
+                       o.nulls = true;
+                   },
+                   {"Insert into t(id,name,note) values (1,'O''Brien, Pat','line1", "line2');",
+                    "Insert into t(id,name,note) values (2,NULL,'say \"hi\"');"},
+                   "Generate sql script :2"},
+        ScriptCase{"JsonNullsForEmptyAndMissingMembers",
+                   ImportFormat::Json,
+                   R"([{"id": 1, "name": ""}])",
+                   {},
+                   {field("\"id\"", "0"), field("\"name\"", "0"), field("\"price\"", "0")},
+                   [](ImportOptions &o) { o.nulls = true; },
+                   {"Insert into t(\"id\",\"name\",\"price\") values (1,NULL,NULL);"},
+                   "Generate sql script :1"},
         ScriptCase{"CsvFilterDropsQuotesAndSemicolons",
                    ImportFormat::Csv,
                    "n\r\nit's;ok\r\n",
@@ -191,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                        o.ignoreFields = true;
                        o.clearBeforeInsert = true;
                    },
-                   {"DELETE FROM t ;", "-- %file%", "INSERT INTO t VALUES (2.5,null);", "-- Count : 1"},
+                   {"DELETE FROM t ;", "-- %file%", "INSERT INTO t VALUES (2.5,NULL);", "-- Count : 1"},
                    "Complete.: Sql script is generated. Count :1"},
         ScriptCase{"ExcelEmptyWatchedCell",
                    ImportFormat::Excel,
@@ -289,11 +309,11 @@ TEST_F(ImportFixture, MissingSingleFileGivesNothing)
 TEST(ImportNames, MySqlLiteralsDoubleBackslashesAndNamesUseTheDriverQuote)
 {
     ImportQuoting quoting{"`", true};
-    EXPECT_EQ(quoting.literal("a\\b'c", false, false), "'a\\\\b''c'");
-    EXPECT_EQ(quoting.literal("12", false, false), "12");
+    EXPECT_EQ(quoting.literal({"a\\b'c"}, ImportColumnKind::Unknown, false, false), "'a\\\\b''c'");
+    EXPECT_EQ(quoting.literal({"12"}, ImportColumnKind::Unknown, false, false), "12");
     EXPECT_EQ(quoting.name("\"First Name\""), "`First Name`");
     EXPECT_EQ(quoting.name("First Name"), "`First Name`");
-    EXPECT_EQ(ImportQuoting().literal("a\\b", false, false), "'a\\b'");
+    EXPECT_EQ(ImportQuoting().literal({"a\\b"}, ImportColumnKind::Unknown, false, false), "'a\\b'");
 }
 
 struct TextCase

@@ -81,9 +81,9 @@ TEST_F(PostgresExport, TypesInEveryFormat)
         EXPECT_TRUE(page.contains(QString::fromUtf8(cell))) << cell;
 
     const QStringList script = InsertScriptWriter::WriteInsertScript(&q);
-    EXPECT_EQ(script, (QStringList{"INSERT INTO ExportTable VALUES ('\\x00FF10',1,'True','2024-02-29',12.50,"
+    EXPECT_EQ(script, (QStringList{"INSERT INTO ExportTable VALUES ('\\x00FF10',1,true,'2024-02-29',12.50,"
                                    "'2024-02-29 13:45:00','it''s \\ here');",
-                                   "INSERT INTO ExportTable VALUES (NULL,2,'False',NULL,-0.05,NULL,NULL);"}));
+                                   "INSERT INTO ExportTable VALUES (NULL,2,false,NULL,-0.05,NULL,NULL);"}));
     // The script loads the same rows back (a temporary table is private to this session).
     exec("CREATE TEMPORARY TABLE ExportTable " + columns);
     for (const QString &line : script)

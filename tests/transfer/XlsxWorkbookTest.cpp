@@ -3,6 +3,7 @@
 #include "tests/transfer/QtPrinters.h"
 #include "transfer/excel/XlsxError.h"
 #include "transfer/excel/XlsxReader.h"
+#include "transfer/excel/XlsxStreamWriter.h"
 
 #include <QFile>
 #include <QHash>
@@ -160,6 +161,39 @@ TEST_F(XlsxFiles, SheetsColumnWidthsAndEmptyCellsSurviveTheFile)
     EXPECT_EQ(read.sheet(2)->cell(5, 4).number, 1);
     EXPECT_EQ(read.findSheet("first"), read.sheet(1));
     EXPECT_EQ(read.sheet(3), nullptr);
+}
+
+TEST_F(XlsxFiles, StreamedSheetKeepsEveryTextWidthAndKind)
+{
+    const QString texts[] = {"", "bell\x07", "_x0041_ stays", " blanks \r\n", "<&>\"", "\u65e5\u672c"};
+    {
+        XlsxStreamWriter out(dir.file("stream.xlsx"));
+        out.beginSheet("Data", {{2, 30}});
+        out.beginRow(1);
+        for (int c = 1; c <= int(std::size(texts)); ++c)
+            out.writeCell(c, XlsxCell::fromWholeText(texts[c - 1]));
+        out.endRow();
+        out.beginRow(3);
+        out.writeCell(2, XlsxCell::fromNumber(0.1));
+        out.writeCell(3, XlsxCell::fromBoolean(true));
+        out.writeCell(4, XlsxCell::fromDate(QDate(2024, 2, 29)));
+        out.endRow();
+        out.beginSheet("Second");
+        out.commit();
+    }
+    XlsxWorkbook read = XlsxWorkbook::load(dir.file("stream.xlsx"));
+    ASSERT_EQ(read.sheetCount(), 2);
+    const XlsxSheet &sheet = *read.sheet(1);
+    EXPECT_EQ(sheet.name(), "Data");
+    for (int c = 1; c <= int(std::size(texts)); ++c) {
+        EXPECT_EQ(sheet.cell(1, c).kind, XlsxCellKind::Text) << c;
+        EXPECT_EQ(sheet.cell(1, c).text, texts[c - 1]) << c;
+    }
+    EXPECT_DOUBLE_EQ(sheet.columnWidth(2), 30);
+    EXPECT_EQ(sheet.cell(3, 2).number, 0.1);
+    EXPECT_EQ(sheet.cell(3, 3).kind, XlsxCellKind::Boolean);
+    EXPECT_EQ(sheet.cell(3, 4).date(), QDate(2024, 2, 29));
+    EXPECT_EQ(read.sheet(2)->name(), "Second");
 }
 
 TEST_F(XlsxFiles, SaveReplacesTheFileAndAFailedSaveLeavesNothing)

@@ -3,6 +3,7 @@
 #include "platform/ado/TCustomADODataSet.h"
 #include "platform/desktop/Desktop.h"
 #include "transfer/excel/XlsxError.h"
+#include "transfer/excel/XlsxStreamWriter.h"
 #include "transfer/export/ExportWriter.h"
 #include "workbench/results/DataGrid.h"
 #include "workbench/results/DataSetModel.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -102,9 +104,9 @@ XlsxCell CAutoExcel::cellOf(const TField &field)
         if (info.fieldType == TFieldType::ftBCD || info.fieldType == TFieldType::ftFMTBcd ||
             info.fieldType == TFieldType::ftCurrency)
             return decimalCell(field.asString());
-        return XlsxCell::fromText(field.asString());
+        return XlsxCell::fromWholeText(field.asString());
     case ColumnStorage::Binary:
-        return XlsxCell::fromText(ExportWriter::valueText(field));
+        return XlsxCell::fromWholeText(ExportWriter::valueText(field));
     case ColumnStorage::Date:
         return XlsxCell::fromDate(field.value().toDate());
     case ColumnStorage::Time: {
@@ -138,6 +140,82 @@ void CAutoExcel::generate_dataset(TCustomADODataSet &dataset)
         ++row;
     });
     applyWidths(sheet, widths);
+}
+
+int CAutoExcel::stream_dataset(TCustomADODataSet &dataset, const QString &path)
+{
+    const XlsxSheet &first = currentSheet();
+    XlsxStreamWriter out(path);
+    const QStringList names = ExportWriter::displayNames(dataset);
+    const int fields = int(names.size());
+
+    auto writeRow = [&](int row, const std::vector<XlsxCell> &cells) {
+        out.beginRow(row);
+        for (int c = 1; c <= int(cells.size()); ++c)
+            out.writeCell(c, cells[size_t(c - 1)]);
+        // What the sheet held to the right of the data stays.
+        for (int c = int(cells.size()) + 1; c <= first.columnCount(); ++c)
+            out.writeCell(c, first.cell(row, c));
+        out.endRow();
+    };
+
+    // Column widths go before the rows: they are taken from the header and the first rows.
+    std::vector<std::vector<XlsxCell>> sample;
+    std::vector<XlsxCell> header;
+    for (const QString &name : names)
+        header.push_back(XlsxCell::fromWholeText(name));
+    int row = 1;
+    bool started = false;
+    auto start = [&] {
+        QList<int> widths;
+        for (int c = 1; c <= fields; ++c)
+            widen(widths, c, names.at(c - 1));
+        for (const auto &cells : sample) {
+            for (int c = 1; c <= fields; ++c)
+                widen(widths, c, cells[size_t(c - 1)].displayText());
+        }
+        XlsxSheet sized(first.name());
+        for (auto it = first.columnWidths().cbegin(); it != first.columnWidths().cend(); ++it)
+            sized.setColumnWidth(it.key(), it.value());
+        applyWidths(sized, widths);
+        out.beginSheet(first.name(), sized.columnWidths());
+        writeRow(row++, header);
+        for (const auto &cells : sample)
+            writeRow(row++, cells);
+        sample.clear();
+        started = true;
+    };
+    std::vector<XlsxCell> cells(static_cast<size_t>(fields));
+    ExportWriter::forEachRecord(dataset, [&] {
+        for (int c = 0; c < fields; ++c)
+            cells[size_t(c)] = cellOf(*dataset.fields(c));
+        if (started) {
+            writeRow(row++, cells);
+            return;
+        }
+        sample.push_back(cells);
+        if (int(sample.size()) == WidthSampleRows)
+            start();
+    });
+    if (!started)
+        start();
+    for (; row <= first.rowCount(); ++row)
+        writeRow(row, {});
+
+    for (int s = 2; s <= myexcel->sheetCount(); ++s) {
+        const XlsxSheet &sheet = *myexcel->sheet(s);
+        out.beginSheet(sheet.name(), sheet.columnWidths());
+        for (int r = 1; r <= sheet.rowCount(); ++r) {
+            out.beginRow(r);
+            for (int c = 1; c <= sheet.columnCount(); ++c)
+                out.writeCell(c, sheet.cell(r, c));
+            out.endRow();
+        }
+    }
+    out.commit();
+    if (m_visible)
+        Desktop::instance().openFile(path);
+    return out.cutCells();
 }
 
 void CAutoExcel::generate_grid(DataGrid &grid)

@@ -23,6 +23,12 @@ public:
     // Row 1 the display names, then one row per record from the first; cells keep the values' kinds and a null
     // leaves its cell empty. Throws XlsxError without a current worksheet.
     void generate_dataset(TCustomADODataSet &dataset);
+    // As generate_dataset, straight into the file as the dataset is walked: the workbook's first sheet with the
+    // data over it from cell 1,1, its other sheets as they are. Memory stays the same whatever the row count.
+    // Texts longer than a cell holds are cut; returns how many. Throws XlsxError.
+    int stream_dataset(TCustomADODataSet &dataset, const QString &path);
+    // Rows whose texts set the column widths of a streamed sheet.
+    static constexpr int WidthSampleRows = 100;
     // The same with the grid's column titles and its visible columns.
     void generate_grid(DataGrid &grid);
     // The column of the first cell in Range whose text is WhatFind (whole text, letter case ignored); value

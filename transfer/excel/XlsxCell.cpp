@@ -51,15 +51,34 @@ QString XlsxCell::displayText() const
     return {};
 }
 
+QString XlsxCell::storedText() const
+{
+    if (kind == XlsxCellKind::Number && !text.isEmpty())
+        return text;
+    return displayText();
+}
+
 XlsxCell XlsxCell::fromNumber(double value)
 {
     return {XlsxCellKind::Number, value, {}, {}};
 }
 
+QString XlsxCell::fitText(const QString &text, bool *cut)
+{
+    if (cut)
+        *cut = text.size() > MaxTextLength;
+    if (text.size() <= MaxTextLength)
+        return text;
+    qsizetype length = MaxTextLength;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
 XlsxCell XlsxCell::fromText(const QString &value)
 {
     // A worksheet cell holds at most this many characters; the file would be refused otherwise.
-    return {XlsxCellKind::Text, 0, value.left(MaxTextLength), {}};
+    return {XlsxCellKind::Text, 0, fitText(value), {}};
 }
 
 XlsxCell XlsxCell::fromBoolean(bool value)

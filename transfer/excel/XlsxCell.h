@@ -10,8 +10,8 @@
 enum class XlsxCellKind : quint8 { Empty, Number, Text, Boolean, Date, Time, DateTime, Error };
 
 // One worksheet cell. Numbers, Booleans (0 or 1) and the three date kinds keep their value in number, dates as
-// spreadsheet serial days; text and error values in text. A formula cell keeps its formula (without "=") and
-// the value last computed for it.
+// spreadsheet serial days; text and error values in text; a number read from a file also keeps its stored text. A
+// formula cell keeps its formula (without "=") and the value last computed for it.
 struct XlsxCell
 {
     XlsxCellKind kind = XlsxCellKind::Empty;
@@ -22,9 +22,17 @@ struct XlsxCell
     bool isEmpty() const { return kind == XlsxCellKind::Empty && formula.isEmpty(); }
     // The value as a spreadsheet shows it with our default formats; Find compares against this.
     QString displayText() const;
+    // The value as the file stores it: a number read from a file keeps all its digits (a spreadsheet shows
+    // fifteen); other kinds as displayText.
+    QString storedText() const;
 
     static XlsxCell fromNumber(double value);
+    // Cut to what a cell holds (fitText).
     static XlsxCell fromText(const QString &value);
+    // A text cell kept whole; the file writers cut it.
+    static XlsxCell fromWholeText(const QString &value) { return {XlsxCellKind::Text, 0, value, {}}; }
+    // The text as a cell holds it: at most MaxTextLength UTF-16 units, never half a surrogate pair.
+    static QString fitText(const QString &text, bool *cut = nullptr);
     static XlsxCell fromBoolean(bool value);
     // Dates before 1900 have no serial number: they become text.
     static XlsxCell fromDate(const QDate &value);

@@ -108,6 +108,32 @@ QString targetOfType(const QHash<QString, Relationship> &relations, QStringView 
     return {};
 }
 
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+// Spreadsheets write characters that XML cannot hold as _xHHHH_ (and an underscore that would read as such
+// an escape as _x005F_).
+QString unescapedText(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'_' && i + 6 < text.size() && text.at(i + 1) == u'x' && isHexDigit(text.at(i + 2)) &&
+            isHexDigit(text.at(i + 3)) && isHexDigit(text.at(i + 4)) && isHexDigit(text.at(i + 5)) &&
+            text.at(i + 6) == u'_') {
+            out += QChar(char16_t(text.mid(i + 2, 4).toUShort(nullptr, 16)));
+            i += 6;
+        } else {
+            out += text.at(i);
+        }
+    }
+    return out;
+}
+
 // The text of the current element's <t> pieces, phonetic runs left out; the reader ends on its end element.
 QString stringItem(QXmlStreamReader &xml)
 {
@@ -130,7 +156,7 @@ QString stringItem(QXmlStreamReader &xml)
                 --phonetic;
         }
     }
-    return text;
+    return unescapedText(text);
 }
 
 QStringList sharedStrings(const QByteArray &bytes, const QString &partName)
@@ -178,7 +204,8 @@ XlsxCell numberCell(const QString &value, XlsxCellKind kind)
     const double number = value.toDouble(&ok);
     if (!ok)
         return XlsxCell::fromText(value);
-    return {kind, number, {}, {}};
+    // A plain number keeps the text it was stored as: a double would round 2^62 and 16-digit numbers.
+    return {kind, number, kind == XlsxCellKind::Number ? value.trimmed() : QString(), {}};
 }
 
 // The stored width holds the cell padding; a spreadsheet shows the width in characters of the default font

@@ -80,7 +80,7 @@ lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t column, const
         // An empty text would be dropped by the writer; a blank cell is what it stands for.
         if (cell.text.isEmpty())
             return LXW_NO_ERROR;
-        return worksheet_write_string(sheet, row, column, cell.text.toUtf8().constData(), nullptr);
+        return worksheet_write_string(sheet, row, column, XlsxCell::fitText(cell.text).toUtf8().constData(), nullptr);
     }
     return LXW_NO_ERROR;
 }

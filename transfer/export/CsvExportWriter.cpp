@@ -3,22 +3,47 @@
 #include "foundation/text/TextFiles.h"
 #include "platform/ado/TCustomADODataSet.h"
 #include "transfer/csv/CsvQuoting.h"
+#include "transfer/export/ExportSink.h"
 
-QStringList CsvExportWriter::writeList(TCustomADODataSet *dataSet) const
+void CsvExportWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const
 {
-    return WriteCSVExport(dataSet, ExportSettings::fromCfg());
+    writeDelimited(dataSet, ExportSettings::fromCfg(), sink);
+}
+
+void CsvExportWriter::writeDelimited(TCustomADODataSet *dataSet, const ExportSettings &settings, ExportSink &sink)
+{
+    if (!isOpen(dataSet))
+        return;
+    const QString &separator = settings.separator;
+    const QString lineEnd = settings.lineEnd();
+    if (!settings.hideHeader) {
+        writeJoined(sink, displayNames(*dataSet), separator);
+        sink.write(lineEnd);
+        sink.endLine();
+    }
+    QList<const TField *> fields;
+    for (int i = 0; i < dataSet->fieldCount(); ++i)
+        fields.append(dataSet->fields(i));
+    // One line is put together before it goes to the sink; its buffer is reused for every record.
+    QString line;
+    forEachRecord(*dataSet, [&] {
+        line.resize(0);
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (i)
+                line += separator;
+            CsvQuoting::appendQuoted(line, valueText(*fields.at(i)), separator);
+        }
+        line += lineEnd;
+        sink.write(line);
+        sink.endLine();
+    });
 }
 
 QStringList CsvExportWriter::WriteCSVExport(TCustomADODataSet *NewDS, const ExportSettings &settings)
 {
-    QStringList list;
-    if (!isOpen(NewDS))
-        return list;
-    const QString lineEnd = settings.lineEnd();
-    if (!settings.hideHeader)
-        list.append(CsvQuoting::join(displayNames(*NewDS), settings.separator) + lineEnd);
-    forEachRecord(*NewDS, [&] { list.append(CsvQuoting::join(valueTexts(*NewDS), settings.separator) + lineEnd); });
-    return list;
+    ExportLineList list;
+    writeDelimited(NewDS, settings, list);
+    return list.lines();
 }
 
 QString CsvExportWriter::DataSetToText(TCustomADODataSet *dataSet)

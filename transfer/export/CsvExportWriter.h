@@ -8,8 +8,11 @@
 class CsvExportWriter : public ListExportWriter
 {
 public:
-    QStringList writeList(TCustomADODataSet *dataSet) const override;
+    void writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const override;
 
+    // The header (unless hidden) and one line per record; the tab-text export is this with a TAB and no
+    // line-end text.
+    static void writeDelimited(TCustomADODataSet *dataSet, const ExportSettings &settings, ExportSink &sink);
     static QStringList WriteCSVExport(TCustomADODataSet *NewDS, const ExportSettings &settings);
     // Comma text for the mobile gateway: display names, then CR LF and the values of each record, joined by
     // ","; no line end after the last line. The header is always there.

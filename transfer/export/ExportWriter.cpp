@@ -1,10 +1,11 @@
 #include "transfer/export/ExportWriter.h"
 
-#include "foundation/text/TextFiles.h"
 #include "platform/ado/TCustomADODataSet.h"
+#include "transfer/csv/CsvQuoting.h"
 #include "transfer/export/BlobFilesWriter.h"
 #include "transfer/export/ControlsSuspension.h"
 #include "transfer/export/CsvExportWriter.h"
+#include "transfer/export/ExportFile.h"
 #include "transfer/export/HtmlExportWriter.h"
 #include "transfer/export/InsertScriptWriter.h"
 #include "transfer/export/JsonExportWriter.h"
@@ -88,10 +89,23 @@ void ExportWriter::showMessage(const QString &text)
 
 void ListExportWriter::exportTo(TCustomADODataSet *dataSet, const QString &fileName) const
 {
-    saveList(writeList(dataSet), fileName);
+    ExportFile file(fileName);
+    writeTo(dataSet, file);
+    file.commit();
 }
 
-void ListExportWriter::saveList(const QStringList &lines, const QString &fileName)
+QStringList ListExportWriter::writeList(TCustomADODataSet *dataSet) const
 {
-    TextFiles::writeWholeFile(fileName, TextFiles::encode(TextFiles::joinLines(lines)));
+    ExportLineList list;
+    writeTo(dataSet, list);
+    return list.lines();
+}
+
+void ListExportWriter::writeJoined(ExportSink &sink, const QStringList &values, const QString &separator)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i)
+            sink.write(separator);
+        sink.write(CsvQuoting::quote(values.at(i), separator));
+    }
 }

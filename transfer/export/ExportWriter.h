@@ -2,7 +2,7 @@
 
 // The export formats behind one interface: the export wizard picks a writer by format and hands it the dataset
 // and the target file. Writers walk the dataset from its first record, keep nothing between calls and write
-// UTF-8 files that replace the target at once.
+// UTF-8 files as they walk, which replace the target when they are complete.
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class ExportSink;
 class TCustomADODataSet;
 class TField;
 
@@ -40,13 +41,17 @@ public:
     static void showMessage(const QString &text);
 };
 
-// A writer whose output is a line list (the wizard's export list), saved with CR LF after every line.
+// A writer whose output is lines of text: written to the file as it walks the dataset, each line followed by
+// CR LF, or kept as a list.
 class ListExportWriter : public ExportWriter
 {
 public:
-    virtual QStringList writeList(TCustomADODataSet *dataSet) const = 0;
+    // Writes the lines to the sink; nothing for a missing or closed dataset.
+    virtual void writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const = 0;
     void exportTo(TCustomADODataSet *dataSet, const QString &fileName) const override;
+    // The lines in memory.
+    QStringList writeList(TCustomADODataSet *dataSet) const;
 
-    // Throws FileError.
-    static void saveList(const QStringList &lines, const QString &fileName);
+    // Writes each value of the list quoted for delimited text, separated by the separator.
+    static void writeJoined(ExportSink &sink, const QStringList &values, const QString &separator);
 };

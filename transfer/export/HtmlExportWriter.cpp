@@ -3,6 +3,7 @@
 #include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
 #include "platform/ado/TCustomADODataSet.h"
+#include "transfer/export/ExportSink.h"
 
 namespace {
 
@@ -46,9 +47,13 @@ void addLine(QString &page, QStringView piece)
 
 } // namespace
 
-QStringList HtmlExportWriter::writeList(TCustomADODataSet *dataSet) const
+void HtmlExportWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const
 {
-    return WriteHTMLExport(dataSet);
+    // The page is built whole: its column widths come from all names, and a failure must leave no page.
+    for (const QString &line : WriteHTMLExport(dataSet)) {
+        sink.write(line);
+        sink.endLine();
+    }
 }
 
 QString HtmlExportWriter::escape(const QString &text)

@@ -9,7 +9,7 @@ class TField;
 class HtmlExportWriter : public ListExportWriter
 {
 public:
-    QStringList writeList(TCustomADODataSet *dataSet) const override;
+    void writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const override;
 
     // Empty text for a missing or closed dataset. The current record is kept.
     static QString DataSetToHTML(TCustomADODataSet *dataSet, const QString &title);

@@ -1,9 +1,10 @@
 #include "transfer/export/InsertScriptWriter.h"
-#include "platform/ado/SqlLiteral.h"
 
 #include "platform/ado/OdbcDriverFamily.h"
+#include "platform/ado/SqlLiteral.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TCustomADODataSet.h"
+#include "transfer/export/ExportSink.h"
 #include "workbench/results/DatasetHelpers.h"
 
 namespace {
@@ -17,9 +18,9 @@ const OdbcDriverFamily &familyOf(const TCustomADODataSet &dataSet)
 
 } // namespace
 
-QStringList InsertScriptWriter::writeList(TCustomADODataSet *dataSet) const
+void InsertScriptWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const
 {
-    return WriteInsertScript(dataSet);
+    writeScript(dataSet, sink);
 }
 
 QString InsertScriptWriter::literal(const TField &field, const OdbcDriverFamily &family)
@@ -28,6 +29,13 @@ QString InsertScriptWriter::literal(const TField &field, const OdbcDriverFamily 
         return QStringLiteral("NULL");
     if (DatasetHelpers::IsNumericField(field))
         return field.asSqlText();
+    if (field.data().info().fieldType == TFieldType::ftBoolean) {
+        // PostgreSQL's boolean takes no numbers; the other engines keep Booleans as 1 and 0.
+        const bool value = field.asInteger() != 0;
+        if (family.kind == OdbcDriverFamily::Kind::PostgreSQL)
+            return value ? QStringLiteral("true") : QStringLiteral("false");
+        return value ? QStringLiteral("1") : QStringLiteral("0");
+    }
     if (field.data().info().storage == ColumnStorage::Binary) {
         const QString hex = field.asSqlText();
         // PostgreSQL reads X'..' as a bit string; its bytea takes the escaped hexadecimal form.
@@ -38,22 +46,28 @@ QString InsertScriptWriter::literal(const TField &field, const OdbcDriverFamily 
     return SqlLiteral::text(field.asString(), family.backslashEscapes);
 }
 
+void InsertScriptWriter::writeScript(TCustomADODataSet *dataSet, ExportSink &sink)
+{
+    if (!isOpen(dataSet))
+        return;
+    const OdbcDriverFamily &family = familyOf(*dataSet);
+    const QString head = QStringLiteral("INSERT INTO %1 VALUES (").arg(TableName);
+    const int count = dataSet->fieldCount();
+    forEachRecord(*dataSet, [&] {
+        sink.write(head);
+        for (int i = 0; i < count; ++i) {
+            if (i)
+                sink.write(u",");
+            sink.write(literal(*dataSet->fields(i), family));
+        }
+        sink.write(u");");
+        sink.endLine();
+    });
+}
+
 QStringList InsertScriptWriter::WriteInsertScript(TCustomADODataSet *NewDS)
 {
-    QStringList list;
-    if (!isOpen(NewDS))
-        return list;
-    const OdbcDriverFamily &family = familyOf(*NewDS);
-    const QString head = QStringLiteral("INSERT INTO %1 VALUES (").arg(TableName);
-    forEachRecord(*NewDS, [&] {
-        QString line = head;
-        for (int i = 0; i < NewDS->fieldCount(); ++i) {
-            if (i)
-                line += u',';
-            line += literal(*NewDS->fields(i), family);
-        }
-        line += QLatin1String(");");
-        list.append(line);
-    });
-    return list;
+    ExportLineList list;
+    writeScript(NewDS, list);
+    return list.lines();
 }

@@ -9,11 +9,13 @@ class TField;
 class InsertScriptWriter : public ListExportWriter
 {
 public:
-    QStringList writeList(TCustomADODataSet *dataSet) const override;
+    void writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const override;
 
+    static void writeScript(TCustomADODataSet *dataSet, ExportSink &sink);
     static QStringList WriteInsertScript(TCustomADODataSet *NewDS);
 
-    // NULL for a null; numbers unquoted in the C locale; bytes as a hexadecimal literal of the driver's
+    // NULL for a null; numbers unquoted in the C locale; Booleans as the engine writes them (true/false on
+    // PostgreSQL, else 1/0); bytes as a hexadecimal literal of the driver's
     // form; other values quoted with inner quotes doubled (and backslashes too where the server reads them).
     static QString literal(const TField &field, const OdbcDriverFamily &family);
 

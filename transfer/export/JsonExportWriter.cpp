@@ -1,11 +1,7 @@
 #include "transfer/export/JsonExportWriter.h"
 
 #include "platform/ado/TCustomADODataSet.h"
-
-QStringList JsonExportWriter::writeList(TCustomADODataSet *dataSet) const
-{
-    return WriteJSONExport(dataSet);
-}
+#include "transfer/export/ExportSink.h"
 
 QString JsonExportWriter::quoted(const QString &text)
 {
@@ -47,30 +43,43 @@ QString JsonExportWriter::quoted(const QString &text)
     return out;
 }
 
+void JsonExportWriter::writeJson(TCustomADODataSet &dataSet, const QString &key, ExportSink &sink)
+{
+    QStringList names;
+    for (const QString &name : displayNames(dataSet))
+        names.append(quoted(name) + u':');
+    sink.write(u'{' + quoted(key) + QLatin1String(":["));
+    bool firstRecord = true;
+    const int count = dataSet.fieldCount();
+    forEachRecord(dataSet, [&] {
+        sink.write(firstRecord ? QStringView(u"{") : QStringView(u",{"));
+        firstRecord = false;
+        for (int i = 0; i < count; ++i) {
+            if (i)
+                sink.write(u",");
+            sink.write(names.at(i));
+            sink.write(quoted(valueText(*dataSet.fields(i))));
+        }
+        sink.write(u"}");
+    });
+    sink.write(u"]}");
+}
+
+void JsonExportWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const
+{
+    if (!isOpen(dataSet))
+        return;
+    writeJson(*dataSet, QStringLiteral("values"), sink);
+    sink.endLine();
+}
+
 QString JsonExportWriter::DataSetToJSON(TCustomADODataSet *dataSet, const QString &key)
 {
     if (!isOpen(dataSet))
         return QString();
-    QStringList names;
-    for (const QString &name : displayNames(*dataSet))
-        names.append(quoted(name) + u':');
-    QString text = u'{' + quoted(key) + QLatin1String(":[");
-    bool firstRecord = true;
-    forEachRecord(*dataSet, [&] {
-        if (!firstRecord)
-            text += u',';
-        firstRecord = false;
-        text += u'{';
-        for (int i = 0; i < dataSet->fieldCount(); ++i) {
-            if (i)
-                text += u',';
-            text += names.at(i);
-            text += quoted(valueText(*dataSet->fields(i)));
-        }
-        text += u'}';
-    });
-    text += QLatin1String("]}");
-    return text;
+    ExportLineList text;
+    writeJson(*dataSet, key, text);
+    return text.currentLine();
 }
 
 QString JsonExportWriter::ListToJSON(const QStringList &list, const QString &key)

@@ -7,12 +7,14 @@
 class JsonExportWriter : public ListExportWriter
 {
 public:
-    QStringList writeList(TCustomADODataSet *dataSet) const override;
+    void writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const override;
 
     // Empty text for a missing or closed dataset. Tables and queries are datasets, so this serves both.
     static QString DataSetToJSON(TCustomADODataSet *dataSet, const QString &key);
     // {"key":[{"name":"item"},...]}
     static QString ListToJSON(const QStringList &list, const QString &key);
+    // The object with the key, written to the sink as the dataset is walked (no line end).
+    static void writeJson(TCustomADODataSet &dataSet, const QString &key, ExportSink &sink);
     // DataSetToJSON(NewDS, "values") as a one-line export list.
     static QStringList WriteJSONExport(TCustomADODataSet *NewDS);
 

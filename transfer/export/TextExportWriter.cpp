@@ -1,21 +1,28 @@
 #include "transfer/export/TextExportWriter.h"
 
-#include "platform/ado/TCustomADODataSet.h"
-#include "transfer/csv/CsvQuoting.h"
+#include "transfer/export/CsvExportWriter.h"
+#include "transfer/export/ExportSink.h"
 
-QStringList TextExportWriter::writeList(TCustomADODataSet *dataSet) const
+namespace {
+
+ExportSettings tabSettings(const ExportSettings &settings)
 {
-    return WriteTextExport(dataSet, ExportSettings::fromCfg());
+    ExportSettings tab = settings;
+    tab.separator = QStringLiteral("\t");
+    tab.endSymbol = false;
+    return tab;
+}
+
+} // namespace
+
+void TextExportWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const
+{
+    CsvExportWriter::writeDelimited(dataSet, tabSettings(ExportSettings::fromCfg()), sink);
 }
 
 QStringList TextExportWriter::WriteTextExport(TCustomADODataSet *NewDS, const ExportSettings &settings)
 {
-    QStringList list;
-    if (!isOpen(NewDS))
-        return list;
-    const QString tab = QStringLiteral("\t");
-    if (!settings.hideHeader)
-        list.append(CsvQuoting::join(displayNames(*NewDS), tab));
-    forEachRecord(*NewDS, [&] { list.append(CsvQuoting::join(valueTexts(*NewDS), tab)); });
-    return list;
+    ExportLineList list;
+    CsvExportWriter::writeDelimited(NewDS, tabSettings(settings), list);
+    return list.lines();
 }

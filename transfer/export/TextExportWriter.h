@@ -8,7 +8,7 @@
 class TextExportWriter : public ListExportWriter
 {
 public:
-    QStringList writeList(TCustomADODataSet *dataSet) const override;
+    void writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const override;
 
     static QStringList WriteTextExport(TCustomADODataSet *NewDS, const ExportSettings &settings);
 };

@@ -3,9 +3,9 @@
 #include "foundation/text/TextFiles.h"
 #include "platform/ado/TCustomADODataSet.h"
 
-#include <QBuffer>
+#include "transfer/export/ExportSink.h"
+
 #include <QSet>
-#include <QXmlStreamWriter>
 
 namespace {
 
@@ -20,24 +20,47 @@ bool isNameChar(QChar c)
            c.category() == QChar::Mark_SpacingCombining;
 }
 
-// XML 1.0 cannot hold most control characters, not even escaped; they become U+FFFD.
-QString xmlText(const QString &text)
+// An attribute value as the XML stream writer escapes it; XML 1.0 cannot hold most control characters, not
+// even escaped: they become U+FFFD.
+QString attributeText(const QString &text)
 {
-    QString out = text;
-    for (QChar &c : out) {
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF)
-            c = QChar(QChar::ReplacementCharacter);
+        switch (u) {
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
+        case u'"':
+            out += QLatin1String("&quot;");
+            break;
+        case u'\n':
+            out += QLatin1String("&#10;");
+            break;
+        case u'\r':
+            out += QLatin1String("&#13;");
+            break;
+        case u'\t':
+            out += QLatin1String("&#9;");
+            break;
+        default:
+            if (u < 0x20 || u == 0xFFFE || u == 0xFFFF)
+                out += QChar(QChar::ReplacementCharacter);
+            else
+                out += c;
+        }
     }
     return out;
 }
 
 } // namespace
-
-void XmlExportWriter::exportTo(TCustomADODataSet *dataSet, const QString &fileName) const
-{
-    DataSetToXMLFile(dataSet, fileName);
-}
 
 QString XmlExportWriter::xmlName(const QString &fieldName)
 {
@@ -65,38 +88,41 @@ QStringList XmlExportWriter::attributeNames(const QStringList &fieldNames)
     return names;
 }
 
+void XmlExportWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const
+{
+    if (!isOpen(dataSet))
+        return;
+    sink.write(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    sink.endLine();
+    sink.write(u"<Root>");
+    sink.endLine();
+    QStringList names;
+    for (const QString &name : attributeNames(fieldNames(*dataSet)))
+        names.append(u' ' + name + QLatin1String("=\""));
+    const int count = dataSet->fieldCount();
+    forEachRecord(*dataSet, [&] {
+        sink.write(u"<ROW");
+        sink.write(QString::number(dataSet->recNo()));
+        for (int i = 0; i < count; ++i) {
+            sink.write(names.at(i));
+            sink.write(attributeText(valueText(*dataSet->fields(i))));
+            sink.write(u"\"");
+        }
+        sink.write(u"/>");
+        sink.endLine();
+    });
+    sink.write(u"</Root>");
+    sink.endLine();
+}
+
 QByteArray XmlExportWriter::DataSetToXML(TCustomADODataSet &dataSet)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QXmlStreamWriter xml(&buffer);
-    // One element per line and no indent; the line ends become CR LF below (attribute values escape theirs).
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(0);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("Root"));
-    const QStringList names = attributeNames(fieldNames(dataSet));
-    forEachRecord(dataSet, [&] {
-        xml.writeEmptyElement(QStringLiteral("ROW") + QString::number(dataSet.recNo()));
-        for (int i = 0; i < dataSet.fieldCount(); ++i)
-            xml.writeAttribute(names.at(i), xmlText(valueText(*dataSet.fields(i))));
-    });
-    // An empty Root still gets its own closing line.
-    if (dataSet.recordCount() == 0)
-        xml.writeCharacters(QStringLiteral("\n"));
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    buffer.close();
-    bytes.replace("\n", "\r\n");
-    if (!bytes.endsWith("\r\n"))
-        bytes += "\r\n";
-    return bytes;
+    return TextFiles::encode(TextFiles::joinLines(XmlExportWriter().writeList(&dataSet)));
 }
 
 void XmlExportWriter::DataSetToXMLFile(TCustomADODataSet *dataSet, const QString &fileName)
 {
     if (!isOpen(dataSet))
         return;
-    TextFiles::writeWholeFile(fileName, DataSetToXML(*dataSet));
+    XmlExportWriter().exportTo(dataSet, fileName);
 }

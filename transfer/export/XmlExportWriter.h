@@ -4,10 +4,10 @@
 
 // An XML file: the declaration, <Root>, one empty element ROW1, ROW2... per record with one attribute per
 // field, and </Root>, each line ending in CR LF, in UTF-8.
-class XmlExportWriter : public ExportWriter
+class XmlExportWriter : public ListExportWriter
 {
 public:
-    void exportTo(TCustomADODataSet *dataSet, const QString &fileName) const override;
+    void writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const override;
 
     // Does nothing for a missing or closed dataset; throws FileError when the file cannot be written.
     static void DataSetToXMLFile(TCustomADODataSet *dataSet, const QString &fileName);

@@ -21,7 +21,8 @@ struct ImportOptions
     HeaderNames headerNames = HeaderNames::DeleteSpaces;
     bool clearBeforeInsert = false;
     bool nulls = false;
-    bool filterSep = true;
+    // Removes ";" and "'" from every value; off, since quotes are doubled anyway.
+    bool filterSep = false;
     bool ignoreFields = false;
     bool calc = false;
     bool dateConvert = false;

@@ -3,16 +3,53 @@
 #include "foundation/text/StrUtils.h"
 #include "platform/ado/OdbcDriverFamily.h"
 #include "platform/ado/SqlIdentifier.h"
+#include "platform/ado/SqlLiteral.h"
 #include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADODataSet.h"
 
-ImportQuoting ImportQuoting::of(const TADOConnection *connection)
+#include <exception>
+
+namespace {
+
+// Beyond this many digits a number may come back changed from an engine that keeps it as a double.
+constexpr int MaxCanonicalDigits = 15;
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+ImportQuoting ImportQuoting::of(TADOConnection *connection)
 {
     ImportQuoting quoting;
     if (connection && connection->connected()) {
         quoting.quote = connection->identifierQuote();
         quoting.backslashEscapes = connection->driverFamily().backslashEscapes;
+        quoting.connection = connection;
+        switch (connection->driverFamily().kind) {
+        case OdbcDriverFamily::Kind::SQLite:
+            quoting.beginTransaction = QStringLiteral("BEGIN TRANSACTION;");
+            break;
+        case OdbcDriverFamily::Kind::PostgreSQL:
+            quoting.beginTransaction = QStringLiteral("BEGIN;");
+            break;
+        case OdbcDriverFamily::Kind::MySQL:
+            quoting.beginTransaction = QStringLiteral("START TRANSACTION;");
+            break;
+        case OdbcDriverFamily::Kind::Generic:
+            break;
+        }
     }
     return quoting;
+}
+
+QString ImportQuoting::inTransaction(const QString &script) const
+{
+    if (beginTransaction.isEmpty() || script.isEmpty())
+        return script;
+    return beginTransaction + QLatin1Char('\n') + script + QStringLiteral("\nCOMMIT;");
 }
 
 QString ImportQuoting::name(const QString &text) const
@@ -27,13 +64,126 @@ QString ImportQuoting::name(const QString &text) const
     return SqlIdentifier::quote(text, quote, SqlIdentifier::Folding::None);
 }
 
-QString ImportQuoting::literal(const QString &value, bool nullForEmpty, bool filter) const
+QString ImportQuoting::columnKey(const QString &caption)
 {
-    QString text = value;
+    QString key = caption.trimmed();
+    if (key.size() >= 2 && key.startsWith(u'"') && key.endsWith(u'"'))
+        key = key.mid(1, key.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return key.toLower();
+}
+
+ImportColumnKind ImportQuoting::kindOfType(const QString &typeName)
+{
+    const QString type = typeName.toUpper();
+    if (type.isEmpty())
+        return ImportColumnKind::Unknown;
+    // The order matters: "INTERVAL" and "POINT" hold "INT", "DATETIME" holds "TIME".
+    for (const char *other :
+         {"INTERVAL", "POINT", "DATE", "TIME", "BOOL", "BIT", "BLOB", "BYTEA", "BINARY", "UUID", "GUID", "YEAR"}) {
+        if (type.contains(QLatin1String(other)))
+            return ImportColumnKind::Other;
+    }
+    for (const char *number : {"INT", "DEC", "NUMERIC", "NUMBER", "REAL", "FLOAT", "DOUBLE", "MONEY", "SERIAL"}) {
+        if (type.contains(QLatin1String(number)))
+            return ImportColumnKind::Number;
+    }
+    return ImportColumnKind::Text;
+}
+
+QHash<QString, ImportColumnKind> ImportQuoting::columnKinds(const QString &table) const
+{
+    QHash<QString, ImportColumnKind> kinds;
+    if (!connection || !connection->connected() || table.trimmed().isEmpty())
+        return kinds;
+    const QList<SqlIdentifier::Part> parts = SqlIdentifier::split(table.trimmed(), connection->identifierQuote());
+    if (parts.isEmpty())
+        return kinds;
+    const QString name = parts.back().text;
+    const QString owner = parts.size() > 1 ? parts[parts.size() - 2].text : QString();
+    try {
+        TADODataSet rows;
+        connection->OpenSchema(TSchemaInfo::siColumns, {QString(), owner, name}, rows);
+        const TField *tableName = rows.fieldByName(QStringLiteral("TABLE_NAME"));
+        const TField *column = rows.fieldByName(QStringLiteral("COLUMN_NAME"));
+        const TField *type = rows.fieldByName(QStringLiteral("TYPE_NAME"));
+        for (rows.first(); !rows.eof(); rows.next()) {
+            // The name restriction is a pattern ("_" matches any letter): only the table itself counts.
+            if (tableName->asString().compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            kinds.insert(column->asString().toLower(), kindOfType(type->asString()));
+        }
+    } catch (const std::exception &) {
+        // A catalogue the driver cannot give leaves the columns unknown; the canonical-number rule still holds.
+        kinds.clear();
+    }
+    return kinds;
+}
+
+bool ImportQuoting::isCanonicalNumber(const QString &text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = n > 0 && text.at(0) == u'-' ? 1 : 0;
+    const qsizetype start = i;
+    while (i < n && isDigit(text.at(i)))
+        ++i;
+    const qsizetype integerDigits = i - start;
+    if (integerDigits == 0 || (integerDigits > 1 && text.at(start) == u'0'))
+        return false;
+    qsizetype fractionDigits = 0;
+    if (i < n && text.at(i) == u'.') {
+        ++i;
+        while (i < n && isDigit(text.at(i))) {
+            ++i;
+            ++fractionDigits;
+        }
+        if (fractionDigits == 0 || text.at(n - 1) == u'0')
+            return false;
+    }
+    if (i != n)
+        return false;
+    if (fractionDigits == 0) {
+        // Whole numbers are exact in every engine within 64 bits.
+        bool ok = false;
+        text.toLongLong(&ok);
+        return ok;
+    }
+    return integerDigits + fractionDigits <= MaxCanonicalDigits;
+}
+
+QString ImportQuoting::literal(const Value &value, ImportColumnKind kind, bool nullForEmpty, bool filter) const
+{
+    QString out;
+    appendLiteral(out, value, kind, nullForEmpty, filter);
+    return out;
+}
+
+void ImportQuoting::appendLiteral(QString &out, const Value &value, ImportColumnKind kind, bool nullForEmpty,
+                                  bool filter) const
+{
+    QString text = value.text;
     if (filter)
         text.remove(QLatin1Char(';')).remove(QLatin1Char('\''));
-    QString result = StrUtils::ToSQLValue(text, nullForEmpty, false);
-    if (backslashEscapes && result.startsWith(QLatin1Char('\'')))
-        result.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    return result;
+    if (text.isEmpty()) {
+        if (nullForEmpty || kind == ImportColumnKind::Number || kind == ImportColumnKind::Other)
+            out += QLatin1String("NULL");
+        else
+            out += QLatin1String("''");
+        return;
+    }
+    if (!value.isString) {
+        // Most numbers of a file are canonical: they need no closer look.
+        if (kind != ImportColumnKind::Text && kind != ImportColumnKind::Other && isCanonicalNumber(text)) {
+            out += text;
+            return;
+        }
+        if (kind == ImportColumnKind::Number) {
+            // Numbers in any form the program reads (a decimal comma of the locale included) go in unquoted.
+            const QString number = StrUtils::ToSQLValue(text, false, false);
+            if (!number.startsWith(u'\'')) {
+                out += number;
+                return;
+            }
+        }
+    }
+    SqlLiteral::appendText(out, text, backslashEscapes);
 }

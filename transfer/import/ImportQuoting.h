@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 class TADOConnection;
+
+// What an import knows of a target column: its values are text, numbers or some other kind (dates,
+// Booleans, bytes); unknown when the table cannot be read.
+enum class ImportColumnKind { Unknown, Text, Number, Other };
 
 // Names and literals of generated INSERT statements in the form the target driver reads.
 struct ImportQuoting
@@ -10,13 +15,44 @@ struct ImportQuoting
     // The driver's identifier quote; " " when it has none.
     QString quote = QStringLiteral("\"");
     bool backslashEscapes = false;
+    // Where the target table's columns are looked up; none leaves every column unknown.
+    TADOConnection *connection = nullptr;
+    // The statement that opens a transaction in the connection's dialect; empty where it is not known, and
+    // then scripts run statement by statement.
+    QString beginTransaction;
 
     // The pane's connection when it is open, else the standard double quote.
-    static ImportQuoting of(const TADOConnection *connection);
+    static ImportQuoting of(TADOConnection *connection);
+
+    // The script between the start of a transaction and COMMIT, as a database dump is; unchanged without
+    // a known start.
+    QString inTransaction(const QString &script) const;
 
     // A table or column name, quoted part by part where it needs it. A name already in double quotes (as JSON
     // headers are) keeps them, in the driver's own quote.
     QString name(const QString &text) const;
-    // The SQL literal of an imported value. With filter, ";" and "'" are removed from it first.
-    QString literal(const QString &value, bool nullForEmpty, bool filter) const;
+
+    // The kinds of the table's columns by their lower-cased names, read from the catalogue; empty when the table
+    // is not there or cannot be read.
+    QHash<QString, ImportColumnKind> columnKinds(const QString &table) const;
+    // The key of a field caption in columnKinds: quotes taken off, lower case.
+    static QString columnKey(const QString &caption);
+    static ImportColumnKind kindOfType(const QString &typeName);
+
+    struct Value
+    {
+        QString text;
+        // A string of the source (a JSON string, a text cell): always quoted, whatever it looks like.
+        bool isString = false;
+    };
+    // The SQL literal of an imported value for a column of the kind. An empty value is NULL when nullForEmpty
+    // is set or the column holds no text. A value goes unquoted only when the column takes numbers and the
+    // value is one, or when the column is unknown and the value is a number in canonical form (no sign other
+    // than "-", no leading zeros, no exponent, no trailing zeros after the point), which reads back the same.
+    // With filter, ";" and "'" are removed from the value first.
+    QString literal(const Value &value, ImportColumnKind kind, bool nullForEmpty, bool filter) const;
+    // The same, appended to out.
+    void appendLiteral(QString &out, const Value &value, ImportColumnKind kind, bool nullForEmpty, bool filter) const;
+    // A number that any engine reads back as the same text.
+    static bool isCanonicalNumber(const QString &text);
 };

@@ -1,10 +1,11 @@
 #include "transfer/import/ImportWizard.h"
 
 #include "foundation/text/StrUtils.h"
+#include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
 #include "platform/files/FileError.h"
 #include "shell/FormFactory.h"
-#include "transfer/csv/CSVFile.h"
+#include "transfer/csv/CsvQuoting.h"
 #include "transfer/excel/XlsxError.h"
 #include "transfer/excel/XlsxSheet.h"
 #include "transfer/import/ImportWorkbook.h"
@@ -178,11 +179,10 @@ void ImportWizard::message(const QString &text, const QString &caption) const
     QMessageBox::information(QApplication::activeWindow(), caption, text);
 }
 
-void ImportWizard::appendScript(const QStringList &lines) const
+void ImportWizard::appendScript(const QString &script) const
 {
-    if (lines.isEmpty())
+    if (script.isEmpty())
         return;
-    const QString script = lines.join(QLatin1Char('\n'));
     if (host.appendScript) {
         host.appendScript(script);
         return;
@@ -192,6 +192,21 @@ void ImportWizard::appendScript(const QStringList &lines) const
         FormFactory::AddToLastSQLForm(script);
     else
         FormFactory::SQLUpdate(script, QString(), true, false);
+}
+
+ImportColumnKind ImportWizard::kindOf(const ImportField &field) const
+{
+    return m_columnKinds.value(ImportQuoting::columnKey(field.caption), ImportColumnKind::Unknown);
+}
+
+QList<ImportColumnKind> ImportWizard::fieldKinds()
+{
+    m_columnKinds = quoting.columnKinds(options.tableName);
+    QList<ImportColumnKind> kinds;
+    kinds.reserve(fields.size());
+    for (const ImportField &field : fields)
+        kinds.append(kindOf(field));
+    return kinds;
 }
 
 QString ImportWizard::tableName() const
@@ -224,8 +239,7 @@ void ImportWizard::runImport(ImportFormat format)
     }
 }
 
-void ImportWizard::importTextFiles(const QString &emptyText,
-                                   void (ImportWizard::*toScript)(QStringList &, const QString &),
+void ImportWizard::importTextFiles(const QString &emptyText, Generator generate,
                                    QList<ImportField> (ImportWizard::*header)(const QString &) const)
 {
     if (fields.isEmpty()) {
@@ -235,9 +249,7 @@ void ImportWizard::importTextFiles(const QString &emptyText,
     try {
         qsizetype total = 0;
         if (!options.multipleFiles) {
-            QStringList list;
-            (this->*toScript)(list, options.fileName);
-            total += list.size();
+            total += scriptToEditor(generate, options.fileName);
         } else {
             const int count = fileCount();
             if (count == 0)
@@ -255,9 +267,7 @@ void ImportWizard::importTextFiles(const QString &emptyText,
                     if (host.fieldsChanged)
                         host.fieldsChanged();
                 }
-                QStringList list;
-                (this->*toScript)(list, file);
-                total += list.size();
+                total += scriptToEditor(generate, file);
             }
         }
         message(translated(GeneratedText) + QString::number(total), QString());
@@ -269,21 +279,51 @@ void ImportWizard::importTextFiles(const QString &emptyText,
 
 void ImportWizard::ImportCSVFiles()
 {
-    importTextFiles(FieldsEmptyText, &ImportWizard::CSVFileToScript, &ImportWizard::GenerateCSVHeader);
+    importTextFiles(FieldsEmptyText, &ImportWizard::csvStatements, &ImportWizard::GenerateCSVHeader);
 }
 
 void ImportWizard::ImportJSONFiles()
 {
-    importTextFiles(FieldsEmptyText, &ImportWizard::JSONFileToScript, &ImportWizard::GenerateJSONHeader);
+    importTextFiles(FieldsEmptyText, &ImportWizard::jsonStatements, &ImportWizard::GenerateJSONHeader);
+}
+
+qsizetype ImportWizard::scriptToEditor(Generator generate, const QString &file)
+{
+    QString script;
+    const qsizetype count = (this->*generate)(file, [&script](const QString &statement) {
+        if (!script.isEmpty())
+            script += QLatin1Char('\n');
+        script += statement;
+    });
+    if (count > 0)
+        appendScript(quoting.inTransaction(script));
+    return count;
+}
+
+void ImportWizard::listToEditor(Generator generate, QStringList &list, const QString &file)
+{
+    QStringList lines;
+    (this->*generate)(file, [&lines](const QString &statement) { lines.append(statement); });
+    list.append(lines);
+    if (!lines.isEmpty())
+        appendScript(quoting.inTransaction(lines.join(QLatin1Char('\n'))));
 }
 
 void ImportWizard::CSVFileToScript(QStringList &list, const QString &file)
 {
-    if (!QFileInfo(file).isFile())
-        return;
-    CSVFile csv(file);
-    csv.setseparator(options.separator.isEmpty() ? QStringLiteral(",") : options.separator);
+    listToEditor(&ImportWizard::csvStatements, list, file);
+}
 
+void ImportWizard::JSONFileToScript(QStringList &list, const QString &file)
+{
+    listToEditor(&ImportWizard::jsonStatements, list, file);
+}
+
+qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &sink)
+{
+    if (!QFileInfo(file).isFile())
+        return 0;
+    const QString separator = options.separator.isEmpty() ? QStringLiteral(",") : options.separator;
     QList<int> columns;
     for (const ImportField &field : fields) {
         bool ok = false;
@@ -292,59 +332,89 @@ void ImportWizard::CSVFileToScript(QStringList &list, const QString &file)
             fail(QStringLiteral("'%1' is not a valid cell number").arg(field.cellNumber()));
         columns.append(column);
     }
+    const QString text = TextFiles::decode(readWhole(file));
 
-    QStringList lines;
+    const QList<ImportColumnKind> kinds = fieldKinds();
+    qsizetype count = 0;
     const QString table = tableName();
-    if (options.clearBeforeInsert)
-        lines.append(QStringLiteral("delete from ") + table + QLatin1Char(';'));
-    for (int line = std::max(options.firstRow + 1, 0); line < csv.Count(); ++line) {
-        // A blank line (the end of the file, usually) holds no record.
-        if (csv.lines().at(line).isEmpty())
-            continue;
-        QString names;
-        QString values;
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            const ImportField &field = fields.at(i);
-            if (!field.checked)
-                continue;
-            GenerateStr(names, values, quoting.name(field.caption),
-                        quoting.literal(csv.GetValue(line, columns.at(i)), false, options.filterSep));
-        }
-        lines.append(QStringLiteral("Insert into ") + table + QLatin1Char('(') + names + QStringLiteral(") values (") +
-                     values + QStringLiteral(");"));
+    if (options.clearBeforeInsert) {
+        sink(QStringLiteral("delete from ") + table + QLatin1Char(';'));
+        ++count;
     }
-    list.append(lines);
-    appendScript(lines);
+    // The column list is the same for every record.
+    QStringList names;
+    for (const ImportField &field : fields) {
+        if (field.checked)
+            names.append(quoting.name(field.caption));
+    }
+    const QString head = QStringLiteral("Insert into ") + table + QLatin1Char('(') + names.join(QLatin1Char(',')) +
+                         QStringLiteral(") values (");
+    // Records are read one at a time from the text: the file's values are never all held at once.
+    const int firstData = std::max(options.firstRow + 1, 0);
+    QStringList values;
+    qsizetype valueCount = 0;
+    QString statement;
+    for (qsizetype pos = 0, index = 0; pos < text.size(); ++index) {
+        pos = CsvQuoting::nextRecordValues(text, pos, separator, values, valueCount);
+        // A blank line (the end of the file, usually) holds no record.
+        if (index < firstData || valueCount == 0)
+            continue;
+        // The statement's own buffer is kept from record to record.
+        statement.resize(0);
+        statement += head;
+        bool first = true;
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (!fields.at(i).checked)
+                continue;
+            if (!first)
+                statement += QLatin1Char(',');
+            first = false;
+            const int column = columns.at(i);
+            quoting.appendLiteral(statement, {column < valueCount ? values.at(column) : QString()}, kinds.at(i),
+                                  options.nulls, options.filterSep);
+        }
+        statement += QStringLiteral(");");
+        sink(statement);
+        ++count;
+    }
+    return count;
 }
 
-void ImportWizard::JSONFileToScript(QStringList &list, const QString &file)
+qsizetype ImportWizard::jsonStatements(const QString &file, const StatementSink &sink)
 {
     if (!QFileInfo(file).isFile())
-        return;
+        return 0;
     const QJsonArray array = objectArray(file, readWhole(file));
 
-    QStringList lines;
+    const QList<ImportColumnKind> kinds = fieldKinds();
+    qsizetype count = 0;
     const QString table = tableName();
-    if (options.clearBeforeInsert)
-        lines.append(QStringLiteral("delete from ") + table + QLatin1Char(';'));
+    if (options.clearBeforeInsert) {
+        sink(QStringLiteral("delete from ") + table + QLatin1Char(';'));
+        ++count;
+    }
     for (qsizetype i = 0; i < array.size(); ++i) {
         if (!array.at(i).isObject())
             fail(QStringLiteral("%1: element %2 of the array is not an object").arg(file).arg(i + 1));
         const QJsonObject object = array.at(i).toObject();
         QString names;
         QString values;
-        for (const ImportField &field : fields) {
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            const ImportField &field = fields.at(f);
             if (!field.checked)
                 continue;
-            const std::optional<QString> text = memberText(object.value(QString(field.caption).remove(u'"')));
+            const QJsonValue member = object.value(QString(field.caption).remove(u'"'));
+            const std::optional<QString> text = memberText(member);
             GenerateStr(names, values, quoting.name(field.caption),
-                        text ? quoting.literal(*text, false, options.filterSep) : QStringLiteral("NULL"));
+                        text
+                            ? quoting.literal({*text, member.isString()}, kinds.at(f), options.nulls, options.filterSep)
+                            : QStringLiteral("NULL"));
         }
-        lines.append(QStringLiteral("Insert into ") + table + QLatin1Char('(') + names + QStringLiteral(") values (") +
-                     values + QStringLiteral(");"));
+        sink(QStringLiteral("Insert into ") + table + QLatin1Char('(') + names + QStringLiteral(") values (") + values +
+             QStringLiteral(");"));
+        ++count;
     }
-    list.append(lines);
-    appendScript(lines);
+    return count;
 }
 
 void ImportWizard::ImportExcelFiles()
@@ -358,7 +428,7 @@ void ImportWizard::ImportExcelFiles()
     int rowTotal = 0;
     for (int i = 0; i < fileCount(); ++i)
         ExcelFileToScript(list, fileAt(i), rowTotal, i + 1);
-    const QString script = list.join(QLatin1Char('\n'));
+    const QString script = quoting.inTransaction(list.join(QLatin1Char('\n')));
     if (host.newScript)
         host.newScript(script);
     else
@@ -386,6 +456,7 @@ void ImportWizard::ExcelSheetToScript(const XlsxSheet &sheet, int fileNumber, in
 {
     const int watched = cellNumberOrOne(options.cellEnd);
     const QString table = tableName();
+    m_columnKinds = quoting.columnKinds(options.tableName);
     int local = 0;
     for (int row = std::max(firstRow, 1); row <= XlsxSheet::MaxRows; ++row) {
         if (sheet.cell(row, watched).displayText().isEmpty())
@@ -411,21 +482,23 @@ void ImportWizard::ExcelSheetToScript(const XlsxSheet &sheet, int fileNumber, in
 void ImportWizard::AppendCellValue(int row, const XlsxSheet &sheet, QString &columns, QString &values,
                                    const ImportField &field, int rowNumber, int fileNumber, const QString &path)
 {
-    QString value;
+    ImportQuoting::Value value;
     const QString script = field.valueScript();
     if (!script.isEmpty()) {
         // @NUM numbers the rows of all files in turn; the other scripts count files.
         int counter = script.compare(QLatin1String("@NUM"), Qt::CaseInsensitive) == 0 ? rowNumber - 1 : fileNumber;
-        value = Script(script, counter, path);
+        value.text = Script(script, counter, path);
     } else {
         int column = cellNumberOrOne(field.cellNumber());
         if (options.calc) {
             if (const std::optional<int> found = columnOfName(sheet, field.cellName(), std::max(options.firstRow, 1)))
                 column = *found;
         }
-        value = sheet.cell(row, column).displayText();
+        const XlsxCell &cell = sheet.cell(row, column);
+        value = {cell.storedText(), cell.kind == XlsxCellKind::Text};
     }
-    GenerateStr(columns, values, quoting.name(field.caption), quoting.literal(value, options.nulls, options.filterSep));
+    GenerateStr(columns, values, quoting.name(field.caption),
+                quoting.literal(value, kindOf(field), options.nulls, options.filterSep));
 }
 
 QString ImportWizard::Script(const QString &Val, int &Curval, const QString &Path)
@@ -478,12 +551,25 @@ QString ImportWizard::headerName(const QString &name, HeaderNames treatment)
 
 QList<ImportField> ImportWizard::GenerateCSVHeader(const QString &file) const
 {
-    CSVFile csv(file);
-    csv.setseparator(options.separator.isEmpty() ? QStringLiteral(",") : options.separator);
+    const QString separator = options.separator.isEmpty() ? QStringLiteral(",") : options.separator;
+    const QString text = QFileInfo::exists(file) ? TextFiles::decode(readWhole(file)) : QString();
+    // Only the records up to the header are read: the first gives the column count, the header the names.
+    const int headerRow = std::max(options.headerRow, 0);
+    QStringList values;
+    qsizetype count = 0;
+    qsizetype columns = 1;
+    QStringList names;
+    qsizetype pos = 0;
+    for (int index = 0; index <= headerRow && pos < text.size(); ++index) {
+        pos = CsvQuoting::nextRecordValues(text, pos, separator, values, count);
+        if (index == 0)
+            columns = std::max<qsizetype>(count, 1);
+        if (index == headerRow)
+            names = values.mid(0, count);
+    }
     QList<ImportField> result;
-    const int last = csv.RowsCount();
-    for (int c = 0; c <= last; ++c) {
-        const QString name = headerName(csv.GetValue(std::max(options.headerRow, 0), c), options.headerNames);
+    for (int c = 0; c < columns; ++c) {
+        const QString name = headerName(names.value(c), options.headerNames);
         result.append({name, true, {name, QString::number(c)}});
     }
     return result;

@@ -8,6 +8,7 @@
 #include "transfer/import/ImportOptions.h"
 #include "transfer/import/ImportQuoting.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,9 +55,14 @@ public:
     void ImportJSONFiles();
     void ImportExcelFiles();
 
-    // The statements of one file, also handed to the active editor. Nothing when the file does not exist.
+    // The statements of one file, also handed to the active editor (in one transaction where the connection
+    // has them). Nothing when the file does not exist.
     void CSVFileToScript(QStringList &list, const QString &file);
     void JSONFileToScript(QStringList &list, const QString &file);
+    // The statements of one file, one at a time as they are made; returns their number.
+    using StatementSink = std::function<void(const QString &statement)>;
+    qsizetype csvStatements(const QString &file, const StatementSink &sink);
+    qsizetype jsonStatements(const QString &file, const StatementSink &sink);
     void ExcelFileToScript(QStringList &list, const QString &file, int &rowTotal, int fileNumber);
     void ExcelSheetToScript(const XlsxSheet &sheet, int fileNumber, int firstRow, int &rowTotal, QStringList &list,
                             const QString &path);
@@ -86,11 +92,21 @@ public:
 
 private:
     void message(const QString &text, const QString &caption) const;
-    void appendScript(const QStringList &lines) const;
+    void appendScript(const QString &script) const;
+    using Generator = qsizetype (ImportWizard::*)(const QString &file, const StatementSink &sink);
+    // One file's statements as one script for the active editor; returns their number.
+    qsizetype scriptToEditor(Generator generate, const QString &file);
+    // The same, the statements also added to the list.
+    void listToEditor(Generator generate, QStringList &list, const QString &file);
     QString tableName() const;
+    // The kinds of the target table's columns, read afresh for each file (its table may differ).
+    QList<ImportColumnKind> fieldKinds();
+    ImportColumnKind kindOf(const ImportField &field) const;
     int fileCount() const;
     QString fileAt(int index) const;
     // The CSV and JSON runs, apart from the per-file generator.
-    void importTextFiles(const QString &emptyText, void (ImportWizard::*toScript)(QStringList &, const QString &),
+    void importTextFiles(const QString &emptyText, Generator generate,
                          QList<ImportField> (ImportWizard::*header)(const QString &) const);
+
+    QHash<QString, ImportColumnKind> m_columnKinds;
 };

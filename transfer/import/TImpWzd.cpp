@@ -382,21 +382,22 @@ void TImpWzd::buildTablePage()
     auto *excelLayout = new QFormLayout(excel);
     cellend = lineEdit(QStringLiteral("1"), QStringLiteral("cellend"), excel);
     excelLayout->addRow(QStringLiteral("Set cell to watch the end of data (Default : 1)"), cellend);
-    nulls = checkBox(QStringLiteral("Insert NULL into empty fields"), QStringLiteral("nulls"), excel);
     ignoreFields =
         checkBox(QStringLiteral("Ignore listing the fields on insert"), QStringLiteral("ignoreFields"), excel);
     calc =
         checkBox(QStringLiteral("Calculate position using cell name and cell number"), QStringLiteral("calc"), excel);
-    for (QCheckBox *box : {nulls, ignoreFields, calc})
+    for (QCheckBox *box : {ignoreFields, calc})
         excelLayout->addRow(box);
     pageLayout->addWidget(excel);
 
     ClearBeforeInsert =
         checkBox(QStringLiteral("Clear table before insert"), QStringLiteral("ClearBeforeInsert"), page);
+    // Empty CSV cells, JSON members and spreadsheet cells alike.
+    nulls = checkBox(QStringLiteral("Insert NULL into empty fields"), QStringLiteral("nulls"), page);
+    // Off at start: quotes are doubled in every literal, so the filter only changes the data.
     FilterSep = checkBox(QStringLiteral("Filter (Delete ; and ' symbols)"), QStringLiteral("FilterSep"), page);
-    FilterSep->setChecked(true);
     DateConvert = checkBox(QStringLiteral("Try to convert date"), QStringLiteral("DateConvert"), page);
-    for (QCheckBox *box : {ClearBeforeInsert, FilterSep, DateConvert})
+    for (QCheckBox *box : {ClearBeforeInsert, nulls, FilterSep, DateConvert})
         pageLayout->addWidget(box);
     pageLayout->addStretch();
     PCont->addTab(page, QStringLiteral("Import to .."));

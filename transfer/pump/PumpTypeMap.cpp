@@ -2,6 +2,10 @@
 
 #include "workbench/results/DatasetHelpers.h"
 
+#include <QRegularExpression>
+
+#include <optional>
+
 namespace {
 
 using FT = TFieldType;
@@ -86,12 +90,32 @@ Category categoryOf(const ColumnInfo &column)
     }
 }
 
+// A column declared DECIMAL(12,4) or NUMERIC that the driver describes as text (SQLite's does): its precision
+// and scale from the declaration, so that it stays a number on the target.
+std::optional<ColumnInfo> declaredExact(const ColumnInfo &column)
+{
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^\s*(?:decimal|numeric|dec|number)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = declaration.match(column.typeName);
+    if (!match.hasMatch())
+        return std::nullopt;
+    ColumnInfo exact = column;
+    exact.fieldType = FT::ftFMTBcd;
+    // Without a precision in the name the described one cannot be trusted (SQLite reports a scale of 0 for
+    // DECIMAL(12,4)): the target column then takes any precision.
+    exact.size = match.captured(1).toLongLong();
+    exact.decimals = match.captured(2).toInt();
+    return exact;
+}
+
 QString exact(const char *name, const ColumnInfo &column)
 {
     if (column.fieldType == FT::ftCurrency)
         return QStringLiteral("%1(19,4)").arg(QLatin1String(name));
+    // MySQL's DECIMAL alone is DECIMAL(10,0); the widest it has keeps fractions.
     if (column.size <= 0)
-        return QString::fromLatin1(name);
+        return qstrcmp(name, "DECIMAL") == 0 ? QStringLiteral("DECIMAL(65,30)") : QString::fromLatin1(name);
     return QStringLiteral("%1(%2,%3)").arg(QLatin1String(name)).arg(column.size).arg(qMax(column.decimals, 0));
 }
 
@@ -109,9 +133,16 @@ QString portable(const ColumnInfo &column, Category category)
 
 } // namespace
 
-QString PumpTypeMap::TypeName(const ColumnInfo &column, OdbcDriverFamily::Kind target)
+QString PumpTypeMap::TypeName(const ColumnInfo &described, OdbcDriverFamily::Kind target)
 {
-    const Category category = categoryOf(column);
+    Category category = categoryOf(described);
+    ColumnInfo column = described;
+    if (category != Category::Exact) {
+        if (const std::optional<ColumnInfo> declared = declaredExact(described)) {
+            column = *declared;
+            category = Category::Exact;
+        }
+    }
     if (target == Kind::Generic)
         return portable(column, category);
     const bool pg = target == Kind::PostgreSQL;

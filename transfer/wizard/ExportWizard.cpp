@@ -7,6 +7,8 @@
 #include "platform/files/AtomicFile.h"
 #include "transfer/excel/CAutoExcel.h"
 #include "transfer/export/BlobFilesWriter.h"
+#include "transfer/export/ExportFile.h"
+#include "transfer/export/HtmlExportWriter.h"
 #include "transfer/export/XmlExportWriter.h"
 
 #include <QFile>
@@ -156,22 +158,32 @@ void ExportWizard::RunExport()
         NeedSave = false;
         BlobExport();
         break;
-    default: {
-        const auto writer = ExportWriter::create(writerFormat(formatIndex(format)));
-        StrList = static_cast<const ListExportWriter &>(*writer).writeList(NewDS);
+    case Html:
+        StrList = HtmlExportWriter::WriteHTMLExport(NewDS);
         // The HTML writer has already shown its failure and left the list empty: saving that page as a
         // success would hide it.
-        if (formatIndex(format) == Html && StrList->isEmpty())
+        if (StrList->isEmpty())
             NeedSave = false;
         break;
-    }
+    default:
+        // The other list formats are written in the save step, straight into the chosen file.
+        break;
     }
 }
 
 bool ExportWizard::SaveExportList(const QString &fileName)
 {
     try {
-        ListExportWriter::saveList(StrList.value_or(QStringList()), fileName);
+        if (StrList) {
+            ExportFile file(fileName);
+            for (const QString &line : *StrList) {
+                file.write(line);
+                file.endLine();
+            }
+            file.commit();
+        } else {
+            ExportWriter::create(writerFormat(formatIndex(format)))->exportTo(NewDS, fileName);
+        }
         StrList.reset();
         return true;
     } catch (const std::exception &) {
@@ -225,8 +237,11 @@ void ExportWizard::WriteExcelExport(const QString &fileName)
         return;
     CAutoExcel excel;
     excel.open_excel(fileName, true);
-    excel.generate_dataset(*NewDS);
-    excel.Save_as(fileName);
+    if (const int cut = excel.stream_dataset(*NewDS, fileName))
+        ExportWriter::showMessage(
+            Translation::TranslateText(
+                QStringLiteral("%1 texts were longer than a cell holds (32,767 characters) and were cut"))
+                .arg(cut));
 }
 
 void ExportWizard::Export()

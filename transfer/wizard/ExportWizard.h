@@ -66,6 +66,7 @@ public:
     static Host &host();
 
     TCustomADODataSet *NewDS = nullptr;
+    // The HTML page, made before the save step; the other list formats stream into the chosen file.
     std::optional<QStringList> StrList;
     bool NeedSave = false;
     SaveDialogSetup SaveDlg;
@@ -75,7 +76,8 @@ public:
 
     void SetExportDefaults();
     void RunExport();
-    // Saves StrList to the file (CR LF after every line) and frees it; false when that failed.
+    // Writes the chosen format's lines to the file (CR LF after every line) and frees StrList; false when that
+    // failed.
     bool SaveExportList(const QString &fileName);
     // Fills the first worksheet of the workbook file with NewDS and saves it; nothing when NewDS is not open.
     void WriteExcelExport(const QString &fileName);

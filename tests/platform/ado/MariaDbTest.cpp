@@ -96,6 +96,25 @@ TEST_P(MariaDbTest, TimeValuesBeyondADayAndFractionsReadWhole)
     EXPECT_EQ(values, (QStringList{"", "-01:00:00", "00:00:00.000001", "100:00:00"}));
 }
 
+// Long texts beside short ones in one result: each row gets its own value, as the client shows it.
+TEST_P(MariaDbTest, LongTextsOfEveryRowReadWhole)
+{
+    const QString t = table("long");
+    exec(QString("CREATE TABLE %1 (id int, v longtext)").arg(t));
+    exec(QString("INSERT INTO %1 VALUES (1, 'short'), (2, repeat('x', 5000)), (3, NULL), (4, repeat('yz', 40000))")
+             .arg(t));
+    const QString sql = QString("SELECT id, v FROM %1 ORDER BY id").arg(t);
+    TADOQuery query;
+    query.setConnection(&connection);
+    query.setSql(sql);
+    query.open();
+    QStringList values;
+    for (query.first(); !query.eof(); query.next())
+        values << query.fields(0)->asString() + "\t" +
+                      (query.fields(1)->isNull() ? "NULL" : query.fields(1)->asString());
+    EXPECT_EQ(values.join('\n'), clientAnswer(*m_mariadb, sql));
+}
+
 // The owner part of a name is a database; names without one stay in the connection's own database.
 TEST_P(MariaDbTest, CatalogueCallsTakeTheDatabaseAsOwner)
 {

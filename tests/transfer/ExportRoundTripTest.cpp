@@ -1,0 +1,336 @@
+#include "platform/ado/TADOCommand.h"
+#include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDatabases.h"
+#include "tests/transfer/QtPrinters.h"
+#include "transfer/excel/CAutoExcel.h"
+#include "transfer/excel/XlsxWorkbook.h"
+#include "transfer/export/CsvExportWriter.h"
+#include "transfer/export/ExportWriter.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Every kind of awkward value, exported in each format from SQLite and PostgreSQL and read back by a reader
+// that is not ours: Python's csv, json, xml.etree, sqlite3 and openpyxl modules, or the database itself.
+
+const QString LongText =
+    QString(32766, u'a') + QString::fromUtf8("\U0001F600") + QString(70000, QChar(0xE9)); // about 100 KB
+
+struct SourceRow
+{
+    int id;
+    QVariant t;
+    QVariant big;
+    QVariant dec;
+    QVariant d;
+    QVariant b;
+    QVariant data;
+};
+
+QList<SourceRow> sourceRows()
+{
+    const QVariant null;
+    return {
+        {1, QString("a \"quote\", comma; and 'apostrophe'"), qint64(1) << 62, QString("12345678.1234"),
+         QDate(2024, 2, 29), true, QByteArray("\x00\xff\x10", 3)},
+        {2, QString("line1\r\nline2\n\ttab"), qint64(-1), QString("-0.1234"), QDate(1999, 12, 31), false,
+         QByteArray("\x00", 1)},
+        {3, QString(""), null, null, null, null, null},
+        {4, null, null, null, null, null, null},
+        {5, QString::fromUtf8("Zo\u00eb \u65e5\u672c \U0001F600 \u20ac"), null, null, null, null, null},
+        {6, LongText, null, null, null, null, null},
+    };
+}
+
+QVariantList valuesOf(const SourceRow &row)
+{
+    return {row.id, row.t, row.big, row.dec, row.d, row.b, row.data};
+}
+
+// The values as the text formats write them: empty for a null, Booleans True/False (1/0 where the engine
+// keeps them as numbers, as MariaDB does), bytes in hexadecimal.
+QStringList textRow(const SourceRow &row, bool booleansAsNumbers = false)
+{
+    QStringList texts;
+    for (const QVariant &v : valuesOf(row)) {
+        if (v.isNull())
+            texts.append(QString());
+        else if (v.typeId() == QMetaType::QDate)
+            texts.append(v.toDate().toString(Qt::ISODate));
+        else if (v.typeId() == QMetaType::Bool)
+            texts.append(booleansAsNumbers ? QString::number(int(v.toBool()))
+                         : v.toBool()      ? QStringLiteral("True")
+                                           : QStringLiteral("False"));
+        else if (v.typeId() == QMetaType::QByteArray)
+            texts.append(QString::fromLatin1(v.toByteArray().toHex().toUpper()));
+        else
+            texts.append(v.toString());
+    }
+    return texts;
+}
+
+// As textRow, with a null as JSON null and each text passed through change.
+QJsonArray nullableRow(const SourceRow &row, bool booleansAsNumbers,
+                       const std::function<QString(int column, const QString &)> &change)
+{
+    const QVariantList values = valuesOf(row);
+    const QStringList texts = textRow(row, booleansAsNumbers);
+    QJsonArray array;
+    for (int c = 0; c < texts.size(); ++c)
+        array.append(values.at(c).isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(change(c, texts.at(c))));
+    return array;
+}
+
+// Reads the file given as the first argument and prints its data rows as a JSON array of arrays.
+const char *const CsvReader = "import csv, json, sys\n"
+                              "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                              "    rows = list(csv.reader(f, delimiter=sys.argv[2]))\n"
+                              "print(json.dumps(rows[1:]))\n";
+const char *const JsonReader = "import json, sys\n"
+                               "with open(sys.argv[1], encoding='utf-8') as f:\n"
+                               "    data = json.load(f)\n"
+                               "print(json.dumps([list(o.values()) for o in data['values']]))\n";
+const char *const XmlReader = "import json, sys, xml.etree.ElementTree as ET\n"
+                              "root = ET.parse(sys.argv[1]).getroot()\n"
+                              "print(json.dumps([list(e.attrib.values()) for e in root]))\n";
+// Cells as text: None stays null, Booleans True/False, dates in ISO form, whole numbers without a point.
+const char *const XlsxReader =
+    "import datetime, json, sys, openpyxl\n"
+    "def text(v):\n"
+    "    if v is None or isinstance(v, str): return v\n"
+    "    if isinstance(v, bool): return str(v)\n"
+    "    if isinstance(v, datetime.datetime): return v.date().isoformat() if v.time() == datetime.time() "
+    "else v.isoformat(' ')\n"
+    "    if isinstance(v, float) and v.is_integer(): return str(int(v))\n"
+    "    return repr(v)\n"
+    "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+    "print(json.dumps([[text(c) for c in r] for r in ws.iter_rows(min_row=2, values_only=True)]))\n";
+// Runs the INSERT script into the table given as the second argument, in a fresh database.
+const char *const SqliteScriptReader =
+    "import json, sys, sqlite3\n"
+    "db = sqlite3.connect(':memory:')\n"
+    "db.execute(sys.argv[2])\n"
+    "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+    "    db.executescript(f.read())\n"
+    "def text(v):\n"
+    "    if v is None or isinstance(v, str): return v\n"
+    "    if isinstance(v, bytes): return v.hex().upper()\n"
+    "    return str(v)\n"
+    "print(json.dumps([[text(c) for c in r] for r in db.execute('SELECT * FROM ExportTable ORDER BY id')]))\n";
+
+QJsonArray runReader(const char *script, const QStringList &arguments)
+{
+    QProcess python;
+    // The system's interpreter, whose modules the packages list installs.
+    python.start(QStringLiteral("/usr/bin/python3"), QStringList{"-c", QString::fromUtf8(script)} + arguments);
+    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
+        ADD_FAILURE() << "python3 failed: " << python.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
+// The rows as JSON text, so that a failure shows them.
+std::string shown(const QJsonArray &rows)
+{
+    return QJsonDocument(rows).toJson(QJsonDocument::Compact).toStdString();
+}
+
+QJsonArray jsonRows(const QList<QStringList> &rows)
+{
+    QJsonArray array;
+    for (const QStringList &row : rows)
+        array.append(QJsonArray::fromStringList(row));
+    return array;
+}
+
+class ExportRoundTrip : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (!dropAtEnd.isEmpty())
+            exec("DROP TABLE IF EXISTS " + dropAtEnd);
+    }
+
+    void exec(const QString &sql)
+    {
+        TADOCommand command(&connection);
+        command.setCommandText(sql);
+        command.execute();
+    }
+
+    void fill(const QString &table, const QString &declaration)
+    {
+        exec("CREATE TABLE " + table + " " + declaration);
+        for (const SourceRow &row : sourceRows()) {
+            TADOQuery insert;
+            insert.setConnection(&connection);
+            insert.setSql("INSERT INTO " + table + " VALUES (?,?,?,?,?,?,?)");
+            TParameters &p = insert.parameters();
+            const auto in = TParameterDirection::pdInput;
+            p.createParameter("id", TFieldType::ftInteger, in, 0, row.id);
+            p.createParameter("t", TFieldType::ftWideMemo, in, 0, row.t);
+            p.createParameter("big", TFieldType::ftLargeint, in, 0, row.big);
+            p.createParameter("dec", TFieldType::ftBCD, in, 0, row.dec);
+            p.createParameter("d", TFieldType::ftDate, in, 0, row.d);
+            p.createParameter("b", TFieldType::ftBoolean, in, 0, row.b);
+            p.createParameter("data", TFieldType::ftBlob, in, 0, row.data);
+            insert.ExecSQL();
+        }
+        source.setConnection(&connection);
+        source.setSql("SELECT * FROM " + table + " ORDER BY id");
+        source.open();
+    }
+
+    // Every format read back by its outside reader; the script runs into SQLite by Python's module, or into a
+    // temporary table of this declaration on the server.
+    void checkEveryFormat(const QString &serverTable = QString())
+    {
+        QList<QStringList> text;
+        for (const SourceRow &row : sourceRows())
+            text.append(textRow(row, booleansAsNumbers));
+        const QJsonArray expected = jsonRows(text);
+
+        const struct
+        {
+            const char *name;
+            ExportFormat format;
+            const char *reader;
+            QStringList extra;
+        } textFormats[] = {
+            {"csv", ExportFormat::Csv, CsvReader, {","}},
+            {"tab", ExportFormat::TabText, CsvReader, {"\t"}},
+            {"json", ExportFormat::Json, JsonReader, {}},
+            {"xml", ExportFormat::Xml, XmlReader, {}},
+        };
+        for (const auto &f : textFormats) {
+            SCOPED_TRACE(f.name);
+            const QString file = dir.file(QStringLiteral("out.") + f.name);
+            ExportWriter::create(f.format)->exportTo(&source, file);
+            EXPECT_EQ(shown(runReader(f.reader, QStringList{file} + f.extra)), shown(expected));
+        }
+
+        checkWorkbook();
+        if (serverTable.isEmpty())
+            checkScriptInSqlite();
+        else
+            checkScriptOnTheServer(serverTable);
+    }
+
+    void checkWorkbook()
+    {
+        SCOPED_TRACE("xlsx");
+        const QString file = dir.file("out.xlsx");
+        XlsxWorkbook empty;
+        empty.addSheet();
+        empty.save(file);
+        CAutoExcel excel;
+        excel.open_excel(file, false);
+        EXPECT_EQ(excel.stream_dataset(source, file), 1) << "the long text is cut and counted";
+
+        // A null is an empty cell, an empty text an empty text cell; texts are cut to what a cell holds.
+        QJsonArray expected;
+        for (const SourceRow &row : sourceRows())
+            expected.append(nullableRow(row, booleansAsNumbers, [](int c, const QString &text) {
+                return c == 1 ? XlsxCell::fitText(text) : text;
+            }));
+        const QJsonArray actual = runReader(XlsxReader, {file});
+        ASSERT_EQ(actual.size(), expected.size());
+        for (qsizetype r = 0; r < expected.size(); ++r)
+            EXPECT_EQ(shown({actual.at(r)}), shown({expected.at(r)})) << "row " << r + 1;
+    }
+
+    // The script into a fresh SQLite database by Python's own sqlite3 module.
+    void checkScriptInSqlite()
+    {
+        SCOPED_TRACE("insert script");
+        const QString file = dir.file("out.sql");
+        ExportWriter::create(ExportFormat::InsertScript)->exportTo(&source, file);
+        // Booleans go in as 1 and 0.
+        QJsonArray expected;
+        for (const SourceRow &row : sourceRows())
+            expected.append(nullableRow(row, false, [](int c, const QString &text) {
+                return c == 5 ? (text == "True" ? QStringLiteral("1") : QStringLiteral("0")) : text;
+            }));
+        EXPECT_EQ(shown(runReader(SqliteScriptReader,
+                                  {file, "CREATE TABLE ExportTable (id INTEGER, t TEXT, big INTEGER, dec TEXT, d TEXT, "
+                                         "b INTEGER, data BLOB)"})),
+                  shown(expected));
+    }
+
+    // The script into a temporary table of the server, compared row by row with the source.
+    void checkScriptOnTheServer(const QString &declaration)
+    {
+        SCOPED_TRACE("insert script");
+        const QString file = dir.file("out.sql");
+        ExportWriter::create(ExportFormat::InsertScript)->exportTo(&source, file);
+        exec("CREATE TEMPORARY TABLE ExportTable " + declaration);
+        QFile script(file);
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        // One statement a line, but values hold line breaks of their own.
+        for (const QString &statement : QString::fromUtf8(script.readAll()).split(");\r\n", Qt::SkipEmptyParts))
+            exec(statement + ")");
+        TADOQuery back;
+        back.setConnection(&connection);
+        back.setSql("SELECT * FROM ExportTable ORDER BY id");
+        back.open();
+        EXPECT_EQ(CsvExportWriter::DataSetToText(&back), CsvExportWriter::DataSetToText(&source));
+    }
+
+    TempDir dir;
+    TADOConnection connection;
+    TADOQuery source;
+    QString dropAtEnd;
+    bool booleansAsNumbers = false;
+};
+
+TEST_F(ExportRoundTrip, SQLiteValuesComeBackFromEveryFormat)
+{
+    connection.setConnectionString(TestDatabases::sqliteOdbcString(dir.file("values.db")));
+    connection.open();
+    fill("rt", "(id INTEGER, t TEXT, big BIGINT, dec NUMERIC(12,4), d DATE, b BOOLEAN, data BLOB)");
+    checkEveryFormat();
+}
+
+TEST_F(ExportRoundTrip, PostgreSQLValuesComeBackFromEveryFormat)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    connection.setConnectionString(TestDatabases::postgresOdbcString(server));
+    connection.open();
+    const QString table = QStringLiteral("round_trip_%1").arg(QCoreApplication::applicationPid());
+    exec("DROP TABLE IF EXISTS " + table);
+    dropAtEnd = table;
+    const QString declaration = "(id integer, t text, big bigint, dec numeric(12,4), d date, b boolean, data bytea)";
+    fill(table, declaration);
+    checkEveryFormat(declaration);
+}
+
+TEST_F(ExportRoundTrip, MariaDBValuesComeBackFromEveryFormat)
+{
+    TEVRANDI_REQUIRE_MARIADB(server);
+    connection.setConnectionString(TestDatabases::mariadbOdbcString(server));
+    connection.open();
+    const QString table = QStringLiteral("round_trip_%1").arg(QCoreApplication::applicationPid());
+    exec("DROP TABLE IF EXISTS " + table);
+    dropAtEnd = table;
+    const QString declaration =
+        "(id integer, t longtext, big bigint, `dec` decimal(12,4), d date, b boolean, data longblob)";
+    fill(table, declaration);
+    // BOOLEAN is TINYINT(1) there.
+    booleansAsNumbers = true;
+    checkEveryFormat(declaration);
+}
+
+} // namespace

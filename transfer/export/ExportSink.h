@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// Where a writer's lines go while it walks a dataset: a file written as they come, or a list kept in memory.
+class ExportSink
+{
+public:
+    virtual ~ExportSink() = default;
+
+    // Adds text to the current line.
+    virtual void write(QStringView text) = 0;
+    // Ends the current line; a file gets CR LF.
+    virtual void endLine() = 0;
+};
+
+// The lines in memory, for callers that want the text itself (the mobile gateway, tests).
+class ExportLineList : public ExportSink
+{
+public:
+    void write(QStringView text) override { m_line += text; }
+    void endLine() override
+    {
+        m_lines.append(m_line);
+        m_line.clear();
+    }
+
+    const QStringList &lines() const { return m_lines; }
+    // The text written since the last line end.
+    const QString &currentLine() const { return m_line; }
+
+private:
+    QStringList m_lines;
+    QString m_line;
+};
