@@ -20,4 +20,8 @@ public:
 
     // Throws FileError naming the file and the system's reason ("No space left on device").
     static void save(const QString &fileName, const QByteArray &content, Access access = Access::Keep);
+
+    // For files that a library writes and closes without syncing: brings the data to the disk before the
+    // caller renames the file into place. Gives the system's reason, or an empty text.
+    static QString syncToDisk(const QString &fileName);
 };

@@ -1,5 +1,7 @@
 #include "transfer/excel/XlsxStreamWriter.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include "transfer/excel/XlsxError.h"
 #include "transfer/excel/XlsxRange.h"
 #include "transfer/excel/XlsxWorkbook.h"
@@ -386,6 +388,9 @@ void XlsxStreamWriter::commit()
     m_zip = nullptr;
     if (closed != ZIP_OK)
         fail(QStringLiteral("cannot finish the file"));
+    // The zip writer closes without syncing; the rename must not come before the data is on the disk.
+    if (const QString reason = AtomicFile::syncToDisk(m_temporary); !reason.isEmpty())
+        fail(reason);
     if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_fileName).constData()) != 0)
         fail(QStringLiteral("cannot replace the file"));
     m_committed = true;

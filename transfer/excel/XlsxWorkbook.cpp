@@ -1,5 +1,7 @@
 #include "transfer/excel/XlsxWorkbook.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include "transfer/excel/XlsxError.h"
 #include "transfer/excel/XlsxReader.h"
 
@@ -118,18 +120,6 @@ QString writeSheets(lxw_workbook *book, const std::vector<std::unique_ptr<XlsxSh
     return {};
 }
 
-// The writer closes its file without syncing it; the rename must not come before the data is on the disk.
-QString syncToDisk(const QByteArray &fileName)
-{
-    const int fd = ::open(fileName.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    const bool synced = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    return synced ? QString() : QString::fromLocal8Bit(std::strerror(error));
-}
-
 } // namespace
 
 XlsxSheet *XlsxWorkbook::sheet(int index)
@@ -193,7 +183,7 @@ void XlsxWorkbook::save(const QString &fileName) const
             failure += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(closeError));
     }
     if (failure.isEmpty())
-        failure = syncToDisk(temporaryName);
+        failure = AtomicFile::syncToDisk(temporary);
     if (failure.isEmpty() && std::rename(temporaryName.constData(), QFile::encodeName(fileName).constData()) != 0)
         failure = QString::fromLocal8Bit(std::strerror(errno));
     if (!failure.isEmpty()) {

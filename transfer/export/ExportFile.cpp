@@ -1,6 +1,5 @@
 #include "transfer/export/ExportFile.h"
 
-#include "foundation/text/FileError.h"
 #include "foundation/text/TextFiles.h"
 
 namespace {
@@ -11,12 +10,8 @@ constexpr qsizetype ChunkChars = 256 * 1024;
 } // namespace
 
 ExportFile::ExportFile(const QString &fileName)
-    : m_fileName(fileName)
-    , m_file(fileName)
+    : m_file(fileName)
 {
-    // Unbuffered: every write reaches the file at once, so a failed one is seen here, not lost in a buffer.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw FileError(fileName, m_file.errorString());
     m_pending.reserve(ChunkChars + 4096);
 }
 
@@ -40,13 +35,11 @@ void ExportFile::flush()
         return;
     const QByteArray bytes = m_pending.toUtf8();
     m_pending.resize(0);
-    if (m_file.write(bytes) != bytes.size())
-        throw FileError(m_fileName, m_file.errorString());
+    m_file.write(bytes);
 }
 
 void ExportFile::commit()
 {
     flush();
-    if (!m_file.commit())
-        throw FileError(m_fileName, m_file.errorString());
+    m_file.commit();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/files/AtomicFileWriter.h"
 #include "transfer/export/ExportSink.h"
 
-#include <QSaveFile>
 #include <QString>
 
 // An export file written in UTF-8 as the lines come, through a temporary file that replaces the target only
@@ -22,7 +22,6 @@ public:
 private:
     void flush();
 
-    QString m_fileName;
-    QSaveFile m_file;
+    AtomicFileWriter m_file;
     QString m_pending;
 };
