@@ -158,6 +158,9 @@ public:
     {
         if (suffix.compare(QLatin1String("Count"), Qt::CaseInsensitive) == 0) {
             m_last = Cfg::TextToInt(value, -1);
+            // The count mostly comes first; a row holds some eight settings that are kept.
+            if (m_last > 0 && m_last < (1 << 24))
+                m_settings.reserve(std::max(m_settings.size(), size_t(m_last + 1) * 8));
             return;
         }
         struct Form

@@ -344,10 +344,11 @@ void THistoryForm::LoadHistory()
     QList<HistoryModel::Row> rows;
     // The model keeps the rows, so they are read past the settings cache: 10^5 rows would otherwise leave some
     // 800,000 values cached for the whole run, which no one reads again.
-    const QList<FormState::ListViewRow> stored = FormState::loadStoredRows(StorePrefix);
+    QList<FormState::ListViewRow> stored = FormState::loadStoredRows(StorePrefix);
     rows.reserve(stored.size());
-    for (const FormState::ListViewRow &item : stored)
-        rows.append(HistoryModel::Row{item.caption, item.subItems, item.imageIndex});
+    for (FormState::ListViewRow &item : stored)
+        rows.append(HistoryModel::Row{std::move(item.caption), std::move(item.subItems), item.imageIndex});
+    stored.clear();
     m_model->setRows(rows);
     m_storedRows = m_model->rowCount();
     m_storedCount = m_storedRows;
