@@ -446,7 +446,14 @@ void Cfg::VisitStoredSettings(const QString &prefix,
             return; // GetString gives its default for these, which is not known here
         }
         name.resize(folder + row.key.size());
-        QChar *end = decoder.appendToBuffer(name.data() + folder, row.key);
+        QChar *out = name.data() + folder;
+        // Stored names are mostly ASCII, which widens byte by byte without the decoder.
+        qsizetype ascii = 0;
+        while (ascii < row.key.size() && static_cast<unsigned char>(row.key[ascii]) < 0x80) {
+            out[ascii] = QChar(char16_t(row.key[ascii]));
+            ++ascii;
+        }
+        QChar *end = ascii == row.key.size() ? out + ascii : decoder.appendToBuffer(out, row.key);
         visit(QStringView(name.constData(), end), value);
     });
 }

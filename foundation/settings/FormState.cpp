@@ -156,7 +156,8 @@ public:
     // suffix is the name after the prefix and its dot; names that readRows would never ask for are skipped.
     void take(QStringView suffix, const QString &value)
     {
-        if (suffix.compare(QLatin1String("Count"), Qt::CaseInsensitive) == 0) {
+        const QLatin1String count("Count");
+        if (suffix.size() == count.size() && suffix.compare(count, Qt::CaseInsensitive) == 0) {
             m_last = Cfg::TextToInt(value, -1);
             // The count mostly comes first; a row holds some eight settings that are kept.
             if (m_last > 0 && m_last < (1 << 24))

@@ -2,8 +2,24 @@
 
 #include <QStringDecoder>
 
+namespace {
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString Utf8Text::decode(QByteArrayView bytes)
 {
+    // Most stored texts are plain ASCII, which decodes the same as Latin-1 and far more cheaply.
+    if (!bytes.isEmpty() && isAscii(bytes))
+        return QString::fromLatin1(bytes.data(), bytes.size());
     bool ok = true;
     return decode(bytes, ok);
 }
