@@ -46,8 +46,13 @@ public:
             m_executable = toggle == Toggle::Opens;
         if (kind == Piece::Code) {
             m_pos = start + 1;
-            while (m_pos < n && !startsPiece(m_pos))
+            // Most characters of code start nothing: the table settles them without a call.
+            while (m_pos < n) {
+                const char16_t c = m_text[m_pos].unicode();
+                if (c < 0x80 && mayStartPiece[c] && startsPiece(m_pos))
+                    break;
                 ++m_pos;
+            }
         }
         token = {kind, m_text.sliced(start, m_pos - start)};
         return true;
