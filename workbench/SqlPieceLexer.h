@@ -4,6 +4,8 @@
 
 #include <QStringView>
 
+#include <array>
+
 // Cuts SQL text into pieces: code, line breaks, comments, string literals and quoted identifiers, so that
 // keyword searches, splitting and rewrites never look inside quotes or comments. It knows the quoting forms
 // of the dialect given: doubled quotes, backslash escapes, E'...' and U&'...', dollar-quoted bodies, [names],
@@ -44,8 +46,13 @@ public:
             m_executable = toggle == Toggle::Opens;
         if (kind == Piece::Code) {
             m_pos = start + 1;
-            while (m_pos < n && !startsPiece(m_pos))
+            // Most characters of code start nothing: the table settles them without a call.
+            while (m_pos < n) {
+                const char16_t c = m_text[m_pos].unicode();
+                if (c < 0x80 && mayStartPiece[c] && startsPiece(m_pos))
+                    break;
                 ++m_pos;
+            }
         }
         token = {kind, m_text.sliced(start, m_pos - start)};
         return true;
@@ -91,11 +98,19 @@ private:
     QChar at(qsizetype pos) const { return pos < m_text.size() ? m_text[pos] : QChar(); }
     bool afterWord(qsizetype pos) const { return pos > 0 && isWordChar(m_text[pos - 1]); }
 
+    // The characters that startsPiece looks at further: most code holds none of them.
+    static constexpr std::array<bool, 128> mayStartPiece = [] {
+        std::array<bool, 128> starts{};
+        for (const char c : {'\r', '\n', '\'', '"', '-', '/', '*', '#', 'E', 'e', 'U', 'u', '`', '[', '$'})
+            starts[std::size_t(c)] = true;
+        return starts;
+    }();
+
     // Settles the common characters at once; the rest go to pieceAt.
     bool startsPiece(qsizetype pos) const
     {
         const char16_t c = m_text[pos].unicode();
-        if (c >= 0x80)
+        if (c >= 0x80 || !mayStartPiece[c])
             return false;
         const char16_t next = pos + 1 < m_text.size() ? m_text[pos + 1].unicode() : 0;
         switch (c) {

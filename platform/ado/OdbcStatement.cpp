@@ -186,6 +186,21 @@ bool timestampOf(const QDate &date, const QTime &time, SQL_TIMESTAMP_STRUCT &sta
     return true;
 }
 
+// ASCII text is copied unit by unit into the buffer it already has; any other goes through Qt's encoder.
+void toUtf8(QStringView text, QByteArray &out)
+{
+    out.resize(text.size());
+    char *bytes = out.data();
+    const char16_t *units = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (units[i] >= 0x80) {
+            out = text.toUtf8();
+            return;
+        }
+        bytes[i] = char(units[i]);
+    }
+}
+
 } // namespace
 
 struct OdbcStatement::BoundParameter
@@ -398,8 +413,8 @@ void OdbcStatement::execute(const QString &sql, const TParameters *parameters)
         bindParameters(*parameters);
     SQLRETURN rc;
     if (m_caps.utf8Sql) {
-        QByteArray text = sql.toUtf8();
-        rc = SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR *>(text.data()), SQLINTEGER(text.size()));
+        toUtf8(sql, m_utf8Sql);
+        rc = SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR *>(m_utf8Sql.data()), SQLINTEGER(m_utf8Sql.size()));
     } else {
         QString text = sql;
         rc = SQLExecDirectW(m_statement, const_cast<SQLWCHAR *>(Odbc::wide(text)), SQL_NTS);

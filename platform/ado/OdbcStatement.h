@@ -3,6 +3,8 @@
 #include "platform/ado/ColumnData.h"
 #include "platform/ado/OdbcResultReader.h"
 
+#include <QByteArray>
+
 #include <vector>
 
 class TParameters;
@@ -49,4 +51,6 @@ private:
     signed char m_moreResults = -1;
     OdbcDriverCaps m_caps;
     std::vector<BoundParameter> m_bound;
+    // The UTF-8 text last sent, whose buffer the next statement reuses: a script sends many short ones.
+    QByteArray m_utf8Sql;
 };

@@ -260,27 +260,28 @@ private:
 // lexer. Text beyond ASCII goes the long way, whose case folding also matches letters such as the long s.
 bool mayHoldPassword(QStringView text)
 {
-    const auto wordAt = [text](qsizetype at, QLatin1String word) {
-        if (at + word.size() > text.size())
+    const char16_t *units = text.utf16();
+    const qsizetype n = text.size();
+    // The keywords are all letters: setting the case bit folds only a letter's two cases together.
+    const auto wordAt = [units, n](qsizetype at, QLatin1StringView word) {
+        if (at + word.size() > n)
             return false;
         for (qsizetype k = 1; k < word.size(); ++k) {
-            const char16_t c = text[at + k].unicode();
-            if ((c >= u'a' && c <= u'z' ? c - 0x20 : c) != char16_t(word[k].unicode()))
+            if ((units[at + k] | 0x20) != word[k].unicode())
                 return false;
         }
         return true;
     };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x80)
-            return true;
-        const char16_t upper = c & ~0x20;
-        if (upper == u'P' && wordAt(i, QLatin1String("PASSWORD")))
-            return true;
-        if (upper == u'I' && wordAt(i, QLatin1String("IDENTIFIED")))
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = units[i];
+        seen |= c;
+        const char16_t lower = c | 0x20;
+        if ((lower == u'p' && wordAt(i, QLatin1StringView("password"))) ||
+            (lower == u'i' && wordAt(i, QLatin1StringView("identified"))))
             return true;
     }
-    return false;
+    return seen >= 0x80;
 }
 
 } // namespace

@@ -308,6 +308,20 @@ const QString &THistoryForm::timestampCaption(const QDateTime &start)
 
 const QString &THistoryForm::elapsedCaption(qint64 msecs)
 {
+    constexpr qint64 shortTimes = 1000;
+    if (msecs >= 0 && msecs < shortTimes) {
+        if (m_shortElapsedTexts.empty()) {
+            m_shortElapsedTexts.resize(size_t(shortTimes));
+            m_shortElapsedMade.resize(size_t(shortTimes));
+        }
+        QString &text = m_shortElapsedTexts[size_t(msecs)];
+        if (!m_shortElapsedMade[size_t(msecs)]) {
+            text = StrUtils::ElapsedTimeText(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC),
+                                             QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
+            m_shortElapsedMade[size_t(msecs)] = true;
+        }
+        return text;
+    }
     if (msecs != m_elapsedMsecs) {
         m_elapsedText = StrUtils::ElapsedTimeText(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC),
                                                   QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "foundation/controls/IFindStrategy.h"
+#include "shell/TDbFilter.h"
 #include "workbench/history/HistoryHost.h"
 #include "workbench/history/HistoryModel.h"
-#include "shell/TDbFilter.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 class HistoryFilterProxy;
 class QAction;
@@ -151,6 +153,9 @@ private:
     } m_stamp;
     qint64 m_elapsedMsecs = -1;
     QString m_elapsedText;
+    // Captions of times under a second, made when first needed: a script's statements flip between a few.
+    std::vector<QString> m_shortElapsedTexts;
+    std::vector<bool> m_shortElapsedMade;
     qint32 m_rowsCount = -2;
     QString m_rowsText;
 };

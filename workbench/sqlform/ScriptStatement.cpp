@@ -3,6 +3,7 @@
 #include "workbench/SqlPieceLexer.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -21,6 +22,14 @@ bool isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_';
 }
+
+// Characters that may start a comment or a marker: a piece holding any of them goes to the lexer.
+constexpr std::array<bool, 128> lexedCharacters = [] {
+    std::array<bool, 128> lexed{};
+    for (const char c : {':', '-', '/', '#', '?'})
+        lexed[std::size_t(c)] = true;
+    return lexed;
+}();
 
 } // namespace
 
@@ -114,24 +123,24 @@ bool ScriptStatement::plainText(QStringView piece)
 {
     // Most statements of a long script hold no comment, marker or final ";": their blanks are all there is to
     // find, without reading their quotes.
-    qsizetype first = -1;
-    qsizetype last = 0;
-    for (qsizetype i = 0; i < piece.size(); ++i) {
+    const auto blank = [](QChar c) { return c.unicode() <= 32 || (c.unicode() >= 0x80 && c.isSpace()); };
+    qsizetype first = 0;
+    qsizetype last = piece.size();
+    while (first < last && blank(piece[first]))
+        ++first;
+    while (last > first && blank(piece[last - 1]))
+        --last;
+    for (qsizetype i = first; i < last; ++i) {
         const char16_t c = piece[i].unicode();
-        if (c == u':' || c == u'-' || c == u'/' || c == u'#' || c == u'?')
+        if (c < 128 && lexedCharacters[c])
             return false;
-        if (c > 32 && !(c >= 0x80 && piece[i].isSpace())) {
-            if (first < 0)
-                first = i;
-            last = i + 1;
-        }
     }
-    if (first >= 0 && piece[last - 1] == u';')
+    if (first == last)
+        return true;
+    if (piece[last - 1] == u';')
         return false;
-    if (first >= 0) {
-        m_text = piece.sliced(first, last - first).toString();
-        m_empty = false;
-    }
+    m_text = piece.sliced(first, last - first).toString();
+    m_empty = false;
     return true;
 }
 
