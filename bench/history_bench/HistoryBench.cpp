@@ -3,6 +3,8 @@
 #include "workbench/history/HistoryFilterProxy.h"
 #include "workbench/history/THistoryForm.h"
 
+#include "bench/support/BenchHome.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QPixmap>
@@ -151,12 +153,7 @@ BENCHMARK(BM_FilterSortPaint)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    qputenv("TEVRANDI_REGISTRY", QFile::encodeName(home.filePath("registry.db")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
-    qputenv("TEVRANDI_SECRET", "benchmark pass phrase");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchHome::pointAt(home.path());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

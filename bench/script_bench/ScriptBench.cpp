@@ -9,6 +9,8 @@
 #include "workbench/sqlform/ScriptRunner.h"
 #include "workbench/sqlform/TSQLForm.h"
 
+#include "bench/support/BenchHome.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -180,14 +182,7 @@ BENCHMARK(BM_OpenLargeScript)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    qputenv("TEVRANDI_REGISTRY", QFile::encodeName(home.filePath("registry.db")));
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
-    qputenv("TEVRANDI_SECRET", "benchmark pass phrase");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchHome::pointAt(home.path());
     QApplication app(argc, argv);
     databaseFile() = home.filePath("bench.db");
     benchmark::Initialize(&argc, argv);

@@ -11,6 +11,8 @@
 #include "transfer/import/ImportWizard.h"
 #include "workbench/sqlform/ScriptRunner.h"
 
+#include "bench/support/BenchHome.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -254,14 +256,7 @@ BENCHMARK(BM_CsvImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    qputenv("TEVRANDI_REGISTRY", QFile::encodeName(home.filePath("registry.db")));
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
-    qputenv("TEVRANDI_SECRET", "benchmark pass phrase");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchHome::pointAt(home.path());
     QApplication app(argc, argv);
     folder() = home.path();
     benchmark::Initialize(&argc, argv);

@@ -6,6 +6,8 @@
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 
+#include "bench/support/BenchHome.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -103,12 +105,7 @@ int main(int argc, char **argv)
 {
     QTemporaryDir dir;
     home = &dir;
-    qputenv("TEVRANDI_REGISTRY", QFile::encodeName(dir.filePath("registry.db")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
-    qputenv("TEVRANDI_SECRET", "benchmark pass phrase");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchHome::pointAt(dir.path());
     QApplication app(argc, argv);
     DataDir::SetFolders({dir.filePath("app/tevrandi"), dir.filePath("Documents"), dir.filePath("home")});
     benchmark::Initialize(&argc, argv);
