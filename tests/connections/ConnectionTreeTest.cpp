@@ -422,11 +422,21 @@ TEST_F(ConnectionTree, SqliteGroupsListObjectsByName)
 
 TEST_F(ConnectionTree, PostgresGroupsListObjectsByOwnerAndNameAndRoutinesBySignature)
 {
-    TEVRANDI_REQUIRE_POSTGRES(server);
+    TEVRANDI_REQUIRE_POSTGRES(shared);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    // A database of its own: listing views reads each view's definition, which fails while a test running beside
+    // this one drops a view of the shared database.
+    TestDatabases::PgServer server = shared;
+    server.database = "tree_order_" + pid;
+    {
+        TADOConnection admin;
+        admin.setConnectionString(TestDatabases::postgresOdbcString(shared));
+        admin.open();
+        run(admin, {"drop database if exists " + server.database, "create database " + server.database});
+    }
     TADOConnection connection;
     connection.setConnectionString(TestDatabases::postgresOdbcString(server));
     connection.open();
-    const QString pid = QString::number(QCoreApplication::applicationPid());
     const QStringList schemas{"order_" + pid + "_b", "order_" + pid + "_a"};
     for (const QString &schema : schemas) {
         run(connection, {"drop schema if exists " + schema + " cascade", "create schema " + schema});
