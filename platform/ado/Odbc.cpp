@@ -2,6 +2,8 @@
 
 #include "platform/ado/EADOError.h"
 
+#include <odbcinst.h>
+
 #include <mutex>
 
 namespace {
@@ -84,4 +86,15 @@ QList<Odbc::DataSource> Odbc::dataSources(SQLUSMALLINT first)
                         QString::fromUtf8(reinterpret_cast<const char *>(driver))});
     }
     return sources;
+}
+
+QString Odbc::dataSourceAttribute(const QString &dsn, const QString &key)
+{
+    // odbc.ini is UTF-8; the narrow call reads it as written.
+    char value[1024] = {};
+    const QByteArray section = dsn.toUtf8();
+    const QByteArray entry = key.toUtf8();
+    const int length =
+        SQLGetPrivateProfileString(section.constData(), entry.constData(), "", value, int(sizeof value), "odbc.ini");
+    return length > 0 ? QString::fromUtf8(value, qstrnlen(value, sizeof value)) : QString();
 }

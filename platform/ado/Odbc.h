@@ -40,4 +40,6 @@ public:
         QString driver;
     };
     static QList<DataSource> dataSources(SQLUSMALLINT first = SQL_FETCH_FIRST);
+    // A keyword's value in a data source's odbc.ini section (user sources before system ones); empty when unset.
+    static QString dataSourceAttribute(const QString &dsn, const QString &key);
 };

@@ -1,6 +1,7 @@
 #include "platform/ado/OdbcConnectionString.h"
 
 #include "platform/ado/EADOError.h"
+#include "platform/ado/Odbc.h"
 #include "platform/ado/OdbcDriverFamily.h"
 
 #include <QStringList>
@@ -270,10 +271,15 @@ QString OdbcConnectionString::withDefaultOptions(const QString &odbc, const Odbc
             return a.key.compare(option.key, Qt::CaseInsensitive) == 0;
         });
         if (found == present.end()) {
+            // A data source's own bits would be replaced by ours, so they are read from its entry and kept.
+            const QString dsn = attribute(odbc, QStringLiteral("DSN"));
+            const qulonglong own =
+                dsn.isEmpty() ? 0 : Odbc::dataSourceAttribute(dsn, option.key).trimmed().toULongLong();
+            const Attribute added{option.key, QString::number(own | bits)};
             if (!result.isEmpty() && !result.endsWith(QLatin1Char(';')))
                 result += QLatin1Char(';');
-            result += option.key + QLatin1Char('=') + option.value + QLatin1Char(';');
-            present.append(option);
+            result += added.key + QLatin1Char('=') + added.value + QLatin1Char(';');
+            present.append(added);
         } else if ((found->value.trimmed().toULongLong() & bits) != bits) {
             // The string's own bits stay; only the ones this program needs are added.
             found->value = QString::number(found->value.trimmed().toULongLong() | bits);

@@ -115,6 +115,45 @@ INSTANTIATE_TEST_SUITE_P(Names, UserDsnTest,
                                          UserDsnCase{"Accented", "Données", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The options a data source sets in odbc.ini stay in force beside the ones the program adds for itself.
+TEST(ConnectionTest, DataSourceKeepsItsOwnOptionBits)
+{
+    TEVRANDI_REQUIRE_MARIADB(server);
+    TempDir dir;
+    const QString ini = dir.file("odbc.ini");
+    qputenv("ODBCINI", QFile::encodeName(ini));
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Bit 2 makes the server count the rows an UPDATE matched rather than the ones it changed.
+    for (const char *option : {"2", ""}) {
+        file.write(QString("[Maria%1]\nDriver=MariaDB Unicode\nServer=%2\nPort=%3\nDatabase=%4\n%5\n")
+                       .arg(option, server.host)
+                       .arg(server.port)
+                       .arg(server.database, *option ? QString("OPTION=%1").arg(option) : QString())
+                       .toUtf8());
+    }
+    file.close();
+    const QString table = QString("dsn_options_%1").arg(QCoreApplication::applicationPid());
+    qint64 counted[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i) {
+        TADOConnection connection;
+        connection.setConnectionString(
+            QString("DSN=Maria%1;UID=%2;PWD={%3};").arg(i == 0 ? "2" : "", server.user, server.password));
+        connection.open();
+        TADOCommand command(&connection);
+        command.setCommandText(
+            QString("CREATE OR REPLACE TABLE %1 (v INT); INSERT INTO %1 VALUES (1), (2)").arg(table));
+        command.execute();
+        command.setCommandText(QString("UPDATE %1 SET v = v").arg(table));
+        counted[i] = command.execute();
+        command.setCommandText(QString("DROP TABLE %1").arg(table));
+        command.execute();
+    }
+    qunsetenv("ODBCINI");
+    EXPECT_EQ(counted[0], 2);
+    EXPECT_EQ(counted[1], 0);
+}
+
 TEST(ConnectionTest, RefusedLoginAndPasswordWithSeparators)
 {
     TEVRANDI_REQUIRE_POSTGRES(server);
