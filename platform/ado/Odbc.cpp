@@ -98,3 +98,17 @@ QString Odbc::dataSourceAttribute(const QString &dsn, const QString &key)
         SQLGetPrivateProfileString(section.constData(), entry.constData(), "", value, int(sizeof value), "odbc.ini");
     return length > 0 ? QString::fromUtf8(value, qstrnlen(value, sizeof value)) : QString();
 }
+
+QList<std::pair<QString, QString>> Odbc::dataSourceAttributes(const QString &dsn)
+{
+    QList<std::pair<QString, QString>> attributes;
+    // Without a keyword the call lists the section's keywords, each ended by a NUL.
+    char names[4096] = {};
+    const int length =
+        SQLGetPrivateProfileString(dsn.toUtf8().constData(), nullptr, "", names, int(sizeof names) - 1, "odbc.ini");
+    for (const QByteArray &name : QByteArray(names, std::max(length, 0)).split('\0')) {
+        if (!name.trimmed().isEmpty())
+            attributes.append({QString::fromUtf8(name).trimmed(), dataSourceAttribute(dsn, QString::fromUtf8(name))});
+    }
+    return attributes;
+}

@@ -42,4 +42,6 @@ public:
     static QList<DataSource> dataSources(SQLUSMALLINT first = SQL_FETCH_FIRST);
     // A keyword's value in a data source's odbc.ini section (user sources before system ones); empty when unset.
     static QString dataSourceAttribute(const QString &dsn, const QString &key);
+    // Every keyword of a data source's odbc.ini section with its value, in the order written.
+    static QList<std::pair<QString, QString>> dataSourceAttributes(const QString &dsn);
 };

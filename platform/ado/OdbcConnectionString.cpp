@@ -299,9 +299,36 @@ QString OdbcConnectionString::withDefaultOptions(const QString &odbc, const Odbc
     return result;
 }
 
+QString OdbcConnectionString::withDataSourceSpelledOut(const QString &odbc)
+{
+    const QList<Attribute> own = parseOdbc(odbc);
+    const QString dsn = attribute(odbc, QStringLiteral("DSN"));
+    const bool ascii = std::all_of(dsn.cbegin(), dsn.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return odbc;
+    const QList<std::pair<QString, QString>> entry = Odbc::dataSourceAttributes(dsn);
+    const auto driver =
+        std::find_if(entry.cbegin(), entry.cend(), [](const auto &a) { return isKey(a.first, {"Driver"}); });
+    if (driver == entry.cend() || driver->second.trimmed().isEmpty())
+        return odbc; // unknown here: the driver manager's own error names it
+    QList<Attribute> spelled{{QStringLiteral("DRIVER"), driver->second.trimmed()}};
+    for (const auto &[key, value] : entry) {
+        const bool overridden = std::any_of(own.cbegin(), own.cend(), [&key](const Attribute &a) {
+            return a.key.compare(key, Qt::CaseInsensitive) == 0;
+        });
+        if (!overridden && !isKey(key, {"Driver", "Description"}))
+            spelled.append({key, value});
+    }
+    for (const Attribute &a : own) {
+        if (!isKey(a.key, {"DSN", "DRIVER"}))
+            spelled.append(a);
+    }
+    return compose(spelled);
+}
+
 QString OdbcConnectionString::forDriver(const QString &odbc, const OdbcDriverFamily &family)
 {
-    const QString withOptions = withDefaultOptions(odbc, family);
+    const QString withOptions = withDefaultOptions(withDataSourceSpelledOut(odbc), family);
     if (family.braces == OdbcDriverFamily::Braces::Always)
         return withOptions;
     QString result;

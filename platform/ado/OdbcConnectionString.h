@@ -39,4 +39,8 @@ public:
     // The string as the family's driver reads it: for drivers without braces the values are written plain,
     // and a value holding ";" is refused with EADOError (naming the key, never the value).
     static QString forDriver(const QString &odbc, const OdbcDriverFamily &family);
+
+    // A data source named outside ASCII as its driver and keywords from odbc.ini (the string's own keywords win):
+    // unixODBC narrows a wide string unit by unit before it looks the name up, so it would never find it.
+    static QString withDataSourceSpelledOut(const QString &odbc);
 };

@@ -70,8 +70,6 @@ struct UserDsnCase
 {
     const char *name;
     const char *dsn;
-    // unixODBC hands a wide connection string to its ini lookup one byte per unit, so only ASCII names connect.
-    bool connects;
 };
 
 class UserDsnTest : public testing::TestWithParam<UserDsnCase>
@@ -94,7 +92,7 @@ TEST_P(UserDsnTest, MsdasqlStringOpensUserDsn)
         listed << source.name + "|" + source.driver;
     EXPECT_EQ(listed, QStringList{dsn + "|SQLite3"});
     EXPECT_EQ(OdbcDriverFamily::forOdbcString("DSN={" + dsn + "};").kind, OdbcDriverFamily::Kind::SQLite);
-    if (GetParam().connects) {
+    {
         TADOConnection connection;
         connection.setConnectionString(
             QString("Provider=MSDASQL.1;Data Source=%1;Persist Security Info=true;User ID=;").arg(dsn));
@@ -111,8 +109,8 @@ TEST_P(UserDsnTest, MsdasqlStringOpensUserDsn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UserDsnTest,
-                         testing::Values(UserDsnCase{"Ascii", "Tevrandi Test", true},
-                                         UserDsnCase{"Accented", "Données", false}),
+                         testing::Values(UserDsnCase{"Ascii", "Tevrandi Test"}, UserDsnCase{"Accented", "Données"},
+                                         UserDsnCase{"Cjk", "数据源 ☃"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // The options a data source sets in odbc.ini stay in force beside the ones the program adds for itself.
