@@ -50,4 +50,44 @@ QString mariadbOdbcString(const MariaDbServer &server)
         .arg(server.database, server.user, server.password);
 }
 
+const char *engineName(Engine engine)
+{
+    switch (engine) {
+    case Engine::SQLite:
+        return "SQLite";
+    case Engine::PostgreSQL:
+        return "PostgreSQL";
+    case Engine::MariaDB:
+        return "MariaDB";
+    }
+    return "";
+}
+
+std::optional<QString> odbcString(Engine engine, const QString &sqliteFile)
+{
+    if (engine == Engine::PostgreSQL) {
+        const std::optional<PgServer> server = postgres();
+        return server ? std::optional(postgresOdbcString(*server)) : std::nullopt;
+    }
+    if (engine == Engine::MariaDB) {
+        const std::optional<MariaDbServer> server = mariadb();
+        return server ? std::optional(mariadbOdbcString(*server)) : std::nullopt;
+    }
+    return sqliteOdbcString(sqliteFile);
+}
+
+bool engineRequired(Engine engine)
+{
+    return (engine == Engine::PostgreSQL && qEnvironmentVariableIsSet("TEVRANDI_PG_REQUIRED")) ||
+           (engine == Engine::MariaDB && qEnvironmentVariableIsSet("TEVRANDI_MARIADB_REQUIRED"));
+}
+
+QString columnsFor(Engine engine, const char *columns)
+{
+    QString text = QString::fromUtf8(columns);
+    if (engine == Engine::MariaDB)
+        text.replace(QLatin1String("timestamp"), QLatin1String("datetime(6)"));
+    return text;
+}
+
 } // namespace TestDatabases

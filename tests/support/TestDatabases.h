@@ -43,6 +43,21 @@ QString postgresOdbcString(const PgServer &server);
 // An ODBC connection string for the MariaDB test server, through "MariaDB Unicode".
 QString mariadbOdbcString(const MariaDbServer &server);
 
+// The three engines every main path is tried on.
+enum class Engine { SQLite, PostgreSQL, MariaDB };
+
+const char *engineName(Engine engine);
+
+// The connection string for an engine: the SQLite file, or the running server; nothing when the server is absent.
+std::optional<QString> odbcString(Engine engine, const QString &sqliteFile);
+
+// Whether ./test started the engine's server, so that its absence is a failure rather than a skip.
+bool engineRequired(Engine engine);
+
+// A column list written for SQLite and PostgreSQL as MariaDB needs it: "timestamp" keeps microseconds there
+// only as datetime(6).
+QString columnsFor(Engine engine, const char *columns);
+
 } // namespace TestDatabases
 
 // Skips the test when the PostgreSQL test server is absent; under ./test its absence is a failure.
@@ -64,3 +79,13 @@ QString mariadbOdbcString(const MariaDbServer &server);
         GTEST_SKIP() << "MariaDB test server not running (start it through ./test)";                                   \
     }                                                                                                                  \
     const TestDatabases::MariaDbServer server = *server##Opt
+
+// Sets connectionString for the engine, skipping (under ./test: failing) the test when its server is absent.
+#define TEVRANDI_REQUIRE_ENGINE(engine, sqliteFile, connectionString)                                                  \
+    if (const std::optional<QString> found = TestDatabases::odbcString(engine, sqliteFile); found) {                   \
+        connectionString = *found;                                                                                     \
+    } else if (TestDatabases::engineRequired(engine)) {                                                                \
+        FAIL() << "the " << TestDatabases::engineName(engine) << " test server should be running";                     \
+    } else {                                                                                                           \
+        GTEST_SKIP() << TestDatabases::engineName(engine) << " test server not running (start it through ./test)";     \
+    }

@@ -21,7 +21,7 @@
 
 namespace {
 
-enum class Engine { SQLite, PostgreSQL };
+using TestDatabases::Engine;
 
 // One edit typed into a generated form and posted (twice when typedAgain is given, without moving), then the
 // table read back through another connection.
@@ -104,12 +104,7 @@ protected:
     {
         FormFactory::reset();
         m_errors = FormControl::setErrorHandler([this](const QString &msg, const QString &) { errors << msg; });
-        if (std::get<0>(GetParam()) == Engine::PostgreSQL) {
-            TEVRANDI_REQUIRE_POSTGRES(server);
-            connectionString = TestDatabases::postgresOdbcString(server);
-        } else {
-            connectionString = TestDatabases::sqliteOdbcString(dir.file("form.db"));
-        }
+        TEVRANDI_REQUIRE_ENGINE(std::get<0>(GetParam()), dir.file("form.db"), connectionString);
         table = QString("form_%1_%2").arg(QString(std::get<1>(GetParam()).name).toLower()).arg(getpid());
         SaveCustomConnection("local", connectionString, QString());
         database.setConnectionString(connectionString);
@@ -156,7 +151,7 @@ protected:
 TEST_P(EntryFormValueTest, PostsWhatWasTypedToTheRecordShown)
 {
     const FormCase &c = std::get<1>(GetParam());
-    exec(QString("create table %1 (%2)").arg(table, c.columns));
+    exec(QString("create table %1 (%2)").arg(table, TestDatabases::columnsFor(std::get<0>(GetParam()), c.columns)));
     for (const QString &values : c.inserts)
         exec(QString("insert into %1 values %2").arg(table, values));
     DocumentArgs args;
@@ -194,10 +189,10 @@ TEST_P(EntryFormValueTest, PostsWhatWasTypedToTheRecordShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EntryFormValueTest,
-                         testing::Combine(testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         testing::Combine(testing::Values(Engine::SQLite, Engine::PostgreSQL, Engine::MariaDB),
                                           testing::ValuesIn(formCases)),
                          [](const auto &info) {
-                             return std::string(std::get<0>(info.param) == Engine::SQLite ? "SQLite_" : "PostgreSQL_") +
+                             return std::string(TestDatabases::engineName(std::get<0>(info.param))) + "_" +
                                     std::get<1>(info.param).name;
                          });
 

@@ -199,21 +199,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetValueTest,
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Values reach the database bound to the statement's markers, never pasted into it.
-class BoundParamTest : public QueryParamTest, public testing::WithParamInterface<const char *>
+class BoundParamTest : public QueryParamTest, public testing::WithParamInterface<TestDatabases::Engine>
 {
 };
 
 TEST_P(BoundParamTest, ValuesWithQuotesAreStoredAsTyped)
 {
+    QString connectionString;
+    TEVRANDI_REQUIRE_ENGINE(GetParam(), dir.file("params.db"), connectionString);
     TADOConnection connection;
-    QString table = "params_bound";
-    if (QString(GetParam()) == "PostgreSQL") {
-        TEVRANDI_REQUIRE_POSTGRES(server);
-        connection.setConnectionString(TestDatabases::postgresOdbcString(server));
-        table = "params_bound_pg";
-    } else {
-        connection.setConnectionString(TestDatabases::sqliteOdbcString(dir.file("params.db")));
-    }
+    connection.setConnectionString(connectionString);
+    const QString table = QString("params_bound_%1").arg(getpid());
     connection.open();
     TADOCommand command(&connection);
     command.setCommandText("drop table if exists " + table);
@@ -241,7 +237,10 @@ TEST_P(BoundParamTest, ValuesWithQuotesAreStoredAsTyped)
     command.execute();
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, BoundParamTest, testing::Values("SQLite", "PostgreSQL"));
+INSTANTIATE_TEST_SUITE_P(Databases, BoundParamTest,
+                         testing::Values(TestDatabases::Engine::SQLite, TestDatabases::Engine::PostgreSQL,
+                                         TestDatabases::Engine::MariaDB),
+                         [](const auto &info) { return std::string(TestDatabases::engineName(info.param)); });
 
 // A value typed into the panel reaches its column as the type chosen, or is refused before anything runs.
 struct PanelValueCase
@@ -266,26 +265,26 @@ const PanelValueCase panelValueCases[] = {
 };
 
 class PanelValueTest : public QueryParamTest,
-                       public testing::WithParamInterface<std::tuple<const char *, PanelValueCase>>
+                       public testing::WithParamInterface<std::tuple<TestDatabases::Engine, PanelValueCase>>
 {
 };
 
 TEST_P(PanelValueTest, ReachesTheColumnAsTyped)
 {
     const PanelValueCase &c = std::get<1>(GetParam());
-    QString connectionString = TestDatabases::sqliteOdbcString(dir.file("panel.db"));
+    const TestDatabases::Engine engine = std::get<0>(GetParam());
+    QString connectionString;
+    TEVRANDI_REQUIRE_ENGINE(engine, dir.file("panel.db"), connectionString);
     const QString table = QString("panel_%1_%2").arg(QString(c.name).toLower()).arg(getpid());
-    if (QString(std::get<0>(GetParam())) == "PostgreSQL") {
-        TEVRANDI_REQUIRE_POSTGRES(server);
-        connectionString = TestDatabases::postgresOdbcString(server);
-    }
     TADOConnection connection;
     connection.setConnectionString(connectionString);
     connection.open();
     TADOCommand command(&connection);
     command.setCommandText("drop table if exists " + table);
     command.execute();
-    command.setCommandText("create table " + table + " (name varchar(200), n integer, x float, d date, ts timestamp)");
+    command.setCommandText(QString("create table %1 (%2)")
+                               .arg(table, TestDatabases::columnsFor(
+                                               engine, "name varchar(200), n integer, x float, d date, ts timestamp")));
     command.execute();
 
     panel.Types->setCurrentIndex(c.type);
@@ -312,7 +311,8 @@ TEST_P(PanelValueTest, ReachesTheColumnAsTyped)
     reader.open();
     TADOQuery check;
     check.setConnection(&reader);
-    check.setSql(QString("select cast(%1 as varchar(200)) from %2").arg(c.column, table));
+    const char *text = engine == TestDatabases::Engine::MariaDB ? "char(200)" : "varchar(200)";
+    check.setSql(QString("select cast(%1 as %2) from %3").arg(c.column, text, table));
     check.open();
     QStringList stored;
     for (check.first(); !check.eof(); check.next())
@@ -324,9 +324,13 @@ TEST_P(PanelValueTest, ReachesTheColumnAsTyped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PanelValueTest,
-                         testing::Combine(testing::Values("SQLite", "PostgreSQL"), testing::ValuesIn(panelValueCases)),
+                         testing::Combine(testing::Values(TestDatabases::Engine::SQLite,
+                                                          TestDatabases::Engine::PostgreSQL,
+                                                          TestDatabases::Engine::MariaDB),
+                                          testing::ValuesIn(panelValueCases)),
                          [](const auto &info) {
-                             return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                             return std::string(TestDatabases::engineName(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param).name;
                          });
 
 } // namespace

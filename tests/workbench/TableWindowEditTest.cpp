@@ -25,7 +25,7 @@
 
 namespace {
 
-enum class Engine { SQLite, PostgreSQL };
+using TestDatabases::Engine;
 
 // One edit in the table window's record panel, posted, then the table read back through another connection.
 struct EditCase
@@ -122,12 +122,7 @@ protected:
         FormFactory::reset();
         TableHost::instance() = TableHost();
         m_errors = FormControl::setErrorHandler([this](const QString &msg, const QString &) { errors << msg; });
-        if (std::get<0>(GetParam()) == Engine::PostgreSQL) {
-            TEVRANDI_REQUIRE_POSTGRES(server);
-            connectionString = TestDatabases::postgresOdbcString(server);
-        } else {
-            connectionString = TestDatabases::sqliteOdbcString(m_dir.file("edit.db"));
-        }
+        TEVRANDI_REQUIRE_ENGINE(std::get<0>(GetParam()), m_dir.file("edit.db"), connectionString);
         table = QString("edit_%1_%2").arg(QString(std::get<1>(GetParam()).name).toLower()).arg(getpid());
         SaveCustomConnection("local", connectionString, QString());
         database.setConnectionString(connectionString);
@@ -186,7 +181,7 @@ protected:
 TEST_P(TableWindowEditTest, PostsWhatWasTypedToTheRecordEdited)
 {
     const EditCase &c = std::get<1>(GetParam());
-    exec(QString("create table %1 (%2)").arg(table, c.columns));
+    exec(QString("create table %1 (%2)").arg(table, TestDatabases::columnsFor(std::get<0>(GetParam()), c.columns)));
     for (const QString &values : c.inserts)
         exec(QString("insert into %1 values %2").arg(table, values));
     DocumentArgs args;
@@ -221,10 +216,10 @@ TEST_P(TableWindowEditTest, PostsWhatWasTypedToTheRecordEdited)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableWindowEditTest,
-                         testing::Combine(testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         testing::Combine(testing::Values(Engine::SQLite, Engine::PostgreSQL, Engine::MariaDB),
                                           testing::ValuesIn(editCases)),
                          [](const auto &info) {
-                             return std::string(std::get<0>(info.param) == Engine::SQLite ? "SQLite_" : "PostgreSQL_") +
+                             return std::string(TestDatabases::engineName(std::get<0>(info.param))) + "_" +
                                     std::get<1>(info.param).name;
                          });
 
