@@ -74,6 +74,21 @@ TEST_F(ConnectionEndToEnd, StoredPostgresConnectionOpensThroughTheDataLayer)
     EXPECT_EQ(query.fieldByName("db")->asString(), server.database);
 }
 
+TEST_F(ConnectionEndToEnd, StoredMariaDbConnectionOpensThroughTheDataLayer)
+{
+    TEVRANDI_REQUIRE_MARIADB(server);
+    SaveConnection("Maria", QString("%1:%2").arg(server.host).arg(server.port), server.user, server.password,
+                   "MariaDB Connector/ODBC(Unicode) (MariaDB Unicode)", 0, "", server.database, false, "", "");
+    TADOConnection connection;
+    connection.setConnectionString(GetConnectionString("maria"));
+    ASSERT_NO_THROW(connection.open());
+    TADOQuery query;
+    query.setConnection(&connection);
+    query.setSql("select database() as db");
+    query.open();
+    EXPECT_EQ(query.fieldByName("db")->asString(), server.database);
+}
+
 TEST_F(ConnectionEndToEnd, SwitchConnectionFollowsTheDropDown)
 {
     SaveConnection("First", m_dir.file("first.db"), "", "", sqliteProvider, 2, "", "", false, "", "");
