@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -483,6 +485,57 @@ TEST_F(PostgresTableWindowTest, OpensSortsEditsAndWritesScriptsThatRunBack)
     ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     EXPECT_EQ(count(R"("tbl win"."Mixed Case" where "Name" = 'it''s' and amount = 7.25)"), 1);
     exec(R"(drop schema "tbl win" cascade)");
+}
+
+// The same window on MariaDB: backquoted names, and a backslash the server reads in literals.
+class MariaDbTableWindowTest : public TableWindowFixture
+{
+};
+
+TEST_F(MariaDbTableWindowTest, OpensSortsEditsAndWritesScriptsThatRunBack)
+{
+    TEVRANDI_REQUIRE_MARIADB(server);
+    connectionString = TestDatabases::mariadbOdbcString(server);
+    SaveCustomConnection("local", connectionString, QString());
+    database.setConnectionString(connectionString);
+    database.open();
+    const QString table = QString("Mixed Case %1").arg(getpid());
+    exec(QString("drop table if exists `%1`").arg(table));
+    exec(QString("create table `%1` (`Id` integer primary key, `Name` text, amount decimal(8,2))").arg(table));
+    exec(QString(R"(insert into `%1` values (1, 'O''Brien\\x', 2.5), (2, 'adams', 10), (3, 'Zed', null))").arg(table));
+
+    openWindow(QString());
+    form->OpenTable(table, server.database);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    ASSERT_TRUE(form->ADOTable.active());
+    EXPECT_EQ(form->hint(), "Record count 3");
+
+    clickCell(0, 2);
+    form->action("SortDesc")->trigger();
+    EXPECT_EQ(cell(0, 1), "adams");
+
+    typed = "O'Brien\\x";
+    form->action("FindText")->trigger();
+    EXPECT_EQ(form->ADOTable.fieldByName("Id")->asInteger(), 1);
+    clickCell(form->DGrid->currentIndex().row(), 1);
+    form->action("GenerateInsert")->trigger();
+    form->action("GenerateUpdate")->trigger();
+    ASSERT_EQ(scripts.size(), 2);
+    exec(QString("delete from `%1` where `Id` = 1").arg(table));
+    exec(scripts.at(0));
+    EXPECT_EQ(count(QString(R"(`%1` where `Name` = 'O''Brien\\x' and amount = 2.5)").arg(table)), 1);
+    exec(scripts.at(1));
+    EXPECT_EQ(count(QString(R"(`%1` where `Name` = 'O''Brien\\x')").arg(table)), 3);
+
+    form->action("UpdateTable")->trigger();
+    form->ADOTable.first();
+    form->action("NavEdit")->trigger();
+    form->setEditValue(2, "7.25");
+    form->setEditValue(1, "it's a \\ here");
+    form->action("NavPost")->trigger();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_EQ(count(QString(R"(`%1` where `Name` = 'it''s a \\ here' and amount = 7.25)").arg(table)), 1);
+    exec(QString("drop table `%1`").arg(table));
 }
 
 } // namespace
