@@ -452,4 +452,31 @@ TEST_F(ObjectTreeCommandsTest, GeneratedDropRunsOnPostgres)
     run(connection, {"drop schema " + schema + " cascade"});
 }
 
+TEST_F(ObjectTreeCommandsTest, GeneratedDropRunsOnMariaDb)
+{
+    TEVRANDI_REQUIRE_MARIADB(server);
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::mariadbOdbcString(server));
+    connection.open();
+    const QString table = QStringLiteral("Odd `Name` %1").arg(QCoreApplication::applicationPid());
+    const QString view = QStringLiteral("plain_view_%1").arg(QCoreApplication::applicationPid());
+    QString quoted = table;
+    quoted.replace("`", "``");
+    run(connection, {"drop table if exists `" + quoted + "`", "drop view if exists " + view,
+                     "create table `" + quoted + "` (id integer)", "create view " + view + " as select 1 as one"});
+    const ObjectTreeStatements::Quote quote = ObjectTreeStatements::Quote::of(&connection);
+    DataDir::SetSelectedObject(Tables, QString(), table);
+    DataDir::SetSelectedObject(Views, QString(), view);
+    const QString dropTable = ObjectTreeStatements::DropTable(quote);
+    const QString dropView = ObjectTreeStatements::DropObjectScript("View", Views, "", quote);
+    EXPECT_EQ(dropTable, "DROP TABLE `" + quoted + "`;");
+    run(connection, {dropTable, dropView});
+    TADOQuery query;
+    query.setConnection(&connection);
+    query.setSql("select count(*) from information_schema.tables where table_schema = database() and table_name in ('" +
+                 QString(table).replace("'", "''") + "', '" + view + "')");
+    query.open();
+    EXPECT_EQ(query.fields(0)->asInteger(), 0);
+}
+
 } // namespace
