@@ -443,6 +443,63 @@ TEST(ScriptFidelity, SqliteDumpRunsBackToTheSameDump)
               dump.toStdString());
 }
 
+// The client arguments for a database on the MariaDB test server; the password goes through the environment.
+QStringList mariadbArguments(const TestDatabases::MariaDbServer &server, const QString &database)
+{
+    return {QStringLiteral("--host=%1").arg(server.host), QStringLiteral("--port=%1").arg(server.port),
+            QStringLiteral("--user=%1").arg(server.user), QStringLiteral("--default-character-set=utf8mb4"), database};
+}
+
+QByteArray runMariaDb(const QString &program, const TestDatabases::MariaDbServer &server, const QString &database,
+                      const QStringList &options, const QByteArray &input = QByteArray())
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MYSQL_PWD"), server.password);
+    process.setProcessEnvironment(environment);
+    process.start(program, options + mariadbArguments(server, database));
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput();
+}
+
+// A dump written by the server's own dump tool, with its conditional comments, table locks and escaped
+// values, runs through the runner into another database and dumps the same.
+TEST(ScriptFidelity, MariaDbDumpRunsBackToTheSameDump)
+{
+    TEVRANDI_REQUIRE_MARIADB(server);
+    const QString originalName = uniqueName("dump_from");
+    const QString copyName = uniqueName("dump_to");
+    FreshDatabase original(TestDatabases::mariadbOdbcString(server), originalName, QString(), false);
+    FreshDatabase copy(TestDatabases::mariadbOdbcString(server), copyName, QString(), false);
+    const QByteArray build =
+        "CREATE TABLE `order` (`a--b` int PRIMARY KEY, `c;d` text, e varchar(20) DEFAULT 'x;y',"
+        " b blob, f decimal(20,6), t datetime(6)) DEFAULT CHARSET=utf8mb4;\n"
+        "INSERT INTO `order` VALUES (1, 'multi\\nline; -- not a comment\\n/* nor this */', 'it''s',"
+        " x'00015c27223b', 12345678901234.123456, '2024-05-06 07:08:09.123456');\n"
+        "INSERT INTO `order` VALUES (2, 'emoji \xF0\x9F\x98\x80, tab\\t, back\\\\slash, quote\\' and NUL \\0',"
+        " NULL, NULL, -0.000001, NULL);\n"
+        "CREATE TABLE log (id int AUTO_INCREMENT PRIMARY KEY, note text, KEY ix (note(10)));\n"
+        "INSERT INTO log (note) VALUES ('a?b'), (':name'), ('$$x$$');\n"
+        "CREATE VIEW v AS SELECT `a--b` AS a, `c;d` FROM `order`;\n";
+    runMariaDb(QStringLiteral("mariadb"), server, originalName, {}, build);
+    const QStringList dumpOptions{QStringLiteral("--skip-dump-date"), QStringLiteral("--skip-comments")};
+    const QByteArray dump = runMariaDb(QStringLiteral("mariadb-dump"), server, originalName, dumpOptions);
+    ASSERT_TRUE(dump.contains("LOCK TABLES")) << dump.toStdString();
+
+    TestDatabases::MariaDbServer into = server;
+    into.database = copyName;
+    {
+        RunnerFixture fixture(TestDatabases::mariadbOdbcString(into));
+        fixture.runner.RunSQL(QString::fromUtf8(dump), true);
+        fixture.expectAllSucceeded();
+    }
+    EXPECT_EQ(runMariaDb(QStringLiteral("mariadb-dump"), server, copyName, dumpOptions).toStdString(),
+              dump.toStdString());
+}
+
 struct NamedCase
 {
     const char *name;
