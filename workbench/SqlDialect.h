@@ -25,6 +25,9 @@ struct SqlDialect
     bool bracketNames = true;
     // `name` identifiers (MySQL, SQLite).
     bool backtickNames = true;
+    // A line "DELIMITER xx" sets the delimiter for the rest of the script, as the engine's own client reads it
+    // (MySQL, MariaDB: their dumps write routines and triggers this way).
+    bool delimiterCommand = false;
 
     // Every form that does not clash with another engine's: for text whose engine is unknown.
     static SqlDialect generic() { return {}; }
@@ -48,6 +51,7 @@ struct SqlDialect
             d.dashCommentNeedsBlank = true;
             d.doubleQuotedStrings = true;
             d.executableComments = true;
+            d.delimiterCommand = true;
             d.dollarQuotes = false;
             d.prefixedStrings = false;
             d.bracketNames = false;

@@ -465,8 +465,9 @@ QByteArray runMariaDb(const QString &program, const TestDatabases::MariaDbServer
     return process.readAllStandardOutput();
 }
 
-// A dump written by the server's own dump tool, with its conditional comments, table locks and escaped
-// values, runs through the runner into another database and dumps the same.
+// A dump written by the server's own dump tool, with its conditional comments, table locks, escaped values and
+// the DELIMITER lines around triggers and routines, runs through the runner into another database and dumps the
+// same.
 TEST(ScriptFidelity, MariaDbDumpRunsBackToTheSameDump)
 {
     TEVRANDI_REQUIRE_MARIADB(server);
@@ -483,11 +484,22 @@ TEST(ScriptFidelity, MariaDbDumpRunsBackToTheSameDump)
         " NULL, NULL, -0.000001, NULL);\n"
         "CREATE TABLE log (id int AUTO_INCREMENT PRIMARY KEY, note text, KEY ix (note(10)));\n"
         "INSERT INTO log (note) VALUES ('a?b'), (':name'), ('$$x$$');\n"
-        "CREATE VIEW v AS SELECT `a--b` AS a, `c;d` FROM `order`;\n";
+        "CREATE VIEW v AS SELECT `a--b` AS a, `c;d` FROM `order`;\n"
+        "DELIMITER //\n"
+        "CREATE TRIGGER tr BEFORE INSERT ON log FOR EACH ROW BEGIN\n"
+        "  IF new.note = ';' THEN SET new.note = 'semicolon; here'; END IF;\n"
+        "  SET new.note = concat(new.note, '!'); -- a comment; here\n"
+        "END//\n"
+        "CREATE PROCEDURE p(IN n int) BEGIN\n  SELECT n; /* two; */ SELECT n + 1;\nEND//\n"
+        "CREATE FUNCTION f(x int) RETURNS int DETERMINISTIC RETURN CASE WHEN x > 0 THEN x ELSE -x END//\n"
+        "DELIMITER ;\n";
     runMariaDb(QStringLiteral("mariadb"), server, originalName, {}, build);
-    const QStringList dumpOptions{QStringLiteral("--skip-dump-date"), QStringLiteral("--skip-comments")};
+    const QStringList dumpOptions{QStringLiteral("--skip-dump-date"), QStringLiteral("--skip-comments"),
+                                  QStringLiteral("--routines")};
     const QByteArray dump = runMariaDb(QStringLiteral("mariadb-dump"), server, originalName, dumpOptions);
     ASSERT_TRUE(dump.contains("LOCK TABLES")) << dump.toStdString();
+    // Triggers and routines come between DELIMITER lines, as the server's client reads them.
+    ASSERT_TRUE(dump.contains("DELIMITER ;;")) << dump.toStdString();
 
     TestDatabases::MariaDbServer into = server;
     into.database = copyName;

@@ -143,6 +143,28 @@ const SplitCase splitCases[] = {
      {"CREATE TABLE t([a--b] int)", "select 2"},
      sqlite},
     {"BracketIsSubscriptOnPostgres", "select a [1];select 2", ";", {"select a [1]", "select 2"}, postgres},
+    {"DelimiterCommandOnMySql",
+     "select 1;\nDELIMITER ;;\nCREATE PROCEDURE p() BEGIN IF x THEN SELECT 1; END IF; SELECT 'a;;b'; END ;;\n"
+     "/*!50003 CREATE TRIGGER t BEFORE INSERT ON a FOR EACH ROW SET new.x = 1 */;;\ndelimiter ;\nselect 2;select 3",
+     ";",
+     {"select 1", "CREATE PROCEDURE p() BEGIN IF x THEN SELECT 1; END IF; SELECT 'a;;b'; END ",
+      "\n/*!50003 CREATE TRIGGER t BEFORE INSERT ON a FOR EACH ROW SET new.x = 1 */", "select 2", "select 3"},
+     mysql},
+    {"DelimiterSetCutsEvenInsideABlock",
+     "DELIMITER //\nCREATE FUNCTION f() RETURNS int BEGIN RETURN (1); END//select 2//\n",
+     ";",
+     {"CREATE FUNCTION f() RETURNS int BEGIN RETURN (1); END", "select 2"},
+     mysql},
+    {"DelimiterWordInsideAStatementIsText",
+     "select 1\nDELIMITER //\n;select 2",
+     ";",
+     {"select 1\nDELIMITER //\n", "select 2"},
+     mysql},
+    {"DelimiterCommandIsTextElsewhere",
+     "DELIMITER //\nselect 1//select 2;",
+     ";",
+     {"DELIMITER //\nselect 1//select 2"},
+     postgres},
 };
 
 class ScriptSplitterTest : public testing::TestWithParam<SplitCase>

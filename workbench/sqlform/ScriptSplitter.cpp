@@ -49,6 +49,7 @@ public:
         , m_delimiter(delimiter.trimmed().isEmpty() ? delimiter : delimiter.trimmed())
         , m_lineDelimiter(ScriptSplitter::isLineDelimiter(delimiter))
         , m_dialect(dialect)
+        , m_scriptDelimiter(m_delimiter)
     {
         // A delimiter such as "$$" wins over a dollar quote.
         if (m_delimiter.contains(u'$'))
@@ -61,6 +62,15 @@ public:
         SqlPieceLexer::Token token;
         bool lineStart = true;
         for (;;) {
+            if (lineStart && m_dialect.delimiterCommand && !m_content && !m_delimiter.isEmpty()) {
+                const qsizetype next = delimiterCommandEnd(lexer.position());
+                if (next >= 0) {
+                    cut(lexer.position());
+                    lexer.seek(next);
+                    m_pieceStart = next;
+                    continue;
+                }
+            }
             if (lineStart && m_lineDelimiter && m_depth == 0 && !m_delimiter.isEmpty()) {
                 const qsizetype next = delimiterLineEnd(lexer.position());
                 if (next >= 0) {
@@ -99,6 +109,46 @@ public:
     }
 
 private:
+    // A line "DELIMITER xx" starting at lineStart: takes xx as the delimiter and returns the position after the
+    // line; -1 for any other line. Like the engine's client, a delimiter set so ends a statement wherever it stands
+    // outside quotes and comments; setting ";" again brings back the script's own rules.
+    qsizetype delimiterCommandEnd(qsizetype lineStart)
+    {
+        const qsizetype n = m_text.size();
+        qsizetype i = lineStart;
+        while (i < n && isBlank(m_text.at(i)))
+            ++i;
+        const QLatin1StringView command("DELIMITER");
+        if (!sameWord(m_text.sliced(i).left(command.size()), command))
+            return -1;
+        i += command.size();
+        const qsizetype wordStart = i;
+        while (i < n && isBlank(m_text.at(i)))
+            ++i;
+        if (i == wordStart)
+            return -1;
+        const qsizetype tokenStart = i;
+        while (i < n && !m_text.at(i).isSpace())
+            ++i;
+        if (i == tokenStart)
+            return -1;
+        const QString token = m_text.sliced(tokenStart, i - tokenStart).toString();
+        while (i < n && isBlank(m_text.at(i)))
+            ++i;
+        if (i < n && m_text.at(i) != u'\n')
+            return -1;
+        if (token == m_scriptDelimiter) {
+            m_delimiter = m_scriptDelimiter;
+            m_lineDelimiter = ScriptSplitter::isLineDelimiter(m_scriptDelimiter);
+            m_commandDelimiter = false;
+        } else {
+            m_delimiter = token;
+            m_lineDelimiter = false;
+            m_commandDelimiter = true;
+        }
+        return i < n ? i + 1 : n;
+    }
+
     // The position after the line that holds only the delimiter, starting at lineStart; -1 when it holds more.
     qsizetype delimiterLineEnd(qsizetype lineStart) const
     {
@@ -123,7 +173,7 @@ private:
         qsizetype i = start;
         while (i < end) {
             const QChar c = m_text.at(i);
-            if (!m_lineDelimiter && m_depth == 0 && m_parens == 0 && !m_delimiter.isEmpty() &&
+            if (!m_lineDelimiter && ((m_depth == 0 && m_parens == 0) || m_commandDelimiter) && !m_delimiter.isEmpty() &&
                 c == m_delimiter.front() && m_text.sliced(i).startsWith(m_delimiter)) {
                 cut(i);
                 i += m_delimiter.size();
@@ -259,9 +309,12 @@ private:
     }
 
     const QStringView m_text;
-    const QString m_delimiter;
-    const bool m_lineDelimiter;
+    QString m_delimiter;
+    bool m_lineDelimiter;
     SqlDialect m_dialect;
+    // The delimiter the script started with, and whether a DELIMITER line replaced it.
+    const QString m_scriptDelimiter;
+    bool m_commandDelimiter = false;
     QList<ScriptRange> m_pieces;
     qsizetype m_pieceStart = 0;
     bool m_content = false;

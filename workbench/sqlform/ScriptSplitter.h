@@ -29,7 +29,8 @@ struct ScriptRange
 // comments, dollar-quoted bodies, parentheses and the BEGIN ... END body of a routine; a delimiter that is a word or
 // "/"
 // ("go", "/") counts only alone on its line, in any letter case. The text after the last delimiter is a
-// statement too. Pieces holding nothing but blanks and comments are left out.
+// statement too. Pieces holding nothing but blanks and comments are left out. Where the dialect has it, a line
+// "DELIMITER xx" between statements sets the delimiter for the rest of the script.
 class ScriptSplitter
 {
 public:
