@@ -354,15 +354,19 @@ QString extensionScript(const QString &name, const QString &file)
     return text;
 }
 
-QByteArray schemaDump(const TestDatabases::PgServer &server)
+QByteArray withoutRestrictLines(const QByteArray &dump)
 {
-    const QByteArray dump =
-        runTool(QStringLiteral("pg_dump"), QStringList{QStringLiteral("--schema-only")} + pgArguments(server), &server);
-    // Newer pg_dump guards its output with a random key on \restrict lines.
+    // Newer pg_dump guards its output with a random key on \restrict lines, which only psql reads.
     QString text = QString::fromUtf8(dump);
     text.remove(
         QRegularExpression(QStringLiteral("^\\\\(un)?restrict [^\\n]*\\n"), QRegularExpression::MultilineOption));
     return text.toUtf8();
+}
+
+QByteArray schemaDump(const TestDatabases::PgServer &server)
+{
+    return withoutRestrictLines(runTool(QStringLiteral("pg_dump"),
+                                        QStringList{QStringLiteral("--schema-only")} + pgArguments(server), &server));
 }
 
 TEST(ScriptFidelity, ExtensionScriptsGiveTheSameSchemaAsPsql)
@@ -441,6 +445,52 @@ TEST(ScriptFidelity, SqliteDumpRunsBackToTheSameDump)
     }
     EXPECT_EQ(runTool(QStringLiteral("sqlite3"), {copy, QStringLiteral(".dump")}, nullptr).toStdString(),
               dump.toStdString());
+}
+
+// A pg_dump with its data as INSERT statements runs through the runner into another database and dumps the same.
+TEST(ScriptFidelity, PostgresDumpRunsBackToTheSameDump)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    FreshPostgresDatabase original(server, uniqueName("pgdump_from"));
+    FreshPostgresDatabase copy(server, uniqueName("pgdump_to"));
+    TempDir dir;
+    const QString build = dir.file("build.sql");
+    {
+        QFile out(build);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("CREATE TYPE mood AS ENUM ('sad', 'ok', 'happy');\n"
+                  "CREATE DOMAIN positive AS int CHECK (VALUE > 0);\n"
+                  "CREATE TABLE \"Order\" (id serial PRIMARY KEY, \"c;d\" text, m mood, p positive, tags text[],"
+                  " j jsonb, b bytea, n numeric(30,10), t timestamptz, q text DEFAULT 'it''s; -- x');\n"
+                  "INSERT INTO \"Order\" (\"c;d\", m, p, tags, j, b, n, t) VALUES"
+                  " (E'multi\\nline; -- not a comment\\n/* nor */ back\\\\slash ? :name $$', 'happy', 5,"
+                  " ARRAY['a;b', 'c\"d', NULL], '{\"k\": \"v;w\", \"n\": [1, 2.5e10]}', '\\x00015c27',"
+                  " 12345678901234567890.0123456789, '2024-05-06 07:08:09.123456+02'),"
+                  " ('emoji \xF0\x9F\x98\x80 tab\t', NULL, NULL, '{}', NULL, NULL, -0.0000000001, NULL);\n"
+                  "CREATE FUNCTION touch() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+                  "BEGIN\n  -- keep; this\n  NEW.q := NEW.q || ';'; /* and; this */\n  RETURN NEW;\nEND\n$body$;\n"
+                  "CREATE TRIGGER tr BEFORE INSERT ON \"Order\" FOR EACH ROW EXECUTE FUNCTION touch();\n"
+                  "CREATE VIEW v AS SELECT id, \"c;d\" FROM \"Order\" WHERE \"c;d\" <> ';' -- a comment\n;\n"
+                  "COMMENT ON TABLE \"Order\" IS 'orders; all of them';\n");
+    }
+    runTool(QStringLiteral("psql"),
+            QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                        QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-f"), build} +
+                pgArguments(original.server()),
+            &server);
+    const QStringList dumpOptions{QStringLiteral("--inserts"), QStringLiteral("--no-owner")};
+    const QByteArray dump =
+        withoutRestrictLines(runTool(QStringLiteral("pg_dump"), dumpOptions + pgArguments(original.server()), &server));
+    ASSERT_TRUE(dump.contains("INSERT INTO")) << dump.toStdString();
+    {
+        RunnerFixture fixture(copy.odbc());
+        fixture.runner.RunSQL(QString::fromUtf8(dump), true);
+        fixture.expectAllSucceeded();
+    }
+    EXPECT_EQ(
+        withoutRestrictLines(runTool(QStringLiteral("pg_dump"), dumpOptions + pgArguments(copy.server()), &server))
+            .toStdString(),
+        dump.toStdString());
 }
 
 // The client arguments for a database on the MariaDB test server; the password goes through the environment.
