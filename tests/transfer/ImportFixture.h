@@ -5,6 +5,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "tests/support/TempDir.h"
 #include "transfer/import/ImportWizard.h"
+#include "workbench/sqlform/ScriptRunner.h"
 
 #include <QDate>
 #include <QString>
@@ -96,6 +97,23 @@ protected:
         TADOCommand command(&connection);
         command.setCommandText(sql);
         command.execute();
+    }
+
+    // Runs a generated script as the editor does; returns each statement that failed with its error.
+    QStringList runScript(const QString &script)
+    {
+        TADOCommand command(&connection);
+        TADOQuery results;
+        results.setConnection(&connection);
+        ScriptRunner runner(connection, command, results);
+        QStringList failures;
+        runner.setHistorySink([&failures](const QString &statement, const QDateTime &, qint32, const QString &result,
+                                          const QString &) {
+            if (result != ScriptRunner::Success)
+                failures.append(statement + QStringLiteral(": ") + result);
+        });
+        runner.RunMulti(script);
+        return failures;
     }
 
     QStringList rows(const QString &sql)
