@@ -316,6 +316,20 @@ double ColumnData::floatValueAt(qint64 row) const
     throw EADOError(QStringLiteral("'%1' is not a valid floating point value").arg(textAt(row)));
 }
 
+QVariant ColumnData::parameterAt(qint64 row) const
+{
+    if (isNull(row))
+        return QVariant();
+    switch (m_info.storage) {
+    case ColumnStorage::Date:
+    case ColumnStorage::Time:
+    case ColumnStorage::DateTime:
+        return textAt(row);
+    default:
+        return variantAt(row);
+    }
+}
+
 QVariant ColumnData::variantAt(qint64 row) const
 {
     if (isNull(row))

@@ -39,6 +39,9 @@ public:
     qint64 integerValueAt(qint64 row) const;
     double floatValueAt(qint64 row) const;
     QVariant variantAt(qint64 row) const;
+    // The value to bind to a statement without losing any of it: dates and times as their text, since a variant
+    // keeps milliseconds only.
+    QVariant parameterAt(qint64 row) const;
     // Bytes the value takes: the stored size of fixed types, the length of text and binary values.
     qint64 dataSizeAt(qint64 row) const;
 

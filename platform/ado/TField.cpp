@@ -90,6 +90,12 @@ QVariant TField::value() const
     return r < 0 ? QVariant() : data().variantAt(r);
 }
 
+QVariant TField::parameterValue() const
+{
+    const qint64 r = row();
+    return r < 0 ? QVariant() : data().parameterAt(r);
+}
+
 bool TField::isNull() const
 {
     const qint64 r = row();

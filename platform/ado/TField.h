@@ -39,6 +39,8 @@ public:
     double asFloat() const;
     QByteArray asBytes() const;
     QVariant value() const;
+    // The value as a statement parameter binds it whole (dates and times as text).
+    QVariant parameterValue() const;
 
     bool isNull() const;
     // True for BLOB and memo types.

@@ -37,7 +37,7 @@ const TypeCase typeCases[] = {
     {"ExactNumberKeepsPrecisionAndScale", TFieldType::ftBCD, 10, 2, Kind::PostgreSQL, "NUMERIC(10,2)"},
     {"FloatOnPostgres", TFieldType::ftFloat, 0, 0, Kind::PostgreSQL, "DOUBLE PRECISION"},
     {"AutoIncrementIsAPlainInteger", TFieldType::ftAutoInc, 0, 0, Kind::PostgreSQL, "INTEGER"},
-    {"TimestampOnMysqlIsDatetime", TFieldType::ftDateTime, 0, 0, Kind::MySQL, "DATETIME"},
+    {"TimestampOnMysqlIsDatetime", TFieldType::ftDateTime, 0, 0, Kind::MySQL, "DATETIME(6)"},
     {"PortableTextIsVarcharNotPaddedChar", TFieldType::ftString, 50, 0, Kind::Generic, "VarChar(50)"},
     {"PortableIntegerHasNoLength", TFieldType::ftInteger, 0, 0, Kind::Generic, "Integer"},
     {"DecimalReportedAsTextStaysExact", TFieldType::ftString, 12, 0, Kind::PostgreSQL, "NUMERIC(12,4)",
@@ -266,6 +266,65 @@ TEST_F(DataPumpMove, PostgresToSqliteCreatesTheTableAndKeepsEveryValue)
     EXPECT_EQ(move(query, target, "copied", true), 3);
     expectSampleRows(target, "copied");
     exec(source, "drop table " + pgTable);
+}
+
+// Fractions of a second, exact decimals and backslashes, between the two servers both ways.
+TEST_F(DataPumpMove, ServerToServerKeepsFractionsDecimalsAndBackslashes)
+{
+    TEVRANDI_REQUIRE_POSTGRES(pg);
+    TEVRANDI_REQUIRE_MARIADB(maria);
+    TADOConnection postgres, mariadb;
+    postgres.setConnectionString(TestDatabases::postgresOdbcString(pg));
+    postgres.open();
+    mariadb.setConnectionString(TestDatabases::mariadbOdbcString(maria));
+    mariadb.open();
+    const QString from = pgTable + "_from";
+    const QString to = pgTable + "_to";
+    struct Way
+    {
+        TADOConnection *source;
+        TADOConnection *target;
+        QString declaration;
+        QString text;
+    };
+    const Way ways[] = {
+        {&postgres, &mariadb, " (id integer, at timestamp(6), price numeric(20,6), note text)",
+         "select id || '|' || at::text || '|' || price::text || '|' || note from %1 order by id"},
+        {&mariadb, &postgres, " (id integer, at datetime(6), price decimal(20,6), note text)",
+         "select concat_ws('|', id, cast(at as char), cast(price as char), note) from %1 order by id"},
+    };
+    for (const Way &way : ways) {
+        for (TADOConnection *connection : {way.source, way.target}) {
+            exec(*connection, "drop table if exists " + from);
+            exec(*connection, "drop table if exists " + to);
+        }
+        exec(*way.source, "create table " + from + way.declaration);
+        exec(*way.source, "insert into " + from + " values (1, '2024-05-06 07:08:09.123456', 12345678901234.123456, " +
+                              (way.source == &mariadb ? "'back\\\\slash'" : "'back\\slash'") +
+                              "),"
+                              " (2, '1999-12-31 23:59:59.000001', -0.000001, 'it''s')");
+        TADOQuery query;
+        query.setConnection(way.source);
+        query.setSql("select * from " + from + " order by id");
+        query.open();
+        log.clear();
+        EXPECT_EQ(move(query, *way.target, to, true), 2) << log.join('\n').toStdString();
+        const QString check = way.target == &postgres ? ways[0].text : ways[1].text;
+        TADOQuery read;
+        read.setConnection(way.target);
+        read.setSql(check.arg(to));
+        read.open();
+        QStringList rows;
+        for (; !read.eof(); read.next())
+            rows << read.fields(0)->asString();
+        EXPECT_EQ(rows, (QStringList{"1|2024-05-06 07:08:09.123456|12345678901234.123456|back\\slash",
+                                     "2|1999-12-31 23:59:59.000001|-0.000001|it's"}))
+            << log.join('\n').toStdString();
+        for (TADOConnection *connection : {way.source, way.target}) {
+            exec(*connection, "drop table if exists " + from);
+            exec(*connection, "drop table if exists " + to);
+        }
+    }
 }
 
 TEST_F(DataPumpMove, IntoAnExistingTableWithQuotedNames)

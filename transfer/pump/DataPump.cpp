@@ -103,7 +103,7 @@ qint64 DataPump::Move(TCustomADODataSet &source, TADOConnection &target, const Q
             const TField *field = source.fields(column.field);
             literals.append(FieldLiteral(*field, backslashes));
             run.parameters().createParameter(column.name, field->dataType(), TParameterDirection::pdInput,
-                                             int(qMin<qint64>(field->size(), INT_MAX)), field->value());
+                                             int(qMin<qint64>(field->size(), INT_MAX)), field->parameterValue());
         }
         log(head + literals.join(QLatin1Char(',')) + QStringLiteral(");"));
         try {

@@ -169,10 +169,11 @@ QString PumpTypeMap::TypeName(const ColumnInfo &described, OdbcDriverFamily::Kin
         return exact(my ? "DECIMAL" : "NUMERIC", column);
     case Category::Date:
         return QStringLiteral("DATE");
+    // MariaDB keeps fractions of a second only where the column is declared with them.
     case Category::Time:
-        return QStringLiteral("TIME");
+        return my ? QStringLiteral("TIME(6)") : QStringLiteral("TIME");
     case Category::Stamp:
-        return my ? QStringLiteral("DATETIME") : QStringLiteral("TIMESTAMP");
+        return my ? QStringLiteral("DATETIME(6)") : QStringLiteral("TIMESTAMP");
     case Category::Binary:
         return pg ? QStringLiteral("BYTEA") : my ? QStringLiteral("LONGBLOB") : QStringLiteral("BLOB");
     case Category::Guid:

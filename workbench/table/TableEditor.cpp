@@ -34,21 +34,6 @@ bool comparable(const TField &field)
     }
 }
 
-// The stored value as it identifies the record. Times go as their text: variants keep only milliseconds.
-QVariant keyValue(const ColumnData &column, qint64 row)
-{
-    if (row < 0 || column.isNull(row))
-        return QVariant();
-    switch (column.info().storage) {
-    case ColumnStorage::Date:
-    case ColumnStorage::Time:
-    case ColumnStorage::DateTime:
-        return column.textAt(row);
-    default:
-        return column.variantAt(row);
-    }
-}
-
 } // namespace
 
 TableEditor::TableEditor(TADOConnection &connection, const QString &table)
@@ -112,7 +97,7 @@ TableEditor::Where TableEditor::whereOf(const TCustomADODataSet &dataSet)
         } else {
             terms << name + QStringLiteral(" = ?");
             where.fields << field;
-            where.values << keyValue(field->data(), dataSet.currentRow());
+            where.values << field->data().parameterAt(dataSet.currentRow());
         }
     }
     where.text = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
@@ -208,7 +193,7 @@ TableEditor::RecordId TableEditor::recordId(const TCustomADODataSet &dataSet, qi
     for (const TField *field : identifyingFields(dataSet)) {
         const int index = field->index();
         id.fields << index;
-        id.values << (values.contains(index) ? values.value(index) : keyValue(field->data(), row));
+        id.values << (values.contains(index) ? values.value(index) : field->data().parameterAt(row));
     }
     return id;
 }
