@@ -333,4 +333,41 @@ TEST_F(ExportRoundTrip, MariaDBValuesComeBackFromEveryFormat)
     checkEveryFormat(declaration);
 }
 
+// Fractions of a second stay in every text format and in the INSERT script, on both servers.
+TEST_F(ExportRoundTrip, TimesKeepTheirFractions)
+{
+    const struct
+    {
+        TestDatabases::Engine engine;
+        const char *select;
+        const char *declaration;
+    } engines[] = {
+        {TestDatabases::Engine::PostgreSQL,
+         "SELECT 1 AS id, timestamp '2024-05-06 07:08:09.123456' AS ts, time '07:08:09.000001' AS tm",
+         "(id integer, ts timestamp(6), tm time(6))"},
+        {TestDatabases::Engine::MariaDB,
+         "SELECT 1 AS id, cast('2024-05-06 07:08:09.123456' AS datetime(6)) AS ts, cast('07:08:09.000001' AS time(6))"
+         " AS tm",
+         "(id integer, ts datetime(6), tm time(6))"},
+    };
+    for (const auto &e : engines) {
+        SCOPED_TRACE(TestDatabases::engineName(e.engine));
+        QString odbc;
+        TEVRANDI_REQUIRE_ENGINE(e.engine, QString(), odbc);
+        connection.close();
+        connection.setConnectionString(odbc);
+        connection.open();
+        source.close();
+        source.setConnection(&connection);
+        source.setSql(e.select);
+        source.open();
+        const QString file = dir.file("times.csv");
+        ExportWriter::create(ExportFormat::Csv)->exportTo(&source, file);
+        EXPECT_EQ(shown(runReader(CsvReader, {file, ","})),
+                  shown(jsonRows({{"1", "2024-05-06 07:08:09.123456", "07:08:09.000001"}})));
+        checkScriptOnTheServer(e.declaration);
+        exec("DROP TABLE ExportTable");
+    }
+}
+
 } // namespace
