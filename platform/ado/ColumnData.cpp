@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <sql.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -84,7 +86,7 @@ QString formatDateTime(qint64 micros)
     return formatDate(days) + QLatin1Char(' ') + formatTime(micros - days * kMicrosPerDay);
 }
 
-QString formatFloat(double value)
+template <typename Number> QString formatFloat(Number value)
 {
     char buf[64];
     auto result = std::to_chars(buf, buf + sizeof buf, value);
@@ -230,6 +232,9 @@ QString ColumnData::textAt(qint64 row) const
             return integerAt(row) ? QStringLiteral("True") : QStringLiteral("False");
         return QString::number(integerAt(row));
     case ColumnStorage::Float:
+        // A single-precision column reads widened; its shortest form is the one the server writes.
+        if (m_info.sqlType == SQL_REAL)
+            return formatFloat(float(floatAt(row)));
         return formatFloat(floatAt(row));
     case ColumnStorage::Text:
         return QString::fromUtf8(bytesAt(row));

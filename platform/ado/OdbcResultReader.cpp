@@ -177,6 +177,13 @@ std::vector<ColumnData> OdbcResultReader::describe()
             info.typeName = Odbc::fromWide(
                 typeName, qBound<qsizetype>(0, typeNameBytes / qsizetype(sizeof(SQLWCHAR)), std::size(typeName) - 1));
         OdbcTypeMap::describe(info);
+        if (type == SQL_BIGINT) {
+            // An unsigned BIGINT passes the signed range: it is kept as exact text, as a decimal is.
+            SQLLEN isUnsigned = SQL_FALSE;
+            if (SQL_SUCCEEDED(SQLColAttributeW(m_statement, c, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned)) &&
+                isUnsigned == SQL_TRUE)
+                OdbcTypeMap::describeUnsignedBigint(info);
+        }
         columns.emplace_back(std::move(info));
     }
     return columns;

@@ -1,5 +1,7 @@
 #include "platform/ado/OdbcTypeMap.h"
 
+#include <algorithm>
+
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
@@ -65,6 +67,15 @@ void OdbcTypeMap::describe(ColumnInfo &info)
     info.storage = e.storage;
     const bool variable = e.storage == ColumnStorage::Text || e.storage == ColumnStorage::Binary;
     info.isLong = e.isLong || (variable && (info.size <= 0 || info.size > kLongThreshold));
+}
+
+void OdbcTypeMap::describeUnsignedBigint(ColumnInfo &info)
+{
+    info.fieldType = FT::ftBCD;
+    info.oleDbType = 131;
+    info.storage = ColumnStorage::Text;
+    info.isLong = false;
+    info.size = std::max<qint64>(info.size, 20);
 }
 
 short OdbcTypeMap::sqlTypeFor(TFieldType type)

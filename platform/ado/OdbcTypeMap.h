@@ -23,6 +23,8 @@ public:
 
     // Fills the type-derived members of info from its sqlType and size.
     static void describe(ColumnInfo &info);
+    // An unsigned 64-bit column: exact text with the field type of a decimal, since values pass 2^63 - 1.
+    static void describeUnsignedBigint(ColumnInfo &info);
 
     // The SQL type to bind a parameter of this field type with.
     static short sqlTypeFor(TFieldType type);

@@ -30,6 +30,10 @@ const ValueCase kValues[] = {
     {"BigInt", "bigint", "int8", "9000000000", FT::ftLargeint, FT::ftLargeint, "9000000000", "9000000000", "bigint",
      FT::ftLargeint},
     {"Double", "double", "float8", "1.25", FT::ftFloat, FT::ftFloat, "1.25", "1.25", "double", FT::ftFloat},
+    // SQLite's REAL holds a double; PostgreSQL's real and MariaDB's float a single, written in its shortest form.
+    {"Real", "real", "real", "3.14", FT::ftFloat, FT::ftFloat, "3.14", "3.14", "float", FT::ftFloat},
+    {"WholeDoubleInReal", "real", "float8", "3.14159265358979", FT::ftFloat, FT::ftFloat, "3.14159265358979",
+     "3.14159265358979", "double", FT::ftFloat},
     {"Decimal", "numeric(10,2)", "numeric(10,2)", "12.25", FT::ftFloat, FT::ftBCD, "12.25", "12.25", "decimal(10,2)",
      FT::ftBCD},
     {"Text", "varchar(10)", "varchar(10)", "'h\u00e9llo'", FT::ftString, FT::ftWideString, "h\u00e9llo", "h\u00e9llo",
