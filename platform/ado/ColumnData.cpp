@@ -88,6 +88,11 @@ QString formatDateTime(qint64 micros)
 
 template <typename Number> QString formatFloat(Number value)
 {
+    // Spelled as PostgreSQL writes them, which the other engines read too where they take them at all.
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
     char buf[64];
     auto result = std::to_chars(buf, buf + sizeof buf, value);
     return QString::fromLatin1(buf, result.ptr - buf);

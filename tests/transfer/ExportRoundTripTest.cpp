@@ -370,4 +370,18 @@ TEST_F(ExportRoundTrip, TimesKeepTheirFractions)
     }
 }
 
+// Infinity and NaN are no number literals: the script quotes them, and they come back as they were.
+TEST_F(ExportRoundTrip, SpecialNumbersRunBackOnPostgres)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    connection.setConnectionString(TestDatabases::postgresOdbcString(server));
+    connection.open();
+    source.setConnection(&connection);
+    source.setSql("SELECT 1 AS id, 'Infinity'::float8 AS a, '-Infinity'::float8 AS b, 'NaN'::float8 AS c, "
+                  "'NaN'::numeric AS d, 1.5::float8 AS e, '-Infinity'::real AS f");
+    source.open();
+    checkScriptOnTheServer("(id integer, a float8, b float8, c float8, d numeric, e float8, f real)");
+    exec("DROP TABLE ExportTable");
+}
+
 } // namespace

@@ -27,7 +27,7 @@ QString InsertScriptWriter::literal(const TField &field, const OdbcDriverFamily 
 {
     if (field.isNull())
         return QStringLiteral("NULL");
-    if (DatasetHelpers::IsNumericField(field))
+    if (DatasetHelpers::IsNumberValue(field))
         return field.asSqlText();
     if (field.data().info().fieldType == TFieldType::ftBoolean) {
         // PostgreSQL's boolean takes no numbers; the other engines keep Booleans as 1 and 0.

@@ -57,7 +57,7 @@ QString DataPump::FieldLiteral(const TField &field, bool backslashEscapes)
 {
     if (field.isNull())
         return QStringLiteral("NULL");
-    if (DatasetHelpers::IsNumericField(field))
+    if (DatasetHelpers::IsNumberValue(field))
         return field.asSqlText();
     if (field.data().info().storage == ColumnStorage::Binary) {
         const QByteArray bytes = field.asBytes();

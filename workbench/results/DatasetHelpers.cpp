@@ -13,6 +13,8 @@
 
 #include <exception>
 
+#include <cmath>
+
 namespace {
 
 using FT = TFieldType;
@@ -199,6 +201,17 @@ QString DatasetHelpers::FieldTypeToSQLName(TFieldType type)
 {
     const auto it = typeNames().constFind(int(type));
     return it == typeNames().cend() ? QString() : QString::fromLatin1(it->sqlName);
+}
+
+bool DatasetHelpers::IsNumberValue(const TField &field)
+{
+    if (!IsNumericField(field))
+        return false;
+    if (field.data().info().storage == ColumnStorage::Float)
+        return std::isfinite(field.asFloat());
+    // Every number ends in a digit; NaN and Infinity, which exact columns hold too, do not.
+    const QString text = field.asSqlText();
+    return !text.isEmpty() && text.back().isDigit();
 }
 
 bool DatasetHelpers::IsNumericField(const TField &field)

@@ -62,7 +62,7 @@ void TableScripts::OneFieldInfo(const TField &field, QString &text, bool more, c
 {
     if (field.isNull())
         text += QStringLiteral("NULL");
-    else if (DatasetHelpers::IsNumericField(field))
+    else if (DatasetHelpers::IsNumberValue(field))
         text += field.asSqlText();
     else
         text += textLiteral(field.asString(), dialect);
