@@ -384,4 +384,19 @@ TEST_F(ExportRoundTrip, SpecialNumbersRunBackOnPostgres)
     exec("DROP TABLE ExportTable");
 }
 
+// A join's two columns of one name both reach the formats that key values by name.
+TEST_F(ExportRoundTrip, RepeatedColumnNamesKeepEveryValue)
+{
+    connection.setConnectionString(TestDatabases::sqliteOdbcString(dir.file("names.db")));
+    connection.open();
+    source.setConnection(&connection);
+    source.setSql("SELECT 1 AS id, 2 AS id, 'x' AS name, 3 AS id_2");
+    source.open();
+    for (const auto &[format, reader] : {std::pair{ExportFormat::Json, JsonReader}, {ExportFormat::Xml, XmlReader}}) {
+        const QString file = dir.file("names.out");
+        ExportWriter::create(format)->exportTo(&source, file);
+        EXPECT_EQ(shown(runReader(reader, {file})), shown(jsonRows({{"1", "2", "x", "3"}})));
+    }
+}
+
 } // namespace

@@ -13,6 +13,8 @@
 #include "transfer/export/XmlExportWriter.h"
 #include "workbench/results/ResultHost.h"
 
+#include <QSet>
+
 std::unique_ptr<ExportWriter> ExportWriter::create(ExportFormat format)
 {
     switch (format) {
@@ -65,6 +67,21 @@ QStringList ExportWriter::fieldNames(const TCustomADODataSet &dataSet)
     for (int i = 0; i < dataSet.fieldCount(); ++i)
         names.append(dataSet.fields(i)->fieldName());
     return names;
+}
+
+QStringList ExportWriter::uniqueNames(const QStringList &names)
+{
+    QStringList unique;
+    unique.reserve(names.size());
+    QSet<QString> taken;
+    for (const QString &base : names) {
+        QString name = base;
+        for (int n = 2; taken.contains(name); ++n)
+            name = base + u'_' + QString::number(n);
+        taken.insert(name);
+        unique.append(name);
+    }
+    return unique;
 }
 
 QString ExportWriter::valueText(const TField &field)

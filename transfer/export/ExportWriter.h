@@ -32,6 +32,8 @@ public:
     static void forEachRecord(TCustomADODataSet &dataSet, const std::function<void()> &visit);
     static QStringList displayNames(const TCustomADODataSet &dataSet);
     static QStringList fieldNames(const TCustomADODataSet &dataSet);
+    // The names with "_2", "_3" ... added to repeats, so that formats keyed by name keep every column.
+    static QStringList uniqueNames(const QStringList &names);
     // The value as plain text: empty for a null, "True"/"False", C-locale numbers; bytes in hexadecimal, since
     // raw bytes would not survive a text file.
     static QString valueText(const TField &field);

@@ -46,7 +46,8 @@ QString JsonExportWriter::quoted(const QString &text)
 void JsonExportWriter::writeJson(TCustomADODataSet &dataSet, const QString &key, ExportSink &sink)
 {
     QStringList names;
-    for (const QString &name : displayNames(dataSet))
+    // A repeated name (a join's two "id" columns) would leave readers only the last of the values.
+    for (const QString &name : uniqueNames(displayNames(dataSet)))
         names.append(quoted(name) + u':');
     sink.write(u'{' + quoted(key) + QLatin1String(":["));
     bool firstRecord = true;

@@ -5,8 +5,6 @@
 
 #include "transfer/export/ExportSink.h"
 
-#include <QSet>
-
 namespace {
 
 bool isNameStart(QChar c)
@@ -76,16 +74,10 @@ QString XmlExportWriter::xmlName(const QString &fieldName)
 QStringList XmlExportWriter::attributeNames(const QStringList &fieldNames)
 {
     QStringList names;
-    QSet<QString> taken;
-    for (const QString &fieldName : fieldNames) {
-        const QString base = xmlName(fieldName);
-        QString name = base;
-        for (int n = 2; taken.contains(name); ++n)
-            name = base + u'_' + QString::number(n);
-        taken.insert(name);
-        names.append(name);
-    }
-    return names;
+    names.reserve(fieldNames.size());
+    for (const QString &fieldName : fieldNames)
+        names.append(xmlName(fieldName));
+    return uniqueNames(names);
 }
 
 void XmlExportWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const
