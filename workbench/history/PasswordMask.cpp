@@ -2,6 +2,8 @@
 
 #include "workbench/SqlPieceLexer.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -256,32 +258,52 @@ private:
     std::vector<std::pair<qsizetype, qsizetype>> m_masks;
 };
 
+// The first unit from i on that is a "d" of either case or beyond ASCII, else n. Four units are checked at a time:
+// most statements hold no "d", and this is all that is read of them.
+qsizetype nextDOrWide(const char16_t *units, qsizetype i, qsizetype n)
+{
+    constexpr std::uint64_t lanes = 0x0001000100010001ull;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, units + i, sizeof four);
+        const std::uint64_t d = (four | 0x20 * lanes) ^ (u'd' * lanes);
+        // A lane of d is zero where the unit is a "d"; a unit beyond ASCII has a bit above 0x7F.
+        if ((four & 0xFF80 * lanes) != 0 || ((d - lanes) & ~d & 0x8000 * lanes) != 0)
+            break;
+    }
+    for (; i < n; ++i) {
+        const char16_t c = units[i];
+        if (c >= 0x80 || (c | 0x20) == u'd')
+            return i;
+    }
+    return n;
+}
+
 // Both keywords are needed for a password; most statements hold neither, and a scan is far cheaper than the
-// lexer. Text beyond ASCII goes the long way, whose case folding also matches letters such as the long s.
+// lexer. Each keyword holds a "d", so only the places around a "d" are compared. Text beyond ASCII goes the long
+// way, whose case folding also matches letters such as the long s.
 bool mayHoldPassword(QStringView text)
 {
     const char16_t *units = text.utf16();
     const qsizetype n = text.size();
     // The keywords are all letters: setting the case bit folds only a letter's two cases together.
     const auto wordAt = [units, n](qsizetype at, QLatin1StringView word) {
-        if (at + word.size() > n)
+        if (at < 0 || at + word.size() > n)
             return false;
-        for (qsizetype k = 1; k < word.size(); ++k) {
+        for (qsizetype k = 0; k < word.size(); ++k) {
             if ((units[at + k] | 0x20) != word[k].unicode())
                 return false;
         }
         return true;
     };
-    char16_t seen = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = units[i];
-        seen |= c;
-        const char16_t lower = c | 0x20;
-        if ((lower == u'p' && wordAt(i, QLatin1StringView("password"))) ||
-            (lower == u'i' && wordAt(i, QLatin1StringView("identified"))))
+    for (qsizetype i = nextDOrWide(units, 0, n); i < n; i = nextDOrWide(units, i + 1, n)) {
+        if (units[i] >= 0x80)
+            return true;
+        // The last letter of PASSWORD, the second of IDENTIFIED.
+        if (wordAt(i - 7, QLatin1StringView("password")) || wordAt(i - 1, QLatin1StringView("identified")))
             return true;
     }
-    return seen >= 0x80;
+    return false;
 }
 
 } // namespace
