@@ -177,9 +177,28 @@ constexpr std::array<PackedName, keywordTable.size()> packedTable = [] {
     return packed;
 }();
 
+// For each length and first letter, the last letters of the keywords: most words of a statement are names, and
+// their length and two letters settle them before the letters are packed.
+constexpr std::array<std::array<std::uint32_t, 26>, longestKeyword + 1> lastLetters = [] {
+    std::array<std::array<std::uint32_t, 26>, longestKeyword + 1> last{};
+    for (const KeywordEntry &entry : keywordTable)
+        last[entry.name.size()][std::size_t(entry.name.front() - 'A')] |= 1u << (entry.name.back() - 'A');
+    return last;
+}();
+
+// The letter's place in the alphabet whatever its case; 26 or more for any other character.
+inline std::size_t letterIndex(char16_t c)
+{
+    return std::size_t(int(c | 0x20) - int(u'a'));
+}
+
 KeywordMask keywordOf(QStringView word)
 {
     if (word.size() < 2 || word.size() > qsizetype(longestKeyword))
+        return 0;
+    const std::size_t first = letterIndex(word.front().unicode());
+    const std::size_t last = letterIndex(word.back().unicode());
+    if (first >= 26 || last >= 26 || !(lastLetters[std::size_t(word.size())][first] & (1u << last)))
         return 0;
     std::uint64_t part[2] = {0, 0};
     for (qsizetype i = 0; i < word.size(); ++i) {
