@@ -99,27 +99,33 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
     const SqlDialect sqlDialect = dialect();
     // A PL/SQL body cut at "/" needs the ";" after its END.
     const bool slashCut = m_delimiter != u";";
-    std::vector<ScriptStatement> statements;
-    statements.reserve(std::size_t(pieces.size()));
+    // Plain pieces hold no marker and are made into statements as they run; the others are read first, since a
+    // marker without a value stops the script before its first statement runs.
+    std::vector<ScriptStatement> read;
     for (const ScriptRange &piece : pieces) {
+        if (piece.plain)
+            continue;
         const bool keepSemicolon = piece.routine && slashCut;
-        statements.emplace_back(QStringView(text).sliced(piece.start, piece.length), sqlDialect, !keepSemicolon,
-                                !piece.routine);
-    }
-    // A marker without a value stops the script before its first statement runs.
-    for (const ScriptStatement &statement : statements) {
-        const QString missing = missingValue(statement);
+        read.emplace_back(QStringView(text).sliced(piece.start, piece.length), sqlDialect, !keepSemicolon,
+                          !piece.routine);
+        const QString missing = missingValue(read.back());
         if (missing.isEmpty())
             continue;
         if (m_history) {
             const QDateTime now =
                 QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), Qt::OffsetFromUTC, utcOffset);
-            m_history(statement.text(), now, -1, missing, m_connectionName);
+            m_history(read.back().text(), now, -1, missing, m_connectionName);
         }
         return;
     }
-    for (qsizetype i = 0; i < pieces.size(); ++i)
-        runStatement(statements[std::size_t(i)], pieces[i], utcOffset);
+    std::size_t nextRead = 0;
+    for (const ScriptRange &piece : pieces) {
+        if (piece.plain)
+            runStatement(ScriptStatement::plain(QStringView(text).sliced(piece.trimmedStart, piece.trimmedLength)),
+                         piece, utcOffset);
+        else
+            runStatement(read[nextRead++], piece, utcOffset);
+    }
     m_statement.reset();
 }
 

@@ -48,11 +48,15 @@ public:
         : m_text(text)
         , m_delimiter(delimiter.trimmed().isEmpty() ? delimiter : delimiter.trimmed())
         , m_lineDelimiter(ScriptSplitter::isLineDelimiter(delimiter))
+        , m_cutsInCode(!m_lineDelimiter && !m_delimiter.isEmpty())
+        , m_delimiterFirst(m_delimiter.isEmpty() ? u'\0' : m_delimiter.front().unicode())
         , m_dialect(dialect)
     {
         // A delimiter such as "$$" wins over a dollar quote.
-        if (m_delimiter.contains(u'$'))
+        if (m_delimiter.contains(u'$') && m_dialect.dollarQuotes) {
             m_dialect.dollarQuotes = false;
+            m_ownDialect = true;
+        }
     }
 
     QList<ScriptRange> run()
@@ -80,11 +84,16 @@ public:
                 break;
             case SqlPieceLexer::Piece::LineComment:
             case SqlPieceLexer::Piece::BlockComment:
+                m_plain = false;
                 break;
             case SqlPieceLexer::Piece::String:
             case SqlPieceLexer::Piece::Identifier:
                 m_content = true;
                 m_keywords.quoted();
+                if (m_trimmedStart < 0)
+                    m_trimmedStart = start;
+                m_trimmedEnd = lexer.position();
+                m_lastSemicolon = false;
                 break;
             case SqlPieceLexer::Piece::Code: {
                 const qsizetype end = code(start, start + token.text.size());
@@ -123,8 +132,8 @@ private:
         qsizetype i = start;
         while (i < end) {
             const QChar c = m_text.at(i);
-            if (!m_lineDelimiter && m_depth == 0 && m_parens == 0 && !m_delimiter.isEmpty() &&
-                c == m_delimiter.front() && m_text.sliced(i).startsWith(m_delimiter)) {
+            if (c.unicode() == m_delimiterFirst && m_cutsInCode && m_depth == 0 && m_parens == 0 &&
+                m_text.sliced(i).startsWith(m_delimiter)) {
                 cut(i);
                 i += m_delimiter.size();
                 m_pieceStart = i;
@@ -135,10 +144,20 @@ private:
                 continue;
             }
             m_content = true;
+            // A statement is cut at its first and last character that is not a control character or blank.
+            if (c.unicode() > 32) {
+                if (m_trimmedStart < 0)
+                    m_trimmedStart = i;
+                m_trimmedEnd = i + 1;
+                m_lastSemicolon = c == u';';
+                if (c == u':' || c == u'?')
+                    m_plain = false;
+            }
             if (isWordStart(c)) {
                 qsizetype wordEnd = i + 1;
                 while (wordEnd < end && isWordChar(m_text.at(wordEnd)))
                     ++wordEnd;
+                m_trimmedEnd = wordEnd;
                 m_keywords.word(m_text.sliced(i, wordEnd - i));
                 word(m_text.sliced(i, wordEnd - i), wordEnd);
                 i = wordEnd;
@@ -149,6 +168,7 @@ private:
                 ++i;
                 while (i < end && isWordChar(m_text.at(i)))
                     ++i;
+                m_trimmedEnd = i;
                 m_keywords.word(m_text.sliced(number, i - number));
                 continue;
             }
@@ -242,9 +262,23 @@ private:
 
     void cut(qsizetype at)
     {
-        if (m_content)
-            m_pieces.append(ScriptRange{m_pieceStart, at - m_pieceStart, m_routine, m_keywords});
+        if (m_content) {
+            ScriptRange range{m_pieceStart, at - m_pieceStart, m_routine, m_keywords};
+            // On its own a piece reads alike unless its first character follows a word character (a quote or a
+            // bracket then opens nothing) or the dialect was changed for the delimiter.
+            range.plain = m_plain && !m_lastSemicolon && !m_ownDialect &&
+                          !(m_pieceStart > 0 && SqlPieceLexer::isWordChar(m_text[m_pieceStart - 1]));
+            if (range.plain && m_trimmedStart >= 0) {
+                range.trimmedStart = m_trimmedStart;
+                range.trimmedLength = m_trimmedEnd - m_trimmedStart;
+            }
+            m_pieces.append(range);
+        }
         m_keywords = TSQLParser::Keywords();
+        m_plain = true;
+        m_trimmedStart = -1;
+        m_trimmedEnd = -1;
+        m_lastSemicolon = false;
         m_content = false;
         m_words = 0;
         m_create = false;
@@ -261,10 +295,20 @@ private:
     const QStringView m_text;
     const QString m_delimiter;
     const bool m_lineDelimiter;
+    // The delimiter counts where code reads it, not only alone on its line.
+    const bool m_cutsInCode;
+    const char16_t m_delimiterFirst;
     SqlDialect m_dialect;
+    // The dialect differs from the one given.
+    bool m_ownDialect = false;
     QList<ScriptRange> m_pieces;
     qsizetype m_pieceStart = 0;
     bool m_content = false;
+    // What the piece read so far tells a statement: see ScriptRange.
+    bool m_plain = true;
+    qsizetype m_trimmedStart = -1;
+    qsizetype m_trimmedEnd = -1;
+    bool m_lastSemicolon = false;
     int m_words = 0;
     bool m_create = false;
     bool m_routine = false;
