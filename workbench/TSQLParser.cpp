@@ -202,15 +202,12 @@ KeywordMask keywordOf(QStringView word)
         return 0;
     std::uint64_t part[2] = {0, 0};
     for (qsizetype i = 0; i < word.size(); ++i) {
-        char16_t c = word[i].unicode();
-        if (c >= u'a' && c <= u'z')
-            c -= u'a' - u'A';
-        else if (c < u'A' || c > u'Z')
+        const std::size_t letter = letterIndex(word[i].unicode());
+        if (letter >= 26)
             return 0;
-        part[i / 8] |= std::uint64_t(c) << (8 * (i % 8));
+        part[i / 8] |= std::uint64_t('A' + letter) << (8 * (i % 8));
     }
-    const std::size_t letter = std::size_t((part[0] & 0xFF) - 'A');
-    for (std::size_t i = letterStarts[letter]; i < letterStarts[letter + 1]; ++i) {
+    for (std::size_t i = letterStarts[first]; i < letterStarts[first + 1]; ++i) {
         if (packedTable[i].low == part[0] && packedTable[i].high == part[1])
             return KeywordMask(keywordTable[i].bit);
     }

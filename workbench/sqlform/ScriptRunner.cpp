@@ -21,6 +21,31 @@ struct ScriptRunner::Outcome
     qint64 rows = -1;
 };
 
+// Start times are local times at the offset of the script's start: reading the zone for every statement costs
+// more than a short INSERT. Most statements of a script start in the millisecond of the one before.
+class ScriptRunner::StartClock
+{
+public:
+    StartClock()
+        : m_offset(QDateTime::currentDateTime().offsetFromUtc())
+    {}
+
+    const QDateTime &now()
+    {
+        const qint64 msecs = QDateTime::currentMSecsSinceEpoch();
+        if (msecs != m_msecs) {
+            m_time = QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, m_offset);
+            m_msecs = msecs;
+        }
+        return m_time;
+    }
+
+private:
+    const int m_offset;
+    qint64 m_msecs = std::numeric_limits<qint64>::min();
+    QDateTime m_time;
+};
+
 namespace {
 
 qint32 clampRows(qint64 rows)
@@ -93,9 +118,7 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
             }
         }
     } batch(m_historyBatch);
-    // Start times are local times at the offset of the script's start: reading the zone for every statement
-    // costs more than a short INSERT.
-    const int utcOffset = QDateTime::currentDateTime().offsetFromUtc();
+    StartClock clock;
     const SqlDialect sqlDialect = dialect();
     // A PL/SQL body cut at "/" needs the ";" after its END.
     const bool slashCut = m_delimiter != u";";
@@ -111,20 +134,17 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
         const QString missing = missingValue(read.back());
         if (missing.isEmpty())
             continue;
-        if (m_history) {
-            const QDateTime now =
-                QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), Qt::OffsetFromUTC, utcOffset);
-            m_history(read.back().text(), now, -1, missing, m_connectionName);
-        }
+        if (m_history)
+            m_history(read.back().text(), clock.now(), -1, missing, m_connectionName);
         return;
     }
     std::size_t nextRead = 0;
     for (const ScriptRange &piece : pieces) {
         if (piece.plain)
             runStatement(ScriptStatement::plain(QStringView(text).sliced(piece.trimmedStart, piece.trimmedLength)),
-                         piece, utcOffset);
+                         piece, clock);
         else
-            runStatement(read[nextRead++], piece, utcOffset);
+            runStatement(read[nextRead++], piece, clock);
     }
     m_statement.reset();
 }
@@ -136,14 +156,13 @@ qint32 ScriptRunner::ExecQuery(const QString &SqlText)
     return clampRows(m_query.ExecSQL());
 }
 
-void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange &range, int utcOffset)
+void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange &range, StartClock &clock)
 {
     if (piece.isEmpty())
         return;
     const bool routine = range.routine;
     const QString &statement = piece.text();
-    const QDateTime start =
-        QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), Qt::OffsetFromUTC, utcOffset);
+    const QDateTime start = clock.now();
     qint64 rows = -1;
     QString result = Success;
     try {

@@ -59,9 +59,10 @@ public:
 
 private:
     struct Outcome;
+    class StartClock;
 
     void runPieces(const QString &text, const QList<ScriptRange> &pieces);
-    void runStatement(const ScriptStatement &statement, const ScriptRange &range, int utcOffset);
+    void runStatement(const ScriptStatement &statement, const ScriptRange &range, StartClock &clock);
     QString withoutFinalDelimiter(const QString &sql) const;
     // The quoting and comment forms of the connection's engine.
     SqlDialect dialect() const;

@@ -4,6 +4,7 @@
 #include "workbench/TSQLParser.h"
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -23,6 +24,34 @@ inline bool isWordChar(QChar c)
 {
     const char16_t u = c.unicode();
     return u < 128 ? asciiWordChars[u] : c.isLetterOrNumber();
+}
+
+// What the code reader does with a character.
+enum class CodeChar : std::uint8_t { Blank, WordStart, Digit, Other };
+
+constexpr std::array<CodeChar, 128> asciiCodeChars = [] {
+    std::array<CodeChar, 128> kinds{};
+    for (int c = 0; c < 128; ++c) {
+        if (c == ' ' || (c >= '\t' && c <= '\r'))
+            kinds[std::size_t(c)] = CodeChar::Blank;
+        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')
+            kinds[std::size_t(c)] = CodeChar::WordStart;
+        else if (c >= '0' && c <= '9')
+            kinds[std::size_t(c)] = CodeChar::Digit;
+        else
+            kinds[std::size_t(c)] = CodeChar::Other;
+    }
+    return kinds;
+}();
+
+inline CodeChar codeCharOf(QChar c)
+{
+    if (c.unicode() < 128)
+        return asciiCodeChars[c.unicode()];
+    return c.isSpace()      ? CodeChar::Blank
+           : isWordStart(c) ? CodeChar::WordStart
+           : c.isDigit()    ? CodeChar::Digit
+                            : CodeChar::Other;
 }
 
 bool isBlank(QChar c)
@@ -139,11 +168,37 @@ private:
                 m_pieceStart = i;
                 continue;
             }
-            if (c.isSpace()) {
+            const CodeChar kind = codeCharOf(c);
+            if (kind == CodeChar::Blank) {
                 ++i;
                 continue;
             }
             m_content = true;
+            if (kind == CodeChar::WordStart) {
+                if (m_trimmedStart < 0)
+                    m_trimmedStart = i;
+                qsizetype wordEnd = i + 1;
+                while (wordEnd < end && isWordChar(m_text.at(wordEnd)))
+                    ++wordEnd;
+                m_trimmedEnd = wordEnd;
+                m_lastSemicolon = false;
+                m_keywords.word(m_text.sliced(i, wordEnd - i));
+                word(m_text.sliced(i, wordEnd - i), wordEnd);
+                i = wordEnd;
+                continue;
+            }
+            if (kind == CodeChar::Digit) {
+                if (m_trimmedStart < 0)
+                    m_trimmedStart = i;
+                const qsizetype number = i;
+                ++i;
+                while (i < end && isWordChar(m_text.at(i)))
+                    ++i;
+                m_trimmedEnd = i;
+                m_lastSemicolon = false;
+                m_keywords.word(m_text.sliced(number, i - number));
+                continue;
+            }
             // A statement is cut at its first and last character that is not a control character or blank.
             if (c.unicode() > 32) {
                 if (m_trimmedStart < 0)
@@ -152,25 +207,6 @@ private:
                 m_lastSemicolon = c == u';';
                 if (c == u':' || c == u'?')
                     m_plain = false;
-            }
-            if (isWordStart(c)) {
-                qsizetype wordEnd = i + 1;
-                while (wordEnd < end && isWordChar(m_text.at(wordEnd)))
-                    ++wordEnd;
-                m_trimmedEnd = wordEnd;
-                m_keywords.word(m_text.sliced(i, wordEnd - i));
-                word(m_text.sliced(i, wordEnd - i), wordEnd);
-                i = wordEnd;
-                continue;
-            }
-            if (c.isDigit()) {
-                const qsizetype number = i;
-                ++i;
-                while (i < end && isWordChar(m_text.at(i)))
-                    ++i;
-                m_trimmedEnd = i;
-                m_keywords.word(m_text.sliced(number, i - number));
-                continue;
             }
             m_keywords.symbol(c);
             if (c == u';')
