@@ -148,37 +148,8 @@ constexpr std::array<std::uint8_t, 27> letterStarts = [] {
     return starts;
 }();
 
-// A keyword's letters packed into two words, zero-padded: a word is compared with a keyword in two steps,
-// and the padding makes words of other lengths differ.
-struct PackedName
-{
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-};
-static_assert(longestKeyword <= 16);
-
-constexpr PackedName packName(std::string_view name)
-{
-    PackedName packed;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const std::uint64_t byte = std::uint64_t(static_cast<unsigned char>(name[i])) << (8 * (i % 8));
-        if (i < 8)
-            packed.low |= byte;
-        else
-            packed.high |= byte;
-    }
-    return packed;
-}
-
-constexpr std::array<PackedName, keywordTable.size()> packedTable = [] {
-    std::array<PackedName, keywordTable.size()> packed{};
-    for (std::size_t i = 0; i < keywordTable.size(); ++i)
-        packed[i] = packName(keywordTable[i].name);
-    return packed;
-}();
-
 // For each length and first letter, the last letters of the keywords: most words of a statement are names, and
-// their length and two letters settle them before the letters are packed.
+// their length and two letters settle them before any keyword is compared.
 constexpr std::array<std::array<std::uint32_t, 26>, longestKeyword + 1> lastLetters = [] {
     std::array<std::array<std::uint32_t, 26>, longestKeyword + 1> last{};
     for (const KeywordEntry &entry : keywordTable)
@@ -200,15 +171,15 @@ KeywordMask keywordOf(QStringView word)
     const std::size_t last = letterIndex(word.back().unicode());
     if (first >= 26 || last >= 26 || !(lastLetters[std::size_t(word.size())][first] & (1u << last)))
         return 0;
-    std::uint64_t part[2] = {0, 0};
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        const std::size_t letter = letterIndex(word[i].unicode());
-        if (letter >= 26)
-            return 0;
-        part[i / 8] |= std::uint64_t('A' + letter) << (8 * (i % 8));
-    }
+    // Setting the case bit folds only a letter's two cases together: the keywords are all letters.
     for (std::size_t i = letterStarts[first]; i < letterStarts[first + 1]; ++i) {
-        if (packedTable[i].low == part[0] && packedTable[i].high == part[1])
+        const std::string_view name = keywordTable[i].name;
+        if (qsizetype(name.size()) != word.size())
+            continue;
+        qsizetype k = 1;
+        while (k < word.size() && (word[k].unicode() | 0x20) == (name[std::size_t(k)] | 0x20))
+            ++k;
+        if (k == word.size())
             return KeywordMask(keywordTable[i].bit);
     }
     return 0;

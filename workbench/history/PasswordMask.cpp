@@ -258,17 +258,20 @@ private:
     std::vector<std::pair<qsizetype, qsizetype>> m_masks;
 };
 
-// The first unit from i on that is a "d" of either case or beyond ASCII, else n. Four units are checked at a time:
+// The first unit from i on that is a "d" of either case or beyond ASCII, else n. Eight units are checked at a time:
 // most statements hold no "d", and this is all that is read of them.
 qsizetype nextDOrWide(const char16_t *units, qsizetype i, qsizetype n)
 {
     constexpr std::uint64_t lanes = 0x0001000100010001ull;
-    for (; i + 4 <= n; i += 4) {
-        std::uint64_t four;
-        std::memcpy(&four, units + i, sizeof four);
+    // A lane of d is zero where the unit is a "d"; a unit beyond ASCII has a bit above 0x7F.
+    const auto holdsOne = [](std::uint64_t four) {
         const std::uint64_t d = (four | 0x20 * lanes) ^ (u'd' * lanes);
-        // A lane of d is zero where the unit is a "d"; a unit beyond ASCII has a bit above 0x7F.
-        if ((four & 0xFF80 * lanes) != 0 || ((d - lanes) & ~d & 0x8000 * lanes) != 0)
+        return ((four & 0xFF80 * lanes) | ((d - lanes) & ~d & 0x8000 * lanes)) != 0;
+    };
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t four[2];
+        std::memcpy(four, units + i, sizeof four);
+        if (holdsOne(four[0]) || holdsOne(four[1]))
             break;
     }
     for (; i < n; ++i) {

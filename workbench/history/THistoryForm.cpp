@@ -186,8 +186,17 @@ int THistoryForm::iconForKind(const QString &kind)
         {QLatin1StringView("SELECT"), 47}, {QLatin1StringView("EXEC"), 94},   {QLatin1StringView("DDL"), 90},
         {QLatin1StringView("ERROR"), 129}, {QLatin1StringView("MERGE"), 49},  {QLatin1StringView("TCL"), 82},
         {QLatin1StringView("DCL"), 2},     {QLatin1StringView("PLAN"), 1}};
+    const auto same = [&kind](QLatin1StringView name) {
+        if (kind.size() != name.size())
+            return false;
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            if (kind[i].unicode() != char16_t(name[i].unicode()))
+                return false;
+        }
+        return true;
+    };
     for (const Icon &icon : icons) {
-        if (kind.size() == icon.kind.size() && kind == icon.kind)
+        if (same(icon.kind))
             return icon.index;
     }
     return 67;
