@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const QString masked = QStringLiteral("***");
@@ -262,6 +266,19 @@ private:
 // most statements hold no "d", and this is all that is read of them.
 qsizetype nextDOrWide(const char16_t *units, qsizetype i, qsizetype n)
 {
+#if defined(__SSE2__)
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    const __m128i d = _mm_set1_epi16(u'd');
+    const __m128i wideBits = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        const __m128i isD = _mm_cmpeq_epi16(_mm_or_si128(eight, caseBit), d);
+        const __m128i isAscii = _mm_cmpeq_epi16(_mm_and_si128(eight, wideBits), zero);
+        if (_mm_movemask_epi8(isD) != 0 || _mm_movemask_epi8(isAscii) != 0xFFFF)
+            break;
+    }
+#else
     constexpr std::uint64_t lanes = 0x0001000100010001ull;
     // A lane of d is zero where the unit is a "d"; a unit beyond ASCII has a bit above 0x7F.
     const auto holdsOne = [](std::uint64_t four) {
@@ -274,6 +291,7 @@ qsizetype nextDOrWide(const char16_t *units, qsizetype i, qsizetype n)
         if (holdsOne(four[0]) || holdsOne(four[1]))
             break;
     }
+#endif
     for (; i < n; ++i) {
         const char16_t c = units[i];
         if (c >= 0x80 || (c | 0x20) == u'd')
