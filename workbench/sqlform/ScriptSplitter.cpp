@@ -162,7 +162,7 @@ private:
         while (i < end) {
             const QChar c = m_text.at(i);
             if (c.unicode() == m_delimiterFirst && m_cutsInCode && m_depth == 0 && m_parens == 0 &&
-                m_text.sliced(i).startsWith(m_delimiter)) {
+                (m_delimiter.size() == 1 || m_text.sliced(i).startsWith(m_delimiter))) {
                 cut(i);
                 i += m_delimiter.size();
                 m_pieceStart = i;
@@ -190,13 +190,13 @@ private:
             if (kind == CodeChar::Digit) {
                 if (m_trimmedStart < 0)
                     m_trimmedStart = i;
-                const qsizetype number = i;
                 ++i;
                 while (i < end && isWordChar(m_text.at(i)))
                     ++i;
                 m_trimmedEnd = i;
                 m_lastSemicolon = false;
-                m_keywords.word(m_text.sliced(number, i - number));
+                // No keyword starts with a digit: a number only ends a pending REPLACE or TRUNCATE, as a quote does.
+                m_keywords.quoted();
                 continue;
             }
             // A statement is cut at its first and last character that is not a control character or blank.
