@@ -167,11 +167,21 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
     QString result = Success;
     try {
         // The splitter read the keywords; the history asks for the same kind next.
-        const QString kind = range.keywords.kind(TSQLParser::isSQLEmpty(statement));
+        const bool empty = TSQLParser::isSQLEmpty(statement);
+        // The statements of a script mostly hold the keywords of the one before.
+        if (!m_kind.valid || m_kind.mask != range.keywords.mask() || m_kind.empty != empty) {
+            m_kind.kind = range.keywords.kind(empty);
+            m_kind.counted = isCounted(m_kind.kind);
+            m_kind.select = m_kind.kind == u"SELECT";
+            m_kind.mask = range.keywords.mask();
+            m_kind.empty = empty;
+            m_kind.valid = true;
+        }
+        const QString kind = m_kind.kind;
         StatementKind::remember(statement, kind);
         // A routine is DDL whatever statements its body holds.
-        const bool counted = isCounted(kind) && !routine;
-        const bool select = kind == u"SELECT" && !routine;
+        const bool counted = m_kind.counted && !routine;
+        const bool select = m_kind.select && !routine;
         const bool listBound = counted && m_query.parameters().count() > 0;
         // The SQLite driver reads ";" and "?" inside comments as statement ends and markers (";" is allowed in
         // a trigger body): such comments are the one thing that cannot go as written.

@@ -87,6 +87,16 @@ private:
     HistoryBatchSink m_historyBatch;
     ResultSink m_results;
     QuerySink m_queries;
+    // The kind of the keywords last seen.
+    struct KindOfKeywords
+    {
+        bool valid = false;
+        quint64 mask = 0;
+        bool empty = false;
+        QString kind;
+        bool counted = false;
+        bool select = false;
+    } m_kind;
     // One statement handle serves the whole script, as a plain ODBC loop would use it.
     std::unique_ptr<OdbcStatement> m_statement;
     QMetaObject::Connection m_disconnect;
