@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <array>
+#include <initializer_list>
 
 // Cuts SQL text into pieces: code, line breaks, comments, string literals and quoted identifiers, so that
 // keyword searches, splitting and rewrites never look inside quotes or comments. It knows the quoting forms
@@ -27,6 +28,7 @@ public:
     explicit SqlPieceLexer(QStringView text, const SqlDialect &dialect = SqlDialect::generic())
         : m_text(text)
         , m_dialect(dialect)
+        , m_mayStartPiece(startTables[std::size_t(startTableOf(dialect))].data())
     {}
 
     // Where the next piece starts.
@@ -49,7 +51,7 @@ public:
             // Most characters of code start nothing: the table settles them without a call.
             while (m_pos < n) {
                 const char16_t c = m_text[m_pos].unicode();
-                if (c < 0x80 && mayStartPiece[c] && startsPiece(m_pos))
+                if (c < 0x80 && m_mayStartPiece[c] && startsPiece(m_pos))
                     break;
                 ++m_pos;
             }
@@ -98,19 +100,43 @@ private:
     QChar at(qsizetype pos) const { return pos < m_text.size() ? m_text[pos] : QChar(); }
     bool afterWord(qsizetype pos) const { return pos > 0 && isWordChar(m_text[pos - 1]); }
 
-    // The characters that startsPiece looks at further: most code holds none of them.
-    static constexpr std::array<bool, 128> mayStartPiece = [] {
-        std::array<bool, 128> starts{};
-        for (const char c : {'\r', '\n', '\'', '"', '-', '/', '*', '#', 'E', 'e', 'U', 'u', '`', '[', '$'})
-            starts[std::size_t(c)] = true;
-        return starts;
+    // The characters that startsPiece looks at further, for each set of the dialect's forms that adds some: most
+    // code holds none of them.
+    using StartTable = std::array<bool, 128>;
+    enum StartForm { HashForm = 1, PrefixForm = 2, DollarForm = 4, BacktickForm = 8, BracketForm = 16, StarForm = 32 };
+    static constexpr int startTableOf(const SqlDialect &d)
+    {
+        return (d.hashComments ? HashForm : 0) | (d.prefixedStrings ? PrefixForm : 0) |
+               (d.dollarQuotes ? DollarForm : 0) | (d.backtickNames ? BacktickForm : 0) |
+               (d.bracketNames ? BracketForm : 0) | (d.executableComments ? StarForm : 0);
+    }
+    static constexpr std::array<StartTable, 64> startTables = [] {
+        std::array<StartTable, 64> tables{};
+        for (int forms = 0; forms < 64; ++forms) {
+            StartTable &starts = tables[std::size_t(forms)];
+            for (const char c : {'\r', '\n', '\'', '"', '-', '/'})
+                starts[std::size_t(c)] = true;
+            const auto add = [&](int form, std::initializer_list<char> characters) {
+                if (forms & form) {
+                    for (const char c : characters)
+                        starts[std::size_t(c)] = true;
+                }
+            };
+            add(HashForm, {'#'});
+            add(PrefixForm, {'E', 'e', 'U', 'u'});
+            add(DollarForm, {'$'});
+            add(BacktickForm, {'`'});
+            add(BracketForm, {'['});
+            add(StarForm, {'*'});
+        }
+        return tables;
     }();
 
     // Settles the common characters at once; the rest go to pieceAt.
     bool startsPiece(qsizetype pos) const
     {
         const char16_t c = m_text[pos].unicode();
-        if (c >= 0x80 || !mayStartPiece[c])
+        if (c >= 0x80 || !m_mayStartPiece[c])
             return false;
         const char16_t next = pos + 1 < m_text.size() ? m_text[pos + 1].unicode() : 0;
         switch (c) {
@@ -302,6 +328,7 @@ private:
 
     QStringView m_text;
     SqlDialect m_dialect;
+    const bool *m_mayStartPiece;
     qsizetype m_pos = 0;
     // Inside /*! ... */: its "*/" closes it.
     bool m_executable = false;

@@ -148,51 +148,38 @@ constexpr std::array<std::uint8_t, 27> letterStarts = [] {
     return starts;
 }();
 
-// A keyword's letters packed into two words, zero-padded: a word is compared with a keyword in two steps,
-// and the padding makes words of other lengths differ.
-struct PackedName
-{
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-};
-static_assert(longestKeyword <= 16);
-
-constexpr PackedName packName(std::string_view name)
-{
-    PackedName packed;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const std::uint64_t byte = std::uint64_t(static_cast<unsigned char>(name[i])) << (8 * (i % 8));
-        if (i < 8)
-            packed.low |= byte;
-        else
-            packed.high |= byte;
-    }
-    return packed;
-}
-
-constexpr std::array<PackedName, keywordTable.size()> packedTable = [] {
-    std::array<PackedName, keywordTable.size()> packed{};
-    for (std::size_t i = 0; i < keywordTable.size(); ++i)
-        packed[i] = packName(keywordTable[i].name);
-    return packed;
+// For each length and first letter, the last letters of the keywords: most words of a statement are names, and
+// their length and two letters settle them before any keyword is compared.
+constexpr std::array<std::array<std::uint32_t, 26>, longestKeyword + 1> lastLetters = [] {
+    std::array<std::array<std::uint32_t, 26>, longestKeyword + 1> last{};
+    for (const KeywordEntry &entry : keywordTable)
+        last[entry.name.size()][std::size_t(entry.name.front() - 'A')] |= 1u << (entry.name.back() - 'A');
+    return last;
 }();
+
+// The letter's place in the alphabet whatever its case; 26 or more for any other character.
+inline std::size_t letterIndex(char16_t c)
+{
+    return std::size_t(int(c | 0x20) - int(u'a'));
+}
 
 KeywordMask keywordOf(QStringView word)
 {
     if (word.size() < 2 || word.size() > qsizetype(longestKeyword))
         return 0;
-    std::uint64_t part[2] = {0, 0};
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        char16_t c = word[i].unicode();
-        if (c >= u'a' && c <= u'z')
-            c -= u'a' - u'A';
-        else if (c < u'A' || c > u'Z')
-            return 0;
-        part[i / 8] |= std::uint64_t(c) << (8 * (i % 8));
-    }
-    const std::size_t letter = std::size_t((part[0] & 0xFF) - 'A');
-    for (std::size_t i = letterStarts[letter]; i < letterStarts[letter + 1]; ++i) {
-        if (packedTable[i].low == part[0] && packedTable[i].high == part[1])
+    const std::size_t first = letterIndex(word.front().unicode());
+    const std::size_t last = letterIndex(word.back().unicode());
+    if (first >= 26 || last >= 26 || !(lastLetters[std::size_t(word.size())][first] & (1u << last)))
+        return 0;
+    // Setting the case bit folds only a letter's two cases together: the keywords are all letters.
+    for (std::size_t i = letterStarts[first]; i < letterStarts[first + 1]; ++i) {
+        const std::string_view name = keywordTable[i].name;
+        if (qsizetype(name.size()) != word.size())
+            continue;
+        qsizetype k = 1;
+        while (k < word.size() && (word[k].unicode() | 0x20) == (name[std::size_t(k)] | 0x20))
+            ++k;
+        if (k == word.size())
             return KeywordMask(keywordTable[i].bit);
     }
     return 0;

@@ -1,6 +1,6 @@
 // A 10^5-statement INSERT script in one transaction on SQLite: through the editor's runner with the history
-// panel recording every statement, against the same statements in a plain ODBC loop. Also the opening of a
-// 10 MB script in an editor tab.
+// panel recording every statement, against the same statements in a plain ODBC loop, apart and side by side.
+// Also the opening of a 10 MB script in an editor tab.
 #include "platform/ado/Odbc.h"
 #include "platform/ado/TADOCommand.h"
 #include "platform/ado/TADOConnection.h"
@@ -10,6 +10,7 @@
 #include "workbench/sqlform/TSQLForm.h"
 
 #include "bench/support/BenchHome.h"
+#include "bench/support/SideBySide.h"
 
 #include <QApplication>
 #include <QFile>
@@ -19,7 +20,11 @@
 
 namespace {
 
-constexpr int StatementCount = 100000;
+// SCRIPT_BENCH_STATEMENTS sets another count, for profiling on a smaller script.
+const int StatementCount = [] {
+    const int count = qEnvironmentVariableIntValue("SCRIPT_BENCH_STATEMENTS");
+    return count > 0 ? count : 100000;
+}();
 
 QString &databaseFile()
 {
@@ -65,31 +70,119 @@ qint64 rowCount(TADOConnection &connection)
     return query.fields(0)->asInteger();
 }
 
+// The editor's runner on one connection, with a history panel recording every statement.
+class ScriptRun
+{
+public:
+    ScriptRun()
+        : m_runner(m_selected, m_command, m_query)
+    {
+        m_selected.setConnectionString(connectionString());
+        m_selected.open();
+        m_query.setConnection(&m_selected);
+        static TDbFilter filter;
+        // Never destroyed: a panel writes all its rows to the store when it goes away.
+        auto *history = new THistoryForm(filter);
+        m_history = history;
+        m_runner.setHistorySink([history](const QString &statement, const QDateTime &start, qint32 rows,
+                                          const QString &result, const QString &connection) {
+            history->AddToHistory(statement, start, rows, result, connection);
+        });
+        m_runner.setHistoryBatchSink([history](bool open) { open ? history->beginBatch() : history->endBatch(); });
+    }
+
+    void prepare()
+    {
+        recreateTable(m_selected);
+        m_history->model()->clear();
+    }
+    void run(const QString &script) { m_runner.RunMulti(script); }
+    bool ranWhole()
+    {
+        return rowCount(m_selected) == StatementCount && m_history->model()->rowCount() == StatementCount + 2;
+    }
+
+private:
+    TADOConnection m_selected;
+    TADOCommand m_command{&m_selected};
+    TADOQuery m_query;
+    ScriptRunner m_runner;
+    THistoryForm *m_history = nullptr;
+};
+
+// The same statements in a plain ODBC loop on a connection of its own.
+class RawRun
+{
+public:
+    RawRun()
+    {
+        QStringList statements = insertStatements();
+        statements.prepend(QStringLiteral("BEGIN TRANSACTION"));
+        statements.append(QStringLiteral("COMMIT"));
+        for (const QString &statement : statements)
+            m_texts.push_back(statement.toStdU16String());
+        m_check.setConnectionString(connectionString());
+        m_check.open();
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env);
+        SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc);
+        // The SQLite driver reads braces as part of a value.
+        std::u16string in = QStringLiteral("DRIVER={SQLite3};Database=%1;").arg(databaseFile()).toStdU16String();
+        SQLWCHAR out[1024];
+        SQLSMALLINT outLength = 0;
+        m_connected =
+            SQL_SUCCEEDED(SQLDriverConnectW(m_dbc, nullptr, reinterpret_cast<SQLWCHAR *>(in.data()), SQL_NTS, out,
+                                            SQLSMALLINT(std::size(out)), &outLength, SQL_DRIVER_NOPROMPT));
+        if (m_connected)
+            SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &m_stmt);
+    }
+    ~RawRun()
+    {
+        if (m_connected) {
+            SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+            SQLDisconnect(m_dbc);
+        }
+        SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, m_env);
+    }
+    RawRun(const RawRun &) = delete;
+    RawRun &operator=(const RawRun &) = delete;
+
+    bool connected() const { return m_connected; }
+    void prepare() { recreateTable(m_check); }
+    // False when a statement failed.
+    bool run()
+    {
+        for (std::u16string &text : m_texts) {
+            if (!SQL_SUCCEEDED(
+                    SQLExecDirectW(m_stmt, reinterpret_cast<SQLWCHAR *>(text.data()), SQLINTEGER(text.size()))))
+                return false;
+            SQLFreeStmt(m_stmt, SQL_CLOSE);
+        }
+        return true;
+    }
+    bool ranWhole() { return rowCount(m_check) == StatementCount; }
+
+private:
+    std::vector<std::u16string> m_texts;
+    TADOConnection m_check;
+    SQLHENV m_env = SQL_NULL_HENV;
+    SQLHDBC m_dbc = SQL_NULL_HDBC;
+    SQLHSTMT m_stmt = SQL_NULL_HSTMT;
+    bool m_connected = false;
+};
+
 void BM_RunScript(benchmark::State &state)
 {
     const QString script = insertScript();
-    TADOConnection Selected;
-    Selected.setConnectionString(connectionString());
-    Selected.open();
-    TADOCommand SQLCmd(&Selected);
-    TADOQuery ExQuery;
-    ExQuery.setConnection(&Selected);
-    ScriptRunner runner(Selected, SQLCmd, ExQuery);
-    static TDbFilter filter;
-    // Never destroyed: a panel writes all its rows to the store when it goes away.
-    auto *history = new THistoryForm(filter);
-    runner.setHistorySink(
-        [history](const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
-                  const QString &connection) { history->AddToHistory(statement, start, rows, result, connection); });
-    runner.setHistoryBatchSink([history](bool open) { open ? history->beginBatch() : history->endBatch(); });
+    ScriptRun ours;
     for (auto _ : state) {
         state.PauseTiming();
-        recreateTable(Selected);
-        history->model()->clear();
+        ours.prepare();
         state.ResumeTiming();
-        runner.RunMulti(script);
+        ours.run(script);
         state.PauseTiming();
-        if (rowCount(Selected) != StatementCount || history->model()->rowCount() != StatementCount + 2) {
+        if (!ours.ranWhole()) {
             state.SkipWithError("the script did not run whole");
             break;
         }
@@ -101,59 +194,58 @@ BENCHMARK(BM_RunScript)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RawOdbcExec(benchmark::State &state)
 {
-    QStringList statements = insertStatements();
-    statements.prepend(QStringLiteral("BEGIN TRANSACTION"));
-    statements.append(QStringLiteral("COMMIT"));
-    std::vector<std::u16string> texts;
-    for (const QString &statement : statements)
-        texts.push_back(statement.toStdU16String());
-
-    TADOConnection check;
-    check.setConnectionString(connectionString());
-    check.open();
-
-    SQLHENV env = SQL_NULL_HENV;
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    // The SQLite driver reads braces as part of a value.
-    std::u16string in = QStringLiteral("DRIVER={SQLite3};Database=%1;").arg(databaseFile()).toStdU16String();
-    SQLWCHAR out[1024];
-    SQLSMALLINT outLength = 0;
-    if (!SQL_SUCCEEDED(SQLDriverConnectW(dbc, nullptr, reinterpret_cast<SQLWCHAR *>(in.data()), SQL_NTS, out,
-                                         SQLSMALLINT(std::size(out)), &outLength, SQL_DRIVER_NOPROMPT))) {
+    RawRun raw;
+    if (!raw.connected()) {
         state.SkipWithError("cannot connect");
         return;
     }
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
     for (auto _ : state) {
         state.PauseTiming();
-        recreateTable(check);
+        raw.prepare();
         state.ResumeTiming();
-        for (std::u16string &text : texts) {
-            if (!SQL_SUCCEEDED(
-                    SQLExecDirectW(stmt, reinterpret_cast<SQLWCHAR *>(text.data()), SQLINTEGER(text.size())))) {
-                state.SkipWithError("a statement failed");
-                break;
-            }
-            SQLFreeStmt(stmt, SQL_CLOSE);
+        if (!raw.run()) {
+            state.SkipWithError("a statement failed");
+            break;
         }
         state.PauseTiming();
-        if (rowCount(check) != StatementCount) {
+        if (!raw.ranWhole()) {
             state.SkipWithError("not every row was inserted");
             break;
         }
         state.ResumeTiming();
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    SQLDisconnect(dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
     state.SetItemsProcessed(state.iterations() * StatementCount);
 }
 BENCHMARK(BM_RawOdbcExec)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Both in turn in each round, so that they see the same load on a shared machine: ours_ms, raw_ms and the
+// median ratio as counters.
+void BM_RunScriptSideBySide(benchmark::State &state)
+{
+    const QString script = insertScript();
+    ScriptRun ours;
+    RawRun raw;
+    if (!raw.connected()) {
+        state.SkipWithError("cannot connect");
+        return;
+    }
+    SideBySide timing;
+    for (auto _ : state) {
+        raw.prepare();
+        const double rawSeconds = SideBySide::seconds([&] { raw.run(); });
+        ours.prepare();
+        const double oursSeconds = SideBySide::seconds([&] { ours.run(script); });
+        if (!raw.ranWhole() || !ours.ranWhole()) {
+            state.SkipWithError("a script did not run whole");
+            break;
+        }
+        timing.add(oursSeconds, rawSeconds);
+        state.SetIterationTime(oursSeconds);
+    }
+    timing.report(state);
+    state.SetItemsProcessed(state.iterations() * StatementCount);
+}
+BENCHMARK(BM_RunScriptSideBySide)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 
 // A 10 MB script opened in a new editor tab, shown.
 void BM_OpenLargeScript(benchmark::State &state)

@@ -11,6 +11,9 @@
 #include <cmath>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -189,10 +192,27 @@ bool timestampOf(const QDate &date, const QTime &time, SQL_TIMESTAMP_STRUCT &sta
 // ASCII text is copied unit by unit into the buffer it already has; any other goes through Qt's encoder.
 void toUtf8(QStringView text, QByteArray &out)
 {
-    out.resize(text.size());
+    const qsizetype n = text.size();
+    out.resize(n);
     char *bytes = out.data();
     const char16_t *units = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    qsizetype i = 0;
+    // Most SQL is ASCII: four units are checked at once, then copied.
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, units + i, sizeof four);
+        if ((four & 0xFF80FF80FF80FF80ull) != 0)
+            break;
+        if constexpr (std::endian::native == std::endian::little) {
+            const auto packed = std::uint32_t((four & 0xFF) | ((four >> 8) & 0xFF00) | ((four >> 16) & 0xFF0000) |
+                                              ((four >> 24) & 0xFF000000));
+            std::memcpy(bytes + i, &packed, sizeof packed);
+        } else {
+            for (qsizetype k = 0; k < 4; ++k)
+                bytes[i + k] = char(units[i + k]);
+        }
+    }
+    for (; i < n; ++i) {
         if (units[i] >= 0x80) {
             out = text.toUtf8();
             return;

@@ -266,7 +266,15 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"BackslashEscapedQuote", "CREATE USER 'a'@'%' IDENTIFIED BY 'pa\\'ss' REQUIRE NONE",
                  "CREATE USER 'a'@'%' IDENTIFIED BY *** REQUIRE NONE"},
         MaskCase{"MariaDbVia", "CREATE USER a IDENTIFIED VIA ed25519 USING PASSWORD('x1')",
-                 "CREATE USER a IDENTIFIED VIA ed25519 USING PASSWORD(***)"}),
+                 "CREATE USER a IDENTIFIED VIA ed25519 USING PASSWORD(***)"},
+        MaskCase{"KeywordAfterOtherWordsWithD", "update dd set d = 1; alter user dan identified by 'x1'",
+                 "update dd set d = 1; alter user dan identified by ***"},
+        MaskCase{"KeywordAtTheVeryEnd", "select 1, 2, 3 from t where PASSWORD 'x1'",
+                 "select 1, 2, 3 from t where PASSWORD ***"},
+        MaskCase{"AccentedNameBefore", "alter user 'ren\u00e9' identified by 'x1'",
+                 "alter user 'ren\u00e9' identified by ***"},
+        MaskCase{"LongSInTheKeyword", "ALTER ROLE app PA\u017f\u017fWORD 'x1'",
+                 "ALTER ROLE app PA\u017f\u017fWORD ***"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PasswordMask, SecretsAreTheValuesTheServerReads)

@@ -1,5 +1,6 @@
 #include "workbench/sqlform/ScriptSplitter.h"
 #include "workbench/TSQLParser.h"
+#include "workbench/sqlform/ScriptStatement.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,20 @@ const SplitCase splitCases[] = {
     {"SemicolonIsPlainTextForGo", "select 1; select 2\ngo", "go", {"select 1; select 2\n"}},
     {"UnclosedStringRunsToTheEnd", "select 'a;b", ";", {"select 'a;b"}},
     {"EmptyScript", "  \r\n ", ";", {}},
+    {"ControlCharactersAroundStatements",
+     "\x01 select 1 \x02;\x03;select 2",
+     ";",
+     {"\x01 select 1 \x02", "\x03", "select 2"}},
+    {"QuotesAfterADelimiterEndingInAWordCharacter",
+     "select 1@x1E'a@x1b'@x1[c]",
+     "@x1",
+     {"select 1", "E'a@x1b'", "[c]"}},
+    {"DollarDelimiterWinsOverDollarQuotes", "select $a$ 1 $$ select 2", "$$", {"select $a$ 1 ", " select 2"}},
+    {"MarkersCastsAndQuestionMarks",
+     "select :a, b::int from t;select ':x', \"?\" from t where c = ?",
+     ";",
+     {"select :a, b::int from t", "select ':x', \"?\" from t where c = ?"},
+     postgres},
     {"HashCommentsOnMySql", "select 1; # a;b\nselect 2#c;\n#d;", ";", {"select 1", " # a;b\nselect 2#c;\n#d;"}, mysql},
     {"BackslashEscapesOnMySql", "select 'a\\';b';select 2", ";", {"select 'a\\';b'", "select 2"}, mysql},
     {"BackslashInDoubleQuotesOnMySql", "select \"a\\\";b\";select 2", ";", {"select \"a\\\";b\"", "select 2"}, mysql},
@@ -190,6 +205,40 @@ TEST_P(ScriptSplitterTest, KeywordsGiveTheClassifiersKind)
         EXPECT_EQ(range.keywords.kind(TSQLParser::isSQLEmpty(text)), TSQLParser::getSQLCommandType(text, c.dialect))
             << text.toStdString();
     }
+}
+
+// A plain piece is sent without a reading of its own: what the splitter tells must be what that reading finds.
+TEST_P(ScriptSplitterTest, PlainPiecesReadAsTheirStatementsDo)
+{
+    const SplitCase &c = GetParam();
+    const QString script = QString::fromUtf8(c.script);
+    const QString delimiter = QString::fromUtf8(c.delimiter);
+    for (const ScriptRange &range : ScriptSplitter::ranges(script, delimiter, c.dialect)) {
+        if (!range.plain)
+            continue;
+        const bool keepSemicolon = range.routine && delimiter != u";";
+        const ScriptStatement read(QStringView(script).sliced(range.start, range.length), c.dialect, !keepSemicolon,
+                                   !range.routine);
+        const QString piece = script.mid(range.start, range.length);
+        EXPECT_EQ(script.mid(range.trimmedStart, range.trimmedLength), read.text()) << piece.toStdString();
+        EXPECT_EQ(range.trimmedLength == 0, read.isEmpty()) << piece.toStdString();
+        EXPECT_TRUE(read.markers().empty()) << piece.toStdString();
+        EXPECT_FALSE(read.hasQuestionMark()) << piece.toStdString();
+        EXPECT_EQ(read.edited(true, true, true), read.text()) << piece.toStdString();
+    }
+}
+
+TEST(ScriptSplitter, StatementsWithoutCommentsOrMarkersArePlain)
+{
+    const QString script = "insert into t values (1, 'a:b?');\n select 2 ;-- c\nselect 3;select :m;select 4 / 2";
+    QList<bool> plain;
+    QStringList trimmed;
+    for (const ScriptRange &range : ScriptSplitter::ranges(script, ";")) {
+        plain.append(range.plain);
+        trimmed.append(range.plain ? script.mid(range.trimmedStart, range.trimmedLength) : QString());
+    }
+    EXPECT_EQ(plain, QList<bool>({true, true, false, false, true}));
+    EXPECT_EQ(trimmed, QStringList({"insert into t values (1, 'a:b?')", "select 2", "", "", "select 4 / 2"}));
 }
 
 TEST(ScriptSplitter, FillArrayGivesTheStatementTexts)

@@ -156,8 +156,18 @@ void HistoryModel::storeRow(QStringView statement, const std::array<const QStrin
     Stored stored{qint32(m_blocks.size() - 1), qint32(block.size()), qint32(statement.size()), {}, imageIndex, -1,
                   qint16(subItemCount)};
     block.append(statement);
-    for (int field = 0; field < ValueCount; ++field)
-        stored.values[size_t(field)] = values[size_t(field)] ? keepValue(field, *values[size_t(field)]) : -1;
+    for (int field = 0; field < ValueCount; ++field) {
+        const QString *value = values[size_t(field)];
+        const qint32 last = m_lastValues[size_t(field)];
+        // Mostly the very text kept last time, shared: then it is settled here, without a call.
+        if (!value)
+            stored.values[size_t(field)] = -1;
+        else if (last >= 0 && m_values.at(last).constData() == value->constData() &&
+                 m_values.at(last).size() == value->size())
+            stored.values[size_t(field)] = last;
+        else
+            stored.values[size_t(field)] = keepValue(field, *value);
+    }
     if (extra) {
         m_extras.append(*extra);
         stored.extra = qint32(m_extras.size() - 1);

@@ -2,7 +2,13 @@
 
 #include "workbench/SqlPieceLexer.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -256,32 +262,69 @@ private:
     std::vector<std::pair<qsizetype, qsizetype>> m_masks;
 };
 
+// The first unit from i on that is a "d" of either case or beyond ASCII, else n. Eight units are checked at a time:
+// most statements hold no "d", and this is all that is read of them.
+qsizetype nextDOrWide(const char16_t *units, qsizetype i, qsizetype n)
+{
+#if defined(__SSE2__)
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    const __m128i d = _mm_set1_epi16(u'd');
+    const __m128i wideBits = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        const __m128i isD = _mm_cmpeq_epi16(_mm_or_si128(eight, caseBit), d);
+        const __m128i isAscii = _mm_cmpeq_epi16(_mm_and_si128(eight, wideBits), zero);
+        if (_mm_movemask_epi8(isD) != 0 || _mm_movemask_epi8(isAscii) != 0xFFFF)
+            break;
+    }
+#else
+    constexpr std::uint64_t lanes = 0x0001000100010001ull;
+    // A lane of d is zero where the unit is a "d"; a unit beyond ASCII has a bit above 0x7F.
+    const auto holdsOne = [](std::uint64_t four) {
+        const std::uint64_t d = (four | 0x20 * lanes) ^ (u'd' * lanes);
+        return ((four & 0xFF80 * lanes) | ((d - lanes) & ~d & 0x8000 * lanes)) != 0;
+    };
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t four[2];
+        std::memcpy(four, units + i, sizeof four);
+        if (holdsOne(four[0]) || holdsOne(four[1]))
+            break;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = units[i];
+        if (c >= 0x80 || (c | 0x20) == u'd')
+            return i;
+    }
+    return n;
+}
+
 // Both keywords are needed for a password; most statements hold neither, and a scan is far cheaper than the
-// lexer. Text beyond ASCII goes the long way, whose case folding also matches letters such as the long s.
+// lexer. Each keyword holds a "d", so only the places around a "d" are compared. Text beyond ASCII goes the long
+// way, whose case folding also matches letters such as the long s.
 bool mayHoldPassword(QStringView text)
 {
     const char16_t *units = text.utf16();
     const qsizetype n = text.size();
     // The keywords are all letters: setting the case bit folds only a letter's two cases together.
     const auto wordAt = [units, n](qsizetype at, QLatin1StringView word) {
-        if (at + word.size() > n)
+        if (at < 0 || at + word.size() > n)
             return false;
-        for (qsizetype k = 1; k < word.size(); ++k) {
+        for (qsizetype k = 0; k < word.size(); ++k) {
             if ((units[at + k] | 0x20) != word[k].unicode())
                 return false;
         }
         return true;
     };
-    char16_t seen = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = units[i];
-        seen |= c;
-        const char16_t lower = c | 0x20;
-        if ((lower == u'p' && wordAt(i, QLatin1StringView("password"))) ||
-            (lower == u'i' && wordAt(i, QLatin1StringView("identified"))))
+    for (qsizetype i = nextDOrWide(units, 0, n); i < n; i = nextDOrWide(units, i + 1, n)) {
+        if (units[i] >= 0x80)
+            return true;
+        // The last letter of PASSWORD, the second of IDENTIFIED.
+        if (wordAt(i - 7, QLatin1StringView("password")) || wordAt(i - 1, QLatin1StringView("identified")))
             return true;
     }
-    return seen >= 0x80;
+    return false;
 }
 
 } // namespace

@@ -186,8 +186,17 @@ int THistoryForm::iconForKind(const QString &kind)
         {QLatin1StringView("SELECT"), 47}, {QLatin1StringView("EXEC"), 94},   {QLatin1StringView("DDL"), 90},
         {QLatin1StringView("ERROR"), 129}, {QLatin1StringView("MERGE"), 49},  {QLatin1StringView("TCL"), 82},
         {QLatin1StringView("DCL"), 2},     {QLatin1StringView("PLAN"), 1}};
+    const auto same = [&kind](QLatin1StringView name) {
+        if (kind.size() != name.size())
+            return false;
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            if (kind[i].unicode() != char16_t(name[i].unicode()))
+                return false;
+        }
+        return true;
+    };
     for (const Icon &icon : icons) {
-        if (kind.size() == icon.kind.size() && kind == icon.kind)
+        if (same(icon.kind))
             return icon.index;
     }
     return 67;
@@ -208,14 +217,15 @@ void THistoryForm::AddToHistory(const QString &statement, const QDateTime &start
                                 const QString &connection)
 {
     // Epoch milliseconds: reading the local time zone for every statement would cost more than the row itself.
-    const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - start.toMSecsSinceEpoch();
+    const qint64 startMsecs = start.toMSecsSinceEpoch();
+    const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - startMsecs;
     QStringList secrets;
     const QString text = PasswordMask::maskStatement(statement, &secrets);
     const bool failed = !result.isEmpty() && result != QLatin1String("Success.");
     const QString kind = failed ? QStringLiteral("ERROR") : StatementKind::of(statement);
     const QString outcome = failed ? PasswordMask::maskSecrets(result, secrets) : rowsCaption(rows);
 
-    m_model->stage(text, timestampCaption(start), kind, outcome, connection, elapsedCaption(elapsed),
+    m_model->stage(text, timestampCaption(start, startMsecs), kind, outcome, connection, elapsedCaption(elapsed),
                    iconForKind(kind));
     m_heldOutcome = outcome;
     ++m_heldStatements;
@@ -284,9 +294,8 @@ THistoryForm::Batch::~Batch()
     }
 }
 
-const QString &THistoryForm::timestampCaption(const QDateTime &start)
+const QString &THistoryForm::timestampCaption(const QDateTime &start, qint64 msecs)
 {
-    const qint64 msecs = start.toMSecsSinceEpoch();
     const int offset = start.offsetFromUtc();
     const auto keyOf = [msecs](bool wholeSeconds) {
         return wholeSeconds ? (msecs >= 0 ? msecs / 1000 : (msecs - 999) / 1000) : msecs;

@@ -115,7 +115,8 @@ private:
     void removeStoredRows();
     void showHeldRows();
     // The captions are kept for the next row, which mostly repeats them; valid until the next call.
-    const QString &timestampCaption(const QDateTime &start);
+    // msecs: start's epoch milliseconds, which the caller has.
+    const QString &timestampCaption(const QDateTime &start, qint64 msecs);
     const QString &elapsedCaption(qint64 msecs);
     const QString &rowsCaption(qint32 rows);
 

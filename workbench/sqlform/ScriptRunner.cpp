@@ -21,6 +21,31 @@ struct ScriptRunner::Outcome
     qint64 rows = -1;
 };
 
+// Start times are local times at the offset of the script's start: reading the zone for every statement costs
+// more than a short INSERT. Most statements of a script start in the millisecond of the one before.
+class ScriptRunner::StartClock
+{
+public:
+    StartClock()
+        : m_offset(QDateTime::currentDateTime().offsetFromUtc())
+    {}
+
+    const QDateTime &now()
+    {
+        const qint64 msecs = QDateTime::currentMSecsSinceEpoch();
+        if (msecs != m_msecs) {
+            m_time = QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, m_offset);
+            m_msecs = msecs;
+        }
+        return m_time;
+    }
+
+private:
+    const int m_offset;
+    qint64 m_msecs = std::numeric_limits<qint64>::min();
+    QDateTime m_time;
+};
+
 namespace {
 
 qint32 clampRows(qint64 rows)
@@ -93,33 +118,34 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
             }
         }
     } batch(m_historyBatch);
-    // Start times are local times at the offset of the script's start: reading the zone for every statement
-    // costs more than a short INSERT.
-    const int utcOffset = QDateTime::currentDateTime().offsetFromUtc();
+    StartClock clock;
     const SqlDialect sqlDialect = dialect();
     // A PL/SQL body cut at "/" needs the ";" after its END.
     const bool slashCut = m_delimiter != u";";
-    std::vector<ScriptStatement> statements;
-    statements.reserve(std::size_t(pieces.size()));
+    // Plain pieces hold no marker and are made into statements as they run; the others are read first, since a
+    // marker without a value stops the script before its first statement runs.
+    std::vector<ScriptStatement> read;
     for (const ScriptRange &piece : pieces) {
+        if (piece.plain)
+            continue;
         const bool keepSemicolon = piece.routine && slashCut;
-        statements.emplace_back(QStringView(text).sliced(piece.start, piece.length), sqlDialect, !keepSemicolon,
-                                !piece.routine);
-    }
-    // A marker without a value stops the script before its first statement runs.
-    for (const ScriptStatement &statement : statements) {
-        const QString missing = missingValue(statement);
+        read.emplace_back(QStringView(text).sliced(piece.start, piece.length), sqlDialect, !keepSemicolon,
+                          !piece.routine);
+        const QString missing = missingValue(read.back());
         if (missing.isEmpty())
             continue;
-        if (m_history) {
-            const QDateTime now =
-                QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), Qt::OffsetFromUTC, utcOffset);
-            m_history(statement.text(), now, -1, missing, m_connectionName);
-        }
+        if (m_history)
+            m_history(read.back().text(), clock.now(), -1, missing, m_connectionName);
         return;
     }
-    for (qsizetype i = 0; i < pieces.size(); ++i)
-        runStatement(statements[std::size_t(i)], pieces[i], utcOffset);
+    std::size_t nextRead = 0;
+    for (const ScriptRange &piece : pieces) {
+        if (piece.plain)
+            runStatement(ScriptStatement::plain(QStringView(text).sliced(piece.trimmedStart, piece.trimmedLength)),
+                         piece, clock);
+        else
+            runStatement(read[nextRead++], piece, clock);
+    }
     m_statement.reset();
 }
 
@@ -130,23 +156,32 @@ qint32 ScriptRunner::ExecQuery(const QString &SqlText)
     return clampRows(m_query.ExecSQL());
 }
 
-void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange &range, int utcOffset)
+void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange &range, StartClock &clock)
 {
     if (piece.isEmpty())
         return;
     const bool routine = range.routine;
     const QString &statement = piece.text();
-    const QDateTime start =
-        QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), Qt::OffsetFromUTC, utcOffset);
+    const QDateTime start = clock.now();
     qint64 rows = -1;
     QString result = Success;
     try {
         // The splitter read the keywords; the history asks for the same kind next.
-        const QString kind = range.keywords.kind(TSQLParser::isSQLEmpty(statement));
+        const bool empty = TSQLParser::isSQLEmpty(statement);
+        // The statements of a script mostly hold the keywords of the one before.
+        if (!m_kind.valid || m_kind.mask != range.keywords.mask() || m_kind.empty != empty) {
+            m_kind.kind = range.keywords.kind(empty);
+            m_kind.counted = isCounted(m_kind.kind);
+            m_kind.select = m_kind.kind == u"SELECT";
+            m_kind.mask = range.keywords.mask();
+            m_kind.empty = empty;
+            m_kind.valid = true;
+        }
+        const QString kind = m_kind.kind;
         StatementKind::remember(statement, kind);
         // A routine is DDL whatever statements its body holds.
-        const bool counted = isCounted(kind) && !routine;
-        const bool select = kind == u"SELECT" && !routine;
+        const bool counted = m_kind.counted && !routine;
+        const bool select = m_kind.select && !routine;
         const bool listBound = counted && m_query.parameters().count() > 0;
         // The SQLite driver reads ";" and "?" inside comments as statement ends and markers (";" is allowed in
         // a trigger body): such comments are the one thing that cannot go as written.

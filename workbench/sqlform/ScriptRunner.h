@@ -59,9 +59,10 @@ public:
 
 private:
     struct Outcome;
+    class StartClock;
 
     void runPieces(const QString &text, const QList<ScriptRange> &pieces);
-    void runStatement(const ScriptStatement &statement, const ScriptRange &range, int utcOffset);
+    void runStatement(const ScriptStatement &statement, const ScriptRange &range, StartClock &clock);
     QString withoutFinalDelimiter(const QString &sql) const;
     // The quoting and comment forms of the connection's engine.
     SqlDialect dialect() const;
@@ -86,6 +87,16 @@ private:
     HistoryBatchSink m_historyBatch;
     ResultSink m_results;
     QuerySink m_queries;
+    // The kind of the keywords last seen.
+    struct KindOfKeywords
+    {
+        bool valid = false;
+        quint64 mask = 0;
+        bool empty = false;
+        QString kind;
+        bool counted = false;
+        bool select = false;
+    } m_kind;
     // One statement handle serves the whole script, as a plain ODBC loop would use it.
     std::unique_ptr<OdbcStatement> m_statement;
     QMetaObject::Connection m_disconnect;

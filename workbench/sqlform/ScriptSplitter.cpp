@@ -4,6 +4,7 @@
 #include "workbench/TSQLParser.h"
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -23,6 +24,34 @@ inline bool isWordChar(QChar c)
 {
     const char16_t u = c.unicode();
     return u < 128 ? asciiWordChars[u] : c.isLetterOrNumber();
+}
+
+// What the code reader does with a character.
+enum class CodeChar : std::uint8_t { Blank, WordStart, Digit, Other };
+
+constexpr std::array<CodeChar, 128> asciiCodeChars = [] {
+    std::array<CodeChar, 128> kinds{};
+    for (int c = 0; c < 128; ++c) {
+        if (c == ' ' || (c >= '\t' && c <= '\r'))
+            kinds[std::size_t(c)] = CodeChar::Blank;
+        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')
+            kinds[std::size_t(c)] = CodeChar::WordStart;
+        else if (c >= '0' && c <= '9')
+            kinds[std::size_t(c)] = CodeChar::Digit;
+        else
+            kinds[std::size_t(c)] = CodeChar::Other;
+    }
+    return kinds;
+}();
+
+inline CodeChar codeCharOf(QChar c)
+{
+    if (c.unicode() < 128)
+        return asciiCodeChars[c.unicode()];
+    return c.isSpace()      ? CodeChar::Blank
+           : isWordStart(c) ? CodeChar::WordStart
+           : c.isDigit()    ? CodeChar::Digit
+                            : CodeChar::Other;
 }
 
 bool isBlank(QChar c)
@@ -48,12 +77,16 @@ public:
         : m_text(text)
         , m_delimiter(delimiter.trimmed().isEmpty() ? delimiter : delimiter.trimmed())
         , m_lineDelimiter(ScriptSplitter::isLineDelimiter(delimiter))
+        , m_cutsInCode(!m_lineDelimiter && !m_delimiter.isEmpty())
+        , m_delimiterFirst(m_delimiter.isEmpty() ? u'\0' : m_delimiter.front().unicode())
         , m_dialect(dialect)
         , m_scriptDelimiter(m_delimiter)
     {
         // A delimiter such as "$$" wins over a dollar quote.
-        if (m_delimiter.contains(u'$'))
+        if (m_delimiter.contains(u'$') && m_dialect.dollarQuotes) {
             m_dialect.dollarQuotes = false;
+            m_ownDialect = true;
+        }
     }
 
     QList<ScriptRange> run()
@@ -90,11 +123,16 @@ public:
                 break;
             case SqlPieceLexer::Piece::LineComment:
             case SqlPieceLexer::Piece::BlockComment:
+                m_plain = false;
                 break;
             case SqlPieceLexer::Piece::String:
             case SqlPieceLexer::Piece::Identifier:
                 m_content = true;
                 m_keywords.quoted();
+                if (m_trimmedStart < 0)
+                    m_trimmedStart = start;
+                m_trimmedEnd = lexer.position();
+                m_lastSemicolon = false;
                 break;
             case SqlPieceLexer::Piece::Code: {
                 const qsizetype end = code(start, start + token.text.size());
@@ -146,6 +184,8 @@ private:
             m_lineDelimiter = false;
             m_commandDelimiter = true;
         }
+        m_cutsInCode = !m_lineDelimiter && !m_delimiter.isEmpty();
+        m_delimiterFirst = m_delimiter.isEmpty() ? u'\0' : m_delimiter.front().unicode();
         return i < n ? i + 1 : n;
     }
 
@@ -173,34 +213,53 @@ private:
         qsizetype i = start;
         while (i < end) {
             const QChar c = m_text.at(i);
-            if (!m_lineDelimiter && ((m_depth == 0 && m_parens == 0) || m_commandDelimiter) && !m_delimiter.isEmpty() &&
-                c == m_delimiter.front() && m_text.sliced(i).startsWith(m_delimiter)) {
+            if (c.unicode() == m_delimiterFirst && m_cutsInCode &&
+                ((m_depth == 0 && m_parens == 0) || m_commandDelimiter) &&
+                (m_delimiter.size() == 1 || m_text.sliced(i).startsWith(m_delimiter))) {
                 cut(i);
                 i += m_delimiter.size();
                 m_pieceStart = i;
                 continue;
             }
-            if (c.isSpace()) {
+            const CodeChar kind = codeCharOf(c);
+            if (kind == CodeChar::Blank) {
                 ++i;
                 continue;
             }
             m_content = true;
-            if (isWordStart(c)) {
+            if (kind == CodeChar::WordStart) {
+                if (m_trimmedStart < 0)
+                    m_trimmedStart = i;
                 qsizetype wordEnd = i + 1;
                 while (wordEnd < end && isWordChar(m_text.at(wordEnd)))
                     ++wordEnd;
+                m_trimmedEnd = wordEnd;
+                m_lastSemicolon = false;
                 m_keywords.word(m_text.sliced(i, wordEnd - i));
                 word(m_text.sliced(i, wordEnd - i), wordEnd);
                 i = wordEnd;
                 continue;
             }
-            if (c.isDigit()) {
-                const qsizetype number = i;
+            if (kind == CodeChar::Digit) {
+                if (m_trimmedStart < 0)
+                    m_trimmedStart = i;
                 ++i;
                 while (i < end && isWordChar(m_text.at(i)))
                     ++i;
-                m_keywords.word(m_text.sliced(number, i - number));
+                m_trimmedEnd = i;
+                m_lastSemicolon = false;
+                // No keyword starts with a digit: a number only ends a pending REPLACE or TRUNCATE, as a quote does.
+                m_keywords.quoted();
                 continue;
+            }
+            // A statement is cut at its first and last character that is not a control character or blank.
+            if (c.unicode() > 32) {
+                if (m_trimmedStart < 0)
+                    m_trimmedStart = i;
+                m_trimmedEnd = i + 1;
+                m_lastSemicolon = c == u';';
+                if (c == u':' || c == u'?')
+                    m_plain = false;
             }
             m_keywords.symbol(c);
             if (c == u';')
@@ -292,9 +351,23 @@ private:
 
     void cut(qsizetype at)
     {
-        if (m_content)
-            m_pieces.append(ScriptRange{m_pieceStart, at - m_pieceStart, m_routine, m_keywords});
+        if (m_content) {
+            ScriptRange range{m_pieceStart, at - m_pieceStart, m_routine, m_keywords};
+            // On its own a piece reads alike unless its first character follows a word character (a quote or a
+            // bracket then opens nothing) or the dialect was changed for the delimiter.
+            range.plain = m_plain && !m_lastSemicolon && !m_ownDialect &&
+                          !(m_pieceStart > 0 && SqlPieceLexer::isWordChar(m_text[m_pieceStart - 1]));
+            if (range.plain && m_trimmedStart >= 0) {
+                range.trimmedStart = m_trimmedStart;
+                range.trimmedLength = m_trimmedEnd - m_trimmedStart;
+            }
+            m_pieces.append(range);
+        }
         m_keywords = TSQLParser::Keywords();
+        m_plain = true;
+        m_trimmedStart = -1;
+        m_trimmedEnd = -1;
+        m_lastSemicolon = false;
         m_content = false;
         m_words = 0;
         m_create = false;
@@ -311,13 +384,23 @@ private:
     const QStringView m_text;
     QString m_delimiter;
     bool m_lineDelimiter;
+    // The delimiter counts where code reads it, not only alone on its line.
+    bool m_cutsInCode;
+    char16_t m_delimiterFirst;
     SqlDialect m_dialect;
+    // The dialect differs from the one given.
+    bool m_ownDialect = false;
     // The delimiter the script started with, and whether a DELIMITER line replaced it.
     const QString m_scriptDelimiter;
     bool m_commandDelimiter = false;
     QList<ScriptRange> m_pieces;
     qsizetype m_pieceStart = 0;
     bool m_content = false;
+    // What the piece read so far tells a statement: see ScriptRange.
+    bool m_plain = true;
+    qsizetype m_trimmedStart = -1;
+    qsizetype m_trimmedEnd = -1;
+    bool m_lastSemicolon = false;
     int m_words = 0;
     bool m_create = false;
     bool m_routine = false;

@@ -23,6 +23,12 @@ struct ScriptRange
     bool routine = false;
     // The statement's keywords for the classifier, read in the same pass.
     TSQLParser::Keywords keywords;
+    // The piece holds no comment, no ":" or "?" outside quotes and no final ";", and reads alike on its own: then
+    // the statement to send is the text from trimmedStart, trimmedLength long (the piece less its blanks), with
+    // nothing else to find in it.
+    bool plain = false;
+    qsizetype trimmedStart = 0;
+    qsizetype trimmedLength = 0;
 };
 
 // Cuts a script into statements in one pass. A delimiter counts only outside quoted strings and identifiers,

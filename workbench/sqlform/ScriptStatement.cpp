@@ -119,6 +119,14 @@ ScriptStatement::ScriptStatement(QStringView piece, const SqlDialect &dialect, b
         m_comments.push_back({place(found.pos), found.length, found.semicolon, found.questionMark});
 }
 
+ScriptStatement ScriptStatement::plain(QStringView text)
+{
+    ScriptStatement statement;
+    statement.m_text = text.toString();
+    statement.m_empty = text.isEmpty();
+    return statement;
+}
+
 bool ScriptStatement::plainText(QStringView piece)
 {
     // Most statements of a long script hold no comment, marker or final ";": their blanks are all there is to

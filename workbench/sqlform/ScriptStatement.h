@@ -22,6 +22,8 @@ public:
     // dropSemicolon: a last ";" outside quotes and comments goes. findMarkers: :name markers are collected
     // (outside quotes, comments, dollar quotes and "::" casts).
     ScriptStatement(QStringView piece, const SqlDialect &dialect, bool dropSemicolon, bool findMarkers);
+    // A statement whose reader found nothing in it to cut or mark (a plain ScriptRange): text is sent as it is.
+    static ScriptStatement plain(QStringView text);
 
     const QString &text() const { return m_text; }
     // Nothing but blanks and comments.
@@ -41,6 +43,7 @@ public:
     QString edited(bool positionalMarkers, bool commentsWithSemicolon, bool commentsWithQuestionMark) const;
 
 private:
+    ScriptStatement() = default;
     // Takes a piece that needs no lexer and returns true; false for any other.
     bool plainText(QStringView piece);
 
