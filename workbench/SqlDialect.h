@@ -28,6 +28,9 @@ struct SqlDialect
     // A line "DELIMITER xx" sets the delimiter for the rest of the script, as the engine's own client reads it
     // (MySQL, MariaDB: their dumps write routines and triggers this way).
     bool delimiterCommand = false;
+    // A line starting with "\" is a command of the engine's own client (psql's \connect, and the \restrict lines
+    // of PostgreSQL's dumps): a statement of its own, never the start of the next one.
+    bool clientCommandLines = false;
 
     // Every form that does not clash with another engine's: for text whose engine is unknown.
     static SqlDialect generic() { return {}; }
@@ -42,6 +45,7 @@ struct SqlDialect
             break;
         case OdbcDriverFamily::Kind::PostgreSQL:
             d.nestedComments = true;
+            d.clientCommandLines = true;
             d.bracketNames = false;
             d.backtickNames = false;
             break;

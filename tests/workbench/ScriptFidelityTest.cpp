@@ -479,13 +479,21 @@ TEST(ScriptFidelity, PostgresDumpRunsBackToTheSameDump)
                 pgArguments(original.server()),
             &server);
     const QStringList dumpOptions{QStringLiteral("--inserts"), QStringLiteral("--no-owner")};
-    const QByteArray dump =
-        withoutRestrictLines(runTool(QStringLiteral("pg_dump"), dumpOptions + pgArguments(original.server()), &server));
+    const QByteArray full = runTool(QStringLiteral("pg_dump"), dumpOptions + pgArguments(original.server()), &server);
+    const QByteArray dump = withoutRestrictLines(full);
     ASSERT_TRUE(dump.contains("INSERT INTO")) << dump.toStdString();
     {
+        // The dump as it stands: its psql command lines are statements of their own, which the server cannot run.
         RunnerFixture fixture(copy.odbc());
-        fixture.runner.RunSQL(QString::fromUtf8(dump), true);
-        fixture.expectAllSucceeded();
+        fixture.runner.RunSQL(QString::fromUtf8(full), true);
+        ASSERT_TRUE(full.contains("\n\\restrict ")) << "pg_dump writes no \\restrict line here";
+        for (const Record &record : fixture.history) {
+            if (record.statement.startsWith(u'\\'))
+                EXPECT_FALSE(record.statement.contains(u'\n')) << record.statement.toStdString();
+            else
+                EXPECT_EQ(record.result.toStdString(), ScriptRunner::Success.toStdString())
+                    << record.statement.toStdString();
+        }
     }
     EXPECT_EQ(
         withoutRestrictLines(runTool(QStringLiteral("pg_dump"), dumpOptions + pgArguments(copy.server()), &server))

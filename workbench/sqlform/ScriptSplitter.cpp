@@ -104,6 +104,13 @@ public:
                     continue;
                 }
             }
+            if (lineStart && m_dialect.clientCommandLines && !m_content) {
+                const qsizetype next = clientCommandEnd(lexer.position());
+                if (next >= 0) {
+                    lexer.seek(next);
+                    continue;
+                }
+            }
             if (lineStart && m_lineDelimiter && m_depth == 0 && !m_delimiter.isEmpty()) {
                 const qsizetype next = delimiterLineEnd(lexer.position());
                 if (next >= 0) {
@@ -187,6 +194,30 @@ private:
         m_cutsInCode = !m_lineDelimiter && !m_delimiter.isEmpty();
         m_delimiterFirst = m_delimiter.isEmpty() ? u'\0' : m_delimiter.front().unicode();
         return i < n ? i + 1 : n;
+    }
+
+    // A line starting with "\" at lineStart: cut as a piece of its own; returns the position after the line, or -1.
+    qsizetype clientCommandEnd(qsizetype lineStart)
+    {
+        const qsizetype n = m_text.size();
+        qsizetype i = lineStart;
+        while (i < n && isBlank(m_text.at(i)))
+            ++i;
+        if (i == n || m_text.at(i) != u'\\')
+            return -1;
+        cut(lineStart);
+        qsizetype end = m_text.indexOf(u'\n', i);
+        if (end < 0)
+            end = n;
+        m_pieceStart = i;
+        m_content = true;
+        m_plain = false;
+        qsizetype last = end;
+        while (last > i && m_text.at(last - 1).isSpace())
+            --last;
+        cut(last);
+        m_pieceStart = end < n ? end + 1 : n;
+        return m_pieceStart;
     }
 
     // The position after the line that holds only the delimiter, starting at lineStart; -1 when it holds more.
