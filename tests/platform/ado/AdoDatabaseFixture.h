@@ -3,6 +3,8 @@
 #include "platform/ado/EADOError.h"
 #include "platform/ado/TADOCommand.h"
 #include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
+#include "platform/ado/TField.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
 
@@ -10,6 +12,7 @@
 
 #include <QCoreApplication>
 
+#include <functional>
 #include <memory>
 
 enum class Driver { SQLite, PostgreSQL, MariaDB };
@@ -85,6 +88,37 @@ protected:
     // MariaDB's TEXT holds 64 KB only.
     QString memoType() const { return byEngine("text", "text", "longtext"); }
     QString timestampType() const { return "timestamp"; }
+
+    struct TypedColumn
+    {
+        const char *declaration;
+        const char *literal;
+    };
+
+    // One row of a table with a column of each declaration, read back; each value compared with the text that
+    // reference (the engine's own client) gives for the same query, fields split at tabs.
+    void expectValuesAsTheClientShows(const QString &table, std::initializer_list<TypedColumn> columns,
+                                      const std::function<QStringList(const QString &sql)> &reference)
+    {
+        QStringList declarations;
+        QStringList literals;
+        for (const TypedColumn &c : columns) {
+            declarations << QString("c%1 %2").arg(declarations.size()).arg(c.declaration);
+            literals << c.literal;
+        }
+        exec(QString("CREATE TABLE %1 (%2)").arg(table, declarations.join(", ")));
+        exec(QString("INSERT INTO %1 VALUES (%2)").arg(table, literals.join(", ")));
+        const QString sql = QString("SELECT * FROM %1").arg(table);
+        TADOQuery query;
+        query.setConnection(&connection);
+        query.setSql(sql);
+        query.open();
+        const QStringList expected = reference(sql);
+        ASSERT_EQ(expected.size(), qsizetype(columns.size()));
+        for (int i = 0; i < query.fieldCount(); ++i)
+            EXPECT_EQ(query.fields(i)->asString().toStdString(), expected.at(i).toStdString())
+                << std::data(columns)[i].declaration;
+    }
 
     TADOConnection connection;
     TempDir m_dir;

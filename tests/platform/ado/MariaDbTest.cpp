@@ -191,50 +191,31 @@ TEST_P(MariaDbTest, TextReadsAsTheClientShowsIt)
 // decimals, enum, set, year, JSON, UUID and addresses.
 TEST_P(MariaDbTest, EveryTypeReadsAsTheClientShowsIt)
 {
-    const QString t = table("types");
-    const struct
-    {
-        const char *declaration;
-        const char *literal;
-    } columns[] = {
-        {"bigint unsigned", "18446744073709551615"},
-        {"int unsigned", "4294967295"},
-        {"tinyint unsigned", "255"},
-        {"smallint", "-32768"},
-        {"mediumint unsigned", "16777215"},
-        {"bigint", "-9223372036854775808"},
-        {"decimal(65,30)", "12345678901234567890123456789012345.123456789012345678901234567891"},
-        {"double", "123456789.125"},
-        {"float", "3.14"},
-        {"year", "2155"},
-        {"enum('a','b c')", "'b c'"},
-        {"set('x','y','z')", "'x,z'"},
-        {"json", "'{\"k\": [1, 2.5, \"v\"]}'"},
-        {"uuid", "'123e4567-e89b-12d3-a456-426614174000'"},
-        {"inet6", "'2001:db8::1'"},
-        {"date", "'9999-12-31'"},
-        {"datetime(6)", "'1000-01-01 00:00:00.000001'"},
-        {"time", "'-838:59:59'"},
-        {"char(3)", "'ab'"},
-        {"bool", "true"},
-    };
-    QStringList declarations;
-    QStringList literals;
-    for (const auto &c : columns) {
-        declarations << QString("c%1 %2").arg(declarations.size()).arg(c.declaration);
-        literals << c.literal;
-    }
-    exec(QString("CREATE TABLE %1 (%2)").arg(t, declarations.join(", ")));
-    exec(QString("INSERT INTO %1 VALUES (%2)").arg(t, literals.join(", ")));
-    const QString sql = QString("SELECT * FROM %1").arg(t);
-    TADOQuery query;
-    query.setConnection(&connection);
-    query.setSql(sql);
-    query.open();
-    const QStringList expected = clientAnswer(*m_mariadb, sql).split('\t');
-    ASSERT_EQ(expected.size(), int(std::size(columns)));
-    for (int i = 0; i < query.fieldCount(); ++i)
-        EXPECT_EQ(query.fields(i)->asString().toStdString(), expected.at(i).toStdString()) << columns[i].declaration;
+    expectValuesAsTheClientShows(
+        table("types"),
+        {
+            {"bigint unsigned", "18446744073709551615"},
+            {"int unsigned", "4294967295"},
+            {"tinyint unsigned", "255"},
+            {"smallint", "-32768"},
+            {"mediumint unsigned", "16777215"},
+            {"bigint", "-9223372036854775808"},
+            {"decimal(65,30)", "12345678901234567890123456789012345.123456789012345678901234567891"},
+            {"double", "123456789.125"},
+            {"float", "3.14"},
+            {"year", "2155"},
+            {"enum('a','b c')", "'b c'"},
+            {"set('x','y','z')", "'x,z'"},
+            {"json", "'{\"k\": [1, 2.5, \"v\"]}'"},
+            {"uuid", "'123e4567-e89b-12d3-a456-426614174000'"},
+            {"inet6", "'2001:db8::1'"},
+            {"date", "'9999-12-31'"},
+            {"datetime(6)", "'1000-01-01 00:00:00.000001'"},
+            {"time", "'-838:59:59'"},
+            {"char(3)", "'ab'"},
+            {"bool", "true"},
+        },
+        [this](const QString &sql) { return clientAnswer(*m_mariadb, sql).split('\t'); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, MariaDbTest, testing::Values(Driver::MariaDB), driverName);

@@ -26,49 +26,29 @@ QStringList psqlAnswer(const TestDatabases::PgServer &server, const QString &sql
 // intervals. (The driver itself turns infinite dates into other dates and drops BC, whatever type they are read as.)
 TEST_P(PostgresTypesTest, EveryTypeReadsAsPsqlShowsIt)
 {
-    const QString t = table("types");
-    const struct
-    {
-        const char *declaration;
-        const char *literal;
-    } columns[] = {
-        {"numeric(40,20)", "12345678901234567890.12345678901234567890"},
-        {"numeric", "'NaN'"},
-        {"bigint", "-9223372036854775808"},
-        {"real", "'-Infinity'"},
-        {"double precision", "'Infinity'"},
-        {"double precision", "0.1"},
-        {"double precision", "'NaN'"},
-        {"numeric", "'-Infinity'"},
-        {"timestamp(3)", "'2024-05-06 07:08:09.123'"},
-        {"interval", "'1 year 2 mons 3 days 04:05:06.789'"},
-        {"jsonb", "'{\"k\": [1, 2.5, \"v\"]}'"},
-        {"int[]", "'{1,NULL,3}'"},
-        {"text[]", "ARRAY['a,b', 'c\"d']"},
-        {"inet", "'2001:db8::1/64'"},
-        {"macaddr", "'08:00:2b:01:02:03'"},
-        {"bit(4)", "B'1010'"},
-        {"char(3)", "'ab'"},
-        {"point", "'(1.5,2)'"},
-        {"oid", "4294967295"},
-    };
-    QStringList declarations;
-    QStringList literals;
-    for (const auto &c : columns) {
-        declarations << QString("c%1 %2").arg(declarations.size()).arg(c.declaration);
-        literals << c.literal;
-    }
-    exec(QString("CREATE TABLE %1 (%2)").arg(t, declarations.join(", ")));
-    exec(QString("INSERT INTO %1 VALUES (%2)").arg(t, literals.join(", ")));
-    const QString sql = QString("SELECT * FROM %1").arg(t);
-    TADOQuery query;
-    query.setConnection(&connection);
-    query.setSql(sql);
-    query.open();
-    const QStringList expected = psqlAnswer(*m_server, sql);
-    ASSERT_EQ(expected.size(), int(std::size(columns)));
-    for (int i = 0; i < query.fieldCount(); ++i)
-        EXPECT_EQ(query.fields(i)->asString().toStdString(), expected.at(i).toStdString()) << columns[i].declaration;
+    expectValuesAsTheClientShows(table("types"),
+                                 {
+                                     {"numeric(40,20)", "12345678901234567890.12345678901234567890"},
+                                     {"numeric", "'NaN'"},
+                                     {"bigint", "-9223372036854775808"},
+                                     {"real", "'-Infinity'"},
+                                     {"double precision", "'Infinity'"},
+                                     {"double precision", "0.1"},
+                                     {"double precision", "'NaN'"},
+                                     {"numeric", "'-Infinity'"},
+                                     {"timestamp(3)", "'2024-05-06 07:08:09.123'"},
+                                     {"interval", "'1 year 2 mons 3 days 04:05:06.789'"},
+                                     {"jsonb", "'{\"k\": [1, 2.5, \"v\"]}'"},
+                                     {"int[]", "'{1,NULL,3}'"},
+                                     {"text[]", "ARRAY['a,b', 'c\"d']"},
+                                     {"inet", "'2001:db8::1/64'"},
+                                     {"macaddr", "'08:00:2b:01:02:03'"},
+                                     {"bit(4)", "B'1010'"},
+                                     {"char(3)", "'ab'"},
+                                     {"point", "'(1.5,2)'"},
+                                     {"oid", "4294967295"},
+                                 },
+                                 [this](const QString &sql) { return psqlAnswer(*m_server, sql); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, PostgresTypesTest, testing::Values(Driver::PostgreSQL), driverName);
