@@ -23,6 +23,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -289,14 +290,20 @@ void ImportWizard::ImportJSONFiles()
 
 qsizetype ImportWizard::scriptToEditor(Generator generate, const QString &file)
 {
-    QString script;
+    // The script is built in its final form, transaction included, and handed over as it is: a wrapped copy
+    // would hold as much memory again.
+    const bool wrapped = !quoting.beginTransaction.isEmpty();
+    QString script = wrapped ? quoting.beginTransaction : QString();
     const qsizetype count = (this->*generate)(file, [&script](const QString &statement) {
         if (!script.isEmpty())
             script += QLatin1Char('\n');
         script += statement;
     });
-    if (count > 0)
-        appendScript(quoting.inTransaction(script));
+    if (count == 0)
+        return 0;
+    if (wrapped)
+        script += QLatin1Char('\n') + ImportQuoting::Commit;
+    appendScript(script);
     return count;
 }
 
@@ -343,37 +350,50 @@ qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &
     }
     // The column list is the same for every record.
     QStringList names;
-    for (const ImportField &field : fields) {
-        if (field.checked)
-            names.append(quoting.name(field.caption));
+    struct Source
+    {
+        int column;
+        ImportColumnKind kind;
+    };
+    std::vector<Source> sources;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (!fields.at(i).checked)
+            continue;
+        names.append(quoting.name(fields.at(i).caption));
+        sources.push_back({columns.at(i), kinds.at(i)});
     }
     const QString head = QStringLiteral("Insert into ") + table + QLatin1Char('(') + names.join(QLatin1Char(',')) +
                          QStringLiteral(") values (");
-    // Records are read one at a time from the text: the file's values are never all held at once.
+    // Records are read one at a time from the text, as views into it: the file's values are never copied.
     const int firstData = std::max(options.firstRow + 1, 0);
-    QStringList values;
-    qsizetype valueCount = 0;
+    std::vector<QStringView> values;
+    QStringList unquoted;
+    const auto valueAt = [&values](int column) {
+        return std::size_t(column) < values.size() ? values[std::size_t(column)] : QStringView();
+    };
     QString statement;
     for (qsizetype pos = 0, index = 0; pos < text.size(); ++index) {
-        pos = CsvQuoting::nextRecordValues(text, pos, separator, values, valueCount);
+        pos = CsvQuoting::nextRecordViews(text, pos, separator, values, unquoted);
         // A blank line (the end of the file, usually) holds no record.
-        if (index < firstData || valueCount == 0)
+        if (index < firstData || values.empty())
             continue;
-        // The statement's own buffer is kept from record to record.
-        statement.resize(0);
-        statement += head;
-        bool first = true;
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (!fields.at(i).checked)
-                continue;
-            if (!first)
-                statement += QLatin1Char(',');
-            first = false;
-            const int column = columns.at(i);
-            quoting.appendLiteral(statement, {column < valueCount ? values.at(column) : QString()}, kinds.at(i),
-                                  options.nulls, options.filterSep);
+        // The statement is written in place into a buffer kept from record to record, with room for the
+        // longest form each value may take: commas, the closing ");" and the literals.
+        qsizetype room = head.size() + qsizetype(sources.size()) + 2;
+        for (const Source &source : sources)
+            room += ImportQuoting::literalRoom(valueAt(source.column));
+        statement.resize(room);
+        QChar *const begin = statement.data();
+        QChar *at = std::copy(head.begin(), head.end(), begin);
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            if (i > 0)
+                *at++ = QLatin1Char(',');
+            at = quoting.writeLiteral(at, valueAt(sources[i].column), false, sources[i].kind, options.nulls,
+                                      options.filterSep);
         }
-        statement += QStringLiteral(");");
+        *at++ = QLatin1Char(')');
+        *at++ = QLatin1Char(';');
+        statement.resize(at - begin);
         sink(statement);
         ++count;
     }
