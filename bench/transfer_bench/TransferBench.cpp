@@ -3,6 +3,7 @@
 // libxlsxwriter loop over the same dataset, and a CSV import (script generation and its run in the editor's
 // runner) against `sqlite3 .import`. Memory is the peak resident size an export adds to the open dataset.
 #include "platform/ado/OdbcStatement.h"
+#include "platform/ado/SqliteTuning.h"
 #include "platform/ado/TADOCommand.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
@@ -33,6 +34,13 @@ QString &folder()
 {
     static QString path;
     return path;
+}
+
+// Whether SQLite's memory statistics are off, as the program's main switches them.
+bool &sqliteTuned()
+{
+    static bool tuned = false;
+    return tuned;
 }
 
 QString file(const QString &name)
@@ -277,6 +285,7 @@ void BM_CsvImport(benchmark::State &state)
         state.counters["import_run_s"] = run;
         state.counters["sqlite3_import_s"] = reference;
         state.counters["import_raw_exec_s"] = rawExec(script);
+        state.counters["sqlite_memstatus_off"] = sqliteTuned() ? 1 : 0;
         state.counters["import_generate_extra_mb"] = generateExtra;
         state.counters["import_run_extra_mb"] = runExtra;
         state.counters["import_script_mb"] = double(script.size()) * sizeof(QChar) / (1024 * 1024);
@@ -288,6 +297,7 @@ BENCHMARK(BM_CsvImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
+    sqliteTuned() = SqliteTuning::beforeFirstUse();
     QTemporaryDir home;
     BenchHome::pointAt(home.path());
     QApplication app(argc, argv);
