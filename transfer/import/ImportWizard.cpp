@@ -1,6 +1,7 @@
 #include "transfer/import/ImportWizard.h"
 
 #include "foundation/text/StrUtils.h"
+#include "foundation/text/TextFileReader.h"
 #include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
 #include "platform/files/FileError.h"
@@ -339,7 +340,10 @@ qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &
             fail(QStringLiteral("'%1' is not a valid cell number").arg(field.cellNumber()));
         columns.append(column);
     }
-    const QString text = TextFiles::decode(readWhole(file));
+    // The file is read and decoded piece by piece: besides the script, only the records of one piece are held.
+    TextFileReader reader(file);
+    QString text;
+    bool more = reader.readMore(text);
 
     const QList<ImportColumnKind> kinds = fieldKinds();
     qsizetype count = 0;
@@ -364,7 +368,7 @@ qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &
     }
     const QString head = QStringLiteral("Insert into ") + table + QLatin1Char('(') + names.join(QLatin1Char(',')) +
                          QStringLiteral(") values (");
-    // Records are read one at a time from the text, as views into it: the file's values are never copied.
+    // Records are read one at a time from the piece, as views into it: the file's values are never copied.
     const int firstData = std::max(options.firstRow + 1, 0);
     std::vector<QStringView> values;
     QStringList unquoted;
@@ -372,10 +376,22 @@ qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &
         return std::size_t(column) < values.size() ? values[std::size_t(column)] : QStringView();
     };
     QString statement;
-    for (qsizetype pos = 0, index = 0; pos < text.size(); ++index) {
-        pos = CsvQuoting::nextRecordViews(text, pos, separator, values, unquoted);
+    for (qsizetype pos = 0, index = 0;;) {
+        const qsizetype next =
+            pos < text.size() ? CsvQuoting::nextRecordViews(text, pos, separator, values, unquoted) : pos;
+        if (next >= text.size() && more) {
+            // The record may go on in the next piece: it is read again with that piece after it. A record longer
+            // than a piece doubles the next one, so it is read again only a few times.
+            text.remove(0, pos);
+            pos = 0;
+            more = reader.readMore(text, text.size());
+            continue;
+        }
+        if (pos >= text.size())
+            break;
+        pos = next;
         // A blank line (the end of the file, usually) holds no record.
-        if (index < firstData || values.empty())
+        if (index++ < firstData || values.empty())
             continue;
         // The statement is written in place into a buffer kept from record to record, with room for the
         // longest form each value may take: commas, the closing ");" and the literals.
