@@ -1,12 +1,10 @@
 #include "transfer/import/ImportWizard.h"
 
 #include "foundation/text/StrUtils.h"
-#include "foundation/text/TextFileReader.h"
-#include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
 #include "platform/files/FileError.h"
 #include "shell/FormFactory.h"
-#include "transfer/csv/CsvQuoting.h"
+#include "transfer/csv/CsvFileRecords.h"
 #include "transfer/excel/XlsxError.h"
 #include "transfer/excel/XlsxSheet.h"
 #include "transfer/import/ImportWorkbook.h"
@@ -341,9 +339,7 @@ qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &
         columns.append(column);
     }
     // The file is read and decoded piece by piece: besides the script, only the records of one piece are held.
-    TextFileReader reader(file);
-    QString text;
-    bool more = reader.readMore(text);
+    CsvFileRecords records(file, separator);
 
     const QList<ImportColumnKind> kinds = fieldKinds();
     qsizetype count = 0;
@@ -368,28 +364,14 @@ qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &
     }
     const QString head = QStringLiteral("Insert into ") + table + QLatin1Char('(') + names.join(QLatin1Char(',')) +
                          QStringLiteral(") values (");
-    // Records are read one at a time from the piece, as views into it: the file's values are never copied.
+    // Records are read one at a time, as views into the file's text: its values are never copied.
     const int firstData = std::max(options.firstRow + 1, 0);
     std::vector<QStringView> values;
-    QStringList unquoted;
     const auto valueAt = [&values](int column) {
         return std::size_t(column) < values.size() ? values[std::size_t(column)] : QStringView();
     };
     QString statement;
-    for (qsizetype pos = 0, index = 0;;) {
-        const qsizetype next =
-            pos < text.size() ? CsvQuoting::nextRecordViews(text, pos, separator, values, unquoted) : pos;
-        if (next >= text.size() && more) {
-            // The record may go on in the next piece: it is read again with that piece after it. A record longer
-            // than a piece doubles the next one, so it is read again only a few times.
-            text.remove(0, pos);
-            pos = 0;
-            more = reader.readMore(text, text.size());
-            continue;
-        }
-        if (pos >= text.size())
-            break;
-        pos = next;
+    for (qsizetype index = 0; records.next(values);) {
         // A blank line (the end of the file, usually) holds no record.
         if (index++ < firstData || values.empty())
             continue;
@@ -588,20 +570,21 @@ QString ImportWizard::headerName(const QString &name, HeaderNames treatment)
 QList<ImportField> ImportWizard::GenerateCSVHeader(const QString &file) const
 {
     const QString separator = options.separator.isEmpty() ? QStringLiteral(",") : options.separator;
-    const QString text = QFileInfo::exists(file) ? TextFiles::decode(readWhole(file)) : QString();
     // Only the records up to the header are read: the first gives the column count, the header the names.
     const int headerRow = std::max(options.headerRow, 0);
-    QStringList values;
-    qsizetype count = 0;
     qsizetype columns = 1;
     QStringList names;
-    qsizetype pos = 0;
-    for (int index = 0; index <= headerRow && pos < text.size(); ++index) {
-        pos = CsvQuoting::nextRecordValues(text, pos, separator, values, count);
-        if (index == 0)
-            columns = std::max<qsizetype>(count, 1);
-        if (index == headerRow)
-            names = values.mid(0, count);
+    if (QFileInfo::exists(file)) {
+        CsvFileRecords records(file, separator);
+        std::vector<QStringView> values;
+        for (int index = 0; index <= headerRow && records.next(values); ++index) {
+            if (index == 0)
+                columns = std::max<qsizetype>(qsizetype(values.size()), 1);
+            if (index == headerRow) {
+                for (const QStringView value : values)
+                    names.append(value.toString());
+            }
+        }
     }
     QList<ImportField> result;
     for (int c = 0; c < columns; ++c) {
