@@ -4,6 +4,7 @@
 #include "platform/files/FileError.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -18,7 +19,20 @@ bool isContinuation(char c)
 
 bool isAscii(QByteArrayView bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    // Eight bytes at a time: most files are plain ASCII, and all of each is looked at before it is read.
+    const char *data = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (quint64 word; i + 8 <= n; i += 8) {
+        std::memcpy(&word, data + i, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < n; ++i) {
+        if (uchar(data[i]) >= 0x80)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
