@@ -674,7 +674,7 @@ void FormFactory::AddToLastSQLForm(const QString &Sqlscript)
     if (!editor)
         return;
     currentEditorPointer() = editor->widget();
-    editor->setText(editor->text() + QLatin1Char('\n') + Sqlscript);
+    editor->appendText(Sqlscript);
 }
 
 QString FormFactory::GetSQL()

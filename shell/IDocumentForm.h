@@ -49,6 +49,8 @@ public:
     // the chart's query.
     virtual QString text() const = 0;
     virtual void setText(const QString &text) = 0;
+    // A line break and the text added at the end of the text.
+    virtual void appendText(const QString &text) { setText(this->text() + QLatin1Char('\n') + text); }
     // Name of the stored connection chosen in the window (editors, tables, forms).
     virtual QString connectionName() const { return {}; }
     virtual QString note() const { return {}; }

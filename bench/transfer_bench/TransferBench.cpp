@@ -2,6 +2,8 @@
 // program on the same data: CSV export against `sqlite3 -csv`, .xlsx export against a plain constant-memory
 // libxlsxwriter loop over the same dataset, and a CSV import (script generation and its run in the editor's
 // runner) against `sqlite3 .import`. Memory is the peak resident size an export adds to the open dataset.
+#include "platform/ado/OdbcStatement.h"
+#include "platform/ado/SqliteTuning.h"
 #include "platform/ado/TADOCommand.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
@@ -32,6 +34,13 @@ QString &folder()
 {
     static QString path;
     return path;
+}
+
+// Whether SQLite's memory statistics are off, as the program's main switches them.
+bool &sqliteTuned()
+{
+    static bool tuned = false;
+    return tuned;
 }
 
 QString file(const QString &name)
@@ -197,6 +206,37 @@ void BM_XlsxExport(benchmark::State &state)
 }
 BENCHMARK(BM_XlsxExport)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A fresh database of the given name holding the empty table the import fills.
+void openTarget(TADOConnection &target, const QString &name)
+{
+    QFile::remove(file(name));
+    target.setConnectionString(odbcString(file(name)));
+    target.open();
+    TADOCommand create(&target);
+    create.setCommandText(
+        QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT, price REAL, qty INTEGER, day TEXT, note TEXT)"));
+    create.execute();
+}
+
+// The floor under the editor's run: the script's lines (one statement each) sent through a plain ODBC loop,
+// one SQLExecDirect each on one handle, their UTF-8 text made beforehand.
+double rawExec(const QString &script)
+{
+    TADOConnection target;
+    openTarget(target, QStringLiteral("raw.db"));
+    std::vector<QByteArray> lines;
+    for (const QStringView line : QStringView(script).split(u'\n'))
+        lines.push_back(line.toUtf8());
+    const std::unique_ptr<OdbcStatement> statement = target.createStatement();
+    const SQLHSTMT handle = statement->handle();
+    return seconds([&] {
+        for (QByteArray &line : lines) {
+            statement->check(SQLExecDirect(handle, reinterpret_cast<SQLCHAR *>(line.data()), SQLINTEGER(line.size())));
+            SQLFreeStmt(handle, SQL_CLOSE);
+        }
+    });
+}
+
 void BM_CsvImport(benchmark::State &state)
 {
     makeDatabase();
@@ -209,14 +249,8 @@ void BM_CsvImport(benchmark::State &state)
         const double reference =
             runTool(QStringLiteral("sqlite3"), {file("reference.db"), QStringLiteral(".import --csv %1 t").arg(csv)});
 
-        QFile::remove(file("import.db"));
         TADOConnection target;
-        target.setConnectionString(odbcString(file("import.db")));
-        target.open();
-        TADOCommand create(&target);
-        create.setCommandText(
-            QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT, price REAL, qty INTEGER, day TEXT, note TEXT)"));
-        create.execute();
+        openTarget(target, QStringLiteral("import.db"));
 
         ImportWizard wizard;
         QString script;
@@ -232,8 +266,11 @@ void BM_CsvImport(benchmark::State &state)
         TADOQuery results;
         results.setConnection(&target);
         ScriptRunner runner(target, command, results);
-        const double generate = seconds([&] { wizard.runImport(ImportFormat::Csv); });
-        const double run = seconds([&] { runner.RunMulti(script); });
+        double generate = 0;
+        const double generateExtra =
+            extraMegabytes([&] { generate = seconds([&] { wizard.runImport(ImportFormat::Csv); }); });
+        double run = 0;
+        const double runExtra = extraMegabytes([&] { run = seconds([&] { runner.RunMulti(script); }); });
 
         TADOQuery count;
         count.setConnection(&target);
@@ -247,6 +284,11 @@ void BM_CsvImport(benchmark::State &state)
         state.counters["import_generate_s"] = generate;
         state.counters["import_run_s"] = run;
         state.counters["sqlite3_import_s"] = reference;
+        state.counters["import_raw_exec_s"] = rawExec(script);
+        state.counters["sqlite_memstatus_off"] = sqliteTuned() ? 1 : 0;
+        state.counters["import_generate_extra_mb"] = generateExtra;
+        state.counters["import_run_extra_mb"] = runExtra;
+        state.counters["import_script_mb"] = double(script.size()) * sizeof(QChar) / (1024 * 1024);
     }
 }
 BENCHMARK(BM_CsvImport)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -255,6 +297,7 @@ BENCHMARK(BM_CsvImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
+    sqliteTuned() = SqliteTuning::beforeFirstUse();
     QTemporaryDir home;
     BenchHome::pointAt(home.path());
     QApplication app(argc, argv);

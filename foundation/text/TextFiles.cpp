@@ -15,17 +15,6 @@ const char16_t cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026,
                                  0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
                                  0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString decodeCp1252(const QByteArray &bytes)
-{
-    QString out;
-    out.reserve(bytes.size());
-    for (const char b : bytes) {
-        const auto c = uchar(b);
-        out += QChar(c >= 0x80 && c < 0xA0 ? cp1252High[c - 0x80] : char16_t(c));
-    }
-    return out;
-}
-
 QByteArray readAll(const QString &file)
 {
     QFile f(file);
@@ -71,7 +60,18 @@ QString TextFiles::decode(const QByteArray &bytes)
     QString text = Utf8Text::decode(bytes, utf8);
     if (utf8)
         return text;
-    return decodeCp1252(bytes);
+    return decodeWindows1252(bytes);
+}
+
+QString TextFiles::decodeWindows1252(QByteArrayView bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (const char b : bytes) {
+        const auto c = uchar(b);
+        out += QChar(c >= 0x80 && c < 0xA0 ? cp1252High[c - 0x80] : char16_t(c));
+    }
+    return out;
 }
 
 QByteArray TextFiles::encode(const QString &text)

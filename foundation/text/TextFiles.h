@@ -4,6 +4,7 @@
 // with CR LF line ends; reading honours a byte-order mark, else takes UTF-8, else Windows-1252.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,8 @@ public:
     static void writeWholeFile(const QString &file, const QByteArray &content);
 
     static QString decode(const QByteArray &bytes);
+    // Bytes that are not UTF-8, as decode reads them.
+    static QString decodeWindows1252(QByteArrayView bytes);
     // UTF-8; a text that begins with U+FEFF gets a byte-order mark before it, so reading keeps that character.
     static QByteArray encode(const QString &text);
     static QStringList splitLines(const QString &text);

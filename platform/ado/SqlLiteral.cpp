@@ -10,16 +10,21 @@ QString SqlLiteral::text(const QString &value, bool backslashEscapes)
 
 void SqlLiteral::appendText(QString &out, QStringView value, bool backslashEscapes)
 {
-    out += QLatin1Char('\'');
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c == u'\'' || (backslashEscapes && c == u'\\')) {
-            // Up to and including the character, which then goes in once more.
-            out += value.sliced(run, i + 1 - run);
-            run = i;
-        }
+    // Written in place: scripts append millions of literals.
+    const qsizetype start = out.size();
+    out.resize(start + textRoom(value));
+    QChar *const begin = out.data();
+    out.resize(writeText(begin + start, value, backslashEscapes) - begin);
+}
+
+QChar *SqlLiteral::writeText(QChar *at, QStringView value, bool backslashEscapes)
+{
+    *at++ = QLatin1Char('\'');
+    for (const QChar c : value) {
+        if (c == u'\'' || (backslashEscapes && c == u'\\'))
+            *at++ = c;
+        *at++ = c;
     }
-    out += value.sliced(run);
-    out += QLatin1Char('\'');
+    *at++ = QLatin1Char('\'');
+    return at;
 }

@@ -212,8 +212,15 @@ TEST(CsvQuoting, RoundTripOfAwkwardValues)
 // Walking a text record by record into reused strings gives what splitting it whole gives.
 TEST(CsvQuoting, RecordWalkMatchesTheSplit)
 {
-    const QString texts[] = {"a,b\r\n1,2\r\n", "a,\n,b\n\nlast", "\"x\ny\",\"q\"\"\"\r\n,\r\n", "one", "",
-                             "a;b,c\r\r\n"};
+    const QString texts[] = {"a,b\r\n1,2\r\n",
+                             "a,\n,b\n\nlast",
+                             "\"x\ny\",\"q\"\"\"\r\n,\r\n",
+                             "one",
+                             "",
+                             "a;b,c\r\r\n",
+                             "\"ab\"cd,\"\",\"a,b\"\n",
+                             "a\"b,\"x\"\"\"y\"z\r\n\"unclosed,\n",
+                             "\"q\"||\"r\"\"\"||s||"};
     for (const QString separator : {QStringLiteral(","), QStringLiteral(";"), QStringLiteral("||")}) {
         for (const QString &text : texts) {
             QList<QStringList> split;
@@ -227,6 +234,18 @@ TEST(CsvQuoting, RecordWalkMatchesTheSplit)
                 walked.append(values.mid(0, count));
             }
             EXPECT_EQ(walked, split) << text.toStdString() << " with " << separator.toStdString();
+            // The views of one record stay right while the buffers they may look into serve the next records.
+            QList<QStringList> viewed;
+            std::vector<QStringView> views;
+            QStringList unquoted;
+            for (qsizetype pos = 0; pos < text.size();) {
+                pos = CsvQuoting::nextRecordViews(text, pos, separator, views, unquoted);
+                QStringList record;
+                for (const QStringView view : views)
+                    record.append(view.toString());
+                viewed.append(record);
+            }
+            EXPECT_EQ(viewed, split) << text.toStdString() << " with " << separator.toStdString();
         }
     }
 }

@@ -297,6 +297,30 @@ TEST_F(ImportFixture, MissingFileInTheListStopsWithError)
     EXPECT_TRUE(messages.first().startsWith("Error: Error!"));
 }
 
+// A file of many pieces as it is read: records, quoted line breaks, characters of several bytes and a value
+// longer than a piece fall across the ends of pieces.
+TEST_F(ImportFixture, CsvFileLongerThanAPieceGivesEveryRecord)
+{
+    QByteArray file = "a,b\r\n";
+    QStringList expected;
+    for (int i = 1; i <= 40000; ++i) {
+        QString b = QStringLiteral("line %1,\r\n\"q\" \u00e9\U0001F600").arg(i);
+        if (i == 7000)
+            b += QString(3 * 1024 * 1024, u'x');
+        file +=
+            QByteArray::number(i) + ",\"" + QString(b).replace("\"", "\"\"").toUtf8() + "\"" + (i % 2 ? "\r\n" : "\n");
+        expected.append(QStringLiteral("Insert into language(a,b) values (%1,'%2');").arg(i).arg(b));
+    }
+    put(dir.file("long.csv"), file);
+    wizard.options.firstRow = 0;
+    wizard.fields = {field("a", "0"), field("b", "1")};
+    QStringList list;
+    wizard.CSVFileToScript(list, dir.file("long.csv"));
+    ASSERT_EQ(list.size(), expected.size());
+    for (qsizetype i = 0; i < list.size(); ++i)
+        ASSERT_EQ(list.at(i), expected.at(i)) << "record " << i + 1;
+}
+
 TEST_F(ImportFixture, MissingSingleFileGivesNothing)
 {
     wizard.options.fileName = dir.file("none.csv");

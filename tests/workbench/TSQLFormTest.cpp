@@ -530,6 +530,18 @@ TEST_F(TSQLFormTest, SetTextReplacesSelectionOrWholeText)
     EXPECT_EQ(form->GSQL->text(), "select c from u");
 }
 
+// An import's script arrives after a line break, the text before it kept.
+TEST_F(TSQLFormTest, AppendTextAddsALineBreakAndTheText)
+{
+    for (const bool wrap : {false, true}) {
+        form->GSQL->setWordWrap(wrap);
+        form->setText("select 1;");
+        form->appendText("insert into t values ('\u00e9');\ninsert into t values (2);");
+        EXPECT_EQ(form->text(), "select 1;\ninsert into t values ('\u00e9');\ninsert into t values (2);");
+        EXPECT_EQ(form->GSQL->wordWrap(), wrap);
+    }
+}
+
 TEST_F(TSQLFormTest, GetFieldsDropsTheOwnerWhenNeeded)
 {
     exec("create table emp (empno int, ename text)");

@@ -128,28 +128,90 @@ qsizetype CsvQuoting::nextRecord(const QString &text, qsizetype start, const QSt
 qsizetype CsvQuoting::nextRecordValues(const QString &text, qsizetype start, const QString &separator,
                                        QStringList &values, qsizetype &count)
 {
+    std::vector<QStringView> views;
+    QStringList unquoted;
+    const qsizetype next = nextRecordViews(text, start, separator, views, unquoted);
+    count = qsizetype(views.size());
+    while (values.size() < count)
+        values.append(QString());
+    for (qsizetype i = 0; i < count; ++i)
+        values[i] = views[std::size_t(i)].toString();
+    return next;
+}
+
+qsizetype CsvQuoting::nextRecordViews(const QString &text, qsizetype start, const QString &separator,
+                                      std::vector<QStringView> &values, QStringList &unquoted)
+{
     const qsizetype n = text.size();
+    const QChar *data = text.constData();
+    const QChar first = separator.isEmpty() ? QChar() : separator.at(0);
+    const auto separatorAt = [&](qsizetype at) {
+        return !separator.isEmpty() && data[at] == first &&
+               (separator.size() == 1 || QStringView(data + at, n - at).startsWith(separator));
+    };
+    const auto endsValue = [&](qsizetype at) { return at >= n || isBreak(data[at]) || separatorAt(at); };
+    values.clear();
     qsizetype pos = start;
-    count = 0;
-    const bool blank = pos >= n || isBreak(text.at(pos));
+    const bool blank = pos >= n || isBreak(data[pos]);
     while (!blank) {
-        if (count == values.size())
-            values.append(QString());
-        QString &value = values[count++];
-        value.resize(0);
-        pos = scanValue(text, pos, separator, true, &value);
-        if (pos >= n || isBreak(text.at(pos)))
+        const qsizetype index = qsizetype(values.size());
+        if (data[pos] != Quote) {
+            // A quote inside an unquoted value is plain text: the value is the text up to its end.
+            const qsizetype begin = pos;
+            if (separator.size() == 1) {
+                const char16_t stop = first.unicode();
+                for (char16_t c; pos < n && (c = data[pos].unicode()) != stop && c != u'\n' && c != u'\r';)
+                    ++pos;
+            } else {
+                while (!endsValue(pos))
+                    ++pos;
+            }
+            values.emplace_back(data + begin, pos - begin);
+        } else {
+            const qsizetype close = text.indexOf(Quote, pos + 1);
+            if (close < 0) {
+                // An unclosed quote runs to the end of the text.
+                values.emplace_back(data + pos + 1, n - pos - 1);
+                pos = n;
+            } else if ((close + 1 >= n || data[close + 1] != Quote) && endsValue(close + 1)) {
+                values.emplace_back(data + pos + 1, close - pos - 1);
+                pos = close + 1;
+            } else {
+                while (unquoted.size() <= index)
+                    unquoted.append(QString());
+                // Quoted runs with their doubled quotes made single, then any text after the closing quote.
+                QString &value = unquoted[index];
+                value.resize(0);
+                for (qsizetype quote = close, from = pos + 1;; quote = text.indexOf(Quote, from)) {
+                    if (quote < 0) {
+                        value.append(data + from, n - from);
+                        pos = n;
+                        break;
+                    }
+                    value.append(data + from, quote - from + 1);
+                    if (quote + 1 < n && data[quote + 1] == Quote) {
+                        from = quote + 2;
+                        continue;
+                    }
+                    value.chop(1);
+                    for (pos = quote + 1; !endsValue(pos);)
+                        ++pos;
+                    value.append(data + quote + 1, pos - quote - 1);
+                    break;
+                }
+                values.emplace_back(value);
+            }
+        }
+        if (pos >= n || isBreak(data[pos]))
             break;
         pos += separator.size();
         // A separator at the end of the record leaves one more, empty value.
-        if (pos >= n || isBreak(text.at(pos))) {
-            if (count == values.size())
-                values.append(QString());
-            values[count++].resize(0);
+        if (pos >= n || isBreak(data[pos])) {
+            values.emplace_back();
             break;
         }
     }
-    if (pos < n && text.at(pos) == u'\r' && pos + 1 < n && text.at(pos + 1) == u'\n')
+    if (pos < n && data[pos] == u'\r' && pos + 1 < n && data[pos + 1] == u'\n')
         ++pos;
     return pos < n ? pos + 1 : n;
 }

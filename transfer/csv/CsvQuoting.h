@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 class CsvQuoting
 {
@@ -26,10 +29,15 @@ public:
     // line break, or the text's size at its end. Walking a text with it gives the records of splitRecords.
     static qsizetype nextRecord(const QString &text, qsizetype start, const QString &separator, QString *record);
     // The values of that record, quotes taken off, as splitValues gives them, into the first count entries of
-    // values; the list's strings are reused, so a walk over a file allocates little once the first record is
-    // read. A blank line gives no values. Returns where the next record starts.
+    // values. A blank line gives no values. Returns where the next record starts.
     static qsizetype nextRecordValues(const QString &text, qsizetype start, const QString &separator,
                                       QStringList &values, qsizetype &count);
+    // The same values as views, valid until the next call with the same unquoted list: most look into text
+    // itself; a value whose quotes cannot simply be cut off (doubled quotes inside, text after the closing
+    // quote) is written into the entry of unquoted that has its index. Walking a file this way copies nothing
+    // and allocates little once the first records are read.
+    static qsizetype nextRecordViews(const QString &text, qsizetype start, const QString &separator,
+                                     std::vector<QStringView> &values, QStringList &unquoted);
     // The values of one record, quotes taken off. A record without a separator is one value.
     static QStringList splitValues(const QString &record, const QString &separator);
 };

@@ -7,6 +7,7 @@
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADODataSet.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -14,9 +15,35 @@ namespace {
 // Beyond this many digits a number may come back changed from an engine that keeps it as a double.
 constexpr int MaxCanonicalDigits = 15;
 
+// Whole numbers of up to this many digits fit 64 bits whatever they are.
+constexpr int SafeIntegerDigits = 18;
+// A plain decimal with up to this many digits before the point is a finite double.
+constexpr int FiniteDoubleDigits = 300;
+
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+// Digits with an optional sign and fraction: the form the number parser gives back unchanged, so it needs no
+// parse of its own.
+bool isPlainDecimal(QStringView text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = n > 0 && (text.at(0) == u'-' || text.at(0) == u'+') ? 1 : 0;
+    const qsizetype start = i;
+    while (i < n && isDigit(text.at(i)))
+        ++i;
+    if (i == start || i - start > FiniteDoubleDigits)
+        return false;
+    if (i < n && text.at(i) == u'.') {
+        const qsizetype point = ++i;
+        while (i < n && isDigit(text.at(i)))
+            ++i;
+        if (i == point)
+            return false;
+    }
+    return i == n;
 }
 
 } // namespace
@@ -49,7 +76,7 @@ QString ImportQuoting::inTransaction(const QString &script) const
 {
     if (beginTransaction.isEmpty() || script.isEmpty())
         return script;
-    return beginTransaction + QLatin1Char('\n') + script + QStringLiteral("\nCOMMIT;");
+    return beginTransaction + QLatin1Char('\n') + script + QLatin1Char('\n') + Commit;
 }
 
 QString ImportQuoting::name(const QString &text) const
@@ -119,7 +146,7 @@ QHash<QString, ImportColumnKind> ImportQuoting::columnKinds(const QString &table
     return kinds;
 }
 
-bool ImportQuoting::isCanonicalNumber(const QString &text)
+bool ImportQuoting::isCanonicalNumber(QStringView text)
 {
     const qsizetype n = text.size();
     qsizetype i = n > 0 && text.at(0) == u'-' ? 1 : 0;
@@ -143,8 +170,10 @@ bool ImportQuoting::isCanonicalNumber(const QString &text)
         return false;
     if (fractionDigits == 0) {
         // Whole numbers are exact in every engine within 64 bits.
+        if (integerDigits <= SafeIntegerDigits)
+            return true;
         bool ok = false;
-        text.toLongLong(&ok);
+        (void)text.toLongLong(&ok);
         return ok;
     }
     return integerDigits + fractionDigits <= MaxCanonicalDigits;
@@ -160,30 +189,47 @@ QString ImportQuoting::literal(const Value &value, ImportColumnKind kind, bool n
 void ImportQuoting::appendLiteral(QString &out, const Value &value, ImportColumnKind kind, bool nullForEmpty,
                                   bool filter) const
 {
-    QString text = value.text;
-    if (filter)
-        text.remove(QLatin1Char(';')).remove(QLatin1Char('\''));
+    const qsizetype start = out.size();
+    out.resize(start + literalRoom(value.text));
+    QChar *const begin = out.data();
+    out.resize(writeLiteral(begin + start, value.text, value.isString, kind, nullForEmpty, filter) - begin);
+}
+
+qsizetype ImportQuoting::literalRoom(QStringView text)
+{
+    // NULL is the longest literal of an empty text; nothing else grows beyond the quoted text.
+    return std::max<qsizetype>(SqlLiteral::textRoom(text), 4);
+}
+
+QChar *ImportQuoting::writeLiteral(QChar *at, QStringView text, bool isString, ImportColumnKind kind, bool nullForEmpty,
+                                   bool filter) const
+{
+    const auto put = [&at](QStringView part) {
+        std::copy(part.begin(), part.end(), at);
+        return at + part.size();
+    };
+    QString filtered;
+    if (filter) {
+        filtered = text.toString().remove(QLatin1Char(';')).remove(QLatin1Char('\''));
+        text = filtered;
+    }
     if (text.isEmpty()) {
-        if (nullForEmpty || kind == ImportColumnKind::Number || kind == ImportColumnKind::Other)
-            out += QLatin1String("NULL");
-        else
-            out += QLatin1String("''");
-        return;
+        const bool null = nullForEmpty || kind == ImportColumnKind::Number || kind == ImportColumnKind::Other;
+        return put(null ? u"NULL" : u"''");
     }
-    if (!value.isString) {
+    if (!isString) {
         // Most numbers of a file are canonical: they need no closer look.
-        if (kind != ImportColumnKind::Text && kind != ImportColumnKind::Other && isCanonicalNumber(text)) {
-            out += text;
-            return;
-        }
+        if (kind != ImportColumnKind::Text && kind != ImportColumnKind::Other && isCanonicalNumber(text))
+            return put(text);
         if (kind == ImportColumnKind::Number) {
-            // Numbers in any form the program reads (a decimal comma of the locale included) go in unquoted.
-            const QString number = StrUtils::ToSQLValue(text, false, false);
-            if (!number.startsWith(u'\'')) {
-                out += number;
-                return;
-            }
+            if (isPlainDecimal(text))
+                return put(text);
+            // Numbers in any form the program reads (a decimal comma of the locale included) go in unquoted; their
+            // C form is never longer than the text.
+            const QString number = StrUtils::ToSQLValue(text.toString(), false, false);
+            if (!number.startsWith(u'\'') && number.size() <= text.size())
+                return put(number);
         }
     }
-    SqlLiteral::appendText(out, text, backslashEscapes);
+    return SqlLiteral::writeText(at, text, backslashEscapes);
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 
 class TADOConnection;
 
@@ -23,6 +24,8 @@ struct ImportQuoting
 
     // The pane's connection when it is open, else the standard double quote.
     static ImportQuoting of(TADOConnection *connection);
+
+    static inline const QString Commit = QStringLiteral("COMMIT;");
 
     // The script between the start of a transaction and COMMIT, as a database dump is; unchanged without
     // a known start.
@@ -53,6 +56,11 @@ struct ImportQuoting
     QString literal(const Value &value, ImportColumnKind kind, bool nullForEmpty, bool filter) const;
     // The same, appended to out.
     void appendLiteral(QString &out, const Value &value, ImportColumnKind kind, bool nullForEmpty, bool filter) const;
+    // The room the literal of a text may take, and the literal written at at, which has that room; returns where
+    // it ends. A script generator writes whole statements this way.
+    static qsizetype literalRoom(QStringView text);
+    QChar *writeLiteral(QChar *at, QStringView text, bool isString, ImportColumnKind kind, bool nullForEmpty,
+                        bool filter) const;
     // A number that any engine reads back as the same text.
-    static bool isCanonicalNumber(const QString &text);
+    static bool isCanonicalNumber(QStringView text);
 };

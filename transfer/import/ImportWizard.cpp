@@ -1,11 +1,10 @@
 #include "transfer/import/ImportWizard.h"
 
 #include "foundation/text/StrUtils.h"
-#include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
 #include "platform/files/FileError.h"
 #include "shell/FormFactory.h"
-#include "transfer/csv/CsvQuoting.h"
+#include "transfer/csv/CsvFileRecords.h"
 #include "transfer/excel/XlsxError.h"
 #include "transfer/excel/XlsxSheet.h"
 #include "transfer/import/ImportWorkbook.h"
@@ -23,6 +22,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -289,14 +289,20 @@ void ImportWizard::ImportJSONFiles()
 
 qsizetype ImportWizard::scriptToEditor(Generator generate, const QString &file)
 {
-    QString script;
+    // The script is built in its final form, transaction included, and handed over as it is: a wrapped copy
+    // would hold as much memory again.
+    const bool wrapped = !quoting.beginTransaction.isEmpty();
+    QString script = wrapped ? quoting.beginTransaction : QString();
     const qsizetype count = (this->*generate)(file, [&script](const QString &statement) {
         if (!script.isEmpty())
             script += QLatin1Char('\n');
         script += statement;
     });
-    if (count > 0)
-        appendScript(quoting.inTransaction(script));
+    if (count == 0)
+        return 0;
+    if (wrapped)
+        script += QLatin1Char('\n') + ImportQuoting::Commit;
+    appendScript(script);
     return count;
 }
 
@@ -332,7 +338,8 @@ qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &
             fail(QStringLiteral("'%1' is not a valid cell number").arg(field.cellNumber()));
         columns.append(column);
     }
-    const QString text = TextFiles::decode(readWhole(file));
+    // The file is read and decoded piece by piece: besides the script, only the records of one piece are held.
+    CsvFileRecords records(file, separator);
 
     const QList<ImportColumnKind> kinds = fieldKinds();
     qsizetype count = 0;
@@ -343,37 +350,48 @@ qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &
     }
     // The column list is the same for every record.
     QStringList names;
-    for (const ImportField &field : fields) {
-        if (field.checked)
-            names.append(quoting.name(field.caption));
+    struct Source
+    {
+        int column;
+        ImportColumnKind kind;
+    };
+    std::vector<Source> sources;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (!fields.at(i).checked)
+            continue;
+        names.append(quoting.name(fields.at(i).caption));
+        sources.push_back({columns.at(i), kinds.at(i)});
     }
     const QString head = QStringLiteral("Insert into ") + table + QLatin1Char('(') + names.join(QLatin1Char(',')) +
                          QStringLiteral(") values (");
-    // Records are read one at a time from the text: the file's values are never all held at once.
+    // Records are read one at a time, as views into the file's text: its values are never copied.
     const int firstData = std::max(options.firstRow + 1, 0);
-    QStringList values;
-    qsizetype valueCount = 0;
+    std::vector<QStringView> values;
+    const auto valueAt = [&values](int column) {
+        return std::size_t(column) < values.size() ? values[std::size_t(column)] : QStringView();
+    };
     QString statement;
-    for (qsizetype pos = 0, index = 0; pos < text.size(); ++index) {
-        pos = CsvQuoting::nextRecordValues(text, pos, separator, values, valueCount);
+    for (qsizetype index = 0; records.next(values);) {
         // A blank line (the end of the file, usually) holds no record.
-        if (index < firstData || valueCount == 0)
+        if (index++ < firstData || values.empty())
             continue;
-        // The statement's own buffer is kept from record to record.
-        statement.resize(0);
-        statement += head;
-        bool first = true;
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (!fields.at(i).checked)
-                continue;
-            if (!first)
-                statement += QLatin1Char(',');
-            first = false;
-            const int column = columns.at(i);
-            quoting.appendLiteral(statement, {column < valueCount ? values.at(column) : QString()}, kinds.at(i),
-                                  options.nulls, options.filterSep);
+        // The statement is written in place into a buffer kept from record to record, with room for the
+        // longest form each value may take: commas, the closing ");" and the literals.
+        qsizetype room = head.size() + qsizetype(sources.size()) + 2;
+        for (const Source &source : sources)
+            room += ImportQuoting::literalRoom(valueAt(source.column));
+        statement.resize(room);
+        QChar *const begin = statement.data();
+        QChar *at = std::copy(head.begin(), head.end(), begin);
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            if (i > 0)
+                *at++ = QLatin1Char(',');
+            at = quoting.writeLiteral(at, valueAt(sources[i].column), false, sources[i].kind, options.nulls,
+                                      options.filterSep);
         }
-        statement += QStringLiteral(");");
+        *at++ = QLatin1Char(')');
+        *at++ = QLatin1Char(';');
+        statement.resize(at - begin);
         sink(statement);
         ++count;
     }
@@ -552,20 +570,21 @@ QString ImportWizard::headerName(const QString &name, HeaderNames treatment)
 QList<ImportField> ImportWizard::GenerateCSVHeader(const QString &file) const
 {
     const QString separator = options.separator.isEmpty() ? QStringLiteral(",") : options.separator;
-    const QString text = QFileInfo::exists(file) ? TextFiles::decode(readWhole(file)) : QString();
     // Only the records up to the header are read: the first gives the column count, the header the names.
     const int headerRow = std::max(options.headerRow, 0);
-    QStringList values;
-    qsizetype count = 0;
     qsizetype columns = 1;
     QStringList names;
-    qsizetype pos = 0;
-    for (int index = 0; index <= headerRow && pos < text.size(); ++index) {
-        pos = CsvQuoting::nextRecordValues(text, pos, separator, values, count);
-        if (index == 0)
-            columns = std::max<qsizetype>(count, 1);
-        if (index == headerRow)
-            names = values.mid(0, count);
+    if (QFileInfo::exists(file)) {
+        CsvFileRecords records(file, separator);
+        std::vector<QStringView> values;
+        for (int index = 0; index <= headerRow && records.next(values); ++index) {
+            if (index == 0)
+                columns = std::max<qsizetype>(qsizetype(values.size()), 1);
+            if (index == headerRow) {
+                for (const QStringView value : values)
+                    names.append(value.toString());
+            }
+        }
     }
     QList<ImportField> result;
     for (int c = 0; c < columns; ++c) {

@@ -260,6 +260,12 @@ void SyntaxEditor::appendLine(const QString &text)
     m_sci->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
 }
 
+void SyntaxEditor::appendText(QStringView text)
+{
+    const QByteArray bytes = text.toUtf8();
+    m_sci->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
+}
+
 void SyntaxEditor::loadFromDevice(QIODevice &device)
 {
     const QString text = decodeText(device.readAll());

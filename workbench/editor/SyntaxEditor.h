@@ -41,6 +41,8 @@ public:
     void setLine(int index, const QString &text);
     // Adds a line after the last one (the first line of an empty text).
     void appendLine(const QString &text);
+    // Adds the text at the end as it is, without reading or setting the whole text.
+    void appendText(QStringView text);
     // Loading resets the modified flag and the undo history. Files are read by their byte-order mark, else as
     // UTF-8, else as Windows-1252; they are written in UTF-8 without a byte-order mark.
     void loadFromFile(const QString &fileName);

@@ -381,21 +381,36 @@ void TSQLForm::createToolBar()
 
 // ---- accessors ----
 
-void TSQLForm::replaceWholeText(const QString &text)
+void TSQLForm::withoutWrapping(const std::function<void()> &change)
 {
     // Scintilla wraps a text set while wrapping is on at once, line by line; switched on afterwards it wraps
     // in idle time, so a large script opens without waiting for that.
     const bool wrap = GSQL->wordWrap();
     if (wrap)
         GSQL->setWordWrap(false);
-    GSQL->setText(text);
+    change();
     if (wrap)
         GSQL->setWordWrap(true);
+}
+
+void TSQLForm::replaceWholeText(const QString &text)
+{
+    withoutWrapping([&] { GSQL->setText(text); });
 }
 
 void TSQLForm::setText(const QString &text)
 {
     replaceWholeText(text);
+    UpdateTabCaption();
+}
+
+void TSQLForm::appendText(const QString &text)
+{
+    // An import hands over scripts of millions of lines: the text already there is neither read nor set again.
+    withoutWrapping([&] {
+        GSQL->appendText(u"\n");
+        GSQL->appendText(text);
+    });
     UpdateTabCaption();
 }
 

@@ -57,6 +57,7 @@ public:
     QWidget *widget() override { return this; }
     QString text() const override { return GSQL->text(); }
     void setText(const QString &text) override;
+    void appendText(const QString &text) override;
     QString connectionName() const override { return GetDBName(); }
     QString note() const override { return Note; }
     void setNote(const QString &note) override { SetNote(note); }
@@ -170,6 +171,7 @@ protected:
 
 private:
     void replaceWholeText(const QString &text);
+    void withoutWrapping(const std::function<void()> &change);
     void createActions();
     // Copy, cut, paste, delete, undo and select all in the editor's menu.
     void addEditingCommands();
