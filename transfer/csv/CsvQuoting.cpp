@@ -166,7 +166,12 @@ qsizetype CsvQuoting::nextRecordViews(const QString &text, qsizetype start, cons
                 while (!endsValue(pos))
                     ++pos;
             }
-            values.emplace_back(data + begin, pos - begin);
+            // An empty value without quotes is a null view, "" an empty one: files written by databases tell NULL
+            // from an empty text this way.
+            if (pos == begin)
+                values.emplace_back();
+            else
+                values.emplace_back(data + begin, pos - begin);
         } else {
             const qsizetype close = text.indexOf(Quote, pos + 1);
             if (close < 0) {

@@ -35,7 +35,8 @@ public:
     // The same values as views, valid until the next call with the same unquoted list: most look into text
     // itself; a value whose quotes cannot simply be cut off (doubled quotes inside, text after the closing
     // quote) is written into the entry of unquoted that has its index. Walking a file this way copies nothing
-    // and allocates little once the first records are read.
+    // and allocates little once the first records are read. An empty value without quotes is a null view, a
+    // quoted "" an empty one that is not null.
     static qsizetype nextRecordViews(const QString &text, qsizetype start, const QString &separator,
                                      std::vector<QStringView> &values, QStringList &unquoted);
     // The values of one record, quotes taken off. A record without a separator is one value.

@@ -386,7 +386,9 @@ qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &
         for (std::size_t i = 0; i < sources.size(); ++i) {
             if (i > 0)
                 *at++ = QLatin1Char(',');
-            at = quoting.writeLiteral(at, valueAt(sources[i].column), false, sources[i].kind, options.nulls,
+            // "Empty fields" are those with nothing at all; a quoted "" is an empty text.
+            const QStringView value = valueAt(sources[i].column);
+            at = quoting.writeLiteral(at, value, false, sources[i].kind, options.nulls && value.isNull(),
                                       options.filterSep);
         }
         *at++ = QLatin1Char(')');
