@@ -1,5 +1,9 @@
 #include "foundation/settings/Cfg.h"
+#include "foundation/settings/FormState.h"
+#include "workbench/history/HistorySnapshot.h"
 #include "workbench/history/THistoryForm.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,7 @@ protected:
     {
         Cfg::Reset();
         Cfg::DeleteSettings(THistoryForm::StorePrefix + u'.');
+        QFile::remove(HistorySnapshot::fileName());
     }
 
     std::unique_ptr<THistoryForm> loaded()
@@ -125,6 +130,88 @@ TEST_F(HistoryStoreTest, LoadingLeavesTheCacheAloneAndReadsAfterASaveSeeTheNewRo
     form->SaveHistory();
     EXPECT_EQ(Cfg::GetString(THistoryForm::StorePrefix + ".SubItem 0 0"), "new");
     EXPECT_EQ(statements(*loaded()), QStringList{"new"});
+}
+
+// A start reads the copy of the last save, and only while it still tells what the store holds; any other change
+// of the store, or of the copy, and the rows come from the store itself.
+TEST_F(HistoryStoreTest, TheCopyOfTheLastSaveIsUsedOnlyWhileItFitsTheStore)
+{
+    const QStringList texts{"select 1;\n-- two lines", "", "emoji \U0001F600 and tab\t", "last"};
+    const QString prefix = THistoryForm::StorePrefix;
+    const auto storeOther = [&prefix](const QStringList &captions) {
+        QList<FormState::ListViewRow> rows;
+        for (const QString &caption : captions)
+            rows.append({caption, {"other"}, false, 3});
+        FormState::saveRows(prefix, rows, false);
+    };
+    const auto corrupt = [](qsizetype at, bool cut) {
+        QFile file(HistorySnapshot::fileName());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        ASSERT_GT(bytes.size(), at);
+        if (cut)
+            bytes.truncate(at);
+        else
+            bytes[at] = char(bytes[at] ^ 0x55);
+        file.resize(0);
+        file.seek(0);
+        file.write(bytes);
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        // The statements a start loads, or empty for those saved.
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, {}},
+        {"the copy removed", [] { QFile::remove(HistorySnapshot::fileName()); }, {}},
+        {"the copy cut short", [&] { corrupt(40, true); }, {}},
+        {"a byte of the copy changed", [&] { corrupt(60, false); }, {}},
+        {"the stamp removed", [&] { Cfg::DeleteValue(prefix + ".Snapshot"); }, {}},
+        {"rows stored by a writer that keeps no copy",
+         [&] {
+             storeOther({"x", "y"});
+         },
+         {"other", "other"}},
+        {"as many rows with another last one",
+         [&] {
+             storeOther({"a", "b", "c", "d"});
+         },
+         {"other", "other", "other", "other"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        {
+            auto form = loaded();
+            for (const QString &text : texts)
+                add(*form, text);
+            form->SaveHistory();
+        }
+        ASSERT_TRUE(QFile::exists(HistorySnapshot::fileName()));
+        c.change();
+        EXPECT_EQ(nextRun(), c.expected.isEmpty() ? texts : c.expected);
+    }
+    // Every field of every row, from the copy and from the store alike.
+    SetUp();
+    {
+        auto form = loaded();
+        for (const QString &text : texts)
+            add(*form, text);
+        form->SaveHistory();
+    }
+    const auto everything = [this] {
+        Cfg::Reset();
+        QStringList fields;
+        for (const HistoryModel::Row &row : loaded()->model()->rows())
+            fields << row.caption << row.subItems << QString::number(row.imageIndex);
+        return fields;
+    };
+    const QStringList fromCopy = everything();
+    QFile::remove(HistorySnapshot::fileName());
+    EXPECT_EQ(fromCopy, everything());
 }
 
 } // namespace

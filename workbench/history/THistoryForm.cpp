@@ -9,6 +9,7 @@
 #include "shell/AllImages.h"
 #include "shell/SlotGuard.h"
 #include "workbench/history/HistoryFilterProxy.h"
+#include "workbench/history/HistorySnapshot.h"
 #include "workbench/history/PasswordMask.h"
 #include "workbench/history/StatementKind.h"
 #include "workbench/history/TFilterForm.h"
@@ -366,8 +367,10 @@ void THistoryForm::LoadHistory()
 {
     QList<HistoryModel::Row> rows;
     // The model keeps the rows, so they are read past the settings cache: 10^5 rows would otherwise leave some
-    // 800,000 values cached for the whole run, which no one reads again.
-    QList<FormState::ListViewRow> stored = FormState::loadStoredRows(StorePrefix);
+    // 800,000 values cached for the whole run, which no one reads again. The copy of the last save, where it
+    // still fits the store, reads in one pass.
+    std::optional<QList<FormState::ListViewRow>> copy = HistorySnapshot::storedRows(StorePrefix);
+    QList<FormState::ListViewRow> stored = copy ? std::move(*copy) : FormState::loadStoredRows(StorePrefix);
     rows.reserve(stored.size());
     for (FormState::ListViewRow &item : stored)
         rows.append(HistoryModel::Row{std::move(item.caption), std::move(item.subItems), item.imageIndex});
@@ -386,7 +389,16 @@ void THistoryForm::SaveHistory()
         rows.append(FormState::ListViewRow{std::move(row.caption), std::move(row.subItems), false, row.imageIndex});
     }
     // Rows are appended at the end, so usually only the new ones are written.
-    FormState::saveRows(StorePrefix, rows, false, m_storedRows, m_storedCount);
+    const int firstChanged = m_storedRows;
+    const int storedCount = m_storedCount;
+    QString stamp;
+    {
+        CfgBatch batch;
+        FormState::saveRows(StorePrefix, rows, false, firstChanged, storedCount);
+        stamp = HistorySnapshot::stamp(StorePrefix);
+        batch.commit();
+    }
+    HistorySnapshot::write(stamp, rows);
     m_storedRows = m_model->rowCount();
     m_storedCount = m_storedRows;
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "foundation/settings/FormState.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A copy of the history rows as the last save stored them, in one file of the data folder, so that a start reads
+// 10^5 rows in one pass instead of nine settings a row, and a save writes only the rows that changed. The settings
+// store stays what counts: the copy is used only while a stamp saved with the rows, their count and the last
+// caption in the store all still agree with it.
+class HistorySnapshot
+{
+public:
+    HistorySnapshot() = delete;
+
+    using Rows = QList<FormState::ListViewRow>;
+
+    // The rows the store holds under prefix, when the copy still describes them; nothing otherwise.
+    static std::optional<Rows> storedRows(const QString &prefix);
+    // After the rows were saved under prefix (inside the caller's settings batch): a new stamp for them.
+    static QString stamp(const QString &prefix);
+    // Writes the copy for the stamp; a copy that cannot be written is left out (the store has the rows).
+    static void write(const QString &stamp, const Rows &rows);
+
+    static QString fileName();
+};
