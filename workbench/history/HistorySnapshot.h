@@ -20,7 +20,7 @@ public:
 
     // The rows the store holds under prefix, when the copy still describes them; nothing otherwise.
     static std::optional<Rows> storedRows(const QString &prefix);
-    // After the rows were saved under prefix (inside the caller's settings batch): a new stamp for them.
+    // Before the rows are saved under prefix: a new stamp for them, stored at once.
     static QString stamp(const QString &prefix);
     // Writes the copy for the stamp; a copy that cannot be written is left out (the store has the rows).
     static void write(const QString &stamp, const Rows &rows);

@@ -391,13 +391,9 @@ void THistoryForm::SaveHistory()
     // Rows are appended at the end, so usually only the new ones are written.
     const int firstChanged = m_storedRows;
     const int storedCount = m_storedCount;
-    QString stamp;
-    {
-        CfgBatch batch;
-        FormState::saveRows(StorePrefix, rows, false, firstChanged, storedCount);
-        stamp = HistorySnapshot::stamp(StorePrefix);
-        batch.commit();
-    }
+    // A new stamp first: from then on the old copy fits the store no longer, whatever happens to the save.
+    const QString stamp = HistorySnapshot::stamp(StorePrefix);
+    FormState::saveRows(StorePrefix, rows, false, firstChanged, storedCount);
     HistorySnapshot::write(stamp, rows);
     m_storedRows = m_model->rowCount();
     m_storedCount = m_storedRows;
