@@ -108,6 +108,36 @@ void FormState::saveRows(const QString &p, const QList<ListViewRow> &rows, bool 
     batch.commit();
 }
 
+void FormState::saveRowChanges(const QString &p, const QList<ListViewRow> &rows, const QList<ListViewRow> &stored,
+                               bool cacheFlag)
+{
+    const CacheOnSetScope cacheScope(cacheFlag);
+    CfgBatch batch;
+    const bool known = Cfg::TextToInt(Cfg::ReadStoredSetting(countName(p), QString()), -2) == stored.size() - 1;
+    Cfg::DeleteValue(p);
+    if (!known || stored.size() != rows.size())
+        Cfg::SetInt(countName(p), int(rows.size()) - 1);
+    QList<std::pair<QString, QString>> settings;
+    for (int i = 0; i < rows.size(); ++i) {
+        const ListViewRow &row = rows.at(i);
+        const ListViewRow *was = known && i < stored.size() ? &stored.at(i) : nullptr;
+        if (!was || was->subItems.size() != row.subItems.size())
+            settings.append({rowName(p, "SubCount", i), Cfg::IntToText(int(row.subItems.size()) - 1)});
+        if (!was || was->caption != row.caption)
+            settings.append({rowName(p, "Item", i), row.caption});
+        if (!was || was->checked != row.checked)
+            settings.append({rowName(p, "Checked", i), Cfg::BoolToText(row.checked)});
+        if (!was || was->imageIndex != row.imageIndex)
+            settings.append({rowName(p, "Imageindex", i), Cfg::IntToText(row.imageIndex)});
+        for (int j = 0; j < row.subItems.size(); ++j) {
+            if (!was || j >= was->subItems.size() || was->subItems.at(j) != row.subItems.at(j))
+                settings.append({subItemName(p, i, j), row.subItems.at(j)});
+        }
+    }
+    Cfg::SetStrings(settings);
+    batch.commit();
+}
+
 namespace {
 
 // The rows as the loading rule reads them, from any source with GetInt and GetString.

@@ -41,6 +41,10 @@ public:
     // rows having been stored when it last loaded or saved; when the store holds another count, every row is written.
     static void saveRows(const QString &p, const QList<ListViewRow> &rows, bool cacheFlag, int firstChanged = 0,
                          int storedCount = 0);
+    // The same for a caller that holds the rows as the store holds them (stored): only the settings whose value
+    // differs are written. When the store holds another count than stored, every row is written.
+    static void saveRowChanges(const QString &p, const QList<ListViewRow> &rows, const QList<ListViewRow> &stored,
+                               bool cacheFlag);
     // Reads every stored row setting with one read of the store into the read cache, then the rows from the cache.
     static QList<ListViewRow> loadRows(const QString &p);
     // The rows as the store holds them, with one read of the store, leaving the read cache alone: for views that

@@ -119,6 +119,43 @@ TEST(FormState, ShorterListHidesOlderRows)
     EXPECT_EQ(loaded.topLevelItem(0)->text(0), "one");
 }
 
+// Saving only what differs from the rows as stored gives the store the new rows, whatever changed; where the store
+// holds another count than the caller thinks, every row is written.
+TEST(FormState, SavingTheChangesGivesTheNewRows)
+{
+    const QList<Row> before{{"a", {"x", "y"}, false, 1}, {"b", {"z"}, false, 2}, {"c", {}, false, 3}};
+    const struct
+    {
+        const char *name;
+        QList<Row> after;
+        // What the caller takes to be stored; before, unless another writer came first.
+        bool callerKnowsTheStore;
+    } cases[] = {
+        {"nothing", before, true},
+        {"a caption", {{"A", {"x", "y"}, false, 1}, {"b", {"z"}, false, 2}, {"c", {}, false, 3}}, true},
+        {"sub-items grown and shrunk",
+         {{"a", {"x"}, false, 1}, {"b", {"z", "w", "v"}, false, 2}, {"c", {}, false, 3}},
+         true},
+        {"an icon and a checked row", {{"a", {"x", "y"}, true, 1}, {"b", {"z"}, false, 7}, {"c", {}, false, 3}}, true},
+        {"the first row removed", {{"b", {"z"}, false, 2}, {"c", {}, false, 3}}, true},
+        {"rows added", before + QList<Row>{{"d", {"q"}, false, 4}, {"e", {}, false, 5}}, true},
+        {"all rows removed", {}, true},
+        {"another writer came first", {{"new", {"n"}, false, 9}}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString p = unique("changes");
+        FormState::saveRows(p, before, false);
+        if (!c.callerKnowsTheStore)
+            FormState::saveRows(p, {{"other", {"o", "p"}, false, 1}, {"other", {}, false, 1}}, false);
+        FormState::saveRowChanges(p, c.after, before, false);
+        QList<Row> expected = c.after;
+        for (Row &row : expected)
+            row.checked = false; // written, not read back
+        EXPECT_EQ(FormState::loadStoredRows(p), expected);
+    }
+}
+
 TEST(FormState, CacheFlag)
 {
     // With the flag off a value read before keeps its cached text; with it on the cache follows the write.

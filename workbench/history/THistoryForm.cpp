@@ -388,12 +388,18 @@ void THistoryForm::SaveHistory()
         HistoryModel::Row row = m_model->row(i);
         rows.append(FormState::ListViewRow{std::move(row.caption), std::move(row.subItems), false, row.imageIndex});
     }
-    // Rows are appended at the end, so usually only the new ones are written.
-    const int firstChanged = m_storedRows;
-    const int storedCount = m_storedCount;
+    // Rows are mostly appended at the end: then only the new ones are written. Otherwise, where the copy of the
+    // last save still tells what the store holds, only the values that differ from it; failing that, the rows from
+    // the first one not known to be stored.
+    const bool appendedOnly = m_storedRows > 0 && m_storedRows == m_storedCount;
+    const std::optional<QList<FormState::ListViewRow>> stored =
+        appendedOnly ? std::nullopt : HistorySnapshot::storedRows(StorePrefix);
     // A new stamp first: from then on the old copy fits the store no longer, whatever happens to the save.
     const QString stamp = HistorySnapshot::stamp(StorePrefix);
-    FormState::saveRows(StorePrefix, rows, false, firstChanged, storedCount);
+    if (stored)
+        FormState::saveRowChanges(StorePrefix, rows, *stored, false);
+    else
+        FormState::saveRows(StorePrefix, rows, false, m_storedRows, m_storedCount);
     HistorySnapshot::write(stamp, rows);
     m_storedRows = m_model->rowCount();
     m_storedCount = m_storedRows;
