@@ -1,11 +1,13 @@
 // The query history at the size a long-used installation reaches: 10^5 stored rows.
 #include "foundation/settings/Cfg.h"
 #include "workbench/history/HistoryFilterProxy.h"
+#include "workbench/history/HistorySnapshot.h"
 #include "workbench/history/THistoryForm.h"
 
 #include "bench/support/BenchHome.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QTableView>
@@ -72,6 +74,23 @@ void BM_SaveHistory(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * RowCount);
 }
 BENCHMARK(BM_SaveHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The first save of 10^5 rows into a store that holds no history (a run whose script added them all).
+void BM_SaveHistoryIntoAnEmptyStore(benchmark::State &state)
+{
+    static TDbFilter filter;
+    auto *form = new THistoryForm(filter); // see storeRows
+    fill(*form);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Cfg::DeleteSettings(THistoryForm::StorePrefix + u'.');
+        QFile::remove(HistorySnapshot::fileName());
+        state.ResumeTiming();
+        form->SaveHistory();
+    }
+    state.SetItemsProcessed(state.iterations() * RowCount);
+}
+BENCHMARK(BM_SaveHistoryIntoAnEmptyStore)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The save at the end of a usual run: the stored rows were loaded at start and a few were added since.
 void BM_SaveAppendedHistory(benchmark::State &state)
