@@ -435,10 +435,40 @@ TEST_F(TableWindowTest, RecordsThatCannotBeToldApartAreNotWritten)
     EXPECT_EQ(count("twins"), 2);
 }
 
-// The same window on PostgreSQL, with a schema and a mixed-case table.
-class PostgresTableWindowTest : public TableWindowFixture
+// The same window on the servers, over a table of three records (1 O'Brien..., 2 adams, 3 Zed).
+class ServerTableWindowTest : public TableWindowFixture
 {
+protected:
+    // Sorts by the amount, finds the record holding name and writes its INSERT and UPDATE scripts.
+    void sortFindAndGenerate(const QString &name)
+    {
+        clickCell(0, 2);
+        form->action("SortDesc")->trigger();
+        EXPECT_EQ(cell(0, 1), "adams");
+        typed = name;
+        form->action("FindText")->trigger();
+        EXPECT_EQ(form->ADOTable.fieldByName("Id")->asInteger(), 1);
+        clickCell(form->DGrid->currentIndex().row(), 1);
+        form->action("GenerateInsert")->trigger();
+        form->action("GenerateUpdate")->trigger();
+        ASSERT_EQ(scripts.size(), 2);
+    }
+
+    // Gives the first record another name and an amount of 7.25 through the navigator.
+    void editFirstRecord(const QString &name)
+    {
+        form->action("UpdateTable")->trigger();
+        form->ADOTable.first();
+        form->action("NavEdit")->trigger();
+        form->setEditValue(2, "7.25");
+        form->setEditValue(1, name);
+        form->action("NavPost")->trigger();
+        ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    }
 };
+
+// On PostgreSQL, with a schema and a mixed-case table.
+using PostgresTableWindowTest = ServerTableWindowTest;
 
 TEST_F(PostgresTableWindowTest, OpensSortsEditsAndWritesScriptsThatRunBack)
 {
@@ -459,38 +489,22 @@ TEST_F(PostgresTableWindowTest, OpensSortsEditsAndWritesScriptsThatRunBack)
     EXPECT_EQ(form->text(), R"("tbl win"."Mixed Case")");
     EXPECT_EQ(form->hint(), "Record count 3");
 
-    clickCell(0, 2);
-    form->action("SortDesc")->trigger();
-    EXPECT_EQ(cell(0, 1), "adams");
-
-    typed = "O'Brien";
-    form->action("FindText")->trigger();
-    EXPECT_EQ(form->ADOTable.fieldByName("Id")->asInteger(), 1);
-    clickCell(form->DGrid->currentIndex().row(), 1);
-    form->action("GenerateInsert")->trigger();
-    form->action("GenerateUpdate")->trigger();
-    ASSERT_EQ(scripts.size(), 2);
+    sortFindAndGenerate("O'Brien");
+    if (HasFatalFailure())
+        return;
     exec(R"(delete from "tbl win"."Mixed Case" where "Id" = 1)");
     exec(scripts.at(0));
     EXPECT_EQ(count(R"("tbl win"."Mixed Case" where "Name" = 'O''Brien' and amount = 2.5)"), 1);
     exec(scripts.at(1));
     EXPECT_EQ(count(R"("tbl win"."Mixed Case" where "Name" = 'O''Brien')"), 3);
 
-    form->action("UpdateTable")->trigger();
-    form->ADOTable.first();
-    form->action("NavEdit")->trigger();
-    form->setEditValue(2, "7.25");
-    form->setEditValue(1, "it's");
-    form->action("NavPost")->trigger();
-    ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    editFirstRecord("it's");
     EXPECT_EQ(count(R"("tbl win"."Mixed Case" where "Name" = 'it''s' and amount = 7.25)"), 1);
     exec(R"(drop schema "tbl win" cascade)");
 }
 
-// The same window on MariaDB: backquoted names, and a backslash the server reads in literals.
-class MariaDbTableWindowTest : public TableWindowFixture
-{
-};
+// On MariaDB: backquoted names, and a backslash the server reads in literals.
+using MariaDbTableWindowTest = ServerTableWindowTest;
 
 TEST_F(MariaDbTableWindowTest, OpensSortsEditsAndWritesScriptsThatRunBack)
 {
@@ -510,30 +524,16 @@ TEST_F(MariaDbTableWindowTest, OpensSortsEditsAndWritesScriptsThatRunBack)
     ASSERT_TRUE(form->ADOTable.active());
     EXPECT_EQ(form->hint(), "Record count 3");
 
-    clickCell(0, 2);
-    form->action("SortDesc")->trigger();
-    EXPECT_EQ(cell(0, 1), "adams");
-
-    typed = "O'Brien\\x";
-    form->action("FindText")->trigger();
-    EXPECT_EQ(form->ADOTable.fieldByName("Id")->asInteger(), 1);
-    clickCell(form->DGrid->currentIndex().row(), 1);
-    form->action("GenerateInsert")->trigger();
-    form->action("GenerateUpdate")->trigger();
-    ASSERT_EQ(scripts.size(), 2);
+    sortFindAndGenerate("O'Brien\\x");
+    if (HasFatalFailure())
+        return;
     exec(QString("delete from `%1` where `Id` = 1").arg(table));
     exec(scripts.at(0));
     EXPECT_EQ(count(QString(R"(`%1` where `Name` = 'O''Brien\\x' and amount = 2.5)").arg(table)), 1);
     exec(scripts.at(1));
     EXPECT_EQ(count(QString(R"(`%1` where `Name` = 'O''Brien\\x')").arg(table)), 3);
 
-    form->action("UpdateTable")->trigger();
-    form->ADOTable.first();
-    form->action("NavEdit")->trigger();
-    form->setEditValue(2, "7.25");
-    form->setEditValue(1, "it's a \\ here");
-    form->action("NavPost")->trigger();
-    ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    editFirstRecord("it's a \\ here");
     EXPECT_EQ(count(QString(R"(`%1` where `Name` = 'it''s a \\ here' and amount = 7.25)").arg(table)), 1);
     exec(QString("drop table `%1`").arg(table));
 }
