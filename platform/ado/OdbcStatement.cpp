@@ -324,7 +324,9 @@ void OdbcStatement::bindParameters(const TParameters &parameters)
             case SQL_DOUBLE: {
                 bool ok = false;
                 const double v = isText ? typed.toDouble(&ok) : value.toDouble(&ok);
-                if (!ok || !std::isfinite(v))
+                // Typed text must be a number; a double read from a column may be infinite or NaN, which engines
+                // such as PostgreSQL and SQLite store.
+                if (!ok || (isText && !std::isfinite(v)))
                     fail("number");
                 b.cType = SQL_C_DOUBLE;
                 b.data = QByteArray(reinterpret_cast<const char *>(&v), sizeof v);

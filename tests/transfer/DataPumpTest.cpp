@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <exception>
@@ -325,6 +326,25 @@ TEST_F(DataPumpMove, ServerToServerKeepsFractionsDecimalsAndBackslashes)
             exec(*connection, "drop table if exists " + to);
         }
     }
+}
+
+// Infinity and NaN move like any other double.
+TEST_F(DataPumpMove, InfiniteDoublesMoveFromPostgresToSqlite)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    TADOConnection source, target;
+    source.setConnectionString(TestDatabases::postgresOdbcString(server));
+    source.open();
+    openSqlite(target, "target.db");
+    TADOQuery query;
+    query.setConnection(&source);
+    query.setSql("select 1 as id, 'Infinity'::float8 as a, '-Infinity'::float8 as b, 1.5::float8 as c");
+    query.open();
+    EXPECT_EQ(move(query, target, "specials", true), 1) << log.join('\n').toStdString();
+    QProcess sqlite;
+    sqlite.start("sqlite3", {dir.file("target.db"), "select a > 1e308, b < -1e308, c from specials"});
+    ASSERT_TRUE(sqlite.waitForFinished(30000));
+    EXPECT_EQ(sqlite.readAllStandardOutput().trimmed().toStdString(), "1|1|1.5");
 }
 
 TEST_F(DataPumpMove, IntoAnExistingTableWithQuotedNames)
