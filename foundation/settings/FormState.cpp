@@ -60,6 +60,24 @@ QString subItemName(const QString &p, int i, int j)
     return name;
 }
 
+// The settings of row i, all of them, or with was (the row as stored) only those whose value differs.
+void appendRowSettings(QList<std::pair<QString, QString>> &settings, const QString &p, int i,
+                       const FormState::ListViewRow &row, const FormState::ListViewRow *was = nullptr)
+{
+    if (!was || was->subItems.size() != row.subItems.size())
+        settings.append({rowName(p, "SubCount", i), Cfg::IntToText(int(row.subItems.size()) - 1)});
+    if (!was || was->caption != row.caption)
+        settings.append({rowName(p, "Item", i), row.caption});
+    if (!was || was->checked != row.checked)
+        settings.append({rowName(p, "Checked", i), Cfg::BoolToText(row.checked)});
+    if (!was || was->imageIndex != row.imageIndex)
+        settings.append({rowName(p, "Imageindex", i), Cfg::IntToText(row.imageIndex)});
+    for (int j = 0; j < row.subItems.size(); ++j) {
+        if (!was || j >= was->subItems.size() || was->subItems.at(j) != row.subItems.at(j))
+            settings.append({subItemName(p, i, j), row.subItems.at(j)});
+    }
+}
+
 QList<QObject *> components(const QWidget *form)
 {
     QList<QObject *> result;
@@ -95,15 +113,8 @@ void FormState::saveRows(const QString &p, const QList<ListViewRow> &rows, bool 
     const int first = std::max(firstChanged, 0);
     if (first < rows.size())
         settings.reserve((rows.size() - first) * (4 + rows.at(first).subItems.size()));
-    for (int i = first; i < rows.size(); ++i) {
-        const ListViewRow &row = rows.at(i);
-        settings.append({rowName(p, "SubCount", i), Cfg::IntToText(int(row.subItems.size()) - 1)});
-        settings.append({rowName(p, "Item", i), row.caption});
-        settings.append({rowName(p, "Checked", i), Cfg::BoolToText(row.checked)});
-        settings.append({rowName(p, "Imageindex", i), Cfg::IntToText(row.imageIndex)});
-        for (int j = 0; j < row.subItems.size(); ++j)
-            settings.append({subItemName(p, i, j), row.subItems.at(j)});
-    }
+    for (int i = first; i < rows.size(); ++i)
+        appendRowSettings(settings, p, i, rows.at(i));
     Cfg::SetStrings(settings);
     batch.commit();
 }
@@ -118,22 +129,8 @@ void FormState::saveRowChanges(const QString &p, const QList<ListViewRow> &rows,
     if (!known || stored.size() != rows.size())
         Cfg::SetInt(countName(p), int(rows.size()) - 1);
     QList<std::pair<QString, QString>> settings;
-    for (int i = 0; i < rows.size(); ++i) {
-        const ListViewRow &row = rows.at(i);
-        const ListViewRow *was = known && i < stored.size() ? &stored.at(i) : nullptr;
-        if (!was || was->subItems.size() != row.subItems.size())
-            settings.append({rowName(p, "SubCount", i), Cfg::IntToText(int(row.subItems.size()) - 1)});
-        if (!was || was->caption != row.caption)
-            settings.append({rowName(p, "Item", i), row.caption});
-        if (!was || was->checked != row.checked)
-            settings.append({rowName(p, "Checked", i), Cfg::BoolToText(row.checked)});
-        if (!was || was->imageIndex != row.imageIndex)
-            settings.append({rowName(p, "Imageindex", i), Cfg::IntToText(row.imageIndex)});
-        for (int j = 0; j < row.subItems.size(); ++j) {
-            if (!was || j >= was->subItems.size() || was->subItems.at(j) != row.subItems.at(j))
-                settings.append({subItemName(p, i, j), row.subItems.at(j)});
-        }
-    }
+    for (int i = 0; i < rows.size(); ++i)
+        appendRowSettings(settings, p, i, rows.at(i), known && i < stored.size() ? &stored.at(i) : nullptr);
     Cfg::SetStrings(settings);
     batch.commit();
 }

@@ -27,8 +27,8 @@ QString InsertScriptWriter::literal(const TField &field, const OdbcDriverFamily 
 {
     if (field.isNull())
         return QStringLiteral("NULL");
-    if (DatasetHelpers::IsNumberValue(field))
-        return field.asSqlText();
+    if (const QString number = DatasetHelpers::NumberLiteral(field); !number.isEmpty())
+        return number;
     if (field.data().info().fieldType == TFieldType::ftBoolean) {
         // PostgreSQL's boolean takes no numbers; the other engines keep Booleans as 1 and 0.
         const bool value = field.asInteger() != 0;

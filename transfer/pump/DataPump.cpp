@@ -57,8 +57,8 @@ QString DataPump::FieldLiteral(const TField &field, bool backslashEscapes)
 {
     if (field.isNull())
         return QStringLiteral("NULL");
-    if (DatasetHelpers::IsNumberValue(field))
-        return field.asSqlText();
+    if (const QString number = DatasetHelpers::NumberLiteral(field); !number.isEmpty())
+        return number;
     if (field.data().info().storage == ColumnStorage::Binary) {
         const QByteArray bytes = field.asBytes();
         const QString hex = QString::fromLatin1(bytes.left(kLoggedBytes).toHex().toUpper());

@@ -13,8 +13,6 @@
 
 #include <exception>
 
-#include <cmath>
-
 namespace {
 
 using FT = TFieldType;
@@ -203,15 +201,13 @@ QString DatasetHelpers::FieldTypeToSQLName(TFieldType type)
     return it == typeNames().cend() ? QString() : QString::fromLatin1(it->sqlName);
 }
 
-bool DatasetHelpers::IsNumberValue(const TField &field)
+QString DatasetHelpers::NumberLiteral(const TField &field)
 {
     if (!IsNumericField(field))
-        return false;
-    if (field.data().info().storage == ColumnStorage::Float)
-        return std::isfinite(field.asFloat());
-    // Every number ends in a digit; NaN and Infinity, which exact columns hold too, do not.
-    const QString text = field.asSqlText();
-    return !text.isEmpty() && text.back().isDigit();
+        return QString();
+    // Every number ends in a digit; NaN and Infinity, which exact and floating columns hold, do not.
+    QString text = field.asSqlText();
+    return !text.isEmpty() && text.back().isDigit() ? text : QString();
 }
 
 bool DatasetHelpers::IsNumericField(const TField &field)

@@ -42,8 +42,9 @@ public:
     static QString FieldTypeToSQLName(TFieldType type);
 
     static bool IsNumericField(const TField &field);
-    // A numeric field whose value is a number literal; infinity and NaN are not, and go quoted.
-    static bool IsNumberValue(const TField &field);
+    // The value of a numeric field as an SQL number literal; empty for other fields and for infinity and NaN,
+    // which go quoted.
+    static QString NumberLiteral(const TField &field);
     static bool IsVarBytesField(const TField &field);
     static bool IsBlobField(const TField *field);
     static bool IsNullField(const TField &field);

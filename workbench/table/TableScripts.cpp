@@ -62,8 +62,8 @@ void TableScripts::OneFieldInfo(const TField &field, QString &text, bool more, c
 {
     if (field.isNull())
         text += QStringLiteral("NULL");
-    else if (DatasetHelpers::IsNumberValue(field))
-        text += field.asSqlText();
+    else if (const QString number = DatasetHelpers::NumberLiteral(field); !number.isEmpty())
+        text += number;
     else
         text += textLiteral(field.asString(), dialect);
     if (more)
