@@ -78,6 +78,24 @@ void appendRowSettings(QList<std::pair<QString, QString>> &settings, const QStri
     }
 }
 
+// Writes the settings of rows from first on, or with stored (the rows as stored) only the values that differ, some
+// thousands at a time: one list of them all costs more in fresh memory than the store takes to write them.
+void writeRowSettings(const QString &p, const QList<FormState::ListViewRow> &rows, int first,
+                      const QList<FormState::ListViewRow> *stored = nullptr)
+{
+    constexpr qsizetype settingsPerWrite = 8192;
+    QList<std::pair<QString, QString>> settings;
+    settings.reserve(settingsPerWrite + 64);
+    for (int i = first; i < rows.size(); ++i) {
+        appendRowSettings(settings, p, i, rows.at(i), stored && i < stored->size() ? &stored->at(i) : nullptr);
+        if (settings.size() >= settingsPerWrite) {
+            Cfg::SetStrings(settings);
+            settings.clear();
+        }
+    }
+    Cfg::SetStrings(settings);
+}
+
 QList<QObject *> components(const QWidget *form)
 {
     QList<QObject *> result;
@@ -109,13 +127,7 @@ void FormState::saveRows(const QString &p, const QList<ListViewRow> &rows, bool 
     // Rows beyond the new count stay stored; the count bounds every later load.
     Cfg::DeleteValue(p);
     Cfg::SetInt(countName(p), int(rows.size()) - 1);
-    QList<std::pair<QString, QString>> settings;
-    const int first = std::max(firstChanged, 0);
-    if (first < rows.size())
-        settings.reserve((rows.size() - first) * (4 + rows.at(first).subItems.size()));
-    for (int i = first; i < rows.size(); ++i)
-        appendRowSettings(settings, p, i, rows.at(i));
-    Cfg::SetStrings(settings);
+    writeRowSettings(p, rows, std::max(firstChanged, 0));
     batch.commit();
 }
 
@@ -128,10 +140,7 @@ void FormState::saveRowChanges(const QString &p, const QList<ListViewRow> &rows,
     Cfg::DeleteValue(p);
     if (!known || stored.size() != rows.size())
         Cfg::SetInt(countName(p), int(rows.size()) - 1);
-    QList<std::pair<QString, QString>> settings;
-    for (int i = 0; i < rows.size(); ++i)
-        appendRowSettings(settings, p, i, rows.at(i), known && i < stored.size() ? &stored.at(i) : nullptr);
-    Cfg::SetStrings(settings);
+    writeRowSettings(p, rows, 0, known ? &stored : nullptr);
     batch.commit();
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <numeric>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -572,8 +573,10 @@ void RegistryStore::setChildTexts(const QStringList &path, const QString &valueN
         top.step();
         qint64 nextId = top.integer(0) + 1;
 
-        // The texts stay alive while their statements are cached.
-        static const RowsStatement keyRows("INSERT INTO keys(id, parent, name, fold) VALUES ", "(?, ?, ?, ?)", "");
+        // The texts stay alive while their statements are cached. A key written without a lookup first may be
+        // there already: then the row is left out and the key's own id looked up afterwards.
+        static const RowsStatement keyRows("INSERT INTO keys(id, parent, name, fold) VALUES ", "(?, ?, ?, ?)",
+                                           " ON CONFLICT(parent, fold) DO NOTHING");
         static const RowsStatement valueRows("INSERT INTO vals(key, fold, name, type, data) VALUES ", "(?, ?, ?, ?, ?)",
                                              " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type,"
                                              " data = excluded.data");
@@ -594,10 +597,19 @@ void RegistryStore::setChildTexts(const QStringList &path, const QString &valueN
         std::vector<KeyRow> keys;
         std::vector<ValueRow> values;
         keys.reserve(kRowsPerInsert);
-        values.reserve(kRowsPerInsert);
+        values.reserve(2 * kRowsPerInsert);
 
-        // Full groups of rows go in one statement each, the rest one by one.
-        auto flush = [&](auto &rows, const RowsStatement &statement, int columns, auto bindRow) {
+        Statement find(*this, "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2");
+        find.bind(1, parent);
+        auto lookUp = [&](const QByteArray &folded) {
+            sqlite3_bind_text(find.handle(), 2, folded.constData(), int(folded.size()), SQLITE_STATIC);
+            const qint64 id = find.step() ? find.integer(0) : -1;
+            sqlite3_reset(find.handle());
+            return id;
+        };
+
+        // Full groups of rows go in one statement each, the rest one by one; after(from, count) follows each.
+        auto flush = [&](auto &rows, const RowsStatement &statement, int columns, auto bindRow, auto after) {
             size_t done = 0;
             while (done < rows.size()) {
                 const bool full = rows.size() - done >= size_t(kRowsPerInsert);
@@ -606,50 +618,98 @@ void RegistryStore::setChildTexts(const QStringList &path, const QString &valueN
                 for (size_t i = 0; i < count; ++i)
                     bindRow(insert, int(i) * columns, rows[done + i]);
                 insert.step();
+                after(done, count);
                 done += count;
             }
             rows.clear();
         };
+        // After a run of keys that were not there, the next ones are written without looking them up first (the
+        // first save of a long list); a key found there already ends that.
+        constexpr int missesBeforeGuessing = 16;
+        int misses = 0;
+        bool guessing = false;
+        bool guessedKeys = false; // among the keys not yet written
+        // Keys written unlooked-for that were there already: their ids as guessed and as found.
+        std::vector<std::pair<qint64, qint64>> found;
         auto flushKeys = [&] {
-            flush(keys, keyRows, 4, [&](Statement &insert, int at, const KeyRow &row) {
-                insert.bind(at + 1, row.id).bind(at + 2, parent).bindStatic(at + 3, row.name);
-                insert.bindStatic(at + 4, row.fold);
-            });
+            guessedKeys = false;
+            flush(
+                keys, keyRows, 4,
+                [&](Statement &insert, int at, const KeyRow &row) {
+                    insert.bind(at + 1, row.id).bind(at + 2, parent).bindStatic(at + 3, row.name);
+                    insert.bindStatic(at + 4, row.fold);
+                },
+                [&](size_t from, size_t count) {
+                    if (size_t(sqlite3_changes(m_db)) == count)
+                        return;
+                    guessing = false;
+                    misses = 0;
+                    for (size_t i = from; i < from + count; ++i) {
+                        const qint64 id = lookUp(keys[i].fold);
+                        if (id != keys[i].id)
+                            found.emplace_back(keys[i].id, id);
+                    }
+                });
         };
         auto flushValues = [&] {
-            flush(values, valueRows, 5, [&](Statement &upsert, int at, const ValueRow &row) {
-                upsert.bind(at + 1, row.key).bindStatic(at + 2, valueFold).bindStatic(at + 3, valueSpelling);
-                upsert.bind(at + 4, type);
-                sqlite3_bind_blob(upsert.handle(), at + 5, row.data.constData(), int(row.data.size()), SQLITE_STATIC);
-            });
+            for (const auto &[guessed, id] : found) {
+                for (ValueRow &row : values) {
+                    if (row.key == guessed)
+                        row.key = id;
+                }
+            }
+            found.clear();
+            flush(
+                values, valueRows, 5,
+                [&](Statement &upsert, int at, const ValueRow &row) {
+                    upsert.bind(at + 1, row.key).bindStatic(at + 2, valueFold).bindStatic(at + 3, valueSpelling);
+                    upsert.bind(at + 4, type);
+                    sqlite3_bind_blob(upsert.handle(), at + 5, row.data.constData(), int(row.data.size()),
+                                      SQLITE_STATIC);
+                },
+                [](size_t, size_t) {});
         };
 
-        Statement find(*this, "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2");
-        find.bind(1, parent);
-        for (const auto &[setting, text] : entries) {
-            const QStringView name = QStringView(setting).mid(nameOffset);
-            QByteArray folded = foldedUtf8(name);
-            // Keys made but not yet written are not seen by find; entries may name one key twice.
+        // Entries go in the order of the (parent, fold) index, so that the lookups walk it forwards and new keys
+        // land at its end; the sort is stable, so of one name given twice the first spelling and the last text stay.
+        std::vector<QByteArray> folds;
+        folds.reserve(entries.size());
+        for (const auto &entry : entries)
+            folds.push_back(foldedUtf8(QStringView(entry.first).mid(nameOffset)));
+        std::vector<size_t> order(entries.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        const auto byFold = [&](size_t a, size_t b) { return folds[a] < folds[b]; };
+        if (!std::is_sorted(order.begin(), order.end(), byFold))
+            std::stable_sort(order.begin(), order.end(), byFold);
+
+        const QByteArray *previousFold = nullptr;
+        qint64 previousId = -1;
+        for (const size_t at : order) {
+            const QByteArray &folded = folds[at];
             qint64 id = -1;
-            for (const KeyRow &key : keys) {
-                if (key.fold == folded)
-                    id = key.id;
-            }
-            if (id < 0) {
-                sqlite3_bind_text(find.handle(), 2, folded.constData(), int(folded.size()), SQLITE_STATIC);
-                id = find.step() ? find.integer(0) : -1;
-                sqlite3_reset(find.handle());
+            if (previousFold && *previousFold == folded) {
+                id = previousId; // the same key again, maybe not yet written
+            } else if (!guessing) {
+                id = lookUp(folded);
+                misses = id < 0 ? misses + 1 : 0;
+                guessing = misses >= missesBeforeGuessing;
             }
             if (id < 0) {
                 // The first spelling of a name stays, as createKey keeps it.
                 id = nextId++;
-                keys.push_back({id, name.toUtf8(), std::move(folded)});
+                keys.push_back({id, QStringView(entries[at].first).mid(nameOffset).toUtf8(), folded});
+                guessedKeys = guessedKeys || guessing;
             }
-            values.push_back({id, text.toUtf8()});
-            if (keys.size() >= size_t(kRowsPerInsert))
+            previousFold = &folded;
+            previousId = id;
+            values.push_back({id, entries[at].second.toUtf8()});
+            if (keys.size() >= size_t(kRowsPerInsert)) {
                 flushKeys();
-            if (values.size() >= size_t(kRowsPerInsert))
                 flushValues();
+            } else if (!guessedKeys && values.size() >= size_t(kRowsPerInsert)) {
+                // Values wait only for keys whose ids may change.
+                flushValues();
+            }
         }
         flushKeys();
         flushValues();

@@ -198,6 +198,50 @@ TEST_P(RegistryTreeTest, WriteChildStringsWritesAsSingleWritesDo)
     EXPECT_THROW(machine.writeChildStrings(whole(children), 0, "value"), RegistryError);
 }
 
+// After a long run of new children the bulk write stops looking each one up first; children that were there
+// already, met later in that run (alone, two in one statement, one named twice), keep their key and spelling.
+TEST_P(RegistryTreeTest, WriteChildStringsFindsOldChildrenAmongManyNewOnes)
+{
+    write("Base\\Run.SubItem 5", "value", "old 5");
+    write("Base\\RUN.subitem 98", "value", "old 98");
+    write("Base\\Run.SubItem 99", "value", "old 99");
+    QList<std::pair<QString, QString>> children;
+    for (int i = 199; i >= 0; --i) // given out of order
+        children.append({QStringLiteral("Run.SubItem %1").arg(i), QStringLiteral("new %1").arg(i)});
+    children.append({QStringLiteral("run.subitem 98"), QStringLiteral("again 98")});
+    {
+        RegistryBatch batch;
+        Registry registry;
+        ASSERT_TRUE(registry.openKey("Base", true));
+        registry.writeChildStrings(whole(children), 0, "value");
+        batch.commit();
+    }
+    const QStringList run = tree("Base", "Run.", "value");
+    EXPECT_EQ(run.size(), 200);
+    EXPECT_TRUE(run.contains("Run.SubItem 5|value=new 5"));
+    EXPECT_TRUE(run.contains("RUN.subitem 98|value=again 98"));
+    EXPECT_TRUE(run.contains("Run.SubItem 99|value=new 99"));
+    EXPECT_TRUE(run.contains("Run.SubItem 0|value=new 0"));
+    EXPECT_TRUE(run.contains("Run.SubItem 199|value=new 199"));
+    RegistryStore::closeAll();
+
+    // Every value belongs to a key, and no key of the run lacks its value.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(qgetenv("TEVRANDI_REGISTRY").constData(), &db), SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT (SELECT count(*) FROM vals WHERE key NOT IN (SELECT id FROM keys)),"
+                                 " (SELECT count(*) FROM keys k WHERE k.fold LIKE 'run.%'"
+                                 " AND NOT EXISTS (SELECT 1 FROM vals v WHERE v.key = k.id))",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 0);
+    EXPECT_EQ(sqlite3_column_int(stmt, 1), 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, RegistryTreeTest, testing::Values(Layout::Together, Layout::Spread),
                          [](const auto &info) { return info.param == Layout::Together ? "Together" : "Spread"; });
 
