@@ -393,6 +393,9 @@ void TTabForm::GenerateClick()
     // Nothing is handed on that the server would carry out only in part.
     if (const QString refusal = Design.refusal(); !refusal.isEmpty())
         throw ConnectionError(refusal);
+    // A change that may cut or round stored values is made only when the user says so.
+    if (const QString warning = Design.warning(); !warning.isEmpty() && !ask(warning))
+        return;
     const QString script = Preview->document()->isModified() ? Preview->toPlainText() : BuildScript();
     SQLScript = script;
     FormFactory::SQLUpdate(TConnectCenter::PrepareScript(script), QString(), false);

@@ -6,6 +6,7 @@
 #include "platform/ado/SqlLiteral.h"
 #include "platform/ado/TADOConnection.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -46,6 +47,87 @@ bool isDefaultExpression(const QString &text)
     static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?([eE][+-]?[0-9]+)?$"));
     return number.match(t).hasMatch() || t.startsWith(QLatin1Char('\'')) || t.contains(QLatin1String("::")) ||
            call.match(t).hasMatch() || words.contains(t.toUpper());
+}
+
+// A type name as the servers spell one type in several ways, without sizes and letter case: "character
+// varying(20)" and "VARCHAR" are both "varchar".
+QString baseType(const QString &type)
+{
+    static const QRegularExpression sizes(QStringLiteral("\\([^)]*\\)"));
+    const QString text = QString(type).remove(sizes).simplified().toLower();
+    static const QHash<QString, QString> synonyms{{"character varying", "varchar"},
+                                                  {"varchar2", "varchar"},
+                                                  {"nvarchar", "varchar"},
+                                                  {"character", "char"},
+                                                  {"bpchar", "char"},
+                                                  {"nchar", "char"},
+                                                  {"integer", "int"},
+                                                  {"int4", "int"},
+                                                  {"int8", "bigint"},
+                                                  {"int2", "smallint"},
+                                                  {"double precision", "double"},
+                                                  {"float8", "double"},
+                                                  {"float4", "real"},
+                                                  {"numeric", "decimal"},
+                                                  {"bit varying", "varbit"}};
+    return synonyms.value(text, text);
+}
+
+// Types whose values an explicit cast cuts to the new length without a word, where the assignment cast
+// refuses what does not fit; text takes every value by assignment.
+bool isStringType(const QString &base)
+{
+    static const QStringList strings{"varchar", "char", "text", "bit", "varbit"};
+    return strings.contains(base);
+}
+
+// Changes of type that hold every value of the old one.
+bool isWidening(const QString &from, const QString &to)
+{
+    static const QStringList integers{"tinyint", "smallint", "mediumint", "int", "bigint"};
+    static const QStringList texts{"text", "mediumtext", "longtext"};
+    if (integers.contains(from) && integers.contains(to))
+        return integers.indexOf(to) >= integers.indexOf(from);
+    if (from == QLatin1String("real") && to == QLatin1String("double"))
+        return true;
+    return (from == QLatin1String("varchar") || from == QLatin1String("char") || texts.contains(from)) &&
+           texts.contains(to) && (!texts.contains(from) || texts.indexOf(to) >= texts.indexOf(from));
+}
+
+// Whether the sizes "to" hold every value the sizes "from" do, for one type: a longer text, more digits on
+// both sides of the point, more fractions of a second, the same ENUM values and more.
+bool sizesHold(const QString &from, const QString &to)
+{
+    const QStringList was = from.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList now = to.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (was.isEmpty() || now.isEmpty())
+        return was.isEmpty() && now.isEmpty();
+    QList<int> a;
+    QList<int> b;
+    bool numbers = true;
+    for (const QString &part : was) {
+        bool ok = false;
+        a.append(part.trimmed().toInt(&ok));
+        numbers = numbers && ok;
+    }
+    for (const QString &part : now) {
+        bool ok = false;
+        b.append(part.trimmed().toInt(&ok));
+        numbers = numbers && ok;
+    }
+    if (!numbers) {
+        for (const QString &value : was) {
+            if (!now.contains(value.trimmed()) && !now.contains(QLatin1Char(' ') + value.trimmed()))
+                return false;
+        }
+        return true;
+    }
+    if (a.size() == 1 && b.size() == 1)
+        return b[0] >= a[0];
+    // Precision and scale: digits before the point and after it.
+    const int scaleA = a.value(1);
+    const int scaleB = b.value(1);
+    return scaleB >= scaleA && b[0] - scaleB >= a[0] - scaleA;
 }
 
 } // namespace
@@ -324,11 +406,67 @@ QString TableDesign::refusal() const
         if (!originOf(row).isEmpty() && saved >= 0 && changed(row, saved, TypeColumn, CheckColumn))
             columns.append(cell(row, NameColumn));
     }
-    if (columns.isEmpty())
+    QStringList uniques;
+    for (int row = 1; row < rowCount(); ++row) {
+        if (!isBlank(cell(row, NameColumn)) && originOf(row).isEmpty() && !isBlank(cell(row, UniqueColumn)))
+            uniques.append(cell(row, NameColumn));
+    }
+    QStringList reasons;
+    if (!columns.isEmpty())
+        reasons.append(QStringLiteral("SQLite cannot change the type, length, default, NOT NULL, UNIQUE or CHECK of an "
+                                      "existing column (%1). Make a new table and copy the rows instead.")
+                           .arg(columns.join(QStringLiteral(", "))));
+    if (!uniques.isEmpty())
+        reasons.append(QStringLiteral("SQLite cannot add a UNIQUE column to a table (%1); an index can make it unique.")
+                           .arg(uniques.join(QStringLiteral(", "))));
+    return reasons.join(QLatin1Char(' '));
+}
+
+QStringList TableDesign::risks() const
+{
+    QStringList columns;
+    if (IsCreate)
+        return columns;
+    for (int row = 1; row < rowCount(); ++row) {
+        const int saved =
+            isBlank(cell(row, NameColumn)) || originOf(row).isEmpty() ? -1 : rowOfName(CompareGrid, originOf(row));
+        if (saved < 0)
+            continue;
+        bool risky = false;
+        if (changed(row, saved, TypeColumn, LengthColumn)) {
+            const QString from = baseType(CompareGrid[saved][TypeColumn]);
+            const QString to = baseType(cell(row, TypeColumn));
+            // Sizes may be in the type cell too: "timestamp(6) without time zone", "int(11) auto_increment".
+            const auto sizes = [](const QString &type, const QString &length) {
+                static const QRegularExpression inside(QStringLiteral("\\(([^)]*)\\)"));
+                return isBlank(length) ? inside.match(type).captured(1).trimmed() : length.trimmed();
+            };
+            risky = from == to ? !sizesHold(sizes(CompareGrid[saved][TypeColumn], CompareGrid[saved][LengthColumn]),
+                                            sizes(cell(row, TypeColumn), cell(row, LengthColumn)))
+                               : !isWidening(from, to);
+        }
+        // Outside strict mode MySQL fills the nulls in with 0 or an empty text instead of refusing.
+        if (quoting.kind == Kind::MySQL && changed(row, saved, NotNullColumn, NotNullColumn) &&
+            !isBlank(cell(row, NotNullColumn)))
+            risky = true;
+        if (risky)
+            columns.append(cell(row, NameColumn));
+    }
+    return columns;
+}
+
+QString TableDesign::warning() const
+{
+    QStringList parts;
+    if (const QStringList columns = risks(); !columns.isEmpty())
+        parts.append(QStringLiteral("The new type, size or NOT NULL of %1 may not hold every value stored there: the "
+                                    "server may cut, round or replace such values, or refuse the change.")
+                         .arg(columns.join(QStringLiteral(", "))));
+    if (!IsCreate && quoting.kind == Kind::MySQL && AlterName != TableName)
+        parts.append(QStringLiteral("Views that read %1 keep its old name and stop working.").arg(AlterName));
+    if (parts.isEmpty())
         return QString();
-    return QStringLiteral("SQLite cannot change the type, length, default, NOT NULL, UNIQUE or CHECK of an "
-                          "existing column (%1). Make a new table and copy the rows instead.")
-        .arg(columns.join(QStringLiteral(", ")));
+    return parts.join(QLatin1Char(' ')) + QStringLiteral(" Alter the table anyway?");
 }
 
 QString TableDesign::BuildAlterTableScript() const
@@ -351,12 +489,7 @@ QString TableDesign::BuildAlterTableScript() const
         return named(row) && !originOf(row).isEmpty() ? rowOfName(CompareGrid, originOf(row)) : -1;
     };
 
-    // A column is followed by the name it was loaded as, so a new name is a rename that keeps its rows.
-    for (int row = 1; row < rowCount(); ++row) {
-        if (savedRow(row) >= 0 && cell(row, NameColumn) != originOf(row))
-            script += alter + QStringLiteral("rename column ") + quoting.part(originOf(row)) + QStringLiteral(" to ") +
-                      quoting.part(cell(row, NameColumn)) + QLatin1Char(';');
-    }
+    // Drops first, so that a column may be renamed to the name of one dropped.
     for (int saved = 1; saved < CompareGrid.size(); ++saved) {
         const QString name = CompareGrid[saved][NameColumn];
         bool kept = false;
@@ -365,12 +498,27 @@ QString TableDesign::BuildAlterTableScript() const
         if (!isBlank(name) && !kept)
             script += alter + QStringLiteral("drop column ") + quoting.part(name) + QLatin1Char(';');
     }
+    // A column is followed by the name it was loaded as, so a new name is a rename that keeps its rows.
+    for (int row = 1; row < rowCount(); ++row) {
+        if (savedRow(row) >= 0 && cell(row, NameColumn) != originOf(row))
+            script += alter + QStringLiteral("rename column ") + quoting.part(originOf(row)) + QStringLiteral(" to ") +
+                      quoting.part(cell(row, NameColumn)) + QLatin1Char(';');
+    }
     for (int row = 1; row < rowCount(); ++row) {
         if (named(row) && savedRow(row) < 0) {
-            script += alter + QStringLiteral("add column ") + definition(row) + QLatin1Char(';');
+            // SQLite takes a CHECK only inside the column's definition, and no UNIQUE there (refused).
+            const bool inlineCheck = quoting.kind == Kind::SQLite && !isBlank(cell(row, CheckColumn));
+            script +=
+                alter + QStringLiteral("add column ") + definition(row) +
+                (inlineCheck ? QStringLiteral(" CHECK (") + cell(row, CheckColumn) + QLatin1Char(')') : QString()) +
+                QLatin1Char(';');
             // MySQL has the comment in the definition; SQLite keeps none.
             if (!isBlank(cell(row, CommentColumn)) && quoting.kind != Kind::MySQL && quoting.kind != Kind::SQLite)
                 script += crlf + comment(table, row);
+            if (quoting.kind != Kind::SQLite && !isBlank(cell(row, UniqueColumn)))
+                script += alter + QStringLiteral("add unique (") + cell(row, UniqueColumn) + QStringLiteral(");");
+            if (quoting.kind != Kind::SQLite && !isBlank(cell(row, CheckColumn)))
+                script += alter + QStringLiteral("add check (") + cell(row, CheckColumn) + QStringLiteral(");");
         }
     }
     for (int row = 1; row < rowCount(); ++row) {
@@ -386,7 +534,11 @@ QString TableDesign::BuildAlterTableScript() const
             if (changed(row, saved, TypeColumn, LengthColumn)) {
                 const QString type = cell(row, TypeColumn) + lengthPart(row);
                 script += alter + QStringLiteral("alter column ") + column + QStringLiteral(" type ") + type;
-                if (quoting.kind == Kind::PostgreSQL)
+                // The explicit cast would cut texts to a shorter length without a word; a text type or a new
+                // size of the same type is left to the assignment cast, which refuses a value that does not fit.
+                const QString to = baseType(cell(row, TypeColumn));
+                if (quoting.kind == Kind::PostgreSQL && baseType(CompareGrid[saved][TypeColumn]) != to &&
+                    !isStringType(to))
                     script += QStringLiteral(" using ") + column + QStringLiteral("::") + type;
                 script += QLatin1Char(';');
             }

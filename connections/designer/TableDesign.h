@@ -96,6 +96,10 @@ public:
 
     // Why the edits cannot be written for this server (SQLite cannot change a column); empty when they can.
     QString refusal() const;
+    // Loaded columns whose new type, size or NOT NULL may not hold every stored value (a shorter text, fewer
+    // digits, another kind of type), and the question to ask before such a script is handed on.
+    QStringList risks() const;
+    QString warning() const;
 
     QString BuildScript() const;
     QString BuildCreateTableScript() const;

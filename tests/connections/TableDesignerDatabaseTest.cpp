@@ -66,7 +66,8 @@ protected:
     }
 
     // Creates the table, loads it into the designer, adds one column and drops another.
-    void createAndAlter(TADOConnection &connection, const QString &table, bool withComments)
+    void createAndAlter(TADOConnection &connection, const QString &table, bool withComments,
+                        const QString &idType = QStringLiteral("INTEGER"))
     {
         const TableDesign design = designFromTemplates(table, connection);
         runScript(connection, design.BuildCreateTableScript(), withComments);
@@ -82,7 +83,7 @@ protected:
         EXPECT_EQ(form.Design.rowCount() - 1, templateNames().size());
         EXPECT_EQ(form.Design.cell(1, TableDesign::NameColumn), "id");
         // The type as the server keeps the declaration, not a name made up from the field's type.
-        EXPECT_EQ(form.Design.cell(1, TableDesign::TypeColumn).toUpper(), "INTEGER");
+        EXPECT_EQ(form.Design.cell(1, TableDesign::TypeColumn).toUpper(), idType);
         EXPECT_FALSE(form.Design.cell(1, TableDesign::NotNullColumn).isEmpty());
         EXPECT_EQ(form.BuildScript(), QString());
 
@@ -123,6 +124,19 @@ TEST_F(TableDesignerDatabaseTest, CreatesAndAltersOnPostgres)
     run(connection, {"drop schema if exists " + schema + " cascade", "create schema " + schema});
     createAndAlter(connection, schema + ".designed", true);
     run(connection, {"drop schema " + schema + " cascade"});
+}
+
+TEST_F(TableDesignerDatabaseTest, CreatesAndAltersOnMariadb)
+{
+    TEVRANDI_REQUIRE_MARIADB(server);
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::mariadbOdbcString(server));
+    connection.open();
+    const QString table = QStringLiteral("designed_%1").arg(QCoreApplication::applicationPid());
+    run(connection, {"drop table if exists " + table});
+    // MariaDB keeps the comments as clauses of the table statements.
+    createAndAlter(connection, table, true, "INT");
+    run(connection, {"drop table " + table});
 }
 
 TEST_F(TableDesignerDatabaseTest, AlterOfAMissingTableFailsAndKeepsTheDesign)

@@ -238,6 +238,13 @@ TEST_P(AlterScriptForServerTest, WritesTheServersForm)
 
 using K = OdbcDriverFamily::Kind;
 const auto widen = [](TableDesign &d) { d.setCell(2, TableDesign::LengthColumn, "80"); };
+const auto addChecked = [](TableDesign &d) {
+    d.AddItem();
+    d.setCell(4, TableDesign::NameColumn, "CODE");
+    d.setCell(4, TableDesign::TypeColumn, "INT");
+    d.setCell(4, TableDesign::UniqueColumn, "CODE");
+    d.setCell(4, TableDesign::CheckColumn, "CODE > 0");
+};
 const auto recomment = [](TableDesign &d) {
     d.setCell(2, TableDesign::CommentColumn, "name's");
     d.Comment = "every row";
@@ -245,8 +252,36 @@ const auto recomment = [](TableDesign &d) {
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, AlterScriptForServerTest,
-    testing::Values(ServerCase{"PostgresTypeChangeCasts", K::PostgreSQL, widen,
-                               N + "Alter table T alter column NAME type VARCHAR(80) using NAME::VARCHAR(80);"},
+    testing::Values(ServerCase{"PostgresTypeChangeCasts", K::PostgreSQL,
+                               [](TableDesign &d) { d.setCell(1, TableDesign::TypeColumn, "BIGINT"); },
+                               N + "Alter table T alter column ID type BIGINT using ID::BIGINT;"},
+                    // An explicit cast would cut longer texts to a shorter length without a word.
+                    ServerCase{"PostgresNewLengthLeavesTheCastToTheServer", K::PostgreSQL, widen,
+                               N + "Alter table T alter column NAME type VARCHAR(80);"},
+                    ServerCase{"PostgresTextTypeLeavesTheCastToTheServer", K::PostgreSQL,
+                               [](TableDesign &d) {
+                                   d.setCell(1, TableDesign::TypeColumn, "VARCHAR");
+                                   d.setCell(1, TableDesign::LengthColumn, "5");
+                               },
+                               N + "Alter table T alter column ID type VARCHAR(5);"},
+                    ServerCase{"PostgresAddedColumnKeepsUniqueAndCheck", K::PostgreSQL, addChecked,
+                               N + "Alter table T add column CODE INT;" + N + "Alter table T add unique (CODE);" + N +
+                                   "Alter table T add check (CODE > 0);"},
+                    ServerCase{"SqliteAddedColumnKeepsItsCheck", K::SQLite,
+                               [](TableDesign &d) {
+                                   addChecked(d);
+                                   d.setCell(4, TableDesign::UniqueColumn, "");
+                               },
+                               N + "Alter table T add column CODE INT CHECK (CODE > 0);"},
+                    ServerCase{"SqliteRefusesAnAddedUniqueColumn", K::SQLite, addChecked,
+                               N + "Alter table T add column CODE INT CHECK (CODE > 0);", true},
+                    ServerCase{"DropBeforeRenameFreesTheName", K::PostgreSQL,
+                               [](TableDesign &d) {
+                                   d.SelIndex = 1;
+                                   d.DeleteOneRow();
+                                   d.setCell(1, TableDesign::NameColumn, "ID");
+                               },
+                               N + "Alter table T drop column ID;" + N + "Alter table T rename column NAME to ID;"},
                     ServerCase{"MysqlModifyKeepsDefaultAndComment", K::MySQL, widen,
                                N + "Alter table T modify column NAME VARCHAR(80) DEFAULT 'none' COMMENT 'who';"},
                     ServerCase{"SqliteRefusesATypeChange", K::SQLite, widen, "", true},
@@ -260,6 +295,94 @@ INSTANTIATE_TEST_SUITE_P(
                                    N + "Alter table T comment = 'every row';"},
                     ServerCase{"SqliteKeepsNoComments", K::SQLite, recomment, ""}),
     [](const testing::TestParamInfo<ServerCase> &info) { return info.param.name; });
+
+// Changes to a loaded column that may not hold every stored value are asked about before they are handed on.
+struct RiskCase
+{
+    const char *name;
+    OdbcDriverFamily::Kind kind;
+    std::function<void(TableDesign &)> edit;
+    QStringList risky;
+};
+
+class AlterRiskTest : public testing::TestWithParam<RiskCase>
+{
+};
+
+TEST_P(AlterRiskTest, NamesTheColumnsThatMayLoseValues)
+{
+    const RiskCase &c = GetParam();
+    TableDesign design;
+    design.quoting.kind = c.kind;
+    design.loadTable("T", {{"ID", "INTEGER", 0, "", "", true, ""},
+                           {"NAME", "character varying(20)", 0, "", "", false, ""},
+                           {"PRICE", "decimal(10,2)", 0, "", "", false, ""},
+                           {"STAMP", "timestamp(6) without time zone", 0, "", "", false, ""},
+                           {"KIND", "enum('a','b')", 0, "", "", false, ""}});
+    c.edit(design);
+    EXPECT_EQ(design.risks(), c.risky);
+    EXPECT_EQ(design.warning().isEmpty(), c.risky.isEmpty()) << design.warning().toStdString();
+}
+
+const auto setTo = [](int row, int column, const char *text) {
+    return [=](TableDesign &d) { d.setCell(row, column, QString::fromUtf8(text)); };
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlterRiskTest,
+    testing::Values(
+        RiskCase{"LongerText", K::PostgreSQL, setTo(2, TableDesign::LengthColumn, "80"), {}},
+        RiskCase{"ShorterText", K::PostgreSQL, setTo(2, TableDesign::LengthColumn, "5"), {"NAME"}},
+        RiskCase{"TextOfAnyLength",
+                 K::PostgreSQL,
+                 [](TableDesign &d) {
+                     d.setCell(2, TableDesign::TypeColumn, "TEXT");
+                     d.setCell(2, TableDesign::LengthColumn, "");
+                 },
+                 {}},
+        RiskCase{"MoreDigitsOnBothSides", K::MySQL, setTo(3, TableDesign::LengthColumn, "12,4"), {}},
+        RiskCase{"FewerDecimalPlaces", K::MySQL, setTo(3, TableDesign::LengthColumn, "10,1"), {"PRICE"}},
+        RiskCase{"FewerDigitsBeforeThePoint", K::MySQL, setTo(3, TableDesign::LengthColumn, "9,3"), {"PRICE"}},
+        RiskCase{"WiderInteger", K::PostgreSQL, setTo(1, TableDesign::TypeColumn, "BIGINT"), {}},
+        RiskCase{"NarrowerInteger", K::PostgreSQL, setTo(1, TableDesign::TypeColumn, "SMALLINT"), {"ID"}},
+        RiskCase{"TextToNumber", K::PostgreSQL, setTo(2, TableDesign::TypeColumn, "INTEGER"), {"NAME"}},
+        RiskCase{"FewerFractionsInTheType",
+                 K::PostgreSQL,
+                 setTo(4, TableDesign::TypeColumn, "timestamp(0) without time zone"),
+                 {"STAMP"}},
+        RiskCase{"MoreEnumValues", K::MySQL, setTo(5, TableDesign::LengthColumn, "'a','b','c'"), {}},
+        RiskCase{"FewerEnumValues", K::MySQL, setTo(5, TableDesign::LengthColumn, "'a'"), {"KIND"}},
+        RiskCase{"NotNullOnMysql", K::MySQL, setTo(2, TableDesign::NotNullColumn, "x"), {"NAME"}},
+        RiskCase{"NotNullOnPostgresIsRefusedByTheServer", K::PostgreSQL, setTo(2, TableDesign::NotNullColumn, "x"), {}},
+        RiskCase{"RenamedColumnNamedByItsNewName",
+                 K::PostgreSQL,
+                 [](TableDesign &d) {
+                     d.setCell(2, TableDesign::NameColumn, "LABEL");
+                     d.setCell(2, TableDesign::LengthColumn, "5");
+                 },
+                 {"LABEL"}},
+        RiskCase{"AddedColumnHoldsNothingYet",
+                 K::PostgreSQL,
+                 [](TableDesign &d) {
+                     d.AddItem();
+                     d.setCell(6, TableDesign::NameColumn, "N");
+                     d.setCell(6, TableDesign::TypeColumn, "CHAR");
+                     d.setCell(6, TableDesign::LengthColumn, "1");
+                 },
+                 {}}),
+    [](const testing::TestParamInfo<RiskCase> &info) { return info.param.name; });
+
+TEST(AlterRisk, MysqlAsksBeforeARenameThatLeavesViewsBehind)
+{
+    TableDesign design;
+    design.quoting.kind = OdbcDriverFamily::Kind::MySQL;
+    design.loadTable("T", {{"ID", "INTEGER", 0, "", "", true, ""}});
+    design.TableName = "T2";
+    EXPECT_TRUE(design.risks().isEmpty());
+    EXPECT_TRUE(design.warning().contains("Views that read T")) << design.warning().toStdString();
+    design.quoting.kind = OdbcDriverFamily::Kind::PostgreSQL;
+    EXPECT_TRUE(design.warning().isEmpty()) << "PostgreSQL views follow the table";
+}
 
 TEST(CreateScriptForServer, MysqlWritesCommentClauses)
 {
