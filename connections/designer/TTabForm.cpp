@@ -335,8 +335,10 @@ void TTabForm::AlterTable(const QString &TableName)
     Selected->setConnectionString(FormFactory::GetCString());
     Selected->open();
     QList<TableDesign::LoadedColumn> columns;
+    const TableColumns::PrimaryKey key = TableColumns::primaryKey(*Selected, TableName);
     for (const TableColumns::Column &column : TableColumns::read(*Selected, TableName))
-        columns.append({column.name, column.type, 0, QString(), column.defaultText, !column.nullable, column.comment});
+        columns.append({column.name, column.type, 0, QString(), column.defaultText, !column.nullable, column.comment,
+                        key.columns.contains(column.name)});
     if (columns.isEmpty()) {
         // A driver without a catalogue of its own: the columns of an empty result, no row fetched.
         qry->close();
@@ -351,6 +353,7 @@ void TTabForm::AlterTable(const QString &TableName)
         qry->close();
     }
     Design.loadTable(TableName, columns, TableColumns::tableComment(*Selected, TableName));
+    Design.AlterKeyName = key.name;
     {
         const QSignalBlocker blocker(TBLName);
         TBLName->setText(TableName);

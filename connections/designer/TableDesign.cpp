@@ -268,11 +268,13 @@ void TableDesign::loadTable(const QString &tableName, const QList<LoadedColumn> 
         setCell(row, DefaultColumn, column.defaultText);
         setCell(row, NotNullColumn, column.notNull ? QStringLiteral("x") : QString());
         setCell(row, CommentColumn, column.comment);
+        setCell(row, PkColumn, column.primaryKey ? PkMark : QString());
         TableGrid[row][OriginColumn] = column.name;
     }
     AlterName = tableName;
     Comment = comment;
     AlterComment = comment;
+    AlterKeyName.clear();
     CompareGrid = TableGrid;
 }
 
@@ -396,18 +398,47 @@ bool TableDesign::changed(int row, int saved, int first, int last) const
     return false;
 }
 
+QStringList TableDesign::keyBefore() const
+{
+    QStringList names;
+    for (int saved = 1; saved < CompareGrid.size(); ++saved) {
+        if (!isBlank(CompareGrid[saved][PkColumn]) && !isBlank(CompareGrid[saved][NameColumn]))
+            names.append(CompareGrid[saved][NameColumn]);
+    }
+    names.sort();
+    return names;
+}
+
+QStringList TableDesign::keyAfter() const
+{
+    QStringList names;
+    for (int row = 1; row < rowCount(); ++row) {
+        if (isBlank(cell(row, PkColumn)) || isBlank(cell(row, NameColumn)))
+            continue;
+        const bool loaded = !originOf(row).isEmpty() && rowOfName(CompareGrid, originOf(row)) >= 0;
+        // An added column can never match a loaded one, whatever its name.
+        names.append(loaded ? originOf(row) : QChar(0) + cell(row, NameColumn));
+    }
+    names.sort();
+    return names;
+}
+
+bool TableDesign::keyChanged() const
+{
+    return !IsCreate && keyBefore() != keyAfter();
+}
+
 QString TableDesign::refusal() const
 {
-    if (IsCreate || quoting.kind != Kind::SQLite)
+    if (IsCreate)
         return QString();
+    const bool sqlite = quoting.kind == Kind::SQLite;
     QStringList columns;
-    for (int row = 1; row < rowCount(); ++row) {
+    QStringList uniques;
+    for (int row = 1; row < rowCount() && sqlite; ++row) {
         const int saved = rowOfName(CompareGrid, originOf(row));
         if (!originOf(row).isEmpty() && saved >= 0 && changed(row, saved, TypeColumn, CheckColumn))
             columns.append(cell(row, NameColumn));
-    }
-    QStringList uniques;
-    for (int row = 1; row < rowCount(); ++row) {
         if (!isBlank(cell(row, NameColumn)) && originOf(row).isEmpty() && !isBlank(cell(row, UniqueColumn)))
             uniques.append(cell(row, NameColumn));
     }
@@ -419,6 +450,11 @@ QString TableDesign::refusal() const
     if (!uniques.isEmpty())
         reasons.append(QStringLiteral("SQLite cannot add a UNIQUE column to a table (%1); an index can make it unique.")
                            .arg(uniques.join(QStringLiteral(", "))));
+    if (keyChanged() && sqlite)
+        reasons.append(QStringLiteral("SQLite cannot change the primary key of an existing table."));
+    else if (keyChanged() && !keyBefore().isEmpty() && quoting.kind != Kind::MySQL && AlterKeyName.isEmpty())
+        reasons.append(
+            QStringLiteral("The name of the primary key of %1 is not known, so it cannot be replaced.").arg(AlterName));
     return reasons.join(QLatin1Char(' '));
 }
 
@@ -489,6 +525,13 @@ QString TableDesign::BuildAlterTableScript() const
         return named(row) && !originOf(row).isEmpty() ? rowOfName(CompareGrid, originOf(row)) : -1;
     };
 
+    // The old key goes before its columns can: a dropped key column would take the key with it.
+    const bool newKey = keyChanged() && quoting.kind != Kind::SQLite;
+    if (newKey && !keyBefore().isEmpty())
+        script += alter +
+                  (quoting.kind == Kind::MySQL ? QStringLiteral("drop primary key")
+                                               : QStringLiteral("drop constraint ") + quoting.part(AlterKeyName)) +
+                  QLatin1Char(';');
     // Drops first, so that a column may be renamed to the name of one dropped.
     for (int saved = 1; saved < CompareGrid.size(); ++saved) {
         const QString name = CompareGrid[saved][NameColumn];
@@ -561,6 +604,14 @@ QString TableDesign::BuildAlterTableScript() const
         if (quoting.kind != Kind::SQLite && changed(row, saved, CheckColumn, CheckColumn) &&
             !isBlank(cell(row, CheckColumn)))
             script += alter + QStringLiteral("add check (") + cell(row, CheckColumn) + QStringLiteral(");");
+    }
+    if (newKey && !keyAfter().isEmpty()) {
+        QStringList keys;
+        for (int row = 1; row < rowCount(); ++row) {
+            if (!isBlank(cell(row, PkColumn)) && named(row))
+                keys.append(quoting.part(cell(row, NameColumn)));
+        }
+        script += alter + QStringLiteral("add primary key (") + keys.join(QStringLiteral(", ")) + QStringLiteral(");");
     }
     if (Comment != AlterComment) {
         if (quoting.kind == Kind::MySQL)

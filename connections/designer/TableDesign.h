@@ -44,6 +44,7 @@ public:
         QString defaultText;
         bool notNull = false;
         QString comment;
+        bool primaryKey = false;
     };
 
     static const QStringList &headerTexts();
@@ -65,6 +66,8 @@ public:
     QString Comment;
     // The table's comment as loaded.
     QString AlterComment;
+    // The name of the loaded table's primary key, where the server drops a key by its name.
+    QString AlterKeyName;
     // The data row the row commands work on.
     int SelIndex = 1;
     Quoting quoting;
@@ -118,6 +121,10 @@ private:
     QString definition(int row) const;
     bool changed(int row, int saved, int first, int last) const;
     QString comment(const QString &table, int row) const;
+    // The key columns as loaded and as edited, by the names they were loaded as; added columns by their names.
+    QStringList keyBefore() const;
+    QStringList keyAfter() const;
+    bool keyChanged() const;
     static bool nameExists(const QList<QStringList> &grid, const QString &name);
     static int rowOfName(const QList<QStringList> &grid, const QString &name);
 };

@@ -144,6 +144,51 @@ QList<TableColumns::Column> TableColumns::read(TADOConnection &connection, const
     return odbcColumns(connection, table);
 }
 
+TableColumns::PrimaryKey TableColumns::primaryKey(TADOConnection &connection, const QString &table)
+{
+    if (!connection.connected())
+        connection.open();
+    PrimaryKey key;
+    QList<QStringList> found;
+    const CatalogKeys::TableName name = CatalogKeys::SplitTableName(connection, table);
+    switch (connection.driverFamily().kind) {
+    case Kind::PostgreSQL:
+        found = rows(connection,
+                     QStringLiteral("select c.conname, a.attname from pg_catalog.pg_constraint c "
+                                    "cross join unnest(c.conkey) with ordinality as k(attnum, n) "
+                                    "join pg_catalog.pg_attribute a on a.attrelid = c.conrelid and a.attnum = k.attnum "
+                                    "where c.conrelid = cast(cast(? as text) as regclass) and c.contype = 'p' "
+                                    "order by k.n"),
+                     {connection.quoteIdentifier(table)});
+        break;
+    case Kind::MySQL:
+        found = rows(connection,
+                     QStringLiteral("select CONSTRAINT_NAME, COLUMN_NAME from information_schema.KEY_COLUMN_USAGE "
+                                    "where TABLE_SCHEMA = coalesce(nullif(?, ''), database()) and TABLE_NAME = ? "
+                                    "and CONSTRAINT_NAME = 'PRIMARY' order by ORDINAL_POSITION"),
+                     {name.owner, name.name});
+        break;
+    case Kind::SQLite:
+        found =
+            rows(connection, QStringLiteral("select '', name from pragma_table_info(?, ?) where pk > 0 order by pk"),
+                 {name.name, name.owner.isEmpty() ? QStringLiteral("main") : name.owner});
+        break;
+    case Kind::Generic: {
+        const CatalogKeys::KeyColumns keys = CatalogKeys::ReadKeyColumns(connection, table);
+        for (const Column &column : odbcColumns(connection, table)) {
+            if (keys.isPrimary(column.name))
+                key.columns.append(column.name);
+        }
+        return key;
+    }
+    }
+    for (const QStringList &row : found) {
+        key.name = row[0];
+        key.columns.append(row[1]);
+    }
+    return key;
+}
+
 QString TableColumns::tableComment(TADOConnection &connection, const QString &table)
 {
     QList<QStringList> found;

@@ -28,6 +28,14 @@ public:
 
     // In column order; empty when the catalogue does not know the table. Errors pass to the caller.
     static QList<Column> read(TADOConnection &connection, const QString &table);
+    struct PrimaryKey
+    {
+        // The constraint's name where the server gives one (PostgreSQL drops a key by it).
+        QString name;
+        QStringList columns;
+    };
+    // The primary key's columns in key order; none when the table has no key or the catalogue cannot say.
+    static PrimaryKey primaryKey(TADOConnection &connection, const QString &table);
     // The table's own comment; empty where the server keeps none.
     static QString tableComment(TADOConnection &connection, const QString &table);
 

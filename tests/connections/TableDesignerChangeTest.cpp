@@ -187,6 +187,15 @@ const QList<ChangeCase> &changeCases()
          {R, F, F},
          {Engine::MariaDB},
          Columns},
+        // The foreign key of the other table holds on to the old key.
+        {"MovePrimaryKey",
+         [](TableDesign &d) {
+             d.SelIndex = rowNamed(d, "note");
+             d.SetPrimaryKey();
+         },
+         {R, F, F},
+         {},
+         Columns},
         {"SetDefault",
          [](TableDesign &d) { setCell(d, "spare", TableDesign::DefaultColumn, "zz"); },
          {R, K, K},

@@ -2,8 +2,10 @@
 #include "connections/designer/TTabForm.h"
 #include "connections/designer/TableDesign.h"
 #include "connections/designer/TableDesignerWindow.h"
+#include "connections/keys/CatalogKeys.h"
 #include "connections/tree/TConnectCenter.h"
 #include "foundation/settings/SelectionKind.h"
+#include "platform/ado/OdbcDriverFamily.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 #include "shell/FormFactory.h"
@@ -102,6 +104,22 @@ protected:
         columns.clear();
         connection.GetFieldNames(table, columns);
         EXPECT_EQ(columns, expected);
+
+        // The key moves to another column; the driver's own catalogue shows it there. SQLite cannot.
+        TTabForm again;
+        again.AlterTable(table);
+        ASSERT_EQ(again.Design.cell(1, TableDesign::PkColumn), TableDesign::PkMark);
+        again.Design.SelIndex = expected.indexOf("code") + 1;
+        again.Design.SetPrimaryKey();
+        const QString script = again.BuildScript();
+        if (again.Design.quoting.kind == OdbcDriverFamily::Kind::SQLite) {
+            EXPECT_FALSE(again.Design.refusal().isEmpty());
+            return;
+        }
+        EXPECT_TRUE(again.Design.refusal().isEmpty()) << again.Design.refusal().toStdString();
+        runScript(connection, script, withComments);
+        EXPECT_EQ(CatalogKeys::ReadKeyColumns(connection, table).primary, QSet<QString>({"CODE"}))
+            << script.toStdString();
     }
 };
 

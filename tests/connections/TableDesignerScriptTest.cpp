@@ -384,6 +384,82 @@ TEST(AlterRisk, MysqlAsksBeforeARenameThatLeavesViewsBehind)
     EXPECT_TRUE(design.warning().isEmpty()) << "PostgreSQL views follow the table";
 }
 
+// A loaded table's primary key is marked in the grid; marking other columns replaces the key.
+struct KeyCase
+{
+    const char *name;
+    OdbcDriverFamily::Kind kind;
+    // The key's name as the catalogue gave it; the loaded table has a key on ID unless this is null.
+    QString keyName;
+    std::function<void(TableDesign &)> edit;
+    QString expected;
+    bool refused = false;
+};
+
+class AlterKeyTest : public testing::TestWithParam<KeyCase>
+{
+};
+
+TEST_P(AlterKeyTest, ReplacesTheKeyOnlyWhenItsColumnsChange)
+{
+    const KeyCase &c = GetParam();
+    TableDesign design;
+    design.quoting.kind = c.kind;
+    design.quoting.quote = c.kind == OdbcDriverFamily::Kind::MySQL ? "`" : "\"";
+    design.loadTable("T", {{"ID", "INTEGER", 0, "", "", true, "", !c.keyName.isNull()},
+                           {"NAME", "VARCHAR(20)", 0, "", "", true, ""}});
+    design.AlterKeyName = c.keyName;
+    EXPECT_EQ(design.cell(1, TableDesign::PkColumn), c.keyName.isNull() ? "" : "PK");
+    EXPECT_EQ(design.BuildAlterTableScript(), QString());
+    c.edit(design);
+    EXPECT_EQ(!design.refusal().isEmpty(), c.refused) << design.refusal().toStdString();
+    if (!c.refused)
+        EXPECT_EQ(design.BuildAlterTableScript().toStdString(), c.expected.toStdString());
+}
+
+const auto keyOnName = [](TableDesign &d) {
+    d.SelIndex = 2;
+    d.SetPrimaryKey();
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlterKeyTest,
+    testing::Values(KeyCase{"PostgresMovesTheKey", K::PostgreSQL, "t_pkey", keyOnName,
+                            N + "Alter table T drop constraint t_pkey;" + N +
+                                "Alter table T add primary key (NAME);"},
+                    KeyCase{"MysqlMovesTheKey", K::MySQL, "PRIMARY", keyOnName,
+                            N + "Alter table T drop primary key;" + N + "Alter table T add primary key (NAME);"},
+                    KeyCase{"KeyOnATableWithoutOne", K::PostgreSQL, QString(), keyOnName,
+                            N + "Alter table T add primary key (NAME);"},
+                    KeyCase{"SqliteRefusesANewKey", K::SQLite, "", keyOnName, "", true},
+                    KeyCase{"UnknownKeyNameRefuses", K::PostgreSQL, "", keyOnName, "", true},
+                    KeyCase{"RenamedKeyColumnIsTheSameKey", K::PostgreSQL, "t_pkey",
+                            [](TableDesign &d) { d.setCell(1, TableDesign::NameColumn, "KEY"); },
+                            N + "Alter table T rename column ID to \"KEY\";"},
+                    KeyCase{"MovedRowsKeepTheKey", K::MySQL, "PRIMARY",
+                            [](TableDesign &d) {
+                                d.SelIndex = 1;
+                                d.FieldDOWN();
+                            },
+                            ""},
+                    KeyCase{"DroppedKeyColumnDropsTheKeyFirst", K::PostgreSQL, "t_pkey",
+                            [](TableDesign &d) {
+                                d.SelIndex = 1;
+                                d.DeleteOneRow();
+                            },
+                            N + "Alter table T drop constraint t_pkey;" + N + "Alter table T drop column ID;"},
+                    KeyCase{"AddedColumnAsTheKey", K::MySQL, "PRIMARY",
+                            [](TableDesign &d) {
+                                d.AddItem();
+                                d.setCell(3, TableDesign::NameColumn, "NO");
+                                d.setCell(3, TableDesign::TypeColumn, "INT");
+                                d.SelIndex = 3;
+                                d.SetPrimaryKey();
+                            },
+                            N + "Alter table T drop primary key;" + N + "Alter table T add column NO INT;" + N +
+                                "Alter table T add primary key (NO);"}),
+    [](const testing::TestParamInfo<KeyCase> &info) { return info.param.name; });
+
 TEST(CreateScriptForServer, MysqlWritesCommentClauses)
 {
     TableDesign design = designOf("T1", {{"", "A", "INT", "", "", "", "", "", "it's a"}}, "All rows");
