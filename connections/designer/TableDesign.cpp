@@ -14,13 +14,14 @@ namespace {
 using Kind = OdbcDriverFamily::Kind;
 
 const QString crlf = QStringLiteral("\r\n");
-// Where each row keeps the name it was loaded as, after the visible cells.
+// Where each row keeps the name it was loaded as and its collation clause, after the visible cells.
 constexpr int OriginColumn = TableDesign::ColumnCount;
+constexpr int CollationColumn = OriginColumn + 1;
 
 QStringList emptyRow()
 {
     QStringList row;
-    for (int i = 0; i <= OriginColumn; ++i)
+    for (int i = 0; i <= CollationColumn; ++i)
         row.append(QString());
     return row;
 }
@@ -186,7 +187,7 @@ void TableDesign::setSelIndex(int row)
 
 void TableDesign::Reset()
 {
-    TableGrid = {headerTexts() + QStringList{QString()}, emptyRow()};
+    TableGrid = {headerTexts() + QStringList{QString(), QString()}, emptyRow()};
     SelIndex = 1;
 }
 
@@ -270,6 +271,7 @@ void TableDesign::loadTable(const QString &tableName, const QList<LoadedColumn> 
         setCell(row, CommentColumn, column.comment);
         setCell(row, PkColumn, column.primaryKey ? PkMark : QString());
         TableGrid[row][OriginColumn] = column.name;
+        TableGrid[row][CollationColumn] = column.collation;
     }
     AlterName = tableName;
     Comment = comment;
@@ -299,6 +301,11 @@ QString TableDesign::defaultPart(int row) const
 QString TableDesign::definition(int row) const
 {
     QString text = quoting.part(cell(row, NameColumn)) + QLatin1Char(' ') + cell(row, TypeColumn) + lengthPart(row);
+    // A text column keeps its own collation, which MODIFY would otherwise replace with the table's.
+    static const QStringList texts{"varchar", "char", "text", "tinytext", "mediumtext", "longtext", "enum", "set"};
+    const QString collation = TableGrid[row].value(CollationColumn);
+    if (!collation.isEmpty() && texts.contains(baseType(cell(row, TypeColumn)).section(u' ', 0, 0)))
+        text += QLatin1Char(' ') + collation;
     if (!isBlank(cell(row, NotNullColumn)))
         text += QStringLiteral(" NOT NULL");
     if (!defaultPart(row).isEmpty())

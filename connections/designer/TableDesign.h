@@ -45,6 +45,8 @@ public:
         bool notNull = false;
         QString comment;
         bool primaryKey = false;
+        // Written after the type and length of the column as loaded: its own character set and collation.
+        QString collation;
     };
 
     static const QStringList &headerTexts();
@@ -56,7 +58,7 @@ public:
     TableDesign();
 
     // Rows of the grid, header included; every row holds ColumnCount cells and, after them, the name the
-    // row was loaded as.
+    // row was loaded as and its collation clause.
     QList<QStringList> TableGrid;
     // The grid as loaded for an ALTER; empty in create mode.
     QList<QStringList> CompareGrid;

@@ -56,13 +56,16 @@ QList<TableColumns::Column> mysqlColumns(TADOConnection &connection, const QStri
     const QList<QStringList> found = TableColumns::rows(
         connection,
         QStringLiteral("select COLUMN_NAME, COLUMN_TYPE, case when IS_NULLABLE = 'YES' then 1 else 0 end, "
-                       "COLUMN_DEFAULT, COLUMN_COMMENT, EXTRA from information_schema.COLUMNS "
+                       "COLUMN_DEFAULT, COLUMN_COMMENT, EXTRA, case when COLLATION_NAME <> (select "
+                       "TABLE_COLLATION from information_schema.TABLES t where t.TABLE_SCHEMA = c.TABLE_SCHEMA "
+                       "and t.TABLE_NAME = c.TABLE_NAME) then concat('CHARACTER SET ', CHARACTER_SET_NAME, "
+                       "' COLLATE ', COLLATION_NAME) end from information_schema.COLUMNS c "
                        "where TABLE_SCHEMA = coalesce(nullif(?, ''), database()) and TABLE_NAME = ? "
                        "order by ORDINAL_POSITION"),
         {name.owner, name.name});
     QList<TableColumns::Column> columns;
     for (const QStringList &row : found) {
-        TableColumns::Column column{row[0], row[1], row[2] == QLatin1String("1"), row[3], row[4]};
+        TableColumns::Column column{row[0], row[1], row[2] == QLatin1String("1"), row[3], row[4], row[6]};
         const QString extra = row[5].trimmed();
         if (!extra.isEmpty() && !extra.contains(QLatin1String("GENERATED"), Qt::CaseInsensitive))
             column.type += u' ' + extra;

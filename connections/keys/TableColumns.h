@@ -24,6 +24,9 @@ public:
         // The default as an SQL expression; null when the column has none.
         QString defaultText;
         QString comment;
+        // MySQL: "CHARACTER SET x COLLATE y" where the column's differ from the table's, which a MODIFY
+        // without them would give the column.
+        QString collation;
     };
 
     // In column order; empty when the catalogue does not know the table. Errors pass to the caller.

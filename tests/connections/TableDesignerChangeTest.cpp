@@ -47,8 +47,8 @@ struct ChangeCase
     QStringList columnsAfter;
     QString tableAfter = QStringLiteral("holder");
     // A column added, and the value each row then holds there.
-    QString added;
-    QString addedValue;
+    QString added{};
+    QString addedValue{};
 };
 
 const QStringList Columns{"id", "note", "amount", "stamp", "data", "qty", "spare"};
@@ -372,8 +372,9 @@ protected:
                   rows.arg(m_schema + ".holder", "'\\x00ff10'::bytea", "'\\x'::bytea", m_schema + ".child");
             break;
         case Engine::MariaDB:
-            sql = "create table holder (id int primary key, note varchar(30), amount decimal(30,10), "
-                  "stamp datetime(6), data blob, qty int, spare varchar(10));\n"
+            // A collation of the column's own, which a MODIFY that leaves it out replaces with the table's.
+            sql = "create table holder (id int primary key, note varchar(30) collate utf8mb4_bin, "
+                  "amount decimal(30,10), stamp datetime(6), data blob, qty int, spare varchar(10));\n"
                   "create table child (id int primary key, holder_id int, what varchar(10), "
                   "foreign key (holder_id) references holder(id));\n"
                   "create table log (id int, at text);\n"
@@ -398,7 +399,8 @@ protected:
                           m_schema + "." + quoted(name).replace("'", "''") +
                           "'::regclass and attnum > 0 and not attisdropped order by attnum;");
         case Engine::MariaDB:
-            return client("select column_name, column_type from information_schema.columns where table_schema = "
+            return client("select column_name, column_type, collation_name from information_schema.columns where "
+                          "table_schema = "
                           "database() and table_name = '" +
                           name + "' order by ordinal_position;");
         }
@@ -524,9 +526,10 @@ TEST_P(TableDesignerChangeTest, KeepsTheRowsAndWhatHangsOnTheTable)
     c.edit(form.Design);
     const QString script = form.BuildScript();
     ASSERT_FALSE(script.isEmpty() && outcome != Outcome::Refused && engine() != Engine::SQLite);
-    if (outcome != Outcome::Refused)
+    if (outcome != Outcome::Refused) {
         EXPECT_EQ(!form.Design.warning().isEmpty(), c.warnsOn.contains(engine()))
             << form.Design.warning().toStdString();
+    }
 
     switch (outcome) {
     case Outcome::Refused:
@@ -588,8 +591,18 @@ TEST_P(TableDesignerChangeTest, KeepsTheRowsAndWhatHangsOnTheTable)
         }
         names.sort();
         EXPECT_EQ(after.keys().join(", ").toStdString(), names.join(", ").toStdString());
-        // A new type or size shows in the catalogue.
+        // A new type or size shows in the catalogue; a collation stays.
         const QList<QStringList> catalogue = columnsOf(tableAfter);
+        for (const QStringList &column : catalogue) {
+            const int index =
+                c.columnsAfter.indexOf(QRegularExpression("^" + QRegularExpression::escape(column[0]) + "(=.*)?$"));
+            const QString origin = index < 0 ? QString() : c.columnsAfter[index].section(u'=', -1);
+            for (const QStringList &was : columnsBefore) {
+                if (was[0] == origin && was.size() > 2 && was[2] != "NULL") {
+                    EXPECT_EQ(column.value(2).toStdString(), was[2].toStdString()) << column[0].toStdString();
+                }
+            }
+        }
         for (int row = 1; row < form.Design.rowCount(); ++row) {
             const QString name = form.Design.cell(row, TableDesign::NameColumn);
             // The loaded rows follow the fixture's column order.
@@ -601,8 +614,9 @@ TEST_P(TableDesignerChangeTest, KeepsTheRowsAndWhatHangsOnTheTable)
             const QString expected =
                 length.isEmpty() ? form.Design.cell(row, TableDesign::TypeColumn).toLower() : "(" + length + ")";
             for (const QStringList &column : catalogue) {
-                if (column[0] == name)
+                if (column[0] == name) {
                     EXPECT_TRUE(column[1].toLower().contains(expected)) << column[1].toStdString();
+                }
             }
         }
     }
