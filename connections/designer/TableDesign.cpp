@@ -505,8 +505,19 @@ QString TableDesign::warning() const
         parts.append(QStringLiteral("The new type, size or NOT NULL of %1 may not hold every value stored there: the "
                                     "server may cut, round or replace such values, or refuse the change.")
                          .arg(columns.join(QStringLiteral(", "))));
+    // MySQL keeps views and trigger bodies as text: they go on naming what was renamed.
     if (!IsCreate && quoting.kind == Kind::MySQL && AlterName != TableName)
-        parts.append(QStringLiteral("Views that read %1 keep its old name and stop working.").arg(AlterName));
+        parts.append(
+            QStringLiteral("Views and triggers that name %1 keep its old name and stop working.").arg(AlterName));
+    QStringList renamed;
+    for (int row = 1; row < rowCount() && !IsCreate && quoting.kind == Kind::MySQL; ++row) {
+        if (!isBlank(cell(row, NameColumn)) && !originOf(row).isEmpty() && cell(row, NameColumn) != originOf(row) &&
+            rowOfName(CompareGrid, originOf(row)) >= 0)
+            renamed.append(originOf(row));
+    }
+    if (!renamed.isEmpty())
+        parts.append(QStringLiteral("Views and triggers that name the column %1 keep the old name and stop working.")
+                         .arg(renamed.join(QStringLiteral(", "))));
     if (parts.isEmpty())
         return QString();
     return parts.join(QLatin1Char(' ')) + QStringLiteral(" Alter the table anyway?");

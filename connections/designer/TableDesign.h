@@ -37,16 +37,16 @@ public:
     struct LoadedColumn
     {
         QString name;
-        QString typeName;
+        QString typeName{};
         qint64 size = 0;
         // The declared sizes ("10,2", "'a','b'"); when set, size is not used.
-        QString length;
-        QString defaultText;
+        QString length{};
+        QString defaultText{};
         bool notNull = false;
-        QString comment;
+        QString comment{};
         bool primaryKey = false;
         // Written after the type and length of the column as loaded: its own character set and collation.
-        QString collation;
+        QString collation{};
     };
 
     static const QStringList &headerTexts();

@@ -19,14 +19,14 @@ public:
     {
         QString name;
         // As declared: "character varying(20)", "decimal(10,2)", "enum('a','b')", "VARCHAR(20)".
-        QString type;
+        QString type{};
         bool nullable = true;
         // The default as an SQL expression; null when the column has none.
-        QString defaultText;
-        QString comment;
+        QString defaultText{};
+        QString comment{};
         // MySQL: "CHARACTER SET x COLLATE y" where the column's differ from the table's, which a MODIFY
         // without them would give the column.
-        QString collation;
+        QString collation{};
     };
 
     // In column order; empty when the catalogue does not know the table. Errors pass to the caller.

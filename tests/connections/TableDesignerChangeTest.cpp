@@ -127,9 +127,9 @@ const QList<ChangeCase> &changeCases()
         {"RenameColumn",
          [](TableDesign &d) { setCell(d, "spare", TableDesign::NameColumn, "Spare \"Ü\""); },
          {K, K, K},
-         {},
+         {Engine::MariaDB},
          renamed("spare", "Spare \"Ü\"")},
-        // MariaDB does not follow the new name in views, so the designer asks first there.
+        // MariaDB does not follow new names in views and triggers, so the designer asks first there.
         {"RenameTable",
          [](TableDesign &d) { d.TableName = d.TableName.replace("holder", "holder moved"); },
          {K, K, D},

@@ -146,8 +146,9 @@ TEST_P(TableDesignerRowsTest, AlterKeepsTheRowsAndTheCatalogueShowsTheChange)
     const QString script = form.BuildScript();
     EXPECT_TRUE(form.Design.refusal().isEmpty()) << form.Design.refusal().toStdString();
     for (const QString &statement : script.split(QStringLiteral(";"), Qt::SkipEmptyParts)) {
-        if (!statement.trimmed().isEmpty())
+        if (!statement.trimmed().isEmpty()) {
             EXPECT_TRUE(statement.contains(q(TableText).chopped(1))) << statement.toStdString();
+        }
     }
     runScript(connection, script);
 

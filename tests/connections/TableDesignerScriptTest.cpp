@@ -372,16 +372,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {}}),
     [](const testing::TestParamInfo<RiskCase> &info) { return info.param.name; });
 
-TEST(AlterRisk, MysqlAsksBeforeARenameThatLeavesViewsBehind)
+TEST(AlterRisk, MysqlAsksBeforeRenamesThatLeaveViewsAndTriggersBehind)
 {
     TableDesign design;
     design.quoting.kind = OdbcDriverFamily::Kind::MySQL;
     design.loadTable("T", {{"ID", "INTEGER", 0, "", "", true, ""}});
     design.TableName = "T2";
     EXPECT_TRUE(design.risks().isEmpty());
-    EXPECT_TRUE(design.warning().contains("Views that read T")) << design.warning().toStdString();
+    EXPECT_TRUE(design.warning().contains("Views and triggers that name T keep")) << design.warning().toStdString();
+    design.TableName = "T";
+    design.setCell(1, TableDesign::NameColumn, "KEY");
+    EXPECT_TRUE(design.warning().contains("name the column ID keep")) << design.warning().toStdString();
     design.quoting.kind = OdbcDriverFamily::Kind::PostgreSQL;
-    EXPECT_TRUE(design.warning().isEmpty()) << "PostgreSQL views follow the table";
+    EXPECT_TRUE(design.warning().isEmpty()) << "PostgreSQL views follow the names";
 }
 
 // A loaded table's primary key is marked in the grid; marking other columns replaces the key.
@@ -413,8 +416,9 @@ TEST_P(AlterKeyTest, ReplacesTheKeyOnlyWhenItsColumnsChange)
     EXPECT_EQ(design.BuildAlterTableScript(), QString());
     c.edit(design);
     EXPECT_EQ(!design.refusal().isEmpty(), c.refused) << design.refusal().toStdString();
-    if (!c.refused)
+    if (!c.refused) {
         EXPECT_EQ(design.BuildAlterTableScript().toStdString(), c.expected.toStdString());
+    }
 }
 
 const auto keyOnName = [](TableDesign &d) {
@@ -425,8 +429,7 @@ const auto keyOnName = [](TableDesign &d) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AlterKeyTest,
     testing::Values(KeyCase{"PostgresMovesTheKey", K::PostgreSQL, "t_pkey", keyOnName,
-                            N + "Alter table T drop constraint t_pkey;" + N +
-                                "Alter table T add primary key (NAME);"},
+                            N + "Alter table T drop constraint t_pkey;" + N + "Alter table T add primary key (NAME);"},
                     KeyCase{"MysqlMovesTheKey", K::MySQL, "PRIMARY", keyOnName,
                             N + "Alter table T drop primary key;" + N + "Alter table T add primary key (NAME);"},
                     KeyCase{"KeyOnATableWithoutOne", K::PostgreSQL, QString(), keyOnName,
