@@ -3,7 +3,7 @@
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 #include "shell/FormFactory.h"
-#include "tests/connections/TreeFixture.h"
+#include "tests/connections/DesignerFixture.h"
 #include "workbench/sqlform/ScriptSplitter.h"
 
 #include <QCoreApplication>
@@ -252,16 +252,9 @@ std::string shown(const QMap<QString, QStringList> &columns)
     return lines.join(u'\n').toStdString();
 }
 
-class TableDesignerChangeTest : public TreeFixture, public testing::WithParamInterface<Param>
+class TableDesignerChangeTest : public DesignerFixture, public testing::WithParamInterface<Param>
 {
 protected:
-    void TearDown() override
-    {
-        FormFactory::reset();
-        TTabForm::host() = {};
-        TreeFixture::TearDown();
-    }
-
     Engine engine() const { return GetParam().engine; }
 
     // The engine's own client on a script given on its input: the rows it prints, fields split apart.
@@ -286,6 +279,8 @@ protected:
             break;
         case Engine::MariaDB:
             program = "mariadb";
+            // The password goes through the environment, not the argument list that every user can read.
+            environment.insert("MYSQL_PWD", m_maria.password);
             separator = QStringLiteral("\t");
             arguments = {"--no-defaults",
                          "--batch",
@@ -297,7 +292,6 @@ protected:
                          QString::number(m_maria.port),
                          "-u",
                          m_maria.user,
-                         "-p" + m_maria.password,
                          "-D",
                          m_database};
             break;

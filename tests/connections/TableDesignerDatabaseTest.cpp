@@ -9,7 +9,7 @@
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 #include "shell/FormFactory.h"
-#include "tests/connections/TreeFixture.h"
+#include "tests/connections/DesignerFixture.h"
 #include "workbench/results/DatasetHelpers.h"
 #include "workbench/sqlform/ScriptSplitter.h"
 
@@ -23,16 +23,9 @@
 namespace {
 
 // The designer's scripts run on real databases: a table made of every shipped template, then altered.
-class TableDesignerDatabaseTest : public TreeFixture
+class TableDesignerDatabaseTest : public DesignerFixture
 {
 protected:
-    void TearDown() override
-    {
-        FormFactory::reset();
-        TTabForm::host() = {};
-        TreeFixture::TearDown();
-    }
-
     static TableDesign designFromTemplates(const QString &table, const TADOConnection &connection)
     {
         TableDesign design;

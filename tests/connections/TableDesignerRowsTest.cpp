@@ -5,7 +5,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "platform/ado/TField.h"
 #include "shell/FormFactory.h"
-#include "tests/connections/TreeFixture.h"
+#include "tests/connections/DesignerFixture.h"
 #include "workbench/sqlform/ScriptSplitter.h"
 
 #include <QCoreApplication>
@@ -35,16 +35,9 @@ QString quoted(Engine engine, const QString &name)
     return q + QString(name).replace(q, q + q) + q;
 }
 
-class TableDesignerRowsTest : public TreeFixture, public testing::WithParamInterface<RowsCase>
+class TableDesignerRowsTest : public DesignerFixture, public testing::WithParamInterface<RowsCase>
 {
 protected:
-    void TearDown() override
-    {
-        FormFactory::reset();
-        TTabForm::host() = {};
-        TreeFixture::TearDown();
-    }
-
     static QList<QStringList> rowsOf(TADOConnection &connection, const QString &sql)
     {
         return TableColumns::rows(connection, sql, {});
@@ -233,14 +226,8 @@ struct LoadCase
     QList<QStringList> cells;
 };
 
-class TableDesignerLoadTest : public TreeFixture, public testing::WithParamInterface<LoadCase>
+class TableDesignerLoadTest : public DesignerFixture, public testing::WithParamInterface<LoadCase>
 {
-protected:
-    void TearDown() override
-    {
-        FormFactory::reset();
-        TreeFixture::TearDown();
-    }
 };
 
 TEST_P(TableDesignerLoadTest, TypesAndSizesAsDeclared)
