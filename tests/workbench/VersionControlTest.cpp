@@ -5,6 +5,7 @@
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/commands/MainCommands.h"
+#include "tests/support/FullFileSystem.h"
 #include "tests/support/TempDir.h"
 #include "workbench/vcs/BasicVersionControl.h"
 #include "workbench/vcs/Bazaar.h"
@@ -252,6 +253,23 @@ TEST_P(RealRepositoryTest, OutsideDiffProgramGetsTheLastRevisionAndTheScript)
     EXPECT_EQ(contents(call.arguments.at(1)), "select 1;\n");
     EXPECT_EQ(call.arguments.at(2), file);
     QFile::remove(call.arguments.at(1));
+}
+
+TEST_P(RealRepositoryTest, OutsideDiffProgramIsNotStartedWhenTheLastRevisionCannotBeWrittenWhole)
+{
+    FullFileSystem disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    RecordingDesktop desktop;
+    Cfg::SetString(BasicVersionControl::DiffProgramSetting, "meld");
+    const QString file = wc + "/base.sql";
+    write(file, "select 3;\n");
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(disk.path()));
+    disk.fill();
+    EXPECT_THROW(driverFor(file)->Diff(file), VersionControlError);
+    qputenv("TMPDIR", oldTemp);
+    EXPECT_TRUE(desktop.calls.isEmpty());
 }
 
 TEST_P(RealRepositoryTest, OpenFromVersionControlChecksOutAndOpensTheChosenFile)

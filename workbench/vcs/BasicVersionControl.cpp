@@ -194,7 +194,8 @@ void BasicVersionControl::showDiff(const QString &file, const QStringList &diffA
     const QString copy = folder.filePath(info.completeBaseName() + QStringLiteral(" (last revision)") +
                                          (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix()));
     QFile out(copy);
-    if (!out.open(QIODevice::WriteOnly) || out.write(base) < 0)
+    // A short copy on a full disk would show the outside program changes that are not there.
+    if (!out.open(QIODevice::WriteOnly) || out.write(base) != base.size() || !out.flush())
         throw VersionControlError(QStringLiteral("Can't write \"%1\".").arg(copy).toStdString());
     out.close();
     const QString diffTool = diffProgram.takeFirst();
