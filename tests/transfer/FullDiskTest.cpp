@@ -10,9 +10,11 @@
 #include "tests/transfer/ReportFixture.h"
 #include "transfer/chart/ChartFile.h"
 #include "transfer/chart/ChartSeries.h"
+#include "transfer/chart/TChartForm.h"
 #include "transfer/csv/CSVFile.h"
 #include "transfer/excel/XlsxWorkbook.h"
 #include "transfer/export/TagFile.h"
+#include "transfer/map/TDataMapForm.h"
 #include "transfer/report/ReportFiles.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/editor/SyntaxStyleModel.h"
@@ -83,6 +85,8 @@ const SaveCase saveCases[] = {
          series.addValue(1.25);
          ChartFile::save(series, file);
      }},
+    {"ChartPicture", "chart.bmp", [](const QString &file) { TChartForm().SaveImage(file); }},
+    {"MapPicture", "map.png", [](const QString &file) { TDataMapForm().SaveMap(file); }},
 };
 
 class SaveOnAFullDisk : public testing::TestWithParam<SaveCase>

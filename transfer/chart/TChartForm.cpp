@@ -10,6 +10,7 @@
 #include "transfer/chart/ChartFile.h"
 #include "transfer/chart/ChartHost.h"
 #include "transfer/chart/ChartRenderer.h"
+#include "transfer/export/ImageFile.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/editor/TAnalizerDataModule.h"
 
@@ -379,8 +380,7 @@ void TChartForm::SaveImageExecute()
 
 void TChartForm::SaveImage(const QString &fileName)
 {
-    if (!Chart->grab().save(fileName, "BMP"))
-        throw std::runtime_error(QStringLiteral("Cannot write %1").arg(fileName).toStdString());
+    ImageFile::save(fileName, Chart->grab().toImage(), "BMP");
 }
 
 void TChartForm::PrintExecute()

@@ -9,6 +9,7 @@
 #include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
 #include "shell/commands/MainCommands.h"
+#include "transfer/export/ImageFile.h"
 #include "transfer/map/DataMapScene.h"
 #include "transfer/pump/TPumpForm.h"
 
@@ -176,8 +177,7 @@ void TDataMapForm::SaveMap(const QString &fileName)
     const QByteArray format = QFileInfo(file).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0
                                   ? QByteArrayLiteral("BMP")
                                   : QByteArrayLiteral("PNG");
-    if (!m_scene->picture().save(file, format.constData()))
-        throw std::runtime_error(translated("Cannot write the image \"%1\".").arg(file).toStdString());
+    ImageFile::save(file, m_scene->picture(), format.constData());
 }
 
 void TDataMapForm::SaveExecute()
