@@ -227,6 +227,18 @@ void ColumnData::endValue()
     m_ends.push(m_arena.size());
 }
 
+void ColumnData::lowerAsciiFrom(qint64 row)
+{
+    if (row >= m_count)
+        return;
+    char *text = m_arena.data();
+    const quint64 end = m_ends[size_t(m_count - 1)];
+    for (quint64 i = row ? m_ends[size_t(row - 1)] : 0; i < end; ++i) {
+        if (text[i] >= 'A' && text[i] <= 'Z')
+            text[i] = char(text[i] - 'A' + 'a');
+    }
+}
+
 QString ColumnData::textAt(qint64 row) const
 {
     if (isNull(row))
@@ -338,6 +350,13 @@ QVariant ColumnData::parameterAt(qint64 row) const
     default:
         return variantAt(row);
     }
+}
+
+QVariant ColumnData::comparandAt(qint64 row) const
+{
+    if (m_info.sqlType == SQL_REAL && !isNull(row))
+        return QVariant(float(floatAt(row)));
+    return parameterAt(row);
 }
 
 QVariant ColumnData::variantAt(qint64 row) const

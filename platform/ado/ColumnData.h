@@ -42,6 +42,10 @@ public:
     // The value to bind to a statement without losing any of it: dates and times as their text, since a variant
     // keeps milliseconds only.
     QVariant parameterAt(qint64 row) const;
+    // The value to find the row by in a statement's condition: as parameterAt, but a single-precision value as
+    // the float it is. Drivers read it as the double nearest its decimal text, while servers compare the column
+    // widened to double, which equals only the float itself.
+    QVariant comparandAt(qint64 row) const;
     // Bytes the value takes: the stored size of fixed types, the length of text and binary values.
     qint64 dataSizeAt(qint64 row) const;
 
@@ -79,6 +83,9 @@ public:
     void appendPiece(const char *data, size_t length) { m_arena.append(data, length); }
     void appendUtf16Piece(const char16_t *data, size_t length);
     void endValue();
+    // Lower-cases the ASCII letters of the values from row on: GUIDs that a driver writes in upper case, where
+    // the server writes them in lower case (as RFC 4122 has them).
+    void lowerAsciiFrom(qint64 row);
 
     // Bytes the column holds in memory.
     qint64 memoryBytes() const;

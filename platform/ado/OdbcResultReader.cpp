@@ -342,10 +342,13 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
             }
             for (size_t i = 0; i < n; ++i) {
                 Binding &b = bindings[i];
+                const qint64 first = columns[i].count();
                 if (b.bound)
                     appendBlock(b, columns[i], fetched);
                 else
                     getData(SQLUSMALLINT(i + 1), columns[i], b.cType);
+                if (m_caps.upperCaseGuids && columns[i].info().sqlType == SQL_GUID)
+                    columns[i].lowerAsciiFrom(first);
             }
             // Columns that keep overflowing their buffer get a larger one for the next blocks.
             for (size_t i = 0; i < n; ++i) {

@@ -16,6 +16,13 @@ struct OdbcDriverCaps
     bool moreResults = true;
     // TIME columns are read as text and parsed, keeping hours past 24, negative values and fractions.
     bool timeAsText = false;
+    // TIME holds durations (MySQL's, from -838:59:59 to 838:59:59), so such values may be sent as well as read.
+    bool timeDurations = false;
+    // GUIDs arrive in upper case, where the server's own client writes them in lower case (psqlodbc).
+    bool upperCaseGuids = false;
+    // A statement the server refused with an error of a warning-class state (strict mode's "Data truncated",
+    // 01000) comes back from the driver as success with information (the MySQL drivers' prepared statements).
+    bool refusalsAsInfo = false;
     // Statement text goes as UTF-8 through the narrow calls: the SQLite driver's wide calls break characters
     // outside the basic plane.
     bool utf8Sql = false;

@@ -221,6 +221,23 @@ void toUtf8(QStringView text, QByteArray &out)
     }
 }
 
+// Raises the statement's diagnostics when the driver reported a refused statement as success with information:
+// the server's own error number under a warning-class state, where a statement that ran has no diagnostic at all.
+void checkExecuted(SQLRETURN rc, SQLHSTMT statement, const OdbcDriverCaps &caps)
+{
+    if (rc == SQL_SUCCESS_WITH_INFO && caps.refusalsAsInfo) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER nativeError = 0;
+        SQLWCHAR message[2];
+        SQLSMALLINT length = 0;
+        if (Odbc::succeeded(SQLGetDiagRecW(SQL_HANDLE_STMT, statement, 1, state, &nativeError, message,
+                                           SQLSMALLINT(std::size(message)), &length)) &&
+            nativeError != 0 && state[0] == u'0' && state[1] == u'1')
+            Odbc::raise(SQL_HANDLE_STMT, statement);
+    }
+    Odbc::check(rc, SQL_HANDLE_STMT, statement);
+}
+
 } // namespace
 
 struct OdbcStatement::BoundParameter
@@ -360,7 +377,7 @@ void OdbcStatement::bindParameters(const TParameters &parameters)
                 TimeParts t;
                 const QTime time = value.toTime();
                 if (isText) {
-                    if (!timePartsOf(typed, t) || !t.isTimeOfDay())
+                    if (!timePartsOf(typed, t) || !(t.isTimeOfDay() || m_caps.timeDurations))
                         fail("time");
                 } else if (time.isValid()) {
                     t = {false, time.hour(), time.minute(), time.second(), SQLUINTEGER(time.msec()) * 1000000};
@@ -414,7 +431,7 @@ void OdbcStatement::sendLongData()
         SQLPOINTER token = nullptr;
         const SQLRETURN rc = SQLParamData(m_statement, &token);
         if (rc != SQL_NEED_DATA) {
-            check(rc);
+            checkExecuted(rc, m_statement, m_caps);
             return;
         }
         const BoundParameter *b = static_cast<const BoundParameter *>(token);
@@ -445,7 +462,7 @@ void OdbcStatement::execute(const QString &sql, const TParameters *parameters)
         sendLongData();
         return;
     }
-    check(rc);
+    checkExecuted(rc, m_statement, m_caps);
 }
 
 qint64 OdbcStatement::rowsAffected() const

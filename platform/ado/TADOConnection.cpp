@@ -189,6 +189,9 @@ void TADOConnection::driverConnect(const QString &odbc, const QStringList &secre
     // The family may be known only now, from the driver, for a string that never got its options.
     m_caps.moreResults = m_family->handlesMoreResults(full);
     m_caps.timeAsText = m_family->timeAsText;
+    m_caps.timeDurations = m_family->kind == OdbcDriverFamily::Kind::MySQL;
+    m_caps.upperCaseGuids = m_family->kind == OdbcDriverFamily::Kind::PostgreSQL;
+    m_caps.refusalsAsInfo = m_family->kind == OdbcDriverFamily::Kind::MySQL;
     m_caps.utf8Sql = m_caps.utf8Char && m_family->kind == OdbcDriverFamily::Kind::SQLite;
     m_quote = infoText(dbc, SQL_IDENTIFIER_QUOTE_CHAR);
     m_folding = identifierCase == SQL_IC_UPPER   ? SqlIdentifier::Folding::Upper

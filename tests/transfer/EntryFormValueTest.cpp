@@ -97,6 +97,28 @@ const FormCase formCases[] = {
      {"1|Ann3|1", "2|Bob|2", "3|Cid|3"}},
 };
 
+// Bytes show and are typed in hexadecimal, as the grid shows them.
+const FormCase mariaDbFormCases[] = {
+    {"HexIntoVarbinary",
+     "id integer primary key, v varbinary(8)",
+     {"(1, 0x00410042)"},
+     0,
+     1,
+     "DEADBEEF",
+     nullptr,
+     "",
+     {"1|" + QString::fromLatin1("\xDE\xAD\xBE\xEF")}},
+    {"NotHexIntoVarbinary",
+     "id integer primary key, v varbinary(8)",
+     {"(1, 0x41)"},
+     0,
+     1,
+     "ABC",
+     nullptr,
+     "v",
+     {"1|A"}},
+};
+
 class EntryFormValueTest : public testing::TestWithParam<std::tuple<Engine, FormCase>>
 {
 protected:
@@ -195,6 +217,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, EntryFormValueTest,
                              return std::string(TestDatabases::engineName(std::get<0>(info.param))) + "_" +
                                     std::get<1>(info.param).name;
                          });
+INSTANTIATE_TEST_SUITE_P(MariaDbCases, EntryFormValueTest,
+                         testing::Combine(testing::Values(Engine::MariaDB), testing::ValuesIn(mariaDbFormCases)),
+                         [](const auto &info) { return std::string(std::get<1>(info.param).name); });
 
 // A NULL shows apart from an empty text, and stays NULL when the record is posted without touching it.
 TEST(EntryFormNullTest, NullShowsApartFromEmptyText)

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -43,6 +44,10 @@ struct EditCase
     const char *errorColumn;
     // Every row afterwards, "|" between values, NULL as "<null>", in the order of the first column.
     QStringList expected;
+    // When set, the rows are read by the database's own client instead: this select list, rows sorted.
+    const char *clientSelect = nullptr;
+    // When set, the text the record panel shows for the field before typing.
+    const char *shown = nullptr;
 };
 
 const EditCase editCases[] = {
@@ -111,6 +116,159 @@ const EditCase editCases[] = {
      "",
      {"1|Ann2|1", "2|Bob|2", "3|Cid|3"}},
 };
+
+// Types only some engines have, and keys that compare in their own way.
+const EditCase mariaDbEditCases[] = {
+    // TIME is a duration here: a row holding one is found again by it.
+    {"DurationWithoutKey",
+     "t time(6), name varchar(20)",
+     {"('-01:02:03.5', 'a')", "('100:00:00', 'a')"},
+     0,
+     1,
+     "b",
+     -1,
+     "",
+     {"-01:02:03.500000|b", "100:00:00.000000|a"},
+     "t, name"},
+    {"DurationTyped",
+     "id int primary key, t time",
+     {"(1, '01:00:00')"},
+     0,
+     1,
+     "-838:59:59",
+     -1,
+     "",
+     {"1|-838:59:59"},
+     "id, t"},
+    {"DurationPastTheServersRange",
+     "id int primary key, t time",
+     {"(1, '01:00:00')"},
+     0,
+     1,
+     "839:00:00",
+     -1,
+     "t",
+     {"1|01:00:00"},
+     "id, t"},
+    // Strict mode refuses it with a warning-class state, which the driver reports as success.
+    {"NotAnEnumMember", "id int primary key, e enum('a','b')", {"(1, 'b')"}, 0, 1, "c", -1, "e", {"1|b"}, "id, e"},
+    // Bytes show and are typed in hexadecimal, as the grid shows them.
+    {"HexIntoVarbinary",
+     "id int primary key, v varbinary(8)",
+     {"(1, 0x00410042)"},
+     0,
+     1,
+     "DEADBEEF",
+     -1,
+     "",
+     {"1|DEADBEEF"},
+     "id, hex(v)",
+     "00410042"},
+    {"HexWithPrefixAndBlanks",
+     "id int primary key, v varbinary(8)",
+     {"(1, 0x00)"},
+     0,
+     1,
+     "0x00ff 10",
+     -1,
+     "",
+     {"1|00FF10"},
+     "id, hex(v)",
+     "00"},
+    {"NotHexIntoVarbinary",
+     "id int primary key, v varbinary(8)",
+     {"(1, 0x00410042)"},
+     0,
+     1,
+     "ABC",
+     -1,
+     "v",
+     {"1|00410042"},
+     "id, hex(v)"},
+    {"VarbinaryKey",
+     "k varbinary(4) primary key, name varchar(20)",
+     {"(0xFF00, 'a')", "(0xFF, 'b')"},
+     1,
+     1,
+     "x",
+     -1,
+     "",
+     {"FF00|x", "FF|b"},
+     "hex(k), name"},
+    {"FloatKey",
+     "f float primary key, name varchar(20)",
+     {"(3.14, 'a')", "(0.1, 'b')"},
+     1,
+     1,
+     "x",
+     -1,
+     "",
+     {"0.1|b", "3.14|x"},
+     "f, name"},
+};
+
+const EditCase postgresEditCases[] = {
+    // A single-precision key reads as the double nearest its text, which the server's real does not equal.
+    {"RealKey",
+     "f real primary key, name varchar(20)",
+     {"(3.14, 'a')", "(0.1, 'b')"},
+     0,
+     1,
+     "x",
+     -1,
+     "",
+     {"0.1|b", "3.14|x"},
+     "f, name"},
+    {"RealKeyOfSevenDigits",
+     "f real primary key, name varchar(20)",
+     {"(3.1415927, 'a')", "(-3.4e38, 'b')"},
+     0,
+     1,
+     "x",
+     -1,
+     "",
+     {"-3.4e+38|b", "3.1415927|x"},
+     "f, name"},
+    {"UuidKey",
+     "u uuid primary key, name varchar(20)",
+     {"('123e4567-e89b-12d3-a456-426614174000', 'a')"},
+     0,
+     0,
+     "00000000-0000-0000-0000-0000000000AB",
+     -1,
+     "",
+     {"00000000-0000-0000-0000-0000000000ab|a"},
+     "u, name",
+     "123e4567-e89b-12d3-a456-426614174000"},
+};
+
+// The rows as the database's own client reads them: fields joined by "|", rows sorted.
+QStringList clientRows(Engine engine, const QString &sql)
+{
+    QProcess client;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Passwords go through the environment, not the argument list that every user can read.
+    if (engine == Engine::MariaDB) {
+        const TestDatabases::MariaDbServer server = *TestDatabases::mariadb();
+        environment.insert("MYSQL_PWD", server.password);
+        client.setProcessEnvironment(environment);
+        client.start("mariadb", {"--no-defaults", "--default-character-set=utf8mb4", "--batch", "--skip-column-names",
+                                 "--raw", "-h", server.host, "-P", QString::number(server.port), "-u", server.user,
+                                 server.database, "-e", sql});
+    } else {
+        const TestDatabases::PgServer server = *TestDatabases::postgres();
+        environment.insert("PGPASSWORD", server.password);
+        client.setProcessEnvironment(environment);
+        client.start("psql", {"-X", "-A", "-t", "-F", "|", "-h", server.host, "-p", QString::number(server.port), "-U",
+                              server.user, "-d", server.database, "-c", sql});
+    }
+    client.waitForFinished(30000);
+    QString text = QString::fromUtf8(client.readAllStandardOutput());
+    text.replace('\t', '|');
+    QStringList rows = text.split('\n', Qt::SkipEmptyParts);
+    rows.sort();
+    return rows;
+}
 
 class TableWindowEditTest : public testing::TestWithParam<std::tuple<Engine, EditCase>>
 {
@@ -196,6 +354,9 @@ TEST_P(TableWindowEditTest, PostsWhatWasTypedToTheRecordEdited)
     clickCell(c.row, c.field);
     form->action("NavEdit")->trigger();
     ASSERT_TRUE(form->editing());
+    if (c.shown) {
+        EXPECT_EQ(form->RecordEdit->item(c.field, 1)->text().toStdString(), c.shown);
+    }
     typeInPanel(c.field, c.typed);
     if (c.clickRow >= 0)
         clickCell(c.clickRow, 0);
@@ -212,7 +373,13 @@ TEST_P(TableWindowEditTest, PostsWhatWasTypedToTheRecordEdited)
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
         EXPECT_FALSE(form->editing());
     }
-    EXPECT_EQ(rows(), c.expected);
+    if (c.clientSelect)
+        EXPECT_EQ(clientRows(std::get<0>(GetParam()), QString("select %1 from %2").arg(c.clientSelect, table))
+                      .join('\n')
+                      .toStdString(),
+                  c.expected.join('\n').toStdString());
+    else
+        EXPECT_EQ(rows(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableWindowEditTest,
@@ -222,6 +389,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableWindowEditTest,
                              return std::string(TestDatabases::engineName(std::get<0>(info.param))) + "_" +
                                     std::get<1>(info.param).name;
                          });
+INSTANTIATE_TEST_SUITE_P(MariaDbCases, TableWindowEditTest,
+                         testing::Combine(testing::Values(Engine::MariaDB), testing::ValuesIn(mariaDbEditCases)),
+                         [](const auto &info) { return std::string(std::get<1>(info.param).name); });
+INSTANTIATE_TEST_SUITE_P(PostgresCases, TableWindowEditTest,
+                         testing::Combine(testing::Values(Engine::PostgreSQL), testing::ValuesIn(postgresEditCases)),
+                         [](const auto &info) { return std::string(std::get<1>(info.param).name); });
 
 // True when the cell shows anything beyond its background.
 bool showsText(QWidget *viewport, const QRect &cell)

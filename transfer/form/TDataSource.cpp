@@ -46,7 +46,7 @@ QString TDataSource::text(int index) const
         return QString();
     if (f->isBlob() && !isTextBlob(f->dataType()))
         return f->displayText();
-    return f->asString();
+    return TableEditor::editText(*f);
 }
 
 bool TDataSource::isNull(int index) const

@@ -561,7 +561,7 @@ void TTblForm::beginEdit(EditMode mode, int focusField)
         name->setFlags(Qt::ItemIsEnabled);
         RecordEdit->setItem(i, 0, name);
         const bool isNull = mode == EditMode::Insert || field->isNull();
-        auto *value = new QTableWidgetItem(mode == EditMode::Insert ? QString() : field->asString());
+        auto *value = new QTableWidgetItem(mode == EditMode::Insert ? QString() : TableEditor::editText(*field));
         // The original text tells a changed value from an untouched one.
         value->setData(Qt::UserRole, value->text());
         if (field->isBlob())

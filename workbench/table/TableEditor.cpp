@@ -8,7 +8,29 @@
 #include "platform/ado/TField.h"
 #include "workbench/table/TableScripts.h"
 
+#include <QRegularExpression>
+
 namespace {
+
+bool isByteField(const TField &field)
+{
+    return field.dataType() == TFieldType::ftBytes || field.dataType() == TFieldType::ftVarBytes;
+}
+
+// The value to write: text typed for a byte field is read as the hexadecimal digits the field shows.
+QVariant written(const TField &field, const QVariant &value)
+{
+    if (!isByteField(field) || value.typeId() != QMetaType::QString)
+        return value;
+    QString digits = value.toString().simplified().remove(QLatin1Char(' '));
+    if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        digits.remove(0, 2);
+    static const QRegularExpression hex(QStringLiteral("^([0-9A-Fa-f]{2})*$"));
+    if (!hex.match(digits).hasMatch())
+        throw EADOError(
+            QStringLiteral("%1: '%2' is not a valid hexadecimal value").arg(field.fieldName(), value.toString()));
+    return QByteArray::fromHex(digits.toLatin1());
+}
 
 void bind(TParameters &parameters, const TField &field, const QVariant &value)
 {
@@ -97,7 +119,7 @@ TableEditor::Where TableEditor::whereOf(const TCustomADODataSet &dataSet)
         } else {
             terms << name + QStringLiteral(" = ?");
             where.fields << field;
-            where.values << field->data().parameterAt(dataSet.currentRow());
+            where.values << field->data().comparandAt(dataSet.currentRow());
         }
     }
     where.text = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
@@ -133,7 +155,7 @@ void TableEditor::insertRecord(const TCustomADODataSet &dataSet, const Values &v
         const TField &field = *dataSet.fields(i);
         names << TableScripts::quotePart(field.fieldName(), dialect);
         marks << QStringLiteral("?");
-        bind(command.parameters(), field, values.value(i));
+        bind(command.parameters(), field, written(field, values.value(i)));
     }
     if (names.isEmpty())
         command.setCommandText(QStringLiteral("INSERT INTO ") + quoted() + QStringLiteral(" DEFAULT VALUES"));
@@ -157,7 +179,7 @@ void TableEditor::updateRecord(const TCustomADODataSet &dataSet, const Values &v
             continue;
         const TField &field = *dataSet.fields(i);
         sets << TableScripts::quotePart(field.fieldName(), dialect) + QStringLiteral(" = ?");
-        bind(command.parameters(), field, values.value(i));
+        bind(command.parameters(), field, written(field, values.value(i)));
     }
     for (qsizetype i = 0; i < where.fields.size(); ++i)
         bind(command.parameters(), *where.fields.at(i), where.values.at(i));
@@ -193,7 +215,7 @@ TableEditor::RecordId TableEditor::recordId(const TCustomADODataSet &dataSet, qi
     for (const TField *field : identifyingFields(dataSet)) {
         const int index = field->index();
         id.fields << index;
-        id.values << (values.contains(index) ? values.value(index) : field->data().parameterAt(row));
+        id.values << (values.contains(index) ? written(*field, values.value(index)) : field->data().parameterAt(row));
     }
     return id;
 }
@@ -214,6 +236,11 @@ QVariant TableEditor::typedValue(const TField &field, const QString &text)
     default:
         return QVariant();
     }
+}
+
+QString TableEditor::editText(const TField &field)
+{
+    return isByteField(field) ? field.asSqlText() : field.asString();
 }
 
 bool TableEditor::locate(TCustomADODataSet &dataSet, const RecordId &id)

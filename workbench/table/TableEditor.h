@@ -40,8 +40,12 @@ public:
         QVariantList values;
     };
     RecordId recordId(const TCustomADODataSet &dataSet, qint64 row, const Values &values = {});
-    // The value of text typed into a field: empty text is NULL, but for text fields.
+    // The value of text typed into a field: empty text is NULL, but for text fields. Text typed for a byte field
+    // stays text until it is written: hexadecimal digits, two for each byte.
     static QVariant typedValue(const TField &field, const QString &text);
+    // The text an edit control shows for the current value of a field: as the field reads, but byte values in
+    // hexadecimal, as the grid shows them, since their bytes are not text.
+    static QString editText(const TField &field);
     // Makes the record current; false when no record matches.
     static bool locate(TCustomADODataSet &dataSet, const RecordId &id);
 

@@ -218,6 +218,48 @@ TEST_P(MariaDbTest, EveryTypeReadsAsTheClientShowsIt)
         [this](const QString &sql) { return clientAnswer(*m_mariadb, sql).split('\t'); });
 }
 
+// Strict mode refuses some bound values with a warning-class state ("Data truncated", 01000), which the driver
+// hands back as success: they are errors, and nothing is stored. Values the server only rounds are no errors.
+TEST_P(MariaDbTest, BoundValuesTheServerRefusesAreErrors)
+{
+    const QString t = table("strict");
+    exec(QString("CREATE TABLE %1 (id int, e enum('a','b'), s set('x','y'), d decimal(10,2))").arg(t));
+    const struct
+    {
+        const char *name;
+        const char *column;
+        TFieldType type;
+        const char *typed;
+        // The row as the client shows it afterwards; nullptr: refused.
+        const char *stored;
+    } cases[] = {
+        {"NotAnEnumMember", "e", TFieldType::ftWideString, "c", nullptr},
+        {"NotASetMember", "s", TFieldType::ftWideString, "x,z", nullptr},
+        {"LettersForADecimal", "d", TFieldType::ftWideString, "1.2x", nullptr},
+        {"EnumMember", "e", TFieldType::ftWideString, "b", "b"},
+        {"DecimalRounded", "d", TFieldType::ftBCD, "1.239", "1.24"},
+    };
+    int id = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TADOCommand insert(&connection);
+        insert.setCommandText(QString("INSERT INTO %1 (id, %2) VALUES (%3, ?)").arg(t, c.column).arg(++id));
+        insert.parameters().createParameter(c.column, c.type, TParameterDirection::pdInput, 0, QString(c.typed));
+        if (c.stored) {
+            EXPECT_EQ(insert.execute(), 1);
+        } else {
+            try {
+                insert.execute();
+                ADD_FAILURE() << "reported as stored";
+            } catch (const EADOError &e) {
+                EXPECT_TRUE(e.message().contains(QString("column '%1'").arg(c.column))) << e.message().toStdString();
+            }
+        }
+        EXPECT_EQ(clientAnswer(*m_mariadb, QString("SELECT %1 FROM %2 WHERE id = %3").arg(c.column, t).arg(id)),
+                  c.stored ? QString(c.stored) : QString());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, MariaDbTest, testing::Values(Driver::MariaDB), driverName);
 
 } // namespace

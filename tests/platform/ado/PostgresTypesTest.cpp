@@ -22,8 +22,9 @@ QStringList psqlAnswer(const TestDatabases::PgServer &server, const QString &sql
     return QString::fromUtf8(client.readAllStandardOutput()).chopped(1).split('\t');
 }
 
-// Each column type reads as psql prints it: exact and special numbers, arrays, JSON, addresses, bit strings and
-// intervals. (The driver itself turns infinite dates into other dates and drops BC, whatever type they are read as.)
+// Each column type reads as psql prints it: exact and special numbers, arrays, JSON, addresses, bit strings,
+// intervals and UUIDs. (The driver itself turns infinite dates into other dates and drops BC, whatever type they are
+// read as.)
 TEST_P(PostgresTypesTest, EveryTypeReadsAsPsqlShowsIt)
 {
     expectValuesAsTheClientShows(table("types"),
@@ -47,6 +48,7 @@ TEST_P(PostgresTypesTest, EveryTypeReadsAsPsqlShowsIt)
                                      {"char(3)", "'ab'"},
                                      {"point", "'(1.5,2)'"},
                                      {"oid", "4294967295"},
+                                     {"uuid", "'123E4567-E89B-12D3-A456-426614174000'"},
                                  },
                                  [this](const QString &sql) { return psqlAnswer(*m_server, sql); });
 }

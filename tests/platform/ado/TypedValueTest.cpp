@@ -38,6 +38,9 @@ const TypedCase typedCases[] = {
     {"Time", "tm", TFieldType::ftTime, "07:08:09", "07:08:09", "07:08:09.000000"},
     {"TimeWithMicroseconds", "tm", TFieldType::ftTime, "07:08:09.25", "07:08:09.25", "07:08:09.250000"},
     {"TimeOutOfRange", "tm", TFieldType::ftTime, "07:61", nullptr},
+    // Durations, which MariaDB's TIME holds and the others refuse.
+    {"TimeBeyondADay", "tm", TFieldType::ftTime, "100:00:00", nullptr, "100:00:00.000000"},
+    {"NegativeTime", "tm", TFieldType::ftTime, "-01:02:03.5", nullptr, "-01:02:03.500000"},
     {"Decimal", "n", TFieldType::ftBCD, "12.34", "12.34"},
     {"DecimalFromLetters", "n", TFieldType::ftBCD, "12,3x", nullptr},
     {"BooleanFromLetters", "b", TFieldType::ftBoolean, "maybe", nullptr},
