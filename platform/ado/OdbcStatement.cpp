@@ -360,16 +360,18 @@ void OdbcStatement::bindParameters(const TParameters &parameters)
                 TimeParts t;
                 const QTime time = value.toTime();
                 if (isText) {
-                    if (!timePartsOf(typed, t) || !t.isTimeOfDay())
+                    if (!timePartsOf(typed, t))
                         fail("time");
                 } else if (time.isValid()) {
                     t = {false, time.hour(), time.minute(), time.second(), SQLUINTEGER(time.msec()) * 1000000};
                 } else {
                     fail("time");
                 }
-                // As text, since the time structure has no fraction of a second.
+                // As text, since the time structure has no fraction of a second. A duration (MySQL's TIME holds
+                // -838:59:59 to 838:59:59) goes as plain text, which the server reads into a column that holds
+                // it and refuses for one that does not.
                 bindText(timeText(t));
-                b.sqlType = SQL_TYPE_TIME;
+                b.sqlType = t.isTimeOfDay() ? SQL_TYPE_TIME : SQL_WVARCHAR;
                 break;
             }
             case SQL_TYPE_TIMESTAMP: {
