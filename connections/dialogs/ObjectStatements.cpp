@@ -161,7 +161,11 @@ QString ObjectStatements::nameList(const QString &typed)
 
 QString ObjectStatements::password(const QString &typed)
 {
-    return DoubleQuote + QString(typed).replace(DoubleQuote, DoubleQuote + DoubleQuote) + DoubleQuote;
+    QString text = QString(typed).replace(DoubleQuote, DoubleQuote + DoubleQuote);
+    // MySQL reads the double-quoted text as a string, where a backslash escapes the next letter.
+    if (SqlNames::current().backslashEscapes)
+        text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return DoubleQuote + text + DoubleQuote;
 }
 
 QString ObjectStatements::literal(const QString &text)

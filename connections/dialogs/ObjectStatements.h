@@ -21,7 +21,8 @@ public:
     static QString name(const QString &typed);
     // A comma-separated list of names ("a, b"), each quoted where it needs it.
     static QString nameList(const QString &typed);
-    // A password as a double-quoted literal, inner quotes doubled.
+    // A password as a double-quoted literal, inner quotes doubled, and backslashes too where the server reads
+    // them as escapes.
     static QString password(const QString &typed);
     // A text literal in single quotes, inner quotes doubled.
     static QString literal(const QString &text);

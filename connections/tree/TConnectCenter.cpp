@@ -14,6 +14,7 @@
 #include "connections/schema/TSchemaConfForm.h"
 #include "connections/skeletons/ObjectSkeletons.h"
 #include "connections/tree/TreeImages.h"
+#include "connections/tree/TreeSelection.h"
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/DataDir.h"
 #include "foundation/settings/RegIniRoutines.h"
@@ -71,9 +72,19 @@ void setImage(QTreeWidgetItem *node, int image, int stateImage)
     node->setIcon(0, TreeImages::icon(image));
 }
 
-QTreeWidgetItem *objectNode(const QString &caption, int image, int stateImage)
+// One object of the tree: its caption is "owner.name", or the name alone.
+struct ListedName
 {
-    auto *node = new QTreeWidgetItem(QStringList(caption));
+    QString owner;
+    QString name;
+    QString caption() const { return owner.isNull() ? name : owner + QLatin1Char('.') + name; }
+};
+
+QTreeWidgetItem *objectNode(const ListedName &listed, int image, int stateImage)
+{
+    auto *node = new QTreeWidgetItem(QStringList(listed.caption()));
+    node->setData(0, TConnectCenter::OwnerRole, listed.owner);
+    node->setData(0, TConnectCenter::NameRole, listed.name);
     setImage(node, image, stateImage);
     if (image == TableImage || image == ViewImage)
         node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
@@ -82,21 +93,27 @@ QTreeWidgetItem *objectNode(const QString &caption, int image, int stateImage)
 
 // Names of one result, as the tree lists them: "owner.name" when an owner column is given; only consecutive
 // equal names collapse, so the SQL should order its rows.
-QStringList namesOf(TADOQuery &query, const QString &nameColumn, const QString &ownerColumn, bool withOwner)
+QList<ListedName> listedNames(TADOQuery &query, const QString &nameColumn, const QString &ownerColumn, bool withOwner)
 {
     TField *name = query.fieldByName(nameColumn);
     TField *owner = ownerColumn.isEmpty() ? nullptr : query.fieldByName(ownerColumn);
-    QStringList names;
+    QList<ListedName> names;
     names.reserve(int(query.recordCount()));
-    QString previous;
     for (query.first(); !query.eof(); query.next()) {
-        QString value = name->asString();
+        ListedName value{QString(), name->asString()};
         if (owner && withOwner)
-            value = owner->asString() + QLatin1Char('.') + value;
-        if (names.isEmpty() || value != previous)
+            value.owner = owner->asString().isNull() ? QStringLiteral("") : owner->asString();
+        if (names.isEmpty() || value.caption() != names.back().caption())
             names.append(value);
-        previous = value;
     }
+    return names;
+}
+
+QStringList namesOf(TADOQuery &query, const QString &nameColumn, const QString &ownerColumn, bool withOwner)
+{
+    QStringList names;
+    for (const ListedName &listed : listedNames(query, nameColumn, ownerColumn, withOwner))
+        names.append(listed.caption());
     return names;
 }
 
@@ -561,12 +578,12 @@ void TConnectCenter::GenerateTreeGroup(QTreeWidgetItem *Node, const QString &, c
 void TConnectCenter::addQueryItems(QTreeWidgetItem *group, const QString &itemName, int image)
 {
     openQuery(*TreeQry, PrepareScript(Cfg::GetString(itemName + SchemaSettings::SqlSuffix)));
-    const QStringList names = namesOf(*TreeQry, Cfg::GetString(itemName + SchemaSettings::NameSuffix),
-                                      Cfg::GetString(itemName + SchemaSettings::OwnerSuffix), true);
+    const QList<ListedName> names = listedNames(*TreeQry, Cfg::GetString(itemName + SchemaSettings::NameSuffix),
+                                                Cfg::GetString(itemName + SchemaSettings::OwnerSuffix), true);
     const int state = group->data(0, StateImageRole).toInt();
     QList<QTreeWidgetItem *> nodes;
     nodes.reserve(names.size());
-    for (const QString &name : names)
+    for (const ListedName &name : names)
         nodes.append(objectNode(name, image, state));
     group->addChildren(nodes);
 }
@@ -582,7 +599,7 @@ void TConnectCenter::addCatalogItems(QTreeWidgetItem *group, const QString &item
     QList<QTreeWidgetItem *> nodes;
     nodes.reserve(names.size());
     for (const QString &name : std::as_const(names))
-        nodes.append(objectNode(name, image, state));
+        nodes.append(objectNode({QString(), name}, image, state));
     group->addChildren(nodes);
 }
 
@@ -866,15 +883,29 @@ QMenu *TConnectCenter::currentMenu() const
     return host().objectMenu ? host().objectMenu(m_menuName) : nullptr;
 }
 
+namespace {
+
+// An object node's caption as it stands, with the owner and name it was listed under; other nodes by caption.
+void publishNode(const QString &kind, const QTreeWidgetItem *node)
+{
+    const QVariant name = node->data(0, TConnectCenter::NameRole);
+    if (name.isValid())
+        TreeSelection::publish(kind, node->text(0), node->data(0, TConnectCenter::OwnerRole).toString(),
+                               name.toString());
+    else
+        DataDir::SetSelectedObject(kind, QString(), TConnectCenter::captionName(node->text(0)));
+}
+
+} // namespace
+
 void TConnectCenter::publishSelection(QTreeWidgetItem *node)
 {
     const int level = levelOf(node);
     if (level == 2) {
-        const QString kind = SchemaCategories::selectionKind(captionName(node->parent()->text(0)));
-        DataDir::SetSelectedObject(kind, QString(), captionName(node->text(0)));
+        publishNode(SchemaCategories::selectionKind(captionName(node->parent()->text(0))), node);
     } else if (level >= 3) {
-        DataDir::SetSelectedObject(SelectionKind::Fields, QString(), captionName(node->text(0)));
-        DataDir::SetSelectedObject(SelectionKind::Tables, QString(), captionName(node->parent()->text(0)));
+        publishNode(SelectionKind::Fields, node);
+        publishNode(SelectionKind::Tables, node->parent());
     }
 }
 
@@ -940,7 +971,7 @@ void TConnectCenter::ExpandTableColumns(QTreeWidgetItem *Node)
         const int image = keys.isPrimary(column)      ? TreeImages::PrimaryKeyColumn
                           : keys.isReferenced(column) ? TreeImages::ReferencedColumn
                                                       : TreeImages::Column;
-        nodes.append(objectNode(column, image, image));
+        nodes.append(objectNode({QString(), column}, image, image));
     }
     Node->addChildren(nodes);
 }
@@ -958,7 +989,7 @@ void TConnectCenter::ExpandViewColumns(QTreeWidgetItem *Node)
     }
     QList<QTreeWidgetItem *> nodes;
     for (const QString &column : std::as_const(columns))
-        nodes.append(objectNode(column, TreeImages::Column, TreeImages::Column));
+        nodes.append(objectNode({QString(), column}, TreeImages::Column, TreeImages::Column));
     Node->addChildren(nodes);
 }
 

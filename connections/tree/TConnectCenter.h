@@ -46,6 +46,9 @@ public:
     // Roles of the tree's items: the image number, and the group's icon carried as state image.
     static constexpr int ImageRole = Qt::UserRole + 1;
     static constexpr int StateImageRole = Qt::UserRole + 2;
+    // The owner and name an object node was listed under; its caption joins them with a dot.
+    static constexpr int OwnerRole = Qt::UserRole + 3;
+    static constexpr int NameRole = Qt::UserRole + 4;
 
     TADOConnection *Selected = nullptr;
     TADOQuery *qry = nullptr;

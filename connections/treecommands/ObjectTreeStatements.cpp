@@ -1,5 +1,6 @@
 #include "connections/treecommands/ObjectTreeStatements.h"
 
+#include "connections/tree/TreeSelection.h"
 #include "foundation/settings/DataDir.h"
 #include "foundation/settings/SelectionKind.h"
 #include "platform/ado/SqlIdentifier.h"
@@ -24,18 +25,43 @@ QString ObjectTreeStatements::Quote::part(const QString &raw) const
     return plain ? plain(raw) : SqlIdentifier::quotePart(raw, quote, SqlIdentifier::Folding::None);
 }
 
+namespace {
+
+// A routine listed by signature, "name(types)": the argument list is SQL already and stays as it is.
+void splitArguments(QString &name, QString &arguments)
+{
+    const qsizetype open = name.indexOf(QLatin1Char('('));
+    if (open > 0 && name.endsWith(QLatin1Char(')'))) {
+        arguments = name.mid(open);
+        name = name.left(open);
+    }
+}
+
+// The selected object of a kind: the owner and name the tree listed it under, each quoted whole (a name may
+// hold a dot), else its caption.
+QString selected(const QString &kind, const ObjectTreeStatements::Quote &quote)
+{
+    QString owner, name, arguments;
+    if (!TreeSelection::parts(kind, owner, name))
+        return quote.caption(ObjectTreeStatements::sel(kind));
+    if (name.isEmpty())
+        return QString();
+    // Only routines are listed by signature; a table's name may hold parentheses of its own.
+    if (kind == SelectionKind::Functions || kind == SelectionKind::Procedures)
+        splitArguments(name, arguments);
+    const QString object = quote.part(name) + arguments;
+    return owner.isEmpty() ? object : quote.part(owner) + QLatin1Char('.') + object;
+}
+
+} // namespace
+
 QString ObjectTreeStatements::Quote::caption(const QString &text) const
 {
     if (text.isEmpty())
         return QString();
-    // A routine listed by signature, "owner.name(types)": the argument list is SQL already.
     QString name = text;
     QString arguments;
-    const qsizetype open = text.indexOf(QLatin1Char('('));
-    if (open > 0 && text.endsWith(QLatin1Char(')'))) {
-        name = text.left(open);
-        arguments = text.mid(open);
-    }
+    splitArguments(name, arguments);
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot < 0)
         return part(name) + arguments;
@@ -57,7 +83,7 @@ QString ObjectTreeStatements::sel(const QString &kind)
 QString ObjectTreeStatements::DropObjectScript(const QString &word, const QString &group, const QString &suffix,
                                                const Quote &quote)
 {
-    return QStringLiteral("DROP ") + word + QLatin1Char(' ') + quote.caption(sel(group)) + suffix + QLatin1Char(';');
+    return QStringLiteral("DROP ") + word + QLatin1Char(' ') + selected(group, quote) + suffix + QLatin1Char(';');
 }
 
 QString ObjectTreeStatements::DropNamed(const QString &word, const QString &name, const QString &suffix,
@@ -68,7 +94,7 @@ QString ObjectTreeStatements::DropNamed(const QString &word, const QString &name
 
 QString ObjectTreeStatements::DropTable(const Quote &quote)
 {
-    return QStringLiteral("DROP TABLE ") + quote.caption(sel(SelectionKind::Tables)) + QLatin1Char(';');
+    return QStringLiteral("DROP TABLE ") + selected(SelectionKind::Tables, quote) + QLatin1Char(';');
 }
 
 QString ObjectTreeStatements::DropType(const QString &typeName, const Quote &quote)
@@ -78,38 +104,38 @@ QString ObjectTreeStatements::DropType(const QString &typeName, const Quote &quo
 
 QString ObjectTreeStatements::DropField(const Quote &quote)
 {
-    return QStringLiteral("ALTER TABLE ") + quote.caption(sel(SelectionKind::Tables)) +
-           QStringLiteral(" DROP COLUMN ") + quote.caption(sel(SelectionKind::Fields)) + QLatin1Char(';');
+    return QStringLiteral("ALTER TABLE ") + selected(SelectionKind::Tables, quote) + QStringLiteral(" DROP COLUMN ") +
+           selected(SelectionKind::Fields, quote) + QLatin1Char(';');
 }
 
 QString ObjectTreeStatements::EnableTrigger(bool enable, const Quote &quote)
 {
-    return QStringLiteral("ALTER TRIGGER ") + quote.caption(sel(SelectionKind::Triggers)) +
+    return QStringLiteral("ALTER TRIGGER ") + selected(SelectionKind::Triggers, quote) +
            (enable ? QStringLiteral(" ENABLE;") : QStringLiteral(" DISABLE;"));
 }
 
 QString ObjectTreeStatements::AlterUser(const QString &clause, const Quote &quote)
 {
-    return QStringLiteral("ALTER USER ") + quote.caption(sel(SelectionKind::Users)) + QLatin1Char(' ') + clause +
+    return QStringLiteral("ALTER USER ") + selected(SelectionKind::Users, quote) + QLatin1Char(' ') + clause +
            QLatin1Char(';');
 }
 
 QString ObjectTreeStatements::RebuildIndex(const Quote &quote)
 {
-    return QStringLiteral("ALTER INDEX ") + quote.caption(sel(SelectionKind::Indexes)) + QStringLiteral(" REBUILD");
+    return QStringLiteral("ALTER INDEX ") + selected(SelectionKind::Indexes, quote) + QStringLiteral(" REBUILD");
 }
 
 QString ObjectTreeStatements::TestFunction(const Quote &quote)
 {
-    return QStringLiteral("SELECT ") + quote.caption(sel(SelectionKind::Functions)) + QStringLiteral(" FROM DUAL;");
+    return QStringLiteral("SELECT ") + selected(SelectionKind::Functions, quote) + QStringLiteral(" FROM DUAL;");
 }
 
 QString ObjectTreeStatements::SelectUserDefined(const Quote &quote)
 {
-    return QStringLiteral("select * from ") + quote.caption(sel(SelectionKind::UserDefined));
+    return QStringLiteral("select * from ") + selected(SelectionKind::UserDefined, quote);
 }
 
 QString ObjectTreeStatements::Compile(const QString &word, const QString &group, const Quote &quote)
 {
-    return QStringLiteral("ALTER ") + word + QLatin1Char(' ') + quote.caption(sel(group)) + QStringLiteral(" COMPILE;");
+    return QStringLiteral("ALTER ") + word + QLatin1Char(' ') + selected(group, quote) + QStringLiteral(" COMPILE;");
 }

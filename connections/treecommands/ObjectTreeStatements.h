@@ -1,9 +1,9 @@
 #pragma once
 
 // The short statements the object tree's commands write for the selected object, in the Oracle dialect
-// whatever the database is. The object comes from the selection the tree publishes (DataDir's selected
-// object of a kind); names are quoted part by part with the given quoting, inner quotes doubled, where they
-// need it.
+// whatever the database is. The object comes from the selection the tree publishes: the owner and name it
+// listed the object under (TreeSelection), else DataDir's selected object of a kind split at its first dot;
+// names are quoted part by part with the given quoting, inner quotes doubled, where they need it.
 
 #include <QString>
 

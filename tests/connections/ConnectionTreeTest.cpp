@@ -1,5 +1,6 @@
 #include "connections/AutoConnectList.h"
 #include "connections/ConnectionError.h"
+#include "connections/keys/TableColumns.h"
 #include "connections/schema/SchemaFile.h"
 #include "connections/tree/TConnectCenter.h"
 #include "connections/tree/TreeImages.h"
@@ -549,6 +550,66 @@ TEST_F(ConnectionTree, MariaDbGroupsListEveryCategoryByName)
               << QString("drop view %1v_%2").arg(p, x) << QString("drop table %1t_%2").arg(p, x);
     }
     run(connection, drops);
+}
+
+} // namespace
+
+namespace {
+
+// A MariaDB table whose name holds a dot or a parenthesis is dropped from the tree as itself: not a table of that
+// first part's database, nor the table its name starts with.
+TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
+{
+    TEVRANDI_REQUIRE_MARIADB(server);
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::mariadbOdbcString(server));
+    connection.open();
+    const QString p = QString("dot%1_").arg(QCoreApplication::applicationPid());
+    const QString other = p + "db";
+    run(connection, {"drop database if exists `" + other + "`", "create database `" + other + "`",
+                     "create table `" + other + "`.`b` (y integer)", "create table `" + other + ".b` (x integer)",
+                     "create table `" + p + "Order` (x integer)", "create table `" + p + "Order (old)` (x integer)"});
+    SaveConnection("Maria", QString("%1:%2").arg(server.host).arg(server.port), server.user, server.password,
+                   MariaDbProvider, 0, "MARIADB.scm", server.database, false, "", "");
+    m_pane->RefreshConnectionListExecute();
+    m_pane->OpenConnection("Maria");
+    const auto exists = [&connection](const QString &database, const QString &table) {
+        return TableColumns::rows(connection,
+                                  "select count(*) from information_schema.tables where table_schema = "
+                                  "coalesce(nullif(?, ''), database()) and table_name = ?",
+                                  {database, table})
+                   .value(0)
+                   .value(0) == "1";
+    };
+    const struct
+    {
+        const char *name;
+        QString selected;
+        // The table that must stay, as database (empty for the connection's) and name.
+        QString keptDatabase;
+        QString kept;
+    } cases[] = {
+        {"DotInTheName", other + ".b", other, "b"},
+        {"ParenthesesInTheName", p + "Order (old)", QString(), p + "Order"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTreeWidgetItem *tables = child(connectionNode("Maria"), "Tables (");
+        QTreeWidgetItem *node = nullptr;
+        for (int i = 0; tables && i < tables->childCount(); ++i) {
+            if (tables->child(i)->text(0) == c.selected)
+                node = tables->child(i);
+        }
+        ASSERT_TRUE(node) << c.selected.toStdString();
+        tree()->setCurrentItem(node);
+        const QString drop = ObjectTreeStatements::DropTable(ObjectTreeStatements::Quote::of(&connection));
+        EXPECT_NO_THROW(run(connection, {drop})) << drop.toStdString();
+        EXPECT_FALSE(exists(QString(), c.selected)) << drop.toStdString();
+        EXPECT_TRUE(exists(c.keptDatabase, c.kept)) << drop.toStdString();
+    }
+    m_pane.reset();
+    run(connection, {"drop database `" + other + "`", "drop table if exists `" + other + ".b`",
+                     "drop table if exists `" + p + "Order`", "drop table if exists `" + p + "Order (old)`"});
 }
 
 } // namespace

@@ -46,6 +46,13 @@ const TypeCase typeCases[] = {
     {"UnsizedNumericReportedAsTextTakesAnyPrecision", TFieldType::ftString, 12, 0, Kind::MySQL, "DECIMAL(65,30)",
      "decimal"},
     {"TextDeclarationStaysText", TFieldType::ftString, 12, 0, Kind::PostgreSQL, "VARCHAR(12)", "varchar(12)"},
+    {"NarrowDecimalOnSqliteStaysNumeric", TFieldType::ftBCD, 15, 2, Kind::SQLite, "NUMERIC(15,2)", "decimal"},
+    {"WideDecimalOnSqliteIsText", TFieldType::ftBCD, 65, 30, Kind::SQLite, "TEXT", "decimal"},
+    {"UnsignedBigintOnSqliteIsText", TFieldType::ftBCD, 20, 0, Kind::SQLite, "TEXT", "bigint unsigned"},
+    {"PostgresNumericOfNoPrecisionOnMysql", TFieldType::ftBCD, 28, 6, Kind::MySQL, "DECIMAL(65,30)", "numeric"},
+    {"PostgresNumericOfNoPrecisionOnPostgres", TFieldType::ftBCD, 28, 6, Kind::PostgreSQL, "NUMERIC", "numeric"},
+    {"PostgresNumericOfNoPrecisionOnSqlite", TFieldType::ftBCD, 28, 6, Kind::SQLite, "TEXT", "numeric"},
+    {"MysqlDecimalOfThatSizeKeepsIt", TFieldType::ftBCD, 28, 6, Kind::MySQL, "DECIMAL(28,6)", "decimal"},
 };
 
 class PumpTypes : public testing::TestWithParam<TypeCase>

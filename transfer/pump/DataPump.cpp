@@ -23,6 +23,19 @@ void execute(TADOQuery &query, const QString &sql)
     query.ExecSQL();
 }
 
+// The type a value is bound as. MySQL's TIME holds durations (-838:59:59 to 838:59:59), which a time of day
+// cannot carry: such a value goes as text, which a target column that holds it keeps and one that does not
+// refuses with the server's own message.
+TFieldType parameterType(const TField &field, const QVariant &value)
+{
+    if (field.dataType() != TFieldType::ftTime || value.isNull())
+        return field.dataType();
+    const QString text = value.toString().trimmed();
+    bool ok = false;
+    const int hours = text.section(u':', 0, 0).toInt(&ok);
+    return !ok || text.startsWith(u'-') || hours > 23 ? TFieldType::ftWideString : TFieldType::ftTime;
+}
+
 } // namespace
 
 QString DataPump::QuoteTable(const TADOConnection &target, const QString &name)
@@ -102,8 +115,9 @@ qint64 DataPump::Move(TCustomADODataSet &source, TADOConnection &target, const Q
         for (const Column &column : columns) {
             const TField *field = source.fields(column.field);
             literals.append(FieldLiteral(*field, backslashes));
-            run.parameters().createParameter(column.name, field->dataType(), TParameterDirection::pdInput,
-                                             int(qMin<qint64>(field->size(), INT_MAX)), field->parameterValue());
+            const QVariant value = field->parameterValue();
+            run.parameters().createParameter(column.name, parameterType(*field, value), TParameterDirection::pdInput,
+                                             int(qMin<qint64>(field->size(), INT_MAX)), value);
         }
         log(head + literals.join(QLatin1Char(',')) + QStringLiteral(");"));
         try {

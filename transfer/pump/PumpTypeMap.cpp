@@ -32,6 +32,9 @@ enum class Category {
 // Longest declared text kept as VARCHAR; longer or unsized text becomes the server's unbounded text type.
 constexpr qint64 kMaxVarchar = 10485760;
 
+// Significant digits SQLite keeps of a number in a column of numeric affinity: it stores a longer one as a double.
+constexpr qint64 kSqliteExactDigits = 15;
+
 Category categoryOf(const ColumnInfo &column)
 {
     switch (column.fieldType) {
@@ -109,6 +112,14 @@ std::optional<ColumnInfo> declaredExact(const ColumnInfo &column)
     return exact;
 }
 
+// PostgreSQL's driver describes a numeric of no declared precision as NUMERIC(28,6), whatever its values hold:
+// taken at its word, the target column would round them. One declared so loses nothing by taking any precision.
+bool unboundedNumeric(const ColumnInfo &column)
+{
+    return column.typeName.compare(QLatin1String("numeric"), Qt::CaseInsensitive) == 0 && column.size == 28 &&
+           column.decimals == 6;
+}
+
 QString exact(const char *name, const ColumnInfo &column)
 {
     if (column.fieldType == FT::ftCurrency)
@@ -137,11 +148,15 @@ QString PumpTypeMap::TypeName(const ColumnInfo &described, OdbcDriverFamily::Kin
 {
     Category category = categoryOf(described);
     ColumnInfo column = described;
+    bool unbounded = false;
     if (category != Category::Exact) {
         if (const std::optional<ColumnInfo> declared = declaredExact(described)) {
             column = *declared;
             category = Category::Exact;
         }
+    } else if (unboundedNumeric(described)) {
+        column.size = 0;
+        unbounded = true;
     }
     if (target == Kind::Generic)
         return portable(column, category);
@@ -166,6 +181,12 @@ QString PumpTypeMap::TypeName(const ColumnInfo &described, OdbcDriverFamily::Kin
     case Category::Float:
         return pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("DOUBLE");
     case Category::Exact:
+        // SQLite would keep only the first digits of a wider number; as text every digit arrives. A number of
+        // no stated precision came from a column that could not hold more than SQLite's own, unless it is
+        // PostgreSQL's.
+        if (target == Kind::SQLite &&
+            (unbounded || column.fieldType == FT::ftCurrency || column.size > kSqliteExactDigits))
+            return QStringLiteral("TEXT");
         return exact(my ? "DECIMAL" : "NUMERIC", column);
     case Category::Date:
         return QStringLiteral("DATE");

@@ -1,0 +1,192 @@
+#include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDatabases.h"
+#include "transfer/pump/DataPump.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+#include <exception>
+
+namespace {
+
+using TestDatabases::Engine;
+
+// Values that are hard to carry, moved into a table the pump creates on another engine. The source's own
+// client makes and reads the source table, the target's own client reads the copy: both must print the same.
+struct Way
+{
+    const char *name;
+    Engine source;
+    Engine target;
+    const char *declaration;
+    const char *rows;
+    // Both read as the same text, "%1" standing for the table.
+    const char *sourceRead;
+    const char *targetRead;
+};
+
+const char *const kMariaDbDeclaration = " (id int, d decimal(65,30), u bigint unsigned, b bit(8), y year, t time, "
+                                        "dt datetime(6), bl blob, e varchar(20), n varchar(20))";
+const char *const kMariaDbRows =
+    "(1, 12345678901234567890123456789012345.123456789012345678901234567890, 18446744073709551615, b'10100101', 2155, "
+    "'838:59:59', '2024-02-29 23:59:59.999999', x'00FF0000', '\U0001F600 ok', ''), "
+    "(2, -0.000000000000000000000000000001, 0, b'00000000', 1901, '-12:30:00', '1000-01-01 00:00:00.000001', x'', "
+    "'it''s', NULL)";
+const char *const kMariaDbRead = "select id, cast(d as char), cast(u as char), lpad(hex(b), 2, '0'), cast(y as char), "
+                                 "%2, cast(dt as char), hex(bl), e, coalesce(n, '<null>') from %1 order by id";
+
+const char *const kPostgresDeclaration = " (id integer, n numeric, nn numeric(40,20), tz timestamptz, by bytea, "
+                                         "f boolean, e text, z text)";
+const char *const kPostgresRows =
+    "(1, 123456789012345678901234567890.123456789012345678901, 12345678901234567890.12345678901234567890, "
+    "'2024-06-01 12:34:56.789012+02', '\\x00ff00', true, '\U0001F600 ok', ''), "
+    "(2, 0.1234567890123456789012345, -0.00000000000000000001, '1999-12-31 23:59:59.000001+00', '', false, 'it''s', "
+    "NULL)";
+const char *const kPostgresRead =
+    "select id, n::text, nn::text, to_char(tz, 'YYYY-MM-DD HH24:MI:SS.US'), "
+    "upper(encode(by, 'hex')), f::int::text, e, coalesce(z, '<null>') from %1 order by id";
+
+const Way kWays[] = {
+    // PostgreSQL's TIME holds no durations: the MariaDB time column goes only where it fits.
+    {"MariaDbToPostgres", Engine::MariaDB, Engine::PostgreSQL, kMariaDbDeclaration, kMariaDbRows, kMariaDbRead,
+     "select id, d::text, u::text, upper(encode(b, 'hex')), y::text, %2, dt::text, upper(encode(bl, 'hex')), e, "
+     "coalesce(n, '<null>') from %1 order by id"},
+    {"MariaDbToSqlite", Engine::MariaDB, Engine::SQLite, kMariaDbDeclaration, kMariaDbRows, kMariaDbRead,
+     "select id, d, u, hex(b), y, %2, dt, hex(bl), e, coalesce(n, '<null>') from %1 order by id"},
+    {"PostgresToMariaDb", Engine::PostgreSQL, Engine::MariaDB, kPostgresDeclaration, kPostgresRows, kPostgresRead,
+     "select id, trim(trailing '.' from trim(trailing '0' from cast(n as char))), cast(nn as char), "
+     "date_format(tz, '%Y-%m-%d %H:%i:%s.%f'), hex(`by`), cast(f as char), e, coalesce(z, '<null>') "
+     "from %1 order by id"},
+    {"PostgresToSqlite", Engine::PostgreSQL, Engine::SQLite, kPostgresDeclaration, kPostgresRows, kPostgresRead,
+     "select id, n, nn, substr(tz, 1, 26), hex(\"by\"), f, e, coalesce(z, '<null>') from %1 order by id"},
+};
+
+class DataPumpServersTest : public testing::TestWithParam<Way>
+{
+protected:
+    // The rows an engine's own client prints for a script, fields joined by "|".
+    QStringList client(Engine engine, const QString &sql)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QString program;
+        QStringList arguments;
+        switch (engine) {
+        case Engine::SQLite:
+            program = "sqlite3";
+            arguments = {"-batch", "-bail", "-noheader", "-separator", "|", "-nullvalue", "NULL", m_file};
+            break;
+        case Engine::PostgreSQL:
+            program = "psql";
+            environment.insert("PGPASSWORD", m_pg.password);
+            arguments = {"-X", "-q",         "-A", "-t",      "-v", "ON_ERROR_STOP=1",          "-F", "|",
+                         "-P", "null=NULL",  "-h", m_pg.host, "-p", QString::number(m_pg.port), "-U", m_pg.user,
+                         "-d", m_pg.database};
+            break;
+        case Engine::MariaDB:
+            program = "mariadb";
+            environment.insert("MYSQL_PWD", m_maria.password);
+            arguments = {"--no-defaults",
+                         "--default-character-set=utf8mb4",
+                         "--batch",
+                         "--raw",
+                         "-N",
+                         "-h",
+                         m_maria.host,
+                         "-P",
+                         QString::number(m_maria.port),
+                         "-u",
+                         m_maria.user,
+                         "-D",
+                         m_maria.database};
+            break;
+        }
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        process.write(
+            ((engine == Engine::PostgreSQL ? QStringLiteral("set client_min_messages = warning;\n") : QString()) + sql)
+                .toUtf8());
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << sql.toStdString() << "\n" << process.readAllStandardError().toStdString();
+        QStringList rows = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        for (QString &row : rows)
+            row.replace(u'\t', u'|');
+        return rows;
+    }
+
+    // The connection string of an engine; false when its server is absent.
+    bool connect(Engine engine, TADOConnection &connection)
+    {
+        const std::optional<QString> odbc = TestDatabases::odbcString(engine, m_file);
+        if (!odbc)
+            return false;
+        connection.setConnectionString(*odbc);
+        connection.open();
+        return true;
+    }
+
+    TempDir m_dir;
+    QString m_file = m_dir.file("pump.db");
+    TestDatabases::PgServer m_pg = TestDatabases::postgres().value_or(TestDatabases::PgServer());
+    TestDatabases::MariaDbServer m_maria = TestDatabases::mariadb().value_or(TestDatabases::MariaDbServer());
+};
+
+TEST_P(DataPumpServersTest, TheTargetsClientReadsWhatTheSourcesClientReads)
+{
+    const Way &way = GetParam();
+    for (Engine engine : {way.source, way.target}) {
+        if (engine != Engine::SQLite && !TestDatabases::odbcString(engine, m_file)) {
+            if (TestDatabases::engineRequired(engine))
+                FAIL() << "the " << TestDatabases::engineName(engine) << " test server should be running";
+            GTEST_SKIP() << TestDatabases::engineName(engine) << " test server not running";
+        }
+    }
+    TADOConnection source, target;
+    ASSERT_TRUE(connect(way.source, source));
+    ASSERT_TRUE(connect(way.target, target));
+    const QString from = QStringLiteral("pump_from_%1").arg(QCoreApplication::applicationPid());
+    const QString to = QStringLiteral("pump_to_%1").arg(QCoreApplication::applicationPid());
+    client(way.source, QStringLiteral("drop table if exists %1; create table %1%2; insert into %1 values %3;")
+                           .arg(from, QString::fromUtf8(way.declaration), QString::fromUtf8(way.rows)));
+    client(way.target, QStringLiteral("drop table if exists %1;").arg(to));
+
+    // The time column holds durations, which only MariaDB's TIME and SQLite's text keep.
+    const bool withTime = way.source == Engine::MariaDB && way.target != Engine::PostgreSQL;
+    const QString sourceTime = withTime ? QStringLiteral("cast(t as char)") : QStringLiteral("'-'");
+    const QString targetTime = withTime ? QStringLiteral("t") : QStringLiteral("'-'");
+    TADOQuery query;
+    query.setConnection(&source);
+    query.setSql(way.source == Engine::MariaDB && !withTime
+                     ? QStringLiteral("select id, d, u, b, y, dt, bl, e, n from ") + from
+                     : QStringLiteral("select * from ") + from);
+    query.open();
+    QList<DataPump::Column> columns;
+    for (int i = 0; i < query.fieldCount(); ++i)
+        columns.append({i, query.fields(i)->fieldName()});
+    QStringList log;
+    try {
+        EXPECT_EQ(DataPump::Move(query, target, to, columns, true, [&log](const QString &line) { log.append(line); }),
+                  2);
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what() << "\n" << log.join('\n').toStdString();
+    }
+
+    const auto read = [](const char *sql, const QString &table, const QString &time) {
+        return QString::fromUtf8(sql).replace("%2", time).replace("%1", table) + u';';
+    };
+    const QStringList expected = client(way.source, read(way.sourceRead, from, sourceTime));
+    ASSERT_EQ(expected.size(), 2);
+    EXPECT_EQ(client(way.target, read(way.targetRead, to, targetTime)), expected) << log.join('\n').toStdString();
+    client(way.source, QStringLiteral("drop table if exists %1;").arg(from));
+    client(way.target, QStringLiteral("drop table if exists %1;").arg(to));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DataPumpServersTest, testing::ValuesIn(kWays),
+                         [](const testing::TestParamInfo<Way> &info) { return std::string(info.param.name); });
+
+} // namespace
