@@ -176,6 +176,11 @@ std::vector<ColumnData> OdbcResultReader::describe()
                                            &typeNameBytes, nullptr)))
             info.typeName = Odbc::fromWide(
                 typeName, qBound<qsizetype>(0, typeNameBytes / qsizetype(sizeof(SQLWCHAR)), std::size(typeName) - 1));
+        if (type == SQL_BIT && info.typeName.compare(QLatin1String("unknown"), Qt::CaseInsensitive) == 0) {
+            // The PostgreSQL driver reports bit strings so: read as a Boolean, bit(5) '10101' would be True.
+            info.sqlType = SQL_VARCHAR;
+            info.size = 0;
+        }
         OdbcTypeMap::describe(info);
         if (type == SQL_BIGINT) {
             // An unsigned BIGINT passes the signed range: it is kept as exact text, as a decimal is.

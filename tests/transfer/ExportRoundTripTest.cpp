@@ -370,6 +370,55 @@ TEST_F(ExportRoundTrip, TimesKeepTheirFractions)
     }
 }
 
+// Values whose type the text formats and the workbook write by other rules, as the servers' own clients print
+// them: single-precision numbers with their shortest digits, timestamps before 1900 (no serial number) with their
+// fraction, PostgreSQL's bit strings as bits.
+TEST_F(ExportRoundTrip, ServerTypesAsTheClientsPrintThem)
+{
+    const struct
+    {
+        TestDatabases::Engine engine;
+        const char *select; // the rows of a temporary table
+        QStringList expected;
+    } engines[] = {
+        // The driver reports the bit column of a table as a Boolean.
+        {TestDatabases::Engine::PostgreSQL,
+         "SELECT 1.1::real AS f, timestamp '1899-12-31 23:59:59.5' AS ts, B'10101'::bit(5) AS b, "
+         "B'00000'::bit(5) AS z",
+         {"1.1", "1899-12-31 23:59:59.5", "10101", "00000"}},
+        {TestDatabases::Engine::MariaDB,
+         "SELECT cast(1.1 AS float) AS f, cast('1000-01-01 00:00:00.000001' AS datetime(6)) AS ts",
+         {"1.1", "1000-01-01 00:00:00.000001"}},
+    };
+    for (const auto &e : engines) {
+        SCOPED_TRACE(TestDatabases::engineName(e.engine));
+        QString odbc;
+        TEVRANDI_REQUIRE_ENGINE(e.engine, QString(), odbc);
+        connection.close();
+        connection.setConnectionString(odbc);
+        connection.open();
+        exec(QStringLiteral("CREATE TEMPORARY TABLE server_types AS ") + e.select);
+        source.close();
+        source.setConnection(&connection);
+        source.setSql("SELECT * FROM server_types");
+        source.open();
+        const QString csv = dir.file("types.csv");
+        ExportWriter::create(ExportFormat::Csv)->exportTo(&source, csv);
+        EXPECT_EQ(shown(runReader(CsvReader, {csv, ","})), shown(jsonRows({e.expected})));
+        const QString workbook = dir.file("types.xlsx");
+        XlsxWorkbook empty;
+        empty.addSheet();
+        empty.save(workbook);
+        CAutoExcel excel;
+        excel.open_excel(workbook, false);
+        excel.stream_dataset(source, workbook);
+        // The cells' own types: a number, the text of a timestamp that has no serial, the bits as text.
+        EXPECT_EQ(shown(runReader(XlsxReader, {workbook})), shown(jsonRows({e.expected})));
+        source.close();
+        exec("DROP TABLE server_types");
+    }
+}
+
 // Infinity and NaN are no number literals: the script quotes them, and they come back as they were.
 TEST_F(ExportRoundTrip, SpecialNumbersRunBackOnPostgres)
 {

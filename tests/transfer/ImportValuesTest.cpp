@@ -139,6 +139,53 @@ TEST_P(ImportValues, MariaDBKeepsEveryValue)
 INSTANTIATE_TEST_SUITE_P(Files, ImportValues, testing::ValuesIn(fileCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Numbers of a JSON file as the servers' own aggregates write them (JSON_ARRAYAGG, json_agg): long decimals and
+// integers past 64 bits reach the table digit for digit, into every engine and also into a text column.
+TEST_F(DatabaseImportFixture, JsonNumbersKeepEveryDigit)
+{
+    const QString decimal = "12345678901234567890123456789012345.123456789012345678901234567891";
+    const QString file = dir.file("numbers.json");
+    put(file, "[{\"id\": 1, \"amount\": " + decimal.toUtf8() +
+                  ", \"big\": 18446744073709551615, \"note\": 1.10},\n"
+                  " {\"id\": 2, \"amount\": -0.000000000000000000000000000001, \"big\": 0, \"note\": -0}]");
+    const struct
+    {
+        TestDatabases::Engine engine;
+        const char *columns;
+        const char *asText;
+    } engines[] = {
+        {TestDatabases::Engine::SQLite, "(id integer, amount text, big text, note text)", "text"},
+        {TestDatabases::Engine::PostgreSQL, "(id integer, amount numeric(65,30), big numeric(20), note text)", "text"},
+        {TestDatabases::Engine::MariaDB, "(id integer, amount decimal(65,30), big bigint unsigned, note varchar(10))",
+         "char"},
+    };
+    for (const auto &e : engines) {
+        SCOPED_TRACE(TestDatabases::engineName(e.engine));
+        QString odbc;
+        TEVRANDI_REQUIRE_ENGINE(e.engine, dir.file("numbers.db"), odbc);
+        connection.close();
+        connection.setConnectionString(odbc);
+        connection.open();
+        const QString table = QStringLiteral("json_numbers_%1").arg(QCoreApplication::applicationPid());
+        exec("DROP TABLE IF EXISTS " + table);
+        exec("CREATE TABLE " + table + " " + e.columns);
+        wizard.quoting = ImportQuoting::of(&connection);
+        wizard.options.fileName = file;
+        wizard.options.tableName = table;
+        wizard.fields = {field("id", "0"), field("amount", "0"), field("big", "0"), field("note", "0")};
+        appended.clear();
+        wizard.runImport(ImportFormat::Json);
+        ASSERT_EQ(appended.size(), 1) << messages.join('\n').toStdString();
+        EXPECT_EQ(runScript(appended.first()), QStringList());
+        EXPECT_EQ(
+            rows(QStringLiteral("SELECT id, CAST(amount AS %1), CAST(big AS %1), note FROM %2 ORDER BY id")
+                     .arg(e.asText, table)),
+            (QStringList{"1|" + decimal + "|18446744073709551615|1.10", "2|-0.000000000000000000000000000001|0|-0"}))
+            << appended.first().toStdString();
+        exec("DROP TABLE " + table);
+    }
+}
+
 struct LiteralCase
 {
     const char *name;

@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <sql.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -97,7 +99,9 @@ XlsxCell CAutoExcel::cellOf(const TField &field)
         return XlsxCell::fromText(QString::number(value));
     }
     case ColumnStorage::Float: {
-        const double value = field.asFloat();
+        // A single-precision value read widened would show digits the server never wrote (1.1 as
+        // 1.100000023841858): the cell takes the number of its shortest text, as the text formats write it.
+        const double value = info.sqlType == SQL_REAL ? field.asString().toDouble() : field.asFloat();
         return std::isfinite(value) ? XlsxCell::fromNumber(value) : XlsxCell::fromText(field.asString());
     }
     case ColumnStorage::Text:
@@ -107,16 +111,24 @@ XlsxCell CAutoExcel::cellOf(const TField &field)
         return XlsxCell::fromWholeText(field.asString());
     case ColumnStorage::Binary:
         return XlsxCell::fromWholeText(ExportWriter::valueText(field));
-    case ColumnStorage::Date:
-        return XlsxCell::fromDate(field.value().toDate());
+    case ColumnStorage::Date: {
+        // Dates a serial number cannot hold (before 1900, infinity, before Christ) keep the text the other formats
+        // write.
+        const QDate date = field.value().toDate();
+        return XlsxCell::serialFromDate(date) ? XlsxCell::fromDate(date) : XlsxCell::fromText(field.asString());
+    }
     case ColumnStorage::Time: {
         // A duration outside one day (MySQL's TIME) has no time of day: its text is written.
         const QVariant value = field.value();
         return value.typeId() == QMetaType::QTime ? XlsxCell::fromTime(value.toTime())
                                                   : XlsxCell::fromText(field.asString());
     }
-    case ColumnStorage::DateTime:
-        return XlsxCell::fromDateTime(field.value().toDateTime());
+    case ColumnStorage::DateTime: {
+        // As dates, and with the fraction of the second the text holds.
+        const QDateTime value = field.value().toDateTime();
+        return XlsxCell::serialFromDate(value.date()) ? XlsxCell::fromDateTime(value)
+                                                      : XlsxCell::fromText(field.asString());
+    }
     }
     return XlsxCell::fromText(field.asString());
 }

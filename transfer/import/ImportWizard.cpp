@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +21,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -122,17 +124,106 @@ QStringList firstObjectNames(const QByteArray &text)
     return names;
 }
 
-// A JSON member as import text; nothing for null, which becomes an SQL null.
-std::optional<QString> memberText(const QJsonValue &value)
+// The end of the value starting at at: a string, a container with all it holds, or a number or literal.
+qsizetype valueEnd(const QByteArray &text, qsizetype at)
+{
+    if (at >= text.size())
+        return at;
+    if (text[at] == '"')
+        return stringEnd(text, at);
+    if (text[at] == '{' || text[at] == '[') {
+        int depth = 0;
+        for (; at < text.size(); ++at) {
+            const char c = text[at];
+            if (c == '"')
+                at = stringEnd(text, at) - 1;
+            else if (c == '{' || c == '[')
+                ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0)
+                return at + 1;
+        }
+        return at;
+    }
+    while (at < text.size() && !strchr(",}] \t\r\n", text[at]))
+        ++at;
+    return at;
+}
+
+// The numbers of each element of a JSON array, by member name, as the file writes them. The parser keeps a
+// number as a double, which rounds long decimals (a DECIMAL(65,30) of a database's own export) and integers
+// past 64 bits. The text has been checked to parse; a member written twice counts with its last value, as the
+// parser takes it.
+std::vector<QHash<QString, QString>> numberTexts(const QByteArray &text)
+{
+    std::vector<QHash<QString, QString>> numbers;
+    qsizetype at = skipBlanks(text, text.startsWith("\xEF\xBB\xBF") ? 3 : 0);
+    if (at >= text.size() || text[at] != '[')
+        return numbers;
+    at = skipBlanks(text, at + 1);
+    while (at < text.size() && text[at] != ']') {
+        QHash<QString, QString> &element = numbers.emplace_back();
+        if (text[at] == '{') {
+            at = skipBlanks(text, at + 1);
+            while (at < text.size() && text[at] == '"') {
+                const qsizetype nameEnd = stringEnd(text, at);
+                const QByteArray token = text.mid(at, nameEnd - at);
+                // Only a name with escapes needs the parser.
+                const QString name = token.contains('\\')
+                                         ? QJsonDocument::fromJson("[" + token + "]").array().at(0).toString()
+                                         : QString::fromUtf8(token.mid(1, token.size() - 2));
+                at = skipBlanks(text, nameEnd);
+                at = skipBlanks(text, at + 1); // the colon
+                const qsizetype end = valueEnd(text, at);
+                if (at < text.size() && (text[at] == '-' || (text[at] >= '0' && text[at] <= '9')))
+                    element.insert(name, QString::fromLatin1(text.mid(at, end - at)));
+                else
+                    element.remove(name);
+                at = skipBlanks(text, end);
+                if (at < text.size() && text[at] == ',')
+                    at = skipBlanks(text, at + 1);
+            }
+            ++at; // the closing brace
+        } else {
+            at = valueEnd(text, at);
+        }
+        at = skipBlanks(text, at);
+        if (at < text.size() && text[at] == ',')
+            at = skipBlanks(text, at + 1);
+    }
+    return numbers;
+}
+
+// A plain decimal without the zeros that do not change its value; empty for an exponent form.
+QString plainDigits(QString text)
+{
+    if (text.contains(u'e') || text.contains(u'E'))
+        return QString();
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+// A JSON member as import text; nothing for null, which becomes an SQL null. A number keeps the digits the file
+// writes (written, when known) where the parsed value lost some, and for a text column always.
+std::optional<QString> memberText(const QJsonValue &value, const QString &written = QString(), bool asWritten = false)
 {
     switch (value.type()) {
     case QJsonValue::String:
         return value.toString();
-    case QJsonValue::Double:
+    case QJsonValue::Double: {
         // The parser keeps a whole number that fits 64 bits as an integer; a double would round it past 2^53.
-        if (const QVariant number = value.toVariant(); number.typeId() == QMetaType::LongLong)
-            return QString::number(number.toLongLong());
-        return numberText(value.toDouble());
+        const QVariant number = value.toVariant();
+        const QString parsed = number.typeId() == QMetaType::LongLong ? QString::number(number.toLongLong())
+                                                                      : numberText(value.toDouble());
+        const QString digits = plainDigits(written);
+        if (!digits.isEmpty() && (asWritten || digits != plainDigits(parsed)))
+            return written;
+        return parsed;
+    }
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Null:
@@ -404,7 +495,9 @@ qsizetype ImportWizard::jsonStatements(const QString &file, const StatementSink 
 {
     if (!QFileInfo(file).isFile())
         return 0;
-    const QJsonArray array = objectArray(file, readWhole(file));
+    const QByteArray bytes = readWhole(file);
+    const QJsonArray array = objectArray(file, bytes);
+    const std::vector<QHash<QString, QString>> numbers = numberTexts(bytes);
 
     const QList<ImportColumnKind> kinds = fieldKinds();
     qsizetype count = 0;
@@ -423,8 +516,11 @@ qsizetype ImportWizard::jsonStatements(const QString &file, const StatementSink 
             const ImportField &field = fields.at(f);
             if (!field.checked)
                 continue;
-            const QJsonValue member = object.value(QString(field.caption).remove(u'"'));
-            const std::optional<QString> text = memberText(member);
+            const QString key = QString(field.caption).remove(u'"');
+            const QJsonValue member = object.value(key);
+            const std::optional<QString> text =
+                memberText(member, size_t(i) < numbers.size() ? numbers[size_t(i)].value(key) : QString(),
+                           kinds.at(f) == ImportColumnKind::Text);
             GenerateStr(names, values, quoting.name(field.caption),
                         text
                             ? quoting.literal({*text, member.isString()}, kinds.at(f), options.nulls, options.filterSep)
