@@ -233,6 +233,9 @@ std::shared_ptr<RegistryStore> RegistryStore::open(const QString &path, bool for
     sqlite3_extended_result_codes(db, 1);
     // With WAL this keeps the store consistent after a crash and only risks the last commits on power loss.
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // Statement journals in memory: every many-row insert of a bulk write would otherwise first copy each page it
+    // touches to a temporary file, in all some six times the size of a long list it writes.
+    sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
 
     const FileId id = fileId(path);
     std::shared_ptr<RegistryStore> store(new RegistryStore(path, db, writable, id.device, id.inode));
