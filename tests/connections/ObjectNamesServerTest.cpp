@@ -239,13 +239,14 @@ TEST_F(PasswordsMariaDbTest, TheClientLogsInWithTheTypedPassword)
     connection.open();
     FormFactory::host().paneConnection = [&connection] { return &connection; };
     const QString user = QStringLiteral("pw%1").arg(QCoreApplication::applicationPid());
-    const auto logsIn = [&](const QString &password) {
+    // The user logs in and the client prints 1 for the query.
+    const auto logsIn = [&](const QString &password, const QString &query = QStringLiteral("select 1")) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("MYSQL_PWD", password);
         process.setProcessEnvironment(environment);
         process.start("mariadb", {"--no-defaults", "--default-character-set=utf8mb4", "-N", "-h", server.host, "-P",
-                                  QString::number(server.port), "-u", user, "-e", "select 1"});
+                                  QString::number(server.port), "-u", user, "-e", query});
         EXPECT_TRUE(process.waitForFinished(60000));
         return process.exitCode() == 0 && process.readAllStandardOutput().trimmed() == "1";
     };
@@ -273,6 +274,19 @@ TEST_F(PasswordsMariaDbTest, TheClientLogsInWithTheTypedPassword)
         EXPECT_NO_THROW(run(connection, {change})) << change.toStdString();
         EXPECT_TRUE(logsIn(QString::fromUtf8(c.changed))) << change.toStdString();
     }
+    // The grant dialog takes the account as the tree lists it too; the user sees the database only while granted.
+    const QString password = QString::fromUtf8(cases[std::size(cases) - 1].changed);
+    const QString seesDatabase =
+        "select count(*) from information_schema.schemata where schema_name = '" + server.database + "'";
+    const QString privilege = "SELECT ON `" + server.database + "`.*";
+    const QString listed = "'" + user + "'@'%'";
+    EXPECT_FALSE(logsIn(password, seesDatabase));
+    const QString grant = ObjectStatements::GrantRevoke(privilege, listed, true);
+    EXPECT_NO_THROW(run(connection, {grant})) << grant.toStdString();
+    EXPECT_TRUE(logsIn(password, seesDatabase)) << grant.toStdString();
+    const QString revoke = ObjectStatements::GrantRevoke(privilege, listed, false);
+    EXPECT_NO_THROW(run(connection, {revoke})) << revoke.toStdString();
+    EXPECT_FALSE(logsIn(password, seesDatabase)) << revoke.toStdString();
     run(connection, {"drop user if exists `" + user + "`"});
 }
 
