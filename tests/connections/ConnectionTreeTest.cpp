@@ -576,7 +576,9 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
                      "create index `x.y` on `" + p + "i.x` (x)", "create index `y` on `" + p + "i.x` (y)",
                      "create index `x.y` on `" + p + "i` (x)", "drop user if exists '" + user + "'@'%'",
                      "drop user if exists '" + user + "'@'127.0.0.1'", "create user '" + user + "'@'%'",
-                     "create user '" + user + "'@'127.0.0.1'"});
+                     "create user '" + user + "'@'127.0.0.1'", "create view `" + other + "`.`w` as select 1 as a",
+                     "create view `" + other + ".w` as select 2 as a", "create procedure `" + p + "r(1)`() select 1",
+                     "create procedure `" + p + "r`() select 2"});
     SaveConnection("Maria", QString("%1:%2").arg(server.host).arg(server.port), server.user, server.password,
                    MariaDbProvider, 0, "MARIADB.scm", server.database, false, "", "");
     m_pane->RefreshConnectionListExecute();
@@ -589,6 +591,10 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
     const QString index = "select count(distinct index_name) from information_schema.statistics where "
                           "table_schema = database() and table_name = ? and index_name = ?";
     const QString account = "select count(*) from mysql.user where user = ? and host = ?";
+    const QString view = "select count(*) from information_schema.views where table_schema = "
+                         "coalesce(nullif(?, ''), database()) and table_name = ?";
+    const QString routine = "select count(*) from information_schema.routines where routine_schema = database() "
+                            "and routine_name = ?";
     using Statements = ObjectTreeStatements;
     const struct
     {
@@ -634,6 +640,24 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
          {user, "127.0.0.1"},
          account,
          {user, "%"}},
+        {"ViewWithADot",
+         "Views (",
+         other + ".w",
+         [](const Statements::Quote &q) { return Statements::DropObjectScript("View", SelectionKind::Views, "", q); },
+         view,
+         {"", other + ".w"},
+         view,
+         {other, "w"}},
+        {"ProcedureWithParentheses",
+         "Procedures (",
+         p + "r(1)",
+         [](const Statements::Quote &q) {
+             return Statements::DropObjectScript("PROCEDURE", SelectionKind::Procedures, "", q);
+         },
+         routine,
+         {p + "r(1)"},
+         routine,
+         {p + "r"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -654,7 +678,9 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
     run(connection, {"drop database `" + other + "`", "drop table if exists `" + other + ".b`",
                      "drop table if exists `" + p + "Order`", "drop table if exists `" + p + "Order (old)`",
                      "drop table if exists `" + p + "i.x`", "drop table if exists `" + p + "i`",
-                     "drop user if exists '" + user + "'@'%'", "drop user if exists '" + user + "'@'127.0.0.1'"});
+                     "drop user if exists '" + user + "'@'%'", "drop user if exists '" + user + "'@'127.0.0.1'",
+                     "drop view if exists `" + other + ".w`", "drop procedure if exists `" + p + "r(1)`",
+                     "drop procedure if exists `" + p + "r`"});
 }
 
 } // namespace
