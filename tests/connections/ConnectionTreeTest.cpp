@@ -659,6 +659,21 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
          routine,
          {p + "r"}},
     };
+    // Expanding a table lists its own columns.
+    for (const auto &[caption, column] : {std::pair{other + ".b", "x"}, std::pair{p + "i.x", "x y"}}) {
+        QTreeWidgetItem *tables = child(connectionNode("Maria"), "Tables (");
+        QTreeWidgetItem *node = nullptr;
+        for (int i = 0; tables && i < tables->childCount(); ++i) {
+            if (tables->child(i)->text(0) == caption)
+                node = tables->child(i);
+        }
+        ASSERT_TRUE(node) << caption.toStdString();
+        m_pane->ExpandTableColumns(node);
+        QStringList columns;
+        for (int i = 0; i < node->childCount(); ++i)
+            columns.append(node->child(i)->text(0));
+        EXPECT_EQ(columns.join(' ').toStdString(), column) << caption.toStdString();
+    }
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTreeWidgetItem *group = child(connectionNode("Maria"), c.group);
