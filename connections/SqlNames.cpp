@@ -52,3 +52,17 @@ QString SqlNames::literal(const QString &text) const
 {
     return SqlLiteral::text(text, backslashEscapes);
 }
+
+QString SqlNames::account(const QString &listed) const
+{
+    for (const QChar q : {u'\'', u'`', u'"'}) {
+        const QString separator = QString(q) + u'@' + q;
+        const qsizetype at = listed.lastIndexOf(separator);
+        // The last separator: a host is a name or an address pattern, a user name may hold anything.
+        if (listed.size() >= 5 && listed.startsWith(q) && listed.endsWith(q) && at >= 1 &&
+            at + separator.size() < listed.size())
+            return literal(listed.mid(1, at - 1)) + u'@' +
+                   literal(listed.mid(at + separator.size(), listed.size() - at - separator.size() - 1));
+    }
+    return literal(listed);
+}

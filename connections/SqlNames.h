@@ -32,4 +32,8 @@ struct SqlNames
     // A comma-separated list of typed names, each quoted where it needs it.
     QString nameList(const QString &typed) const;
     QString literal(const QString &text) const;
+    // A MySQL-family account as the server reads one: the user and host literals ('u'@'h') of an account
+    // listed as information_schema lists it ('u'@'h', each part in one kind of quote, inner quotes not
+    // doubled), else the user's literal alone (the server adds the host '%').
+    QString account(const QString &listed) const;
 };

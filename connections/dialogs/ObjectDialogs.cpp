@@ -1,5 +1,6 @@
 #include "connections/dialogs/ObjectDialogs.h"
 
+#include "connections/SqlNames.h"
 #include "connections/dialogs/ObjectDialog.h"
 #include "connections/dialogs/TFIndex.h"
 #include "connections/dialogs/TFTYPE.h"
@@ -15,9 +16,11 @@
 #include "connections/dialogs/TUForm.h"
 #include "connections/tree/ConnectionPane.h"
 #include "connections/tree/TConnectCenter.h"
+#include "connections/tree/TreeSelection.h"
 #include "connections/wizards/TWzdDDLForm.h"
 #include "connections/wizards/TWzdKey.h"
 #include "foundation/settings/DataDir.h"
+#include "foundation/settings/SelectionKind.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 #include "shell/FormControl.h"
@@ -66,6 +69,19 @@ TWzdDDLForm *ddlWizard()
         return center->Selected;
     };
     return wizard;
+}
+
+// The table selected in the tree, owner and name quoted part by part as it was listed, so that a dot inside
+// a name stays inside it; its caption when the tree did not list it.
+QString selectedTable()
+{
+    QString owner, name;
+    TConnectCenter *center = ConnectionPane::current();
+    if (!center || !center->Selected || !center->Selected->connected() ||
+        !TreeSelection::parts(SelectionKind::Tables, owner, name))
+        return DataDir::GetSelectedObject(SelectionKind::Tables);
+    const SqlNames names = SqlNames::of(center->Selected);
+    return owner.isEmpty() ? names.part(name) : names.part(owner) + u'.' + names.part(name);
 }
 
 const QHash<QString, int> &procedureKinds()
@@ -160,7 +176,7 @@ QDialog *ObjectDialogs::prepare(const QString &commandName)
 bool ObjectDialogs::run(const QString &commandName)
 {
     if (commandName == QLatin1String("GenerateDDLMenu")) {
-        GenerateDDLForTable(DataDir::GetSelectedObject(QStringLiteral("Tables")));
+        GenerateDDLForTable(selectedTable());
         return true;
     }
     QDialog *dialog = prepare(commandName);

@@ -31,46 +31,173 @@ bool opensText(const QString &text, qsizetype i)
     return !(before.isLetterOrNumber() || before == u'_');
 }
 
-// The entries of an index's column list, split at the commas outside parentheses and quotes. False when
-// a quote or parenthesis is left open, or a parenthesis closes one never opened.
-bool splitColumnList(const QString &typed, QStringList &entries)
+// The quotes a user may put around a part of a name: the SQL standard's and MySQL's.
+bool isNameQuote(QChar c)
 {
-    QChar quote;
+    return c == u'"' || c == u'`';
+}
+
+// A quote opens a quoted name or a text only where a name could start: right after a letter of a name it is
+// a letter of that name too ("it's").
+bool opensQuote(const QString &text, qsizetype i)
+{
+    if (!isNameQuote(text[i]) && text[i] != u'\'')
+        return false;
+    if (i == 0)
+        return true;
+    const QChar before = text[i - 1];
+    return !(before.isLetterOrNumber() || before == u'_');
+}
+
+// Where the quote opened at i closes, a doubled quote being one letter; -1 when it stays open.
+qsizetype closingQuote(const QString &text, qsizetype i)
+{
+    const QChar quote = text[i];
+    for (qsizetype j = i + 1; j < text.size(); ++j) {
+        if (text[j] != quote)
+            continue;
+        if (j + 1 < text.size() && text[j + 1] == quote)
+            ++j;
+        else
+            return j;
+    }
+    return -1;
+}
+
+// True when every quote opened in the text is closed again.
+bool quotesClosed(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (opensQuote(text, i) && (i = closingQuote(text, i)) < 0)
+            return false;
+    }
+    return true;
+}
+
+// Where the first parenthesis outside quotes opens; -1 when there is none.
+qsizetype openingParenthesis(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (opensQuote(text, i)) {
+            if ((i = closingQuote(text, i)) < 0)
+                return -1;
+        } else if (text[i] == u'(') {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The text split at the commas outside parentheses, quoted names and texts. False when a quote or
+// parenthesis is left open, or a parenthesis closes one never opened.
+bool splitAtCommas(const QString &typed, QStringList &entries)
+{
     int depth = 0;
-    QString entry;
+    qsizetype start = 0;
     for (qsizetype i = 0; i < typed.size(); ++i) {
         const QChar c = typed[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || opensText(typed, i)) {
-            quote = c;
+        if (opensQuote(typed, i)) {
+            if ((i = closingQuote(typed, i)) < 0)
+                return false;
         } else if (c == u'(') {
             ++depth;
         } else if (c == u')' && --depth < 0) {
             return false;
         } else if (c == u',' && depth == 0) {
-            entries.append(entry);
-            entry.clear();
-            continue;
+            entries.append(typed.mid(start, i - start));
+            start = i + 1;
         }
-        entry += c;
     }
-    entries.append(entry);
-    return quote.isNull() && depth == 0;
+    entries.append(typed.mid(start));
+    return depth == 0;
 }
 
-// Outside double-quoted names, an operator, a call or a literal makes the entry an expression.
+QStringList splitOutsideQuotes(const QString &typed)
+{
+    QStringList entries;
+    splitAtCommas(typed, entries);
+    return entries;
+}
+
+// A name as typed, each part bare or in backquotes or double quotes (inner quotes doubled), written with the
+// quote of the connection the statement will likely run on. False when the text is more than a name: an
+// operator, a call, a text, an empty part, or a quote left open.
+bool typedName(const QString &typed, QString &written)
+{
+    static const QString expressionChars = QStringLiteral("()+-*/|%=<>!:;,");
+    const SqlNames names = SqlNames::current();
+    const auto quoted = [&names](const QString &text) {
+        if (names.quote.trimmed().isEmpty())
+            return text;
+        return names.quote + QString(text).replace(names.quote, names.quote + names.quote) + names.quote;
+    };
+    QStringList parts;
+    QString bare;
+    bool atPartStart = true;
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QChar c = typed[i];
+        if (atPartStart && isNameQuote(c)) {
+            QString text;
+            qsizetype j = i + 1;
+            for (; j < typed.size(); ++j) {
+                if (typed[j] != c) {
+                    text += typed[j];
+                } else if (j + 1 < typed.size() && typed[j + 1] == c) {
+                    text += c;
+                    ++j;
+                } else {
+                    break;
+                }
+            }
+            if (j >= typed.size() || (j + 1 < typed.size() && typed[j + 1] != u'.'))
+                return false;
+            parts.append(quoted(text));
+            i = j;
+            atPartStart = false;
+            continue;
+        }
+        if (c == u'.') {
+            if (atPartStart)
+                return false;
+            if (!bare.isEmpty())
+                parts.append(names.part(bare));
+            bare.clear();
+            atPartStart = true;
+            continue;
+        }
+        // A quote inside a bare part is a letter of it, as the server reads it.
+        if (expressionChars.contains(c) || opensText(typed, i))
+            return false;
+        bare += c;
+        atPartStart = false;
+    }
+    if (atPartStart)
+        return false;
+    if (!bare.isEmpty())
+        parts.append(names.part(bare));
+    written = parts.join(u'.');
+    return true;
+}
+
+// A typed name with its parts quoted where they need it, whichever quote the user put around them.
+QString typedOrPlainName(const QString &typed)
+{
+    QString written;
+    return typedName(typed, written) ? written : ObjectStatements::name(typed);
+}
+
+// Outside quoted names, an operator, a call or a literal makes the entry an expression.
 bool isExpression(const QString &entry)
 {
     static const QString expressionChars = QStringLiteral("()+-*/|%=<>!:;");
-    bool quoted = false;
     for (qsizetype i = 0; i < entry.size(); ++i) {
         const QChar c = entry[i];
-        if (c == u'"')
-            quoted = !quoted;
-        else if (!quoted && (expressionChars.contains(c) || opensText(entry, i)))
+        if (opensQuote(entry, i) && isNameQuote(c)) {
+            if ((i = closingQuote(entry, i)) < 0)
+                return false;
+        } else if (expressionChars.contains(c) || opensText(entry, i)) {
             return true;
+        }
     }
     return false;
 }
@@ -84,9 +211,15 @@ bool indexColumn(const QString &entry, QString &column)
                                                   QRegularExpression::DotMatchesEverythingOption);
     QString key = entry;
     QString order;
-    if (const QRegularExpressionMatch match = sortOrder.match(entry); match.hasMatch()) {
+    // A sort order inside a quoted name is a letter of that name.
+    if (const QRegularExpressionMatch match = sortOrder.match(entry);
+        match.hasMatch() && quotesClosed(match.captured(1))) {
         key = match.captured(1);
         order = u' ' + match.captured(2).toUpper();
+    }
+    if (QString written; typedName(key, written)) {
+        column = written + order;
+        return true;
     }
     if (!isExpression(key)) {
         column = ObjectStatements::name(key) + order;
@@ -218,26 +351,41 @@ QString ObjectStatements::CreateSchema(const QString &schema, const QString &opt
 
 QString ObjectStatements::ChangePassword(const QString &user, const QString &pwd)
 {
-    return QStringLiteral("ALTER USER ") + alwaysQuoted(user) + QStringLiteral(" IDENTIFIED BY ") + password(pwd) +
-           u';';
+    const SqlNames names = SqlNames::current();
+    // A MySQL account is a user at a host, and the tree lists it as 'user'@'host'.
+    const QString account =
+        names.kind == OdbcDriverFamily::Kind::MySQL ? names.account(user.trimmed()) : alwaysQuoted(user);
+    return QStringLiteral("ALTER USER ") + account + QStringLiteral(" IDENTIFIED BY ") + password(pwd) + u';';
 }
 
 QString ObjectStatements::GrantRevoke(const QString &privilege, const QString &grantee, bool grant)
 {
+    const SqlNames names = SqlNames::current();
+    QString grantees;
+    if (names.kind == OdbcDriverFamily::Kind::MySQL) {
+        QStringList accounts;
+        for (const QString &entry : splitOutsideQuotes(grantee)) {
+            if (!entry.trimmed().isEmpty())
+                accounts.append(names.account(entry.trimmed()));
+        }
+        grantees = accounts.join(QStringLiteral(", "));
+    } else {
+        grantees = nameList(grantee);
+    }
     if (grant)
-        return QStringLiteral("GRANT ") + privilege + QStringLiteral(" TO ") + nameList(grantee);
-    return QStringLiteral("REVOKE ") + privilege + QStringLiteral(" FROM ") + nameList(grantee);
+        return QStringLiteral("GRANT ") + privilege + QStringLiteral(" TO ") + grantees;
+    return QStringLiteral("REVOKE ") + privilege + QStringLiteral(" FROM ") + grantees;
 }
 
 QString ObjectStatements::CreateIndex(const QString &indexName, const QString &tableAndFields, bool bitmap,
                                       bool reverseScans)
 {
     QString target;
-    const qsizetype open = tableAndFields.indexOf(QLatin1Char('('));
+    const qsizetype open = openingParenthesis(tableAndFields);
     const qsizetype close = tableAndFields.lastIndexOf(QLatin1Char(')'));
     if (open > 0 && close > open) {
         QStringList entries;
-        if (!splitColumnList(tableAndFields.mid(open + 1, close - open - 1), entries))
+        if (!splitAtCommas(tableAndFields.mid(open + 1, close - open - 1), entries))
             return QString();
         QStringList columns;
         for (const QString &entry : std::as_const(entries)) {
@@ -248,12 +396,13 @@ QString ObjectStatements::CreateIndex(const QString &indexName, const QString &t
                 return QString();
             columns.append(column);
         }
-        target = name(tableAndFields.left(open).trimmed()) + u'(' + columns.join(QStringLiteral(", ")) + u')';
+        target =
+            typedOrPlainName(tableAndFields.left(open).trimmed()) + u'(' + columns.join(QStringLiteral(", ")) + u')';
     } else {
-        target = name(tableAndFields.trimmed());
+        target = typedOrPlainName(tableAndFields.trimmed());
     }
     return QStringLiteral("CREATE ") + (bitmap ? QStringLiteral("BITMAP") : QStringLiteral("UNIQUE")) +
-           QStringLiteral(" INDEX ") + name(indexName) + Crlf + QStringLiteral("ON ") + target + Crlf +
+           QStringLiteral(" INDEX ") + typedOrPlainName(indexName) + Crlf + QStringLiteral("ON ") + target + Crlf +
            (reverseScans ? QStringLiteral("ALLOW REVERSE SCANS;") : QStringLiteral(";"));
 }
 

@@ -52,11 +52,14 @@ public:
 
     static QString CreateTablespace(const QString &tablespace, const QString &datafile);
     static QString CreateSchema(const QString &schema, const QString &options);
+    // On MySQL the user is an account, 'user'@'host' as the object tree lists it, or a user name alone.
     static QString ChangePassword(const QString &user, const QString &password);
-    // The privilege or role text goes out as typed: it may be a privilege clause ("SELECT ON emp").
+    // The privilege or role text goes out as typed: it may be a privilege clause ("SELECT ON emp"). On MySQL
+    // each grantee is an account, as ChangePassword takes it.
     static QString GrantRevoke(const QString &privilege, const QString &grantee, bool grant);
-    // "USERS(USERID)": the table and the fields in parentheses are quoted separately; a field may carry ASC
-    // or DESC, and an expression goes out as typed. Empty when the fields could end the statement early.
+    // "USERS(USERID)": the table and the fields in parentheses are quoted separately, whether typed bare or in
+    // backquotes or double quotes; a field may carry ASC or DESC, and an expression goes out as typed. Empty when
+    // the fields could end the statement early.
     static QString CreateIndex(const QString &indexName, const QString &tableAndFields, bool bitmap, bool reverseScans);
 
     struct Trigger

@@ -5,6 +5,7 @@
 #include "connections/ConnectionFillers.h"
 #include "connections/ConnectionName.h"
 #include "connections/ConnectionStore.h"
+#include "connections/SqlNames.h"
 #include "connections/commands/ConnectionCommands.h"
 #include "connections/connect/ConnectionDialogs.h"
 #include "connections/keys/CatalogKeys.h"
@@ -952,14 +953,25 @@ void TConnectCenter::ensureConnectionOf(QTreeWidgetItem *node)
         PrepareConnection(top->text(0));
 }
 
+QString TConnectCenter::listedName(const QTreeWidgetItem *node) const
+{
+    const QVariant name = node->data(0, NameRole);
+    if (!name.isValid() || !Selected || !Selected->connected())
+        return captionName(node->text(0));
+    const SqlNames names = SqlNames::of(Selected);
+    const QString owner = node->data(0, OwnerRole).toString();
+    const QString part = names.part(name.toString());
+    return owner.isEmpty() ? part : names.part(owner) + QLatin1Char('.') + part;
+}
+
 void TConnectCenter::ExpandTableColumns(QTreeWidgetItem *Node)
 {
     qDeleteAll(Node->takeChildren());
     QStringList columns;
     CatalogKeys::KeyColumns keys;
-    const QString table = captionName(Node->text(0));
     try {
         ensureConnectionOf(Node);
+        const QString table = listedName(Node);
         GetFieldNames(table, columns);
         keys = CatalogKeys::ReadKeyColumns(*Selected, table);
     } catch (const std::exception &) {
@@ -982,7 +994,7 @@ void TConnectCenter::ExpandViewColumns(QTreeWidgetItem *Node)
     QStringList columns;
     try {
         ensureConnectionOf(Node);
-        GetFieldNames(captionName(Node->text(0)), columns);
+        GetFieldNames(listedName(Node), columns);
     } catch (const std::exception &) {
         // A view whose columns cannot be listed stays without children.
         return;
@@ -1037,7 +1049,7 @@ void TConnectCenter::ObjectDefaultAction(QTreeWidgetItem *Node)
             return;
         default:
             ensureConnectionOf(Node);
-            FormFactory::SQLUpdate(QStringLiteral("SELECT * FROM ") + Selected->quoteIdentifier(name),
+            FormFactory::SQLUpdate(QStringLiteral("SELECT * FROM ") + Selected->quoteIdentifier(listedName(Node)),
                                    GetSelectedConnectionName(), false);
             return;
         }

@@ -167,6 +167,9 @@ private:
     void addQueryItems(QTreeWidgetItem *group, const QString &itemName, int image);
     void addCatalogItems(QTreeWidgetItem *group, const QString &itemName, int image);
     void ensureConnectionOf(QTreeWidgetItem *node);
+    // An object node's owner and name as listed, quoted part by part for the pane's open connection so that a
+    // dot inside a name stays inside it; its caption when it was not listed with them.
+    QString listedName(const QTreeWidgetItem *node) const;
     void publishSelection(QTreeWidgetItem *node);
     QString menuNameOf(int image) const;
 

@@ -113,10 +113,10 @@ const QHash<QString, Command> &commands()
         {"DropTr", [] { dropObject("TRIGGER", Triggers); }},
         {"DropSQ", [] { dropObject("SEQUENCE", Sequences); }},
         {"DropSyn", [] { dropObject("SYNONYM", Synonyms); }},
-        {"DropIndex", [] { dropObject("INDEX", Indexes); }},
+        {"DropIndex", [] { openDrop(Statements::DropIndex(quote())); }},
         {"RoleDrop", [] { dropObject("ROLE", Roles); }},
         {"DropTS", [] { dropObject("TABLESPACE", Tablespaces, " INCLUDING CONTENTS "); }},
-        {"DropUser", [] { dropObject("USER", Users, " CASCADE"); }},
+        {"DropUser", [] { openDrop(Statements::DropUser(quote())); }},
         {"DropSchema",
          [] {
              if (const auto name = askText(translated("Drop schema"), translated("Enter schema name")))

@@ -12,6 +12,7 @@ ObjectTreeStatements::Quote ObjectTreeStatements::Quote::of(const TADOConnection
     if (connection && connection->connected()) {
         quoting.quote = connection->identifierQuote();
         quoting.plain = [connection](const QString &part) { return connection->quoteIdentifier(part); };
+        quoting.names = SqlNames::of(connection);
     }
     return quoting;
 }
@@ -39,15 +40,26 @@ void splitArguments(QString &name, QString &arguments)
 
 // The selected object of a kind: the owner and name the tree listed it under, each quoted whole (a name may
 // hold a dot), else its caption.
+bool isMysql(const ObjectTreeStatements::Quote &quote)
+{
+    return quote.names.kind == OdbcDriverFamily::Kind::MySQL;
+}
+
 QString selected(const QString &kind, const ObjectTreeStatements::Quote &quote)
 {
     QString owner, name, arguments;
-    if (!TreeSelection::parts(kind, owner, name))
+    const bool listed = TreeSelection::parts(kind, owner, name);
+    // A MySQL account is listed whole, as 'user'@'host'.
+    if (kind == SelectionKind::Users && isMysql(quote)) {
+        const QString account = listed ? name : ObjectTreeStatements::sel(kind);
+        return account.isEmpty() ? QString() : quote.names.account(account);
+    }
+    if (!listed)
         return quote.caption(ObjectTreeStatements::sel(kind));
     if (name.isEmpty())
         return QString();
-    // Only routines are listed by signature; a table's name may hold parentheses of its own.
-    if (kind == SelectionKind::Functions || kind == SelectionKind::Procedures)
+    // Only PostgreSQL's routines are listed by signature; a table's name may hold parentheses of its own.
+    if ((kind == SelectionKind::Functions || kind == SelectionKind::Procedures) && !isMysql(quote))
         splitArguments(name, arguments);
     const QString object = quote.part(name) + arguments;
     return owner.isEmpty() ? object : quote.part(owner) + QLatin1Char('.') + object;
@@ -95,6 +107,31 @@ QString ObjectTreeStatements::DropNamed(const QString &word, const QString &name
 QString ObjectTreeStatements::DropTable(const Quote &quote)
 {
     return QStringLiteral("DROP TABLE ") + selected(SelectionKind::Tables, quote) + QLatin1Char(';');
+}
+
+QString ObjectTreeStatements::DropIndex(const Quote &quote)
+{
+    if (!isMysql(quote))
+        return DropObjectScript(QStringLiteral("INDEX"), SelectionKind::Indexes, QString(), quote);
+    QString table, index;
+    if (!TreeSelection::parts(SelectionKind::Indexes, table, index)) {
+        // A caption is "table.index"; without the listed parts it is split at its last dot.
+        const QString caption = sel(SelectionKind::Indexes);
+        const qsizetype dot = caption.lastIndexOf(QLatin1Char('.'));
+        table = dot < 0 ? QString() : caption.left(dot);
+        index = dot < 0 ? caption : caption.mid(dot + 1);
+    }
+    QString sql = QStringLiteral("DROP INDEX ") + quote.part(index);
+    if (!table.isEmpty())
+        sql += QStringLiteral(" ON ") + quote.part(table);
+    return sql + QLatin1Char(';');
+}
+
+QString ObjectTreeStatements::DropUser(const Quote &quote)
+{
+    if (isMysql(quote))
+        return DropObjectScript(QStringLiteral("USER"), SelectionKind::Users, QString(), quote);
+    return DropObjectScript(QStringLiteral("USER"), SelectionKind::Users, QStringLiteral(" CASCADE"), quote);
 }
 
 QString ObjectTreeStatements::DropType(const QString &typeName, const Quote &quote)

@@ -1,9 +1,11 @@
 #pragma once
 
 // The short statements the object tree's commands write for the selected object, in the Oracle dialect
-// whatever the database is. The object comes from the selection the tree publishes: the owner and name it
+// except where MySQL names the object its own way (an index of its table, an account at its host). The object comes from the selection the tree publishes: the owner and name it
 // listed the object under (TreeSelection), else DataDir's selected object of a kind split at its first dot;
 // names are quoted part by part with the given quoting, inner quotes doubled, where they need it.
+
+#include "connections/SqlNames.h"
 
 #include <QString>
 
@@ -23,6 +25,9 @@ public:
         QString quote = QStringLiteral("\"");
         // A name part without quote characters or dots, quoted where it needs it.
         std::function<QString(const QString &part)> plain;
+        // The rules of the connection's server, for what its dialect writes its own way (MySQL's accounts and
+        // indexes).
+        SqlNames names;
 
         static Quote of(const TADOConnection *connection);
         // One raw name as the catalogue gives it: quotes and dots in it are part of the name.
@@ -43,6 +48,10 @@ public:
     // The same for a name typed into a box (a schema).
     static QString DropNamed(const QString &word, const QString &name, const QString &suffix, const Quote &quote);
     static QString DropTable(const Quote &quote);
+    // MySQL drops an index of its table ("DROP INDEX idx ON tbl"): the tree lists it under the table's name.
+    static QString DropIndex(const Quote &quote);
+    // MySQL drops an account and has no CASCADE; other servers drop the user with CASCADE.
+    static QString DropUser(const Quote &quote);
     // No semicolon, as the type box has always written it.
     static QString DropType(const QString &typeName, const Quote &quote);
     static QString DropField(const Quote &quote);

@@ -1,3 +1,4 @@
+#include "connections/SqlNames.h"
 #include "connections/keys/CatalogKeys.h"
 #include "connections/keys/TableColumns.h"
 #include "connections/wizards/DdlScript.h"
@@ -18,18 +19,26 @@ QString shownStatement(TADOConnection &connection, const char *kind, const QStri
 
 QString MysqlSchemaScript::script(TADOConnection &connection, const QStringList &tables, const QStringList &views)
 {
+    // Tables are told apart by database and name, each quoted whole: a name may hold a dot.
+    const SqlNames names = SqlNames::of(&connection);
+    const QList<QStringList> current = TableColumns::rows(connection, QStringLiteral("select database()"), {});
+    const QString database = current.isEmpty() ? QString() : current.front().value(0);
+    const auto key = [&](const QString &owner, const QString &name) {
+        const QString schema = owner.isEmpty() ? database : owner;
+        return schema.isEmpty() ? names.part(name) : names.part(schema) + u'.' + names.part(name);
+    };
     QList<DdlScript::Table> found;
     for (const QString &table : tables) {
         const CatalogKeys::TableName name = CatalogKeys::SplitTableName(connection, table);
         DdlScript::Table entry;
-        entry.name = table;
-        for (const QStringList &key : TableColumns::rows(
+        entry.name = key(name.owner, name.name);
+        for (const QStringList &reference : TableColumns::rows(
                  connection,
-                 QStringLiteral("select distinct REFERENCED_TABLE_NAME from information_schema.KEY_COLUMN_USAGE "
-                                "where TABLE_SCHEMA = coalesce(nullif(?, ''), database()) and TABLE_NAME = ? and "
-                                "REFERENCED_TABLE_NAME is not null"),
+                 QStringLiteral("select distinct REFERENCED_TABLE_SCHEMA, REFERENCED_TABLE_NAME from "
+                                "information_schema.KEY_COLUMN_USAGE where TABLE_SCHEMA = coalesce(nullif(?, ''), "
+                                "database()) and TABLE_NAME = ? and REFERENCED_TABLE_NAME is not null"),
                  {name.owner, name.name}))
-            entry.foreignKeys.append({{}, key[0], {}});
+            entry.foreignKeys.append({{}, key(reference[0], reference[1]), {}});
         found.append(entry);
     }
     QString text;

@@ -1,9 +1,11 @@
 #include "connections/wizards/TWzdDDLForm.h"
 
+#include "connections/SqlNames.h"
 #include "connections/schema/SchemaCategories.h"
 #include "connections/tree/TConnectCenter.h"
 #include "connections/wizards/DdlScript.h"
 #include "connections/wizards/TCheckedTreeView.h"
+#include "platform/ado/TADOConnection.h"
 #include "shell/SlotGuard.h"
 
 #include <QHBoxLayout>
@@ -36,6 +38,18 @@ bool isViewNode(const QTreeWidgetItem *node)
 QString commentLine(const QString &text)
 {
     return QStringLiteral("-- ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+// A table or view as the tree listed it: owner and name quoted part by part, so that a dot inside a name
+// stays inside it; a node without the listed parts by its caption.
+QString listedName(const QTreeWidgetItem *node, const SqlNames &names)
+{
+    const QVariant name = node->data(0, TConnectCenter::NameRole);
+    if (!name.isValid())
+        return TConnectCenter::captionName(node->text(0));
+    const QString owner = node->data(0, TConnectCenter::OwnerRole).toString();
+    const QString part = names.part(name.toString());
+    return owner.isEmpty() ? part : names.part(owner) + u'.' + part;
 }
 
 QTreeWidgetItem *rootOf(QTreeWidgetItem *node)
@@ -110,28 +124,37 @@ void TWzdDDLForm::Reload()
 QString TWzdDDLForm::objectsOf(QTreeWidgetItem *connectionNode, int &index)
 {
     QString text;
-    QStringList tables;
-    QStringList views;
+    QList<const QTreeWidgetItem *> tableNodes;
+    QList<const QTreeWidgetItem *> viewNodes;
     for (QTreeWidgetItemIterator it(connectionNode); *it && rootOf(*it) == connectionNode; ++it, ++index) {
         QTreeWidgetItem *node = *it;
         PBar->setValue(index);
         if (!TCheckedTreeView::isTicked(node))
             continue;
         if (isTableNode(node))
-            tables.append(TConnectCenter::captionName(node->text(0)));
+            tableNodes.append(node);
         else if (isViewNode(node))
-            views.append(TConnectCenter::captionName(node->text(0)));
+            viewNodes.append(node);
         else
             text += u'\n' + commentLine(node->text(0));
     }
-    if (tables.isEmpty() && views.isEmpty())
+    if (tableNodes.isEmpty() && viewNodes.isEmpty())
         return text;
     TADOConnection *connection = connectionFor ? connectionFor(connectionNode->text(0)) : nullptr;
     if (!connection) {
-        for (const QString &name : tables + views)
-            text += u'\n' + commentLine(name);
+        for (const QTreeWidgetItem *node : tableNodes + viewNodes)
+            text += u'\n' + commentLine(TConnectCenter::captionName(node->text(0)));
         return text;
     }
+    if (!connection->connected())
+        connection->open();
+    const SqlNames names = SqlNames::of(connection);
+    QStringList tables;
+    QStringList views;
+    for (const QTreeWidgetItem *node : std::as_const(tableNodes))
+        tables.append(listedName(node, names));
+    for (const QTreeWidgetItem *node : std::as_const(viewNodes))
+        views.append(listedName(node, names));
     // Tables before views, each after what it depends on, whatever the order of the groups in the tree.
     return text + u'\n' + DdlScript::Script(*connection, tables, views);
 }

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -557,7 +558,8 @@ TEST_F(ConnectionTree, MariaDbGroupsListEveryCategoryByName)
 namespace {
 
 // A MariaDB table whose name holds a dot or a parenthesis is dropped from the tree as itself: not a table of that
-// first part's database, nor the table its name starts with.
+// first part's database, nor the table its name starts with. An index is dropped from the table it is listed
+// under, an account at its own host.
 TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
 {
     TEVRANDI_REQUIRE_MARIADB(server);
@@ -566,50 +568,134 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
     connection.open();
     const QString p = QString("dot%1_").arg(QCoreApplication::applicationPid());
     const QString other = p + "db";
+    const QString user = p + "u";
     run(connection, {"drop database if exists `" + other + "`", "create database `" + other + "`",
                      "create table `" + other + "`.`b` (y integer)", "create table `" + other + ".b` (x integer)",
-                     "create table `" + p + "Order` (x integer)", "create table `" + p + "Order (old)` (x integer)"});
+                     "create table `" + p + "Order` (x integer)", "create table `" + p + "Order (old)` (x integer)",
+                     "create table `" + p + "i.x` (x integer, y integer)", "create table `" + p + "i` (x integer)",
+                     "create index `x.y` on `" + p + "i.x` (x)", "create index `y` on `" + p + "i.x` (y)",
+                     "create index `x.y` on `" + p + "i` (x)", "drop user if exists '" + user + "'@'%'",
+                     "drop user if exists '" + user + "'@'127.0.0.1'", "create user '" + user + "'@'%'",
+                     "create user '" + user + "'@'127.0.0.1'", "create view `" + other + "`.`w` as select 1 as a",
+                     "create view `" + other + ".w` as select 2 as a", "create procedure `" + p + "r(1)`() select 1",
+                     "create procedure `" + p + "r`() select 2"});
     SaveConnection("Maria", QString("%1:%2").arg(server.host).arg(server.port), server.user, server.password,
                    MariaDbProvider, 0, "MARIADB.scm", server.database, false, "", "");
     m_pane->RefreshConnectionListExecute();
     m_pane->OpenConnection("Maria");
-    const auto exists = [&connection](const QString &database, const QString &table) {
-        return TableColumns::rows(connection,
-                                  "select count(*) from information_schema.tables where table_schema = "
-                                  "coalesce(nullif(?, ''), database()) and table_name = ?",
-                                  {database, table})
-                   .value(0)
-                   .value(0) == "1";
+    const auto count = [&connection](const QString &sql, const QStringList &values) {
+        return TableColumns::rows(connection, sql, values).value(0).value(0);
     };
+    const QString table = "select count(*) from information_schema.tables where table_schema = "
+                          "coalesce(nullif(?, ''), database()) and table_name = ?";
+    const QString index = "select count(distinct index_name) from information_schema.statistics where "
+                          "table_schema = database() and table_name = ? and index_name = ?";
+    const QString account = "select count(*) from mysql.user where user = ? and host = ?";
+    const QString view = "select count(*) from information_schema.views where table_schema = "
+                         "coalesce(nullif(?, ''), database()) and table_name = ?";
+    const QString routine = "select count(*) from information_schema.routines where routine_schema = database() "
+                            "and routine_name = ?";
+    using Statements = ObjectTreeStatements;
     const struct
     {
         const char *name;
+        const char *group;
         QString selected;
-        // The table that must stay, as database (empty for the connection's) and name.
-        QString keptDatabase;
-        QString kept;
+        std::function<QString(const Statements::Quote &)> statement;
+        // The object that goes and the one that must stay, each as a count query and its values.
+        QString goneSql;
+        QStringList gone;
+        QString keptSql;
+        QStringList kept;
     } cases[] = {
-        {"DotInTheName", other + ".b", other, "b"},
-        {"ParenthesesInTheName", p + "Order (old)", QString(), p + "Order"},
+        {"DotInTheName",
+         "Tables (",
+         other + ".b",
+         &Statements::DropTable,
+         table,
+         {"", other + ".b"},
+         table,
+         {other, "b"}},
+        {"ParenthesesInTheName",
+         "Tables (",
+         p + "Order (old)",
+         &Statements::DropTable,
+         table,
+         {"", p + "Order (old)"},
+         table,
+         {"", p + "Order"}},
+        {"IndexOfATableWithADot",
+         "Indexes (",
+         p + "i.x.x.y",
+         &Statements::DropIndex,
+         index,
+         {p + "i.x", "x.y"},
+         index,
+         {p + "i", "x.y"}},
+        {"AccountAtItsHost",
+         "Users (",
+         "'" + user + "'@'127.0.0.1'",
+         &Statements::DropUser,
+         account,
+         {user, "127.0.0.1"},
+         account,
+         {user, "%"}},
+        {"ViewWithADot",
+         "Views (",
+         other + ".w",
+         [](const Statements::Quote &q) { return Statements::DropObjectScript("View", SelectionKind::Views, "", q); },
+         view,
+         {"", other + ".w"},
+         view,
+         {other, "w"}},
+        {"ProcedureWithParentheses",
+         "Procedures (",
+         p + "r(1)",
+         [](const Statements::Quote &q) {
+             return Statements::DropObjectScript("PROCEDURE", SelectionKind::Procedures, "", q);
+         },
+         routine,
+         {p + "r(1)"},
+         routine,
+         {p + "r"}},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
+    // Expanding a table lists its own columns.
+    for (const auto &[caption, column] : {std::pair{other + ".b", "x"}, std::pair{p + "i.x", "x y"}}) {
         QTreeWidgetItem *tables = child(connectionNode("Maria"), "Tables (");
         QTreeWidgetItem *node = nullptr;
         for (int i = 0; tables && i < tables->childCount(); ++i) {
-            if (tables->child(i)->text(0) == c.selected)
+            if (tables->child(i)->text(0) == caption)
                 node = tables->child(i);
+        }
+        ASSERT_TRUE(node) << caption.toStdString();
+        m_pane->ExpandTableColumns(node);
+        QStringList columns;
+        for (int i = 0; i < node->childCount(); ++i)
+            columns.append(node->child(i)->text(0));
+        EXPECT_EQ(columns.join(' ').toStdString(), column) << caption.toStdString();
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTreeWidgetItem *group = child(connectionNode("Maria"), c.group);
+        QTreeWidgetItem *node = nullptr;
+        for (int i = 0; group && i < group->childCount(); ++i) {
+            if (group->child(i)->text(0) == c.selected)
+                node = group->child(i);
         }
         ASSERT_TRUE(node) << c.selected.toStdString();
         tree()->setCurrentItem(node);
-        const QString drop = ObjectTreeStatements::DropTable(ObjectTreeStatements::Quote::of(&connection));
+        const QString drop = c.statement(Statements::Quote::of(&connection));
         EXPECT_NO_THROW(run(connection, {drop})) << drop.toStdString();
-        EXPECT_FALSE(exists(QString(), c.selected)) << drop.toStdString();
-        EXPECT_TRUE(exists(c.keptDatabase, c.kept)) << drop.toStdString();
+        EXPECT_EQ(count(c.goneSql, c.gone), "0") << drop.toStdString();
+        EXPECT_EQ(count(c.keptSql, c.kept), "1") << drop.toStdString();
     }
     m_pane.reset();
     run(connection, {"drop database `" + other + "`", "drop table if exists `" + other + ".b`",
-                     "drop table if exists `" + p + "Order`", "drop table if exists `" + p + "Order (old)`"});
+                     "drop table if exists `" + p + "Order`", "drop table if exists `" + p + "Order (old)`",
+                     "drop table if exists `" + p + "i.x`", "drop table if exists `" + p + "i`",
+                     "drop user if exists '" + user + "'@'%'", "drop user if exists '" + user + "'@'127.0.0.1'",
+                     "drop view if exists `" + other + ".w`", "drop procedure if exists `" + p + "r(1)`",
+                     "drop procedure if exists `" + p + "r`"});
 }
 
 } // namespace

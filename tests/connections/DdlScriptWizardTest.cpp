@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -154,6 +156,82 @@ TEST(DdlScriptPostgres, ScriptRecreatesTheTablesInAnEmptyDatabase)
         target.close();
     }
     run(source, {"drop database " + copy, "drop table " + child, "drop table " + parent});
+}
+
+// What the mariadb client prints for a script run on one database, fields joined by "|"; empty on failure.
+QStringList mariadbClient(const TestDatabases::MariaDbServer &server, const QString &database, const QString &sql,
+                          bool &ok)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("MYSQL_PWD", server.password);
+    process.setProcessEnvironment(environment);
+    process.start("mariadb", {"--no-defaults", "--default-character-set=utf8mb4", "--batch", "--raw", "-N", "-h",
+                              server.host, "-P", QString::number(server.port), "-u", server.user, "-D", database});
+    process.write(sql.toUtf8());
+    process.closeWriteChannel();
+    ok = process.waitForFinished(60000) && process.exitCode() == 0;
+    EXPECT_TRUE(ok) << sql.toStdString() << "\n" << process.readAllStandardError().toStdString();
+    QStringList rows = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    for (QString &row : rows)
+        row.replace(u'\t', u'|');
+    return rows;
+}
+
+// Tables whose names hold a dot are scripted as themselves, not as the tables of the database their names
+// start with, and a table comes after the table it references: the client runs the wizard's script on an empty
+// database and finds the same columns.
+TEST(DdlScriptMariaDb, DottedNamesStayWholeAndReferencedTablesComeFirst)
+{
+    TEVRANDI_REQUIRE_MARIADB(server);
+    const QString p = QString("ddl%1_").arg(QCoreApplication::applicationPid());
+    const QString other = p + "x", copy = p + "copy";
+    const QString parent = other + ".parent", child = other + ".child";
+    bool ok = false;
+    mariadbClient(server, server.database,
+                  QString("drop database if exists `%1`; drop database if exists `%2`; create database `%1`; "
+                          "create database `%2`; create table `%1`.`parent` (z integer); create table `%1`.`child` "
+                          "(w integer); drop table if exists `%4`, `%3`; create table `%3` (id integer primary key, "
+                          "name varchar(20)); create table `%4` (id integer primary key, parent_id integer, "
+                          "constraint `fk.1` foreign key (parent_id) references `%3` (id));")
+                      .arg(other, copy, parent, child),
+                  ok);
+    ASSERT_TRUE(ok);
+    TADOConnection source;
+    source.setConnectionString(TestDatabases::mariadbOdbcString(server));
+    source.open();
+    // As the object tree lists them: the name alone, without an owner, child before parent.
+    QTreeWidget pane;
+    auto *connection = new QTreeWidgetItem(QStringList("maria"));
+    pane.addTopLevelItem(connection);
+    auto *tables = new QTreeWidgetItem(connection, QStringList("Tables (2)"));
+    tables->setData(0, TConnectCenter::ImageRole, 173);
+    for (const QString &name : {child, parent}) {
+        auto *node = new QTreeWidgetItem(tables, QStringList(name));
+        node->setData(0, TConnectCenter::ImageRole, 65);
+        node->setData(0, TConnectCenter::OwnerRole, QString());
+        node->setData(0, TConnectCenter::NameRole, name);
+    }
+    TWzdDDLForm wizard;
+    wizard.sourceTree = [&pane] { return &pane; };
+    wizard.connectionFor = [&source](const QString &) { return &source; };
+    wizard.show();
+    QTest::mouseClick(wizard.GenerateBtn, Qt::LeftButton);
+    const QString script = wizard.SQLMemo->toPlainText();
+
+    mariadbClient(server, copy, script, ok);
+    EXPECT_TRUE(ok) << script.toStdString();
+    const QString columns = "select table_name, column_name, column_key from information_schema.columns where "
+                            "table_schema = '%1' and table_name in ('%2', '%3') order by table_name, ordinal_position;";
+    const QStringList made = mariadbClient(server, server.database, columns.arg(copy, parent, child), ok);
+    EXPECT_EQ(made, mariadbClient(server, server.database, columns.arg(server.database, parent, child), ok))
+        << script.toStdString();
+    EXPECT_EQ(made.size(), 4) << script.toStdString();
+    source.close();
+    mariadbClient(server, server.database,
+                  QString("drop table if exists `%3`, `%2`; drop database `%1`; drop database `%4`;")
+                      .arg(other, parent, child, copy),
+                  ok);
 }
 
 // The connection pane's tree as the wizard copies it: a connection, its tables and a view.

@@ -174,7 +174,8 @@ TEST_P(IndexColumnsTest, KeepsSortOrdersAndExpressionsAndRefusesABreakOut)
     connection.open();
     TADOQuery query;
     query.setConnection(&connection);
-    query.setSql("create table t (a integer, b varchar(20), \"b c\" integer, \"it's\" integer)");
+    query.setSql("create table t (a integer, b varchar(20), \"b c\" integer, \"it's\" integer, \"x,y (z)\" integer, "
+                 "\"a DESC\" integer)");
     query.ExecSQL();
     query.setSql(sql);
     EXPECT_NO_THROW(query.ExecSQL());
@@ -195,6 +196,10 @@ const IndexCase indexCases[] = {
     {"OpenQuoteIsRefused", "t(a, 'b)", ""},
     {"QuoteInsideAColumnName", "t(it's, a)", "t(\"it's\", a)"},
     {"QuoteInsideANameBesideAText", "t(it's DESC, coalesce(b, 'x'))", "t(\"it's\" DESC, coalesce(b, 'x'))"},
+    {"QuotedNameWithCommaAndParentheses", "t(\"x,y (z)\" DESC, a)", "t(\"x,y (z)\" DESC, a)"},
+    {"BackquotedNameWithCommaAndParentheses", "`t`(`x,y (z)`, `it's`)", "\"t\"(\"x,y (z)\", \"it's\")"},
+    {"SortOrderInsideQuotesIsOfTheName", "t(`a DESC`, b ASC)", "t(\"a DESC\", b ASC)"},
+    {"QuotedNameInAnExpression", "t(lower(\"x,y (z)\"), a)", "t(lower(\"x,y (z)\"), a)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, IndexColumnsTest, testing::ValuesIn(indexCases),

@@ -1,4 +1,5 @@
 #include "connections/dialogs/ObjectStatements.h"
+#include "connections/tree/TreeSelection.h"
 #include "connections/treecommands/ObjectTreeStatements.h"
 #include "foundation/settings/DataDir.h"
 #include "foundation/settings/SelectionKind.h"
@@ -27,6 +28,10 @@ struct NameCase
     const char *index;
     // The database or schema the table lives in; empty for the connection's own.
     const char *owner = "";
+    // What is typed into the index dialog's table and fields box; empty: the names bare.
+    const char *typed = "";
+    // Picked in the object tree, which keeps owner and name apart, rather than named by a window.
+    bool fromTree = false;
 };
 
 class ObjectNamesServerTest : public TreeFixture, public testing::WithParamInterface<NameCase>
@@ -148,15 +153,31 @@ TEST_P(ObjectNamesServerTest, DialogAndTreeStatementsReachTheNamedObject)
                        .arg(qualified, quoted(column)));
 
     const QString typedTable = owner.isEmpty() ? table : owner + u'.' + table;
-    const QString index =
-        ObjectStatements::CreateIndex(QString::fromUtf8(c.index), typedTable + "(" + column + ")", false, false);
+    const QString typed = *c.typed ? QString::fromUtf8(c.typed) : typedTable + "(" + column + ")";
+    const QString index = ObjectStatements::CreateIndex(QString::fromUtf8(c.index), typed, false, false);
     ASSERT_FALSE(index.isEmpty());
     EXPECT_NO_THROW(run(connection, {index})) << index.toStdString();
     EXPECT_EQ(found(owner, c), "1|1|1") << index.toStdString();
 
+    // The tree lists a MariaDB index under its table, of the connection's database only; a PostgreSQL index
+    // under its schema.
     const ObjectTreeStatements::Quote quote = ObjectTreeStatements::Quote::of(&connection);
-    DataDir::SetSelectedObject(SelectionKind::Tables, owner, table);
-    DataDir::SetSelectedObject(SelectionKind::Fields, QString(), column);
+    if (!maria() || owner.isEmpty()) {
+        const QString indexName = QString::fromUtf8(c.index);
+        const QString indexOwner = maria() ? table : owner.isEmpty() ? QStringLiteral("public") : owner;
+        TreeSelection::publish(SelectionKind::Indexes, indexOwner + u'.' + indexName, indexOwner, indexName);
+        const QString dropIndex = ObjectTreeStatements::DropIndex(quote);
+        EXPECT_NO_THROW(run(connection, {dropIndex})) << dropIndex.toStdString();
+        EXPECT_EQ(found(owner, c), "1|1|0") << dropIndex.toStdString();
+    }
+
+    if (c.fromTree) {
+        TreeSelection::publish(SelectionKind::Tables, owner.isEmpty() ? table : owner + u'.' + table, owner, table);
+        TreeSelection::publish(SelectionKind::Fields, column, QString(), column);
+    } else {
+        DataDir::SetSelectedObject(SelectionKind::Tables, owner, table);
+        DataDir::SetSelectedObject(SelectionKind::Fields, QString(), column);
+    }
     const QString dropField = ObjectTreeStatements::DropField(quote);
     EXPECT_NO_THROW(run(connection, {dropField})) << dropField.toStdString();
     EXPECT_EQ(found(owner, c), "1|0|0") << dropField.toStdString();
@@ -183,7 +204,15 @@ const NameCase kCases[] = {
     {"MariaDbReservedRange", Engine::MariaDB, "range", "interval", "read"},
     {"MariaDbReservedLockAndShow", Engine::MariaDB, "lock", "show", "usage"},
     {"MariaDbReservedLinesAndKeys", Engine::MariaDB, "lines", "keys", "div"},
+    {"MariaDbDotsCommasAndParentheses", Engine::MariaDB, "a.b", "x,y (z)", "ix(1)", "", "`a.b`(`x,y (z)` DESC)", true},
+    {"MariaDbDoubleQuotedInTheIndexDialog", Engine::MariaDB, "Order (old)", "p.q", "ix,q", "",
+     "\"Order (old)\"(\"p.q\")", true},
+    {"MariaDbOtherDatabaseFromTheTree", Engine::MariaDB, "Else where", "Na me", "IxName", "names_tree", "", true},
     {"PostgresReservedArray", Engine::PostgreSQL, "array", "only", "window"},
+    {"PostgresDotsCommasAndParentheses", Engine::PostgreSQL, "a.b", "x,y (z)", "ix(1)", "", "\"a.b\"(\"x,y (z)\" DESC)",
+     true},
+    {"PostgresBackquotedInTheIndexDialog", Engine::PostgreSQL, "Order (old)", "p.q", "ix,q", "", "`Order (old)`(`p.q`)",
+     true},
     {"PostgresReservedTypeNames", Engine::PostgreSQL, "binary", "verbose", "collation"},
     {"PostgresReservedInOtherSchema", Engine::PostgreSQL, "do", "similar", "freeze", "names_other"},
 };
@@ -210,13 +239,14 @@ TEST_F(PasswordsMariaDbTest, TheClientLogsInWithTheTypedPassword)
     connection.open();
     FormFactory::host().paneConnection = [&connection] { return &connection; };
     const QString user = QStringLiteral("pw%1").arg(QCoreApplication::applicationPid());
-    const auto logsIn = [&](const QString &password) {
+    // The user logs in and the client prints 1 for the query.
+    const auto logsIn = [&](const QString &password, const QString &query = QStringLiteral("select 1")) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("MYSQL_PWD", password);
         process.setProcessEnvironment(environment);
         process.start("mariadb", {"--no-defaults", "--default-character-set=utf8mb4", "-N", "-h", server.host, "-P",
-                                  QString::number(server.port), "-u", user, "-e", "select 1"});
+                                  QString::number(server.port), "-u", user, "-e", query});
         EXPECT_TRUE(process.waitForFinished(60000));
         return process.exitCode() == 0 && process.readAllStandardOutput().trimmed() == "1";
     };
@@ -225,10 +255,13 @@ TEST_F(PasswordsMariaDbTest, TheClientLogsInWithTheTypedPassword)
         const char *name;
         const char *created;
         const char *changed;
+        // The change names the user as the object tree lists it, 'user'@'host'.
+        bool listed = false;
     } cases[] = {
         {"Backslashes", "pa\\ss\\", "new\\n\\"},
         {"Quotes", "it's\"q\"", "\"'\""},
         {"NonAscii", "Grüße😀", "日本語"},
+        {"ListedAccount", "first\\pw", "sec'ond\\", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,10 +269,24 @@ TEST_F(PasswordsMariaDbTest, TheClientLogsInWithTheTypedPassword)
         const QString create = ObjectStatements::CreateUser(user, QString::fromUtf8(c.created), false, {});
         EXPECT_NO_THROW(run(connection, {create})) << create.toStdString();
         EXPECT_TRUE(logsIn(QString::fromUtf8(c.created))) << create.toStdString();
-        const QString change = ObjectStatements::ChangePassword(user, QString::fromUtf8(c.changed));
+        const QString change =
+            ObjectStatements::ChangePassword(c.listed ? "'" + user + "'@'%'" : user, QString::fromUtf8(c.changed));
         EXPECT_NO_THROW(run(connection, {change})) << change.toStdString();
         EXPECT_TRUE(logsIn(QString::fromUtf8(c.changed))) << change.toStdString();
     }
+    // The grant dialog takes the account as the tree lists it too; the user sees the database only while granted.
+    const QString password = QString::fromUtf8(cases[std::size(cases) - 1].changed);
+    const QString seesDatabase =
+        "select count(*) from information_schema.schemata where schema_name = '" + server.database + "'";
+    const QString privilege = "SELECT ON `" + server.database + "`.*";
+    const QString listed = "'" + user + "'@'%'";
+    EXPECT_FALSE(logsIn(password, seesDatabase));
+    const QString grant = ObjectStatements::GrantRevoke(privilege, listed, true);
+    EXPECT_NO_THROW(run(connection, {grant})) << grant.toStdString();
+    EXPECT_TRUE(logsIn(password, seesDatabase)) << grant.toStdString();
+    const QString revoke = ObjectStatements::GrantRevoke(privilege, listed, false);
+    EXPECT_NO_THROW(run(connection, {revoke})) << revoke.toStdString();
+    EXPECT_FALSE(logsIn(password, seesDatabase)) << revoke.toStdString();
     run(connection, {"drop user if exists `" + user + "`"});
 }
 
