@@ -188,9 +188,11 @@ TEST_P(MariaDbTest, TextReadsAsTheClientShowsIt)
 }
 
 // Each column type reads as the server's client prints it: unsigned values past the signed range, exact
-// decimals, enum, set, year, JSON, UUID and addresses.
+// decimals, enum, set, year, JSON, UUID, addresses, and zero dates and days past a month's end where the SQL mode
+// lets them in.
 TEST_P(MariaDbTest, EveryTypeReadsAsTheClientShowsIt)
 {
+    exec("SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ALLOW_INVALID_DATES'");
     expectValuesAsTheClientShows(
         table("types"),
         {
@@ -214,6 +216,15 @@ TEST_P(MariaDbTest, EveryTypeReadsAsTheClientShowsIt)
             {"time", "'-838:59:59'"},
             {"char(3)", "'ab'"},
             {"bool", "true"},
+            {"date", "'0000-00-00'"},
+            {"datetime", "'0000-00-00 00:00:00'"},
+            {"datetime(6)", "'0000-00-00 00:00:00'"},
+            {"date", "'2020-00-15'"},
+            {"date", "'2021-02-31'"},
+            {"datetime(3)", "'2020-04-00 10:11:12.5'"},
+            {"timestamp", "'0000-00-00 00:00:00'"},
+            {"date", "'2024-02-29'"},
+            {"datetime(6)", "'2024-05-06 07:08:09.000123'"},
         },
         [this](const QString &sql) { return clientAnswer(*m_mariadb, sql).split('\t'); });
 }
