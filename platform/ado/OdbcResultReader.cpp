@@ -3,6 +3,8 @@
 #include "platform/ado/EADOError.h"
 #include "platform/ado/OdbcTypeMap.h"
 
+#include <QDate>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -194,7 +196,12 @@ SpareBuffers &spareBuffers()
 OdbcResultReader::OdbcResultReader(SQLHSTMT statement, const OdbcDriverCaps &caps)
     : m_statement(statement)
     , m_caps(caps)
-{}
+{
+    if (m_caps.infiniteDates) {
+        const QDate today = QDate::currentDate();
+        m_today = ColumnData::daysFromCivil(today.year(), unsigned(today.month()), unsigned(today.day()));
+    }
+}
 
 std::vector<ColumnData> OdbcResultReader::describe()
 {
@@ -714,6 +721,13 @@ void OdbcResultReader::appendTimestamp(ColumnData &data, SQLUSMALLINT column, SQ
             data.appendSpecial(std::numeric_limits<qint64>::max(), QStringLiteral("infinity"));
             return;
         }
+    }
+    if (midnight && std::abs(ColumnData::daysFromCivil(value.year, value.month, value.day) - m_today) <= 1) {
+        // The driver gives a timestamp past year 9999 as midnight of the day it runs the statement.
+        const double number = readAsDouble(column, row);
+        if (number > 9999)
+            throw EADOError(QStringLiteral("A value of the column %1 lies outside the dates the driver reads")
+                                .arg(data.info().name));
     }
     SQL_TIMESTAMP_STRUCT astronomical = value;
     // The driver gives 44 BC as year -44, which is year -43 counted astronomically.

@@ -68,4 +68,5 @@ private:
     SQLHSTMT m_statement;
     OdbcDriverCaps m_caps;
     SQLULEN m_rowsetSize = 1;
+    qint64 m_today = 0; // the local date, in days, where infiniteDates
 };

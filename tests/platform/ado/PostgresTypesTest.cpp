@@ -63,6 +63,25 @@ TEST_P(PostgresTypesTest, EveryTypeReadsAsPsqlShowsIt)
                                  [this](const QString &sql) { return psqlAnswer(*m_server, sql); });
 }
 
+// Years past 9999 reach the driver's date structures as other dates (today's, or year 1000): reading them is an
+// error naming the column, not another value.
+TEST_P(PostgresTypesTest, DatesPastWhatTheDriverReadsAreErrors)
+{
+    for (const char *select : {"SELECT date '10000-01-01' AS far", "SELECT timestamp '10000-01-01 00:00:00' AS far",
+                               "SELECT 1 AS id, date '12345-06-07' AS far"}) {
+        SCOPED_TRACE(select);
+        TADOQuery query;
+        query.setConnection(&connection);
+        query.setSql(select);
+        try {
+            query.open();
+            ADD_FAILURE() << "read as " << query.fieldByName("far")->asString().toStdString();
+        } catch (const EADOError &e) {
+            EXPECT_TRUE(e.message().contains("far")) << e.message().toStdString();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, PostgresTypesTest, testing::Values(Driver::PostgreSQL), driverName);
 
 } // namespace
