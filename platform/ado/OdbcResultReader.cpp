@@ -85,7 +85,9 @@ void appendTimeText(ColumnData &data, const char *text, size_t length)
     data.appendInteger(micros);
 }
 
-// Bound width of a date or date and time read as text.
+// What the bound buffers of MySQL dates hold before a fetch, so that a null the driver did not write shows.
+constexpr unsigned char kUnwritten = 0xFF;
+// Bound width of a date read as text.
 constexpr size_t kDateTextBytes = 48;
 constexpr qint64 kMicrosPerDay = 86400 * qint64(1000000);
 
@@ -279,7 +281,7 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
             b.width = sizeof(double);
             break;
         case ColumnStorage::Date:
-            if (m_caps.datesAsText || m_caps.infiniteDates) {
+            if (m_caps.infiniteDates) {
                 b.cType = SQL_C_CHAR;
                 b.terminator = 1;
                 b.width = kDateTextBytes;
@@ -299,12 +301,6 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
             b.width = sizeof(SQL_TIME_STRUCT);
             break;
         case ColumnStorage::DateTime:
-            if (m_caps.datesAsText) {
-                b.cType = SQL_C_CHAR;
-                b.terminator = 1;
-                b.width = kDateTextBytes;
-                break;
-            }
             b.cType = SQL_C_TYPE_TIMESTAMP;
             b.width = sizeof(SQL_TIMESTAMP_STRUCT);
             break;
@@ -403,6 +399,13 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
     int blocks = 0;
     try {
         for (;;) {
+            if (m_caps.zeroDates) {
+                for (size_t i = 0; i < n; ++i) {
+                    const ColumnStorage storage = columns[i].info().storage;
+                    if (bindings[i].bound && (storage == ColumnStorage::Date || storage == ColumnStorage::DateTime))
+                        std::memset(bindings[i].buffer.data(), kUnwritten, bindings[i].width * rows);
+                }
+            }
             const SQLRETURN rc = SQLFetch(m_statement);
             if (rc == SQL_NO_DATA)
                 break;
@@ -498,6 +501,11 @@ void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)
     }
     case SQL_C_TYPE_DATE: {
         const SQL_DATE_STRUCT *values = reinterpret_cast<const SQL_DATE_STRUCT *>(buf);
+        if (m_caps.zeroDates) {
+            for (SQLULEN r = 0; r < rows; ++r)
+                appendMysqlDate(data, ind[r], values[r].year, values[r].month, values[r].day, nullptr);
+            return;
+        }
         for (SQLULEN r = 0; r < rows; ++r) {
             if (ind[r] == SQL_NULL_DATA)
                 data.appendNull();
@@ -519,7 +527,9 @@ void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)
     case SQL_C_TYPE_TIMESTAMP: {
         const SQL_TIMESTAMP_STRUCT *values = reinterpret_cast<const SQL_TIMESTAMP_STRUCT *>(buf);
         for (SQLULEN r = 0; r < rows; ++r) {
-            if (ind[r] == SQL_NULL_DATA)
+            if (m_caps.zeroDates)
+                appendMysqlDate(data, ind[r], values[r].year, values[r].month, values[r].day, &values[r]);
+            else if (ind[r] == SQL_NULL_DATA)
                 data.appendNull();
             else if (m_caps.infiniteDates)
                 appendTimestamp(data, b.column, r, values[r]);
@@ -607,9 +617,13 @@ void OdbcResultReader::getData(SQLUSMALLINT column, ColumnData &data, SQLSMALLIN
     }
     case SQL_C_TYPE_DATE: {
         SQL_DATE_STRUCT v = {};
+        std::memset(&v, kUnwritten, sizeof v);
         get(&v, sizeof v, ind);
-        ind == SQL_NULL_DATA ? data.appendNull()
-                             : data.appendInteger(ColumnData::daysFromCivil(v.year, v.month, v.day));
+        if (m_caps.zeroDates)
+            appendMysqlDate(data, ind, v.year, v.month, v.day, nullptr);
+        else
+            ind == SQL_NULL_DATA ? data.appendNull()
+                                 : data.appendInteger(ColumnData::daysFromCivil(v.year, v.month, v.day));
         return;
     }
     case SQL_C_TYPE_TIME: {
@@ -620,8 +634,11 @@ void OdbcResultReader::getData(SQLUSMALLINT column, ColumnData &data, SQLSMALLIN
     }
     case SQL_C_TYPE_TIMESTAMP: {
         SQL_TIMESTAMP_STRUCT v = {};
+        std::memset(&v, kUnwritten, sizeof v);
         get(&v, sizeof v, ind);
-        if (ind == SQL_NULL_DATA)
+        if (m_caps.zeroDates)
+            appendMysqlDate(data, ind, v.year, v.month, v.day, &v);
+        else if (ind == SQL_NULL_DATA)
             data.appendNull();
         else if (m_caps.infiniteDates)
             appendTimestamp(data, column, 0, v);
@@ -695,13 +712,38 @@ void OdbcResultReader::appendDateText(ColumnData &data, SQLUSMALLINT column, SQL
             data.appendSpecial(std::numeric_limits<qint64>::min(), QStringLiteral("-infinity"));
         return;
     }
-    // A zero date, or a zero or too large day of a month: kept as the server wrote it, sorted just before the first
-    // ordinary day it could stand for.
-    const unsigned month = std::max(date.month, 1u);
+    throw EADOError(QStringLiteral("The value \"%1\" of the column %2 is not a date")
+                        .arg(QString::fromUtf8(text, qsizetype(length)), data.info().name));
+}
+
+void OdbcResultReader::appendMysqlDate(ColumnData &data, SQLLEN indicator, int year, unsigned month, unsigned day,
+                                       const SQL_TIMESTAMP_STRUCT *time)
+{
+    if (indicator == SQL_NULL_DATA && !(year == 0 && month == 0 && day == 0)) {
+        data.appendNull();
+        return;
+    }
+    const qint64 timeMicros =
+        time ? (qint64(time->hour) * 3600 + time->minute * 60 + time->second) * 1000000 + time->fraction / 1000 : 0;
+    if (indicator != SQL_NULL_DATA && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month)) {
+        const qint64 days = ColumnData::daysFromCivil(year, month, day);
+        data.appendInteger(time ? days * kMicrosPerDay + timeMicros : days);
+        return;
+    }
+    // A zero date, or a zero or too large day of a month: kept as the server's client writes it, sorted just before
+    // the first ordinary day it could stand for.
+    QString text = QString::asprintf("%04d-%02u-%02u", year, month, day);
+    if (time) {
+        text +=
+            QString::asprintf(" %02u:%02u:%02u", unsigned(time->hour), unsigned(time->minute), unsigned(time->second));
+        const int decimals = std::clamp(data.info().decimals, 0, 6);
+        if (decimals > 0)
+            text += u'.' + QString::asprintf("%06u", unsigned(time->fraction / 1000)).left(decimals);
+    }
+    const unsigned firstMonth = std::clamp(month, 1u, 12u);
     const qint64 days =
-        ColumnData::daysFromCivil(int(date.year), month, std::clamp(date.day, 1u, daysInMonth(date.year, month))) - 1;
-    data.appendSpecial(withTime ? days * kMicrosPerDay + date.timeMicros : days,
-                       QString::fromUtf8(text, qsizetype(length)));
+        ColumnData::daysFromCivil(year, firstMonth, std::clamp(day, 1u, daysInMonth(year, firstMonth))) - 1;
+    data.appendSpecial(time ? days * kMicrosPerDay + timeMicros : days, text);
 }
 
 void OdbcResultReader::appendTimestamp(ColumnData &data, SQLUSMALLINT column, SQLULEN row,

@@ -182,7 +182,7 @@ bool isEngineDate(const QString &text, bool withTime, const OdbcDriverCaps &caps
         return text.endsWith(QLatin1String(" BC"), Qt::CaseInsensitive) &&
                timestampOf(text.chopped(3), stamp, withTime);
     }
-    if (!caps.datesAsText)
+    if (!caps.zeroDates)
         return false;
     static const QRegularExpression pattern(QStringLiteral("^\\d{4}-(\\d{2})-(\\d{2})(?: (.+))?$"));
     const QRegularExpressionMatch m = pattern.match(text);
