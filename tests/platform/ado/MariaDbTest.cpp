@@ -229,6 +229,27 @@ TEST_P(MariaDbTest, EveryTypeReadsAsTheClientShowsIt)
         [this](const QString &sql) { return clientAnswer(*m_mariadb, sql).split('\t'); });
 }
 
+// The driver reads a zero date as a null: zero dates and true nulls, mixed in one block, stay apart.
+TEST_P(MariaDbTest, ZeroDatesAndNullsStayApart)
+{
+    const QString t = table("zeronull");
+    exec(QString("CREATE TABLE %1 (id int, d date, dt datetime)").arg(t));
+    exec(QString("INSERT INTO %1 VALUES (1, '0000-00-00', NULL), (2, NULL, '0000-00-00 00:00:00'), "
+                 "(3, '2020-01-02', '2020-01-02 03:04:05'), (4, NULL, NULL)")
+             .arg(t));
+    TADOQuery query;
+    query.setConnection(&connection);
+    query.setSql(QString("SELECT d, dt FROM %1 ORDER BY id").arg(t));
+    query.open();
+    QStringList read;
+    for (; !query.eof(); query.next()) {
+        for (int i = 0; i < 2; ++i)
+            read << (query.fields(i)->isNull() ? QString("NULL") : query.fields(i)->asString());
+    }
+    const QString client = clientAnswer(*m_mariadb, QString("SELECT d, dt FROM %1 ORDER BY id").arg(t));
+    EXPECT_EQ(read.join('|').toStdString(), QString(client).replace('\n', '|').replace('\t', '|').toStdString());
+}
+
 // Strict mode refuses some bound values with a warning-class state ("Data truncated", 01000), which the driver
 // hands back as success: they are errors, and nothing is stored. Values the server only rounds are no errors.
 TEST_P(MariaDbTest, BoundValuesTheServerRefusesAreErrors)
