@@ -6,6 +6,7 @@
 
 #include <sql.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -32,23 +33,42 @@ void appendDigits(char *&out, unsigned value, int width)
     out += width;
 }
 
-QString formatDate(qint64 days)
+// ISO digits of a day, and whether it falls before Christ: years up to 0 are written as PostgreSQL writes them,
+// counted back from 1 BC with the era after the value ("0044-03-15 BC").
+QString formatDay(qint64 days, bool &beforeChrist)
 {
     int y;
     unsigned m, d;
     ColumnData::civilFromDays(days, y, m, d);
+    beforeChrist = y <= 0;
+    if (beforeChrist)
+        y = 1 - y;
     char buf[32];
     char *p = buf;
-    if (y < 0) {
-        *p++ = '-';
-        y = -y;
-    }
-    appendDigits(p, unsigned(y), y > 9999 ? 5 : 4);
+    appendDigits(p, unsigned(y), y > 9999 ? int(QByteArray::number(y).size()) : 4);
     *p++ = '-';
     appendDigits(p, m, 2);
     *p++ = '-';
     appendDigits(p, d, 2);
     return QString::fromLatin1(buf, p - buf);
+}
+
+QString formatDate(qint64 days)
+{
+    bool beforeChrist = false;
+    const QString text = formatDay(days, beforeChrist);
+    return beforeChrist ? text + QLatin1String(" BC") : text;
+}
+
+// The year QDate counts (no year 0: 1 BC is -1) of a year counted astronomically (1 BC is 0).
+int qDateYear(int year)
+{
+    return year <= 0 ? year - 1 : year;
+}
+
+int astronomicalYear(const QDate &date)
+{
+    return date.year() < 0 ? date.year() + 1 : date.year();
 }
 
 // A time of day, or a duration past 24 hours or below zero as MySQL's TIME holds them ("-838:59:59").
@@ -83,7 +103,9 @@ QString formatTime(qint64 micros)
 QString formatDateTime(qint64 micros)
 {
     const qint64 days = floorDiv(micros, kMicrosPerDay);
-    return formatDate(days) + QLatin1Char(' ') + formatTime(micros - days * kMicrosPerDay);
+    bool beforeChrist = false;
+    QString text = formatDay(days, beforeChrist) + QLatin1Char(' ') + formatTime(micros - days * kMicrosPerDay);
+    return beforeChrist ? text + QLatin1String(" BC") : text;
 }
 
 template <typename Number> QString formatFloat(Number value)
@@ -112,7 +134,7 @@ bool isBlobType(TFieldType type)
 qint64 microsOf(const QDateTime &value)
 {
     const QDate d = value.date();
-    return ColumnData::daysFromCivil(d.year(), unsigned(d.month()), unsigned(d.day())) * kMicrosPerDay +
+    return ColumnData::daysFromCivil(astronomicalYear(d), unsigned(d.month()), unsigned(d.day())) * kMicrosPerDay +
            qint64(value.time().msecsSinceStartOfDay()) * 1000;
 }
 
@@ -227,6 +249,21 @@ void ColumnData::endValue()
     m_ends.push(m_arena.size());
 }
 
+void ColumnData::appendSpecial(qint64 sortKey, const QString &text)
+{
+    appendInteger(sortKey);
+    m_specialRows.push_back(m_count - 1);
+    m_specialTexts.push_back(text);
+}
+
+const QString *ColumnData::specialText(qint64 row) const
+{
+    const auto it = std::lower_bound(m_specialRows.begin(), m_specialRows.end(), row);
+    if (it == m_specialRows.end() || *it != row)
+        return nullptr;
+    return &m_specialTexts[size_t(it - m_specialRows.begin())];
+}
+
 void ColumnData::lowerAsciiFrom(qint64 row)
 {
     if (row >= m_count)
@@ -243,6 +280,10 @@ QString ColumnData::textAt(qint64 row) const
 {
     if (isNull(row))
         return QString();
+    if (!m_specialRows.empty()) {
+        if (const QString *special = specialText(row))
+            return *special;
+    }
     switch (m_info.storage) {
     case ColumnStorage::Integer:
         if (m_info.fieldType == TFieldType::ftBoolean)
@@ -363,6 +404,11 @@ QVariant ColumnData::variantAt(qint64 row) const
 {
     if (isNull(row))
         return QVariant();
+    // No QDate holds infinity or a zero date: such a value comes as its text.
+    if (!m_specialRows.empty()) {
+        if (const QString *special = specialText(row))
+            return QVariant(*special);
+    }
     switch (m_info.storage) {
     case ColumnStorage::Integer:
         if (m_info.fieldType == TFieldType::ftBoolean)
@@ -378,7 +424,7 @@ QVariant ColumnData::variantAt(qint64 row) const
         int y;
         unsigned m, d;
         civilFromDays(integerAt(row), y, m, d);
-        return QVariant(QDate(y, int(m), int(d)));
+        return QVariant(QDate(qDateYear(y), int(m), int(d)));
     }
     case ColumnStorage::Time: {
         // A duration outside one day has no QTime: it comes as its text.
@@ -394,7 +440,7 @@ QVariant ColumnData::variantAt(qint64 row) const
         unsigned m, d;
         civilFromDays(days, y, m, d);
         const QTime time = QTime::fromMSecsSinceStartOfDay(int((micros - days * kMicrosPerDay) / 1000));
-        return QVariant(QDateTime(QDate(y, int(m), int(d)), time, Qt::UTC));
+        return QVariant(QDateTime(QDate(qDateYear(y), int(m), int(d)), time, Qt::UTC));
     }
     }
     return QVariant();
@@ -461,6 +507,8 @@ bool ColumnData::matches(qint64 row, const QVariant &value) const
         return isNull(row);
     if (isNull(row))
         return false;
+    if (isSpecial(row))
+        return textAt(row) == value.toString();
     const bool isText = value.typeId() == QMetaType::QString;
     switch (m_info.storage) {
     case ColumnStorage::Integer: {
@@ -489,7 +537,7 @@ bool ColumnData::matches(qint64 row, const QVariant &value) const
     case ColumnStorage::Date:
         if (value.typeId() == QMetaType::QDate) {
             const QDate d = value.toDate();
-            return daysFromCivil(d.year(), unsigned(d.month()), unsigned(d.day())) == integerAt(row);
+            return daysFromCivil(astronomicalYear(d), unsigned(d.month()), unsigned(d.day())) == integerAt(row);
         }
         break;
     case ColumnStorage::Time:
@@ -507,7 +555,8 @@ bool ColumnData::matches(qint64 row, const QVariant &value) const
 qint64 ColumnData::memoryBytes() const
 {
     return qint64(m_nulls.size() * sizeof(quint64) + m_integers.size() * sizeof(qint64) +
-                  m_floats.size() * sizeof(double) + m_arena.size() + m_ends.size() * sizeof(quint64));
+                  m_floats.size() * sizeof(double) + m_arena.size() + m_ends.size() * sizeof(quint64) +
+                  m_specialRows.size() * (sizeof(qint64) + sizeof(QString)));
 }
 
 size_t ColumnData::reservedBytes() const
@@ -543,6 +592,8 @@ void ColumnData::clearLazily()
     m_floats.clearLazily();
     m_arena.clearLazily();
     m_ends.clearLazily();
+    m_specialRows.clear();
+    m_specialTexts.clear();
 }
 
 void ColumnData::reuseBuffers(ColumnData &other)
@@ -560,5 +611,7 @@ void ColumnData::reuseBuffers(ColumnData &other)
         column->m_floats.clear();
         column->m_arena.clear();
         column->m_ends.clear();
+        column->m_specialRows.clear();
+        column->m_specialTexts.clear();
     }
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 // The values of one result column, stored by kind: a typed vector, or a byte arena with end offsets for text
 // and binary values, and a null bitmap. Rows are physical row numbers counted from 0.
 class ColumnData
@@ -83,6 +85,11 @@ public:
     void appendPiece(const char *data, size_t length) { m_arena.append(data, length); }
     void appendUtf16Piece(const char16_t *data, size_t length);
     void endValue();
+    // A Date, Time or DateTime value that is no ordinary date (PostgreSQL's infinity, MySQL's zero dates): it keeps
+    // the text the server's client shows, and sorts by sortKey among the stored numbers.
+    void appendSpecial(qint64 sortKey, const QString &text);
+    // True when the row holds such a value.
+    bool isSpecial(qint64 row) const { return !m_specialRows.empty() && specialText(row); }
     // Lower-cases the ASCII letters of the values from row on: GUIDs that a driver writes in upper case, where
     // the server writes them in lower case (as RFC 4122 has them).
     void lowerAsciiFrom(qint64 row);
@@ -105,6 +112,7 @@ public:
     static void civilFromDays(qint64 days, int &year, unsigned &month, unsigned &day);
 
 private:
+    const QString *specialText(qint64 row) const;
     void startRow()
     {
         if ((m_count & 63) == 0)
@@ -120,4 +128,7 @@ private:
     PodBuffer<char> m_arena;
     PodBuffer<quint64> m_ends;
     char16_t m_pendingHigh = 0; // a high surrogate whose pair is in the next piece
+    // The rows holding special values, ascending, and their texts.
+    std::vector<qint64> m_specialRows;
+    std::vector<QString> m_specialTexts;
 };

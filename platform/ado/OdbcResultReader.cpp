@@ -3,8 +3,12 @@
 #include "platform/ado/EADOError.h"
 #include "platform/ado/OdbcTypeMap.h"
 
+#include <QDate>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -81,6 +85,60 @@ void appendTimeText(ColumnData &data, const char *text, size_t length)
     data.appendInteger(micros);
 }
 
+// What the bound buffers of MySQL dates hold before a fetch, so that a null the driver did not write shows.
+constexpr unsigned char kUnwritten = 0xFF;
+// Bound width of a date read as text.
+constexpr size_t kDateTextBytes = 48;
+constexpr qint64 kMicrosPerDay = 86400 * qint64(1000000);
+
+struct DateText
+{
+    qint64 year = 0;
+    unsigned month = 0, day = 0;
+    bool hasTime = false;
+    qint64 timeMicros = 0;
+};
+
+// "y...-mm-dd[ hh:mm:ss[.fraction]]" as the drivers write dates; false for any other text.
+bool parseDateText(const char *text, size_t length, DateText &date)
+{
+    const char *p = text;
+    const char *end = text + length;
+    auto number = [&](int minDigits, int maxDigits, qint64 &value) {
+        value = 0;
+        int digits = 0;
+        while (p < end && *p >= '0' && *p <= '9' && digits < maxDigits) {
+            value = value * 10 + (*p++ - '0');
+            ++digits;
+        }
+        return digits >= minDigits;
+    };
+    qint64 month = 0, day = 0;
+    if (!number(1, 9, date.year) || p == end || *p++ != '-' || !number(2, 2, month) || p == end || *p++ != '-' ||
+        !number(2, 2, day) || month > 12 || day > 31)
+        return false;
+    date.month = unsigned(month);
+    date.day = unsigned(day);
+    if (p == end)
+        return true;
+    if (*p++ != ' ' || !parseTimeText(p, size_t(end - p), date.timeMicros) || date.timeMicros < 0 ||
+        date.timeMicros >= kMicrosPerDay)
+        return false;
+    date.hasTime = true;
+    return true;
+}
+
+bool isLeapYear(qint64 year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+unsigned daysInMonth(qint64 year, unsigned month)
+{
+    static const unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
 } // namespace
 
 struct OdbcResultReader::Binding
@@ -140,7 +198,12 @@ SpareBuffers &spareBuffers()
 OdbcResultReader::OdbcResultReader(SQLHSTMT statement, const OdbcDriverCaps &caps)
     : m_statement(statement)
     , m_caps(caps)
-{}
+{
+    if (m_caps.infiniteDates) {
+        const QDate today = QDate::currentDate();
+        m_today = ColumnData::daysFromCivil(today.year(), unsigned(today.month()), unsigned(today.day()));
+    }
+}
 
 std::vector<ColumnData> OdbcResultReader::describe()
 {
@@ -218,6 +281,12 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
             b.width = sizeof(double);
             break;
         case ColumnStorage::Date:
+            if (m_caps.infiniteDates) {
+                b.cType = SQL_C_CHAR;
+                b.terminator = 1;
+                b.width = kDateTextBytes;
+                break;
+            }
             b.cType = SQL_C_TYPE_DATE;
             b.width = sizeof(SQL_DATE_STRUCT);
             break;
@@ -330,6 +399,13 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
     int blocks = 0;
     try {
         for (;;) {
+            if (m_caps.zeroDates) {
+                for (size_t i = 0; i < n; ++i) {
+                    const ColumnStorage storage = columns[i].info().storage;
+                    if (bindings[i].bound && (storage == ColumnStorage::Date || storage == ColumnStorage::DateTime))
+                        std::memset(bindings[i].buffer.data(), kUnwritten, bindings[i].width * rows);
+                }
+            }
             const SQLRETURN rc = SQLFetch(m_statement);
             if (rc == SQL_NO_DATA)
                 break;
@@ -384,6 +460,16 @@ void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)
         }
         return;
     }
+    const ColumnStorage storage = data.info().storage;
+    if ((storage == ColumnStorage::Date || storage == ColumnStorage::DateTime) && b.cType == SQL_C_CHAR) {
+        for (SQLULEN r = 0; r < rows; ++r) {
+            if (ind[r] == SQL_NULL_DATA)
+                data.appendNull();
+            else
+                appendDateText(data, b.column, r, buf + r * b.width, std::min(size_t(ind[r]), b.width - b.terminator));
+        }
+        return;
+    }
     switch (b.cType) {
     case SQL_C_SBIGINT: {
         const qint64 *values = reinterpret_cast<const qint64 *>(buf);
@@ -415,6 +501,11 @@ void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)
     }
     case SQL_C_TYPE_DATE: {
         const SQL_DATE_STRUCT *values = reinterpret_cast<const SQL_DATE_STRUCT *>(buf);
+        if (m_caps.zeroDates) {
+            for (SQLULEN r = 0; r < rows; ++r)
+                appendMysqlDate(data, ind[r], values[r].year, values[r].month, values[r].day, nullptr);
+            return;
+        }
         for (SQLULEN r = 0; r < rows; ++r) {
             if (ind[r] == SQL_NULL_DATA)
                 data.appendNull();
@@ -436,8 +527,12 @@ void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)
     case SQL_C_TYPE_TIMESTAMP: {
         const SQL_TIMESTAMP_STRUCT *values = reinterpret_cast<const SQL_TIMESTAMP_STRUCT *>(buf);
         for (SQLULEN r = 0; r < rows; ++r) {
-            if (ind[r] == SQL_NULL_DATA)
+            if (m_caps.zeroDates)
+                appendMysqlDate(data, ind[r], values[r].year, values[r].month, values[r].day, &values[r]);
+            else if (ind[r] == SQL_NULL_DATA)
                 data.appendNull();
+            else if (m_caps.infiniteDates)
+                appendTimestamp(data, b.column, r, values[r]);
             else
                 data.appendInteger(microsOfTimestamp(values[r]));
         }
@@ -491,6 +586,16 @@ void OdbcResultReader::getData(SQLUSMALLINT column, ColumnData &data, SQLSMALLIN
             appendTimeText(data, text, std::min(size_t(ind), sizeof text - 1));
         return;
     }
+    const ColumnStorage storage = data.info().storage;
+    if ((storage == ColumnStorage::Date || storage == ColumnStorage::DateTime) && cType == SQL_C_CHAR) {
+        char text[kDateTextBytes] = {};
+        get(text, SQLLEN(sizeof text), ind);
+        if (ind == SQL_NULL_DATA)
+            data.appendNull();
+        else
+            appendDateText(data, column, 0, text, std::min(size_t(ind), sizeof text - 1));
+        return;
+    }
     switch (cType) {
     case SQL_C_SBIGINT: {
         qint64 v = 0;
@@ -512,9 +617,13 @@ void OdbcResultReader::getData(SQLUSMALLINT column, ColumnData &data, SQLSMALLIN
     }
     case SQL_C_TYPE_DATE: {
         SQL_DATE_STRUCT v = {};
+        std::memset(&v, kUnwritten, sizeof v);
         get(&v, sizeof v, ind);
-        ind == SQL_NULL_DATA ? data.appendNull()
-                             : data.appendInteger(ColumnData::daysFromCivil(v.year, v.month, v.day));
+        if (m_caps.zeroDates)
+            appendMysqlDate(data, ind, v.year, v.month, v.day, nullptr);
+        else
+            ind == SQL_NULL_DATA ? data.appendNull()
+                                 : data.appendInteger(ColumnData::daysFromCivil(v.year, v.month, v.day));
         return;
     }
     case SQL_C_TYPE_TIME: {
@@ -525,8 +634,16 @@ void OdbcResultReader::getData(SQLUSMALLINT column, ColumnData &data, SQLSMALLIN
     }
     case SQL_C_TYPE_TIMESTAMP: {
         SQL_TIMESTAMP_STRUCT v = {};
+        std::memset(&v, kUnwritten, sizeof v);
         get(&v, sizeof v, ind);
-        ind == SQL_NULL_DATA ? data.appendNull() : data.appendInteger(microsOfTimestamp(v));
+        if (m_caps.zeroDates)
+            appendMysqlDate(data, ind, v.year, v.month, v.day, &v);
+        else if (ind == SQL_NULL_DATA)
+            data.appendNull();
+        else if (m_caps.infiniteDates)
+            appendTimestamp(data, column, 0, v);
+        else
+            data.appendInteger(microsOfTimestamp(v));
         return;
     }
     default:
@@ -568,4 +685,107 @@ void OdbcResultReader::getData(SQLUSMALLINT column, ColumnData &data, SQLSMALLIN
     if (!started)
         data.beginValue();
     data.endValue();
+}
+
+void OdbcResultReader::appendDateText(ColumnData &data, SQLUSMALLINT column, SQLULEN row, const char *text,
+                                      size_t length)
+{
+    const bool withTime = data.info().storage == ColumnStorage::DateTime;
+    DateText date;
+    if (!parseDateText(text, length, date) || date.hasTime != withTime)
+        throw EADOError(QStringLiteral("The value \"%1\" of the column %2 is not a date")
+                            .arg(QString::fromUtf8(text, qsizetype(length)), data.info().name));
+    if (date.month >= 1 && date.day >= 1 && date.day <= daysInMonth(date.year, date.month)) {
+        const qint64 days = ColumnData::daysFromCivil(int(date.year), date.month, date.day);
+        data.appendInteger(withTime ? days * kMicrosPerDay + date.timeMicros : days);
+        return;
+    }
+    if (m_caps.infiniteDates) {
+        // The driver writes a date it could not parse with zeros; infinity is the one such value it still reads.
+        const double value = readAsDouble(column, row);
+        if (!std::isinf(value))
+            throw EADOError(QStringLiteral("A value of the column %1 lies outside the dates the driver reads")
+                                .arg(data.info().name));
+        if (value > 0)
+            data.appendSpecial(std::numeric_limits<qint64>::max(), QStringLiteral("infinity"));
+        else
+            data.appendSpecial(std::numeric_limits<qint64>::min(), QStringLiteral("-infinity"));
+        return;
+    }
+    throw EADOError(QStringLiteral("The value \"%1\" of the column %2 is not a date")
+                        .arg(QString::fromUtf8(text, qsizetype(length)), data.info().name));
+}
+
+void OdbcResultReader::appendMysqlDate(ColumnData &data, SQLLEN indicator, int year, unsigned month, unsigned day,
+                                       const SQL_TIMESTAMP_STRUCT *time)
+{
+    if (indicator == SQL_NULL_DATA && !(year == 0 && month == 0 && day == 0)) {
+        data.appendNull();
+        return;
+    }
+    const qint64 timeMicros =
+        time ? (qint64(time->hour) * 3600 + time->minute * 60 + time->second) * 1000000 + time->fraction / 1000 : 0;
+    if (indicator != SQL_NULL_DATA && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month)) {
+        const qint64 days = ColumnData::daysFromCivil(year, month, day);
+        data.appendInteger(time ? days * kMicrosPerDay + timeMicros : days);
+        return;
+    }
+    // A zero date, or a zero or too large day of a month: kept as the server's client writes it, sorted just before
+    // the first ordinary day it could stand for.
+    QString text = QString::asprintf("%04d-%02u-%02u", year, month, day);
+    if (time) {
+        text +=
+            QString::asprintf(" %02u:%02u:%02u", unsigned(time->hour), unsigned(time->minute), unsigned(time->second));
+        const int decimals = std::clamp(data.info().decimals, 0, 6);
+        if (decimals > 0)
+            text += u'.' + QString::asprintf("%06u", unsigned(time->fraction / 1000)).left(decimals);
+    }
+    const unsigned firstMonth = std::clamp(month, 1u, 12u);
+    const qint64 days =
+        ColumnData::daysFromCivil(year, firstMonth, std::clamp(day, 1u, daysInMonth(year, firstMonth))) - 1;
+    data.appendSpecial(time ? days * kMicrosPerDay + timeMicros : days, text);
+}
+
+void OdbcResultReader::appendTimestamp(ColumnData &data, SQLUSMALLINT column, SQLULEN row,
+                                       const SQL_TIMESTAMP_STRUCT &value)
+{
+    const bool midnight = value.hour == 0 && value.minute == 0 && value.second == 0 && value.fraction == 0;
+    if (value.year == -9999 && value.month == 1 && value.day == 1 && midnight) {
+        // Before the first day PostgreSQL keeps (4713 BC): the driver's -infinity.
+        data.appendSpecial(std::numeric_limits<qint64>::min(), QStringLiteral("-infinity"));
+        return;
+    }
+    if (value.year == 9999 && value.month == 12 && value.day == 31 && value.hour == 23 && value.minute == 59 &&
+        value.second == 59 && value.fraction == 0) {
+        // The driver's infinity, or that very second.
+        const double number = readAsDouble(column, row);
+        if (std::isinf(number) && number > 0) {
+            data.appendSpecial(std::numeric_limits<qint64>::max(), QStringLiteral("infinity"));
+            return;
+        }
+    }
+    if (midnight && std::abs(ColumnData::daysFromCivil(value.year, value.month, value.day) - m_today) <= 1) {
+        // The driver gives a timestamp past year 9999 as midnight of the day it runs the statement.
+        const double number = readAsDouble(column, row);
+        if (number > 9999)
+            throw EADOError(QStringLiteral("A value of the column %1 lies outside the dates the driver reads")
+                                .arg(data.info().name));
+    }
+    SQL_TIMESTAMP_STRUCT astronomical = value;
+    // The driver gives 44 BC as year -44, which is year -43 counted astronomically.
+    if (value.year < 0)
+        astronomical.year = SQLSMALLINT(value.year + 1);
+    data.appendInteger(microsOfTimestamp(astronomical));
+}
+
+double OdbcResultReader::readAsDouble(SQLUSMALLINT column, SQLULEN row)
+{
+    if (m_rowsetSize > 1)
+        Odbc::check(SQLSetPos(m_statement, SQLSETPOSIROW(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE), SQL_HANDLE_STMT,
+                    m_statement);
+    double value = 0;
+    SQLLEN ind = 0;
+    Odbc::check(SQLGetData(m_statement, column, SQL_C_DOUBLE, &value, sizeof value, &ind), SQL_HANDLE_STMT,
+                m_statement);
+    return value;
 }

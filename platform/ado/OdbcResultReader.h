@@ -18,6 +18,14 @@ struct OdbcDriverCaps
     bool timeAsText = false;
     // TIME holds durations (MySQL's, from -838:59:59 to 838:59:59), so such values may be sent as well as read.
     bool timeDurations = false;
+    // DATE and DATETIME values may lie outside the calendar (MySQL's zero dates '0000-00-00' and '2020-00-15', days
+    // past the end of their month). The driver reads a zero date as a null, but writes zeros into the bound
+    // structure, which a true null leaves as it was; the others arrive as they are.
+    bool zeroDates = false;
+    // The driver turns PostgreSQL's infinite dates into other dates (a date's into 0000-00-00 as text, a timestamp's
+    // into 9999-12-31 23:59:59 and into year -9999) and gives BC timestamps negative years; only its reading of such
+    // a value as a double keeps the infinity and its sign.
+    bool infiniteDates = false;
     // GUIDs arrive in upper case, where the server's own client writes them in lower case (psqlodbc).
     bool upperCaseGuids = false;
     // A statement the server refused with an error of a warning-class state (strict mode's "Data truncated",
@@ -50,9 +58,18 @@ private:
     struct Binding;
 
     void getData(SQLUSMALLINT column, ColumnData &data, SQLSMALLINT cType);
+    // A date or date and time as the driver writes it as text; row is the value's row in the block.
+    void appendDateText(ColumnData &data, SQLUSMALLINT column, SQLULEN row, const char *text, size_t length);
+    void appendTimestamp(ColumnData &data, SQLUSMALLINT column, SQLULEN row, const SQL_TIMESTAMP_STRUCT &value);
+    // A MySQL date (time null) or date and time, from the driver's structure and null indicator.
+    void appendMysqlDate(ColumnData &data, SQLLEN indicator, int year, unsigned month, unsigned day,
+                         const SQL_TIMESTAMP_STRUCT *time);
+    // The value at row of the block read again as a double.
+    double readAsDouble(SQLUSMALLINT column, SQLULEN row);
     void appendBlock(Binding &b, ColumnData &data, SQLULEN rows);
 
     SQLHSTMT m_statement;
     OdbcDriverCaps m_caps;
     SQLULEN m_rowsetSize = 1;
+    qint64 m_today = 0; // the local date, in days, where infiniteDates
 };

@@ -170,6 +170,27 @@ bool timestampOf(const QString &text, SQL_TIMESTAMP_STRUCT &stamp, bool withTime
     return true;
 }
 
+// A date its engine holds outside the calendar, as the engine's client writes it: PostgreSQL's infinities and BC
+// dates, MySQL's zero dates and days past the end of their month. Such a value goes to the server as its text.
+bool isEngineDate(const QString &text, bool withTime, const OdbcDriverCaps &caps)
+{
+    SQL_TIMESTAMP_STRUCT stamp = {};
+    if (caps.infiniteDates) {
+        if (text.compare(QLatin1String("infinity"), Qt::CaseInsensitive) == 0 ||
+            text.compare(QLatin1String("-infinity"), Qt::CaseInsensitive) == 0)
+            return true;
+        return text.endsWith(QLatin1String(" BC"), Qt::CaseInsensitive) &&
+               timestampOf(text.chopped(3), stamp, withTime);
+    }
+    if (!caps.zeroDates)
+        return false;
+    static const QRegularExpression pattern(QStringLiteral("^\\d{4}-(\\d{2})-(\\d{2})(?: (.+))?$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    TimeParts time;
+    return m.hasMatch() && m.captured(1).toInt() <= 12 && m.captured(2).toInt() <= 31 &&
+           (!m.hasCaptured(3) || (withTime && timePartsOf(m.captured(3), time) && time.isTimeOfDay()));
+}
+
 // "yyyy-MM-dd hh:mm:ss", with the fraction of a second when there is one.
 QString timestampText(const SQL_TIMESTAMP_STRUCT &v)
 {
@@ -365,6 +386,12 @@ void OdbcStatement::bindParameters(const TParameters &parameters)
             }
             case SQL_TYPE_DATE: {
                 SQL_TIMESTAMP_STRUCT ts = {};
+                if (isText && !timestampOf(typed, ts, false) && isEngineDate(typed, false, m_caps)) {
+                    // As text of no declared type: the PostgreSQL driver would parse it as an ordinary date.
+                    bindText(typed);
+                    b.sqlType = SQL_WVARCHAR;
+                    break;
+                }
                 if (!(isText ? timestampOf(typed, ts, false) : timestampOf(value.toDate(), QTime(), ts)))
                     fail("date");
                 SQL_DATE_STRUCT v = {ts.year, ts.month, ts.day};
@@ -392,6 +419,12 @@ void OdbcStatement::bindParameters(const TParameters &parameters)
             case SQL_TYPE_TIMESTAMP: {
                 SQL_TIMESTAMP_STRUCT v = {};
                 const QDateTime dt = value.toDateTime();
+                if (isText && !timestampOf(typed, v, true) && isEngineDate(typed, true, m_caps)) {
+                    // As text of no declared type: the PostgreSQL driver would parse it as an ordinary date.
+                    bindText(typed);
+                    b.sqlType = SQL_WVARCHAR;
+                    break;
+                }
                 if (!(isText ? timestampOf(typed, v, true) : timestampOf(dt.date(), dt.time(), v)))
                     fail("date and time");
                 // As text: drivers such as SQLite's write a timestamp structure with milliseconds only, so

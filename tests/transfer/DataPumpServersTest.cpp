@@ -63,6 +63,18 @@ const Way kWays[] = {
      "from %1 order by id"},
     {"PostgresToSqlite", Engine::PostgreSQL, Engine::SQLite, kPostgresDeclaration, kPostgresRows, kPostgresRead,
      "select id, n, nn, substr(tz, 1, 26), hex(\"by\"), f, e, coalesce(z, '<null>') from %1 order by id"},
+    // Dates outside the calendar move faithfully to an engine that holds them.
+    {"PostgresInfiniteAndBcDatesToPostgres", Engine::PostgreSQL, Engine::PostgreSQL,
+     " (id integer, d date, ts timestamp(3), tz timestamptz)",
+     "(1, 'infinity', '-infinity', 'infinity'), (2, '-infinity', '0044-03-15 12:00:00.5 BC', '-infinity')",
+     "select id, d::text, ts::text, tz::text from %1 order by id",
+     "select id, d::text, ts::text, tz::text from %1 order by id"},
+    {"MariaDbZeroDatesToMariaDb", Engine::MariaDB, Engine::MariaDB, " (id int, d date, dt datetime, p date)",
+     "(1, '0000-00-00', '0000-00-00 00:00:00', '2020-00-15'), (2, '2020-01-01', '2020-01-01 10:00:00', NULL)",
+     "select id, cast(d as char), date_format(dt, '%Y-%m-%d %H:%i:%s'), coalesce(cast(p as char), '<null>') "
+     "from %1 order by id",
+     "select id, cast(d as char), date_format(dt, '%Y-%m-%d %H:%i:%s'), coalesce(cast(p as char), '<null>') "
+     "from %1 order by id"},
 };
 
 class DataPumpServersTest : public testing::TestWithParam<Way>
@@ -187,6 +199,56 @@ TEST_P(DataPumpServersTest, TheTargetsClientReadsWhatTheSourcesClientReads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DataPumpServersTest, testing::ValuesIn(kWays),
+                         [](const testing::TestParamInfo<Way> &info) { return std::string(info.param.name); });
+
+// Dates the target's engine cannot hold (PostgreSQL's infinities and BC, MySQL's zero dates) stop the move with a
+// message, and the target's client finds none of them stored as another value.
+const Way kRefusals[] = {
+    {"PostgresInfinityToMariaDb", Engine::PostgreSQL, Engine::MariaDB, " (id integer, d date)", "(1, 'infinity')",
+     nullptr, nullptr},
+    {"PostgresBcTimestampToSqlite", Engine::PostgreSQL, Engine::SQLite, " (id integer, ts timestamp)",
+     "(1, '0044-03-15 12:00:00 BC')", nullptr, nullptr},
+    {"MariaDbZeroDateToPostgres", Engine::MariaDB, Engine::PostgreSQL, " (id int, d date)", "(1, '0000-00-00')",
+     nullptr, nullptr},
+};
+
+using DataPumpRefusalTest = DataPumpServersTest;
+
+TEST_P(DataPumpRefusalTest, ADateTheTargetCannotHoldStopsTheMove)
+{
+    const Way &way = GetParam();
+    for (Engine engine : {way.source, way.target}) {
+        if (engine != Engine::SQLite && !TestDatabases::odbcString(engine, m_file)) {
+            if (TestDatabases::engineRequired(engine))
+                FAIL() << "the " << TestDatabases::engineName(engine) << " test server should be running";
+            GTEST_SKIP() << TestDatabases::engineName(engine) << " test server not running";
+        }
+    }
+    TADOConnection source, target;
+    ASSERT_TRUE(connect(way.source, source));
+    ASSERT_TRUE(connect(way.target, target));
+    const QString from = QStringLiteral("refuse_from_%1").arg(QCoreApplication::applicationPid());
+    const QString to = QStringLiteral("refuse_to_%1").arg(QCoreApplication::applicationPid());
+    client(way.source, QStringLiteral("drop table if exists %1; create table %1%2; insert into %1 values %3;")
+                           .arg(from, QString::fromUtf8(way.declaration), QString::fromUtf8(way.rows)));
+    client(way.target, QStringLiteral("drop table if exists %1;").arg(to));
+    TADOQuery query;
+    query.setConnection(&source);
+    query.setSql(QStringLiteral("select * from ") + from);
+    query.open();
+    QList<DataPump::Column> columns;
+    for (int i = 0; i < query.fieldCount(); ++i)
+        columns.append({i, query.fields(i)->fieldName()});
+    QStringList log;
+    EXPECT_THROW(DataPump::Move(query, target, to, columns, true, [&log](const QString &line) { log.append(line); }),
+                 std::exception);
+    EXPECT_TRUE(log.join('\n').contains("Row 1 was not inserted")) << log.join('\n').toStdString();
+    EXPECT_EQ(client(way.target, QStringLiteral("select count(*) from %1;").arg(to)), QStringList{"0"});
+    client(way.source, QStringLiteral("drop table if exists %1;").arg(from));
+    client(way.target, QStringLiteral("drop table if exists %1;").arg(to));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DataPumpRefusalTest, testing::ValuesIn(kRefusals),
                          [](const testing::TestParamInfo<Way> &info) { return std::string(info.param.name); });
 
 } // namespace

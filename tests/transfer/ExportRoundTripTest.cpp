@@ -384,11 +384,14 @@ TEST_F(ExportRoundTrip, ServerTypesAsTheClientsPrintThem)
         // The driver reports the bit column of a table as a Boolean.
         {TestDatabases::Engine::PostgreSQL,
          "SELECT 1.1::real AS f, timestamp '1899-12-31 23:59:59.5' AS ts, B'10101'::bit(5) AS b, "
-         "B'00000'::bit(5) AS z",
-         {"1.1", "1899-12-31 23:59:59.5", "10101", "00000"}},
+         "B'00000'::bit(5) AS z, date 'infinity' AS di, timestamp '-infinity' AS tn, "
+         "timestamp '0044-03-15 12:00:00 BC' AS bc, date '2024-02-29' AS d",
+         {"1.1", "1899-12-31 23:59:59.5", "10101", "00000", "infinity", "-infinity", "0044-03-15 12:00:00 BC",
+          "2024-02-29"}},
         {TestDatabases::Engine::MariaDB,
-         "SELECT cast(1.1 AS float) AS f, cast('1000-01-01 00:00:00.000001' AS datetime(6)) AS ts",
-         {"1.1", "1000-01-01 00:00:00.000001"}},
+         "SELECT cast(1.1 AS float) AS f, cast('1000-01-01 00:00:00.000001' AS datetime(6)) AS ts, "
+         "cast('0000-00-00' AS date) AS zd, cast('0000-00-00 00:00:00' AS datetime) AS zt",
+         {"1.1", "1000-01-01 00:00:00.000001", "0000-00-00", "0000-00-00 00:00:00"}},
     };
     for (const auto &e : engines) {
         SCOPED_TRACE(TestDatabases::engineName(e.engine));
@@ -412,7 +415,8 @@ TEST_F(ExportRoundTrip, ServerTypesAsTheClientsPrintThem)
         CAutoExcel excel;
         excel.open_excel(workbook, false);
         excel.stream_dataset(source, workbook);
-        // The cells' own types: a number, the text of a timestamp that has no serial, the bits as text.
+        // The cells' own types: a number, the text of a timestamp that has no serial, the bits as text, the text of
+        // dates outside the calendar.
         EXPECT_EQ(shown(runReader(XlsxReader, {workbook})), shown(jsonRows({e.expected})));
         source.close();
         exec("DROP TABLE server_types");
@@ -431,6 +435,41 @@ TEST_F(ExportRoundTrip, SpecialNumbersRunBackOnPostgres)
     source.open();
     checkScriptOnTheServer("(id integer, a float8, b float8, c float8, d numeric, e float8, f real)");
     exec("DROP TABLE ExportTable");
+}
+
+// Dates outside the calendar (PostgreSQL's infinities and BC, MySQL's zero dates) are written as their servers' clients
+// show them, and the script stores them again as they were.
+TEST_F(ExportRoundTrip, DatesOutsideTheCalendarRunBackThroughTheScript)
+{
+    const struct
+    {
+        TestDatabases::Engine engine;
+        const char *select;
+        const char *declaration;
+    } engines[] = {
+        {TestDatabases::Engine::PostgreSQL,
+         "SELECT 1 AS id, date 'infinity' AS a, date '-infinity' AS b, timestamp 'infinity' AS c, "
+         "timestamp '0044-03-15 12:00:00.5 BC' AS d",
+         "(id integer, a date, b date, c timestamp, d timestamp(3))"},
+        {TestDatabases::Engine::MariaDB,
+         "SELECT 1 AS id, cast('0000-00-00' AS date) AS a, cast('0000-00-00 00:00:00' AS datetime) AS b",
+         "(id integer, a date, b datetime)"},
+    };
+    for (const auto &e : engines) {
+        SCOPED_TRACE(TestDatabases::engineName(e.engine));
+        QString odbc;
+        TEVRANDI_REQUIRE_ENGINE(e.engine, QString(), odbc);
+        connection.close();
+        connection.setConnectionString(odbc);
+        connection.open();
+        source.close();
+        source.setConnection(&connection);
+        source.setSql(e.select);
+        source.open();
+        checkScriptOnTheServer(e.declaration);
+        source.close();
+        exec("DROP TABLE ExportTable");
+    }
 }
 
 // A join's two columns of one name both reach the formats that key values by name.

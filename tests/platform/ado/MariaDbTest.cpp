@@ -188,9 +188,11 @@ TEST_P(MariaDbTest, TextReadsAsTheClientShowsIt)
 }
 
 // Each column type reads as the server's client prints it: unsigned values past the signed range, exact
-// decimals, enum, set, year, JSON, UUID and addresses.
+// decimals, enum, set, year, JSON, UUID, addresses, and zero dates and days past a month's end where the SQL mode
+// lets them in.
 TEST_P(MariaDbTest, EveryTypeReadsAsTheClientShowsIt)
 {
+    exec("SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ALLOW_INVALID_DATES'");
     expectValuesAsTheClientShows(
         table("types"),
         {
@@ -214,8 +216,38 @@ TEST_P(MariaDbTest, EveryTypeReadsAsTheClientShowsIt)
             {"time", "'-838:59:59'"},
             {"char(3)", "'ab'"},
             {"bool", "true"},
+            {"date", "'0000-00-00'"},
+            {"datetime", "'0000-00-00 00:00:00'"},
+            {"datetime(6)", "'0000-00-00 00:00:00'"},
+            {"date", "'2020-00-15'"},
+            {"date", "'2021-02-31'"},
+            {"datetime(3)", "'2020-04-00 10:11:12.5'"},
+            {"timestamp", "'0000-00-00 00:00:00'"},
+            {"date", "'2024-02-29'"},
+            {"datetime(6)", "'2024-05-06 07:08:09.000123'"},
         },
         [this](const QString &sql) { return clientAnswer(*m_mariadb, sql).split('\t'); });
+}
+
+// The driver reads a zero date as a null: zero dates and true nulls, mixed in one block, stay apart.
+TEST_P(MariaDbTest, ZeroDatesAndNullsStayApart)
+{
+    const QString t = table("zeronull");
+    exec(QString("CREATE TABLE %1 (id int, d date, dt datetime)").arg(t));
+    exec(QString("INSERT INTO %1 VALUES (1, '0000-00-00', NULL), (2, NULL, '0000-00-00 00:00:00'), "
+                 "(3, '2020-01-02', '2020-01-02 03:04:05'), (4, NULL, NULL)")
+             .arg(t));
+    TADOQuery query;
+    query.setConnection(&connection);
+    query.setSql(QString("SELECT d, dt FROM %1 ORDER BY id").arg(t));
+    query.open();
+    QStringList read;
+    for (; !query.eof(); query.next()) {
+        for (int i = 0; i < 2; ++i)
+            read << (query.fields(i)->isNull() ? QString("NULL") : query.fields(i)->asString());
+    }
+    const QString client = clientAnswer(*m_mariadb, QString("SELECT d, dt FROM %1 ORDER BY id").arg(t));
+    EXPECT_EQ(read.join('|').toStdString(), QString(client).replace('\n', '|').replace('\t', '|').toStdString());
 }
 
 // Strict mode refuses some bound values with a warning-class state ("Data truncated", 01000), which the driver

@@ -23,8 +23,8 @@ QStringList psqlAnswer(const TestDatabases::PgServer &server, const QString &sql
 }
 
 // Each column type reads as psql prints it: exact and special numbers, arrays, JSON, addresses, bit strings,
-// intervals and UUIDs. (The driver itself turns infinite dates into other dates and drops BC, whatever type they are
-// read as.)
+// intervals, UUIDs, infinite dates and timestamps, BC timestamps and the end of a day. (The driver drops the era of a
+// BC date whatever type it is read as.)
 TEST_P(PostgresTypesTest, EveryTypeReadsAsPsqlShowsIt)
 {
     expectValuesAsTheClientShows(table("types"),
@@ -49,8 +49,37 @@ TEST_P(PostgresTypesTest, EveryTypeReadsAsPsqlShowsIt)
                                      {"point", "'(1.5,2)'"},
                                      {"oid", "4294967295"},
                                      {"uuid", "'123E4567-E89B-12D3-A456-426614174000'"},
+                                     {"date", "'infinity'"},
+                                     {"date", "'-infinity'"},
+                                     {"date", "'0001-01-01'"},
+                                     {"timestamp", "'infinity'"},
+                                     {"timestamp", "'-infinity'"},
+                                     {"timestamp", "'9999-12-31 23:59:59'"},
+                                     {"timestamp(3)", "'0044-03-15 12:00:00.5 BC'"},
+                                     {"timestamp", "'4713-01-01 00:00:00 BC'"},
+                                     {"timestamptz", "'infinity'"},
+                                     {"time", "'24:00:00'"},
                                  },
                                  [this](const QString &sql) { return psqlAnswer(*m_server, sql); });
+}
+
+// Years past 9999 reach the driver's date structures as other dates (today's, or year 1000): reading them is an
+// error naming the column, not another value.
+TEST_P(PostgresTypesTest, DatesPastWhatTheDriverReadsAreErrors)
+{
+    for (const char *select : {"SELECT date '10000-01-01' AS far", "SELECT timestamp '10000-01-01 00:00:00' AS far",
+                               "SELECT 1 AS id, date '12345-06-07' AS far"}) {
+        SCOPED_TRACE(select);
+        TADOQuery query;
+        query.setConnection(&connection);
+        query.setSql(select);
+        try {
+            query.open();
+            ADD_FAILURE() << "read as " << query.fieldByName("far")->asString().toStdString();
+        } catch (const EADOError &e) {
+            EXPECT_TRUE(e.message().contains("far")) << e.message().toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, PostgresTypesTest, testing::Values(Driver::PostgreSQL), driverName);
