@@ -31,6 +31,12 @@ struct SqlDialect
     // A line starting with "\" is a command of the engine's own client (psql's \connect, and the \restrict lines
     // of PostgreSQL's dumps): a statement of its own, never the start of the next one.
     bool clientCommandLines = false;
+    // A ";" inside parentheses ends nothing, as psql reads it (PostgreSQL's rules hold statements in parentheses);
+    // the MySQL and SQLite clients end a statement at any ";" outside quotes and comments.
+    bool parenthesesHoldDelimiter = true;
+    // COPY ... FROM STDIN and COPY ... TO STDOUT move rows through the client, and psql reads the lines after a
+    // COPY FROM STDIN, up to a line "\.", as its rows (PostgreSQL).
+    bool clientCopy = false;
 
     // Every form that does not clash with another engine's: for text whose engine is unknown.
     static SqlDialect generic() { return {}; }
@@ -42,10 +48,12 @@ struct SqlDialect
         case OdbcDriverFamily::Kind::SQLite:
             d.dollarQuotes = false;
             d.prefixedStrings = false;
+            d.parenthesesHoldDelimiter = false;
             break;
         case OdbcDriverFamily::Kind::PostgreSQL:
             d.nestedComments = true;
             d.clientCommandLines = true;
+            d.clientCopy = true;
             d.bracketNames = false;
             d.backtickNames = false;
             break;
@@ -56,6 +64,7 @@ struct SqlDialect
             d.doubleQuotedStrings = true;
             d.executableComments = true;
             d.delimiterCommand = true;
+            d.parenthesesHoldDelimiter = false;
             d.dollarQuotes = false;
             d.prefixedStrings = false;
             d.bracketNames = false;

@@ -19,6 +19,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace {
 
 enum class Engine { SQLite, PostgreSQL, MariaDB };
@@ -341,6 +343,33 @@ TEST(ScriptFidelity, StatementThatCannotBeWrappedSaysWhy)
     EXPECT_TRUE(fixture.history[0].result.contains("parameter marker")) << fixture.history[0].result.toStdString();
 }
 
+// psql feeds the lines after a COPY FROM STDIN to the server as rows; the driver cannot, and the copy protocol would
+// drop its connection: such a COPY is refused, its data lines are no statements, and the script goes on.
+TEST(ScriptFidelity, CopyThroughTheClientIsRefusedAndTheScriptGoesOn)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    FreshPostgresDatabase database(server, uniqueName("copy"));
+    RunnerFixture fixture(database.odbc());
+    fixture.runner.RunSQL(QStringLiteral("CREATE TABLE t(id int, v text);\nCOPY t (id, v) FROM stdin;\n"
+                                         "1\tone; 'x\n2\t$$two\n\\.\nINSERT INTO t VALUES (3, 'three');\n"
+                                         "COPY t TO STDOUT;\nCOPY (SELECT * FROM t) TO stdout WITH (FORMAT csv);\n"
+                                         "COPY t FROM STDIN;\n5\tfive\n"),
+                          true);
+    QStringList statements;
+    QStringList results;
+    for (const Record &record : fixture.history) {
+        statements.append(record.statement);
+        results.append(record.result == ScriptRunner::Success ? QStringLiteral("ok")
+                       : record.result.contains(u"psql")      ? QStringLiteral("psql")
+                                                              : record.result);
+    }
+    EXPECT_EQ(statements, QStringList({"CREATE TABLE t(id int, v text)", "COPY t (id, v) FROM stdin",
+                                       "INSERT INTO t VALUES (3, 'three')", "COPY t TO STDOUT",
+                                       "COPY (SELECT * FROM t) TO stdout WITH (FORMAT csv)", "COPY t FROM STDIN"}));
+    EXPECT_EQ(results, QStringList({"ok", "psql", "ok", "psql", "psql", "psql"}));
+    EXPECT_EQ(fixture.value("select string_agg(id || v, ',' order by id) from t"), "3three");
+}
+
 // CREATE EXTENSION's own rewriting of an install script, for running it by hand.
 QString extensionScript(const QString &name, const QString &file)
 {
@@ -569,6 +598,206 @@ TEST(ScriptFidelity, MariaDbDumpRunsBackToTheSameDump)
     EXPECT_EQ(runMariaDb(QStringLiteral("mariadb-dump"), server, copyName, dumpOptions).toStdString(),
               dump.toStdString());
 }
+
+// What an engine's own client wrote while running a script.
+struct ClientRun
+{
+    QByteArray output;
+    QByteArray errors;
+};
+
+ClientRun runClient(const QString &program, const QStringList &arguments, const QByteArray &input,
+                    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
+    return {process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+// The lines of a client's error output that report a failed statement.
+int errorLines(const QByteArray &errors, const QRegularExpression &pattern)
+{
+    int count = 0;
+    for (const QByteArray &line : errors.split('\n')) {
+        if (pattern.match(QString::fromUtf8(line)).hasMatch())
+            ++count;
+    }
+    return count;
+}
+
+struct ClientCase
+{
+    const char *name;
+    Engine engine;
+    const char *script;
+};
+
+// Scripts as users write them for each engine, with the quoting, comment and delimiter forms of its client.
+const ClientCase clientCases[] = {
+    {"BackslashEscapesOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE t(id int, v text);\nINSERT INTO t VALUES (1, 'It\\'s; here'), (2, \"a\\\"b;c\");\n"
+     "INSERT INTO t VALUES (3, 'back\\\\'), (4, 'x''y;')"},
+    {"CommentsOnMariaDb", Engine::MariaDB,
+     "# one; 'two\nCREATE TABLE t(id int); -- three; \"four\nINSERT INTO t SELECT 5--1;\n"
+     "/* five; */ INSERT INTO t VALUES (2) # six; 'seven?\n;\nINSERT INTO t VALUES (3) -- eight;\n;"
+     "INSERT INTO t VALUES (4) --\n;INSERT INTO t VALUES (5) /* what? */"},
+    {"ExecutableCommentsOnMariaDb", Engine::MariaDB,
+     "/*!40101 SET @x = 5 */;\n/*!99999 SET @x = 6 */;\nCREATE TABLE t(id int /*!100000 DEFAULT 7 */);\n"
+     "INSERT INTO t VALUES (@x), (DEFAULT)"},
+    {"BackquotedNamesOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE `a;b` (`c'd` int, `e``f;\"` int, `g\\` int);\nINSERT INTO `a;b` VALUES (1, 2, 3)"},
+    {"DelimiterAroundRoutinesOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE t(id int);\nDELIMITER $$\nCREATE PROCEDURE p()\nBEGIN\n  INSERT INTO t VALUES (1);\n"
+     "  IF 1 THEN INSERT INTO t VALUES (2); END IF;\nEND $$\n"
+     "-- not yet; $$\nCREATE TRIGGER tr BEFORE INSERT ON t FOR EACH ROW BEGIN\n  SET NEW.id = NEW.id * 10;\nEND$$\n"
+     "BEGIN NOT ATOMIC\n  DECLARE n int DEFAULT 3;\n  INSERT INTO t VALUES (n);\nEND$$\n"
+     "delimiter ;\nCALL p();\ndelimiter //\nCREATE FUNCTION f() RETURNS int RETURN (SELECT count(*) FROM t);\n//\n"
+     "DELIMITER ;\nINSERT INTO t SELECT f()"},
+    {"CompoundStatementWithoutDelimiterOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE t(id int);\nBEGIN NOT ATOMIC\n  INSERT INTO t VALUES (1);\nEND;\nINSERT INTO t VALUES (2)"},
+    {"UnclosedParenthesisOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE t(id int);\nINSERT INTO t VALUES (1;\nINSERT INTO t VALUES (2);\nINSERT INTO t VALUES (3)"},
+    {"EmptyStatementsAndLineEndsOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE t(id int, v text);;\r\n;\r\nINSERT INTO t VALUES (1, 'two\nlines; -- here')\r\n;"
+     "INSERT INTO t VALUES (2, 'x') -- the end"},
+    {"DollarQuotesOnPostgres", Engine::PostgreSQL,
+     "CREATE FUNCTION f() RETURNS text LANGUAGE plpgsql AS $fn$\nBEGIN\n  RETURN $q$a;b$q$ || $$c;'$$;\nEND\n$fn$;\n"
+     "CREATE TABLE t AS SELECT f() AS v, $x$y$z$x$ AS w"},
+    {"StandardAndEscapeStringsOnPostgres", Engine::PostgreSQL,
+     "CREATE TABLE t(v text);\nINSERT INTO t VALUES ('a\\'), (E'b\\'c;'), ('d''e;');\nINSERT INTO t VALUES ('f')"},
+    {"NestedCommentsAndQuotedNamesOnPostgres", Engine::PostgreSQL,
+     "/* a /* b; */ c; ' */ CREATE TABLE \"a;b\" (\"c\"\"d;\" int); -- x;\n"
+     "INSERT INTO \"a;b\" VALUES (1) /* one /* two? */ three? */;\nINSERT INTO \"a;b\" VALUES (2)"},
+    {"AtomicBodyOnPostgres", Engine::PostgreSQL,
+     "CREATE FUNCTION g(x int) RETURNS int LANGUAGE sql BEGIN ATOMIC\n"
+     "  SELECT CASE WHEN x > 0 THEN x ELSE -x END;\nEND;\nCREATE TABLE t AS SELECT g(-3) AS v"},
+    {"UnclosedParenthesisOnPostgres", Engine::PostgreSQL,
+     "CREATE TABLE t(id int);\nINSERT INTO t VALUES (1;\nINSERT INTO t VALUES (2);\nINSERT INTO t VALUES (3)"},
+    {"EmptyStatementsAndLineEndsOnPostgres", Engine::PostgreSQL,
+     "CREATE TABLE t(id int, v text);;\r\n;\r\nINSERT INTO t VALUES (1, 'two\nlines; -- here')\r\n;"
+     "INSERT INTO t VALUES (2, 'x') -- the end"},
+    {"TriggerBodyOnSqlite", Engine::SQLite,
+     "CREATE TABLE t(id int);\nCREATE TABLE log(x);\nCREATE TRIGGER tr AFTER INSERT ON t BEGIN\n"
+     "  INSERT INTO log VALUES (CASE WHEN new.id > 1 THEN 'big;' ELSE 'small' END);\n"
+     "  INSERT INTO log VALUES (new.id); -- end;\nEND;\nINSERT INTO t VALUES (1), (2)"},
+    {"QuotedNamesOnSqlite", Engine::SQLite,
+     "CREATE TABLE \"a;b?\" (\"c;d?\" int, \"e;f?\" int, \"g'h\" text);\n"
+     "INSERT INTO [a;b?] (`c;d?`, [e;f?], [g'h]) VALUES (1, 2, 'x\\');\nINSERT INTO `a;b?` VALUES (3, 4, 'y')"},
+    {"CommentsHoldingQuotesOnSqlite", Engine::SQLite,
+     "CREATE TABLE t(x, y);\nINSERT INTO t /* it's */ VALUES ('a;b', 'c?');\nINSERT INTO t VALUES (--x;\n1, 2);\n"
+     "CREATE VIEW v AS SELECT x AS [it's], y FROM t;\nCREATE TRIGGER tr AFTER INSERT ON t BEGIN\n"
+     "  INSERT INTO t SELECT 'n''s', [x] FROM t WHERE 0; -- it's here\nEND;\nINSERT INTO t VALUES (3, 4)"},
+    {"UnclosedParenthesisOnSqlite", Engine::SQLite,
+     "CREATE TABLE t(id int);\nINSERT INTO t VALUES (1;\nINSERT INTO t VALUES (2);\nINSERT INTO t VALUES (3)"},
+    {"EmptyStatementsAndLineEndsOnSqlite", Engine::SQLite,
+     "CREATE TABLE t(id int, v text);;\r\n;\r\nINSERT INTO t VALUES (1, 'two\nlines; -- here')\r\n;"
+     "INSERT INTO t VALUES (2, 'x') -- the end"},
+};
+
+class ScriptLikeClientTest : public testing::TestWithParam<ClientCase>
+{
+};
+
+// The runner leaves in a fresh database what the engine's client leaves in another from the same file, read back
+// by the engine's dump tool, and as many statements fail.
+TEST_P(ScriptLikeClientTest, LeavesWhatTheClientLeaves)
+{
+    const ClientCase &c = GetParam();
+    const QByteArray script(c.script);
+    TempDir dir;
+    const QString file = dir.file("script.sql");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(script);
+    }
+    QString odbc;
+    std::optional<FreshDatabase> byRunner;
+    std::optional<FreshDatabase> byClient;
+    std::optional<FreshPostgresDatabase> pgByRunner;
+    std::optional<FreshPostgresDatabase> pgByClient;
+    int clientFailures = 0;
+    QByteArray clientErrors;
+    std::function<QByteArray(bool runner)> dump;
+    if (c.engine == Engine::SQLite) {
+        const QString runnerFile = dir.file("runner.db");
+        const QString clientFile = dir.file("client.db");
+        odbc = TestDatabases::sqliteOdbcString(runnerFile);
+        const ClientRun run = runClient(QStringLiteral("sqlite3"), {clientFile}, script);
+        clientErrors = run.errors;
+        clientFailures = errorLines(run.errors, QRegularExpression(QStringLiteral("near line \\d+")));
+        dump = [=](bool runner) {
+            return runTool(QStringLiteral("sqlite3"), {runner ? runnerFile : clientFile, QStringLiteral(".dump")},
+                           nullptr);
+        };
+    } else if (c.engine == Engine::PostgreSQL) {
+        TEVRANDI_REQUIRE_POSTGRES(server);
+        pgByRunner.emplace(server, uniqueName("like_runner"));
+        pgByClient.emplace(server, uniqueName("like_client"));
+        odbc = pgByRunner->odbc();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PGPASSWORD"), server.password);
+        environment.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c client_min_messages=warning"));
+        const ClientRun run =
+            runClient(QStringLiteral("psql"),
+                      QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-f"), file} +
+                          pgArguments(pgByClient->server()),
+                      QByteArray(), environment);
+        clientErrors = run.errors;
+        clientFailures = errorLines(run.errors, QRegularExpression(QStringLiteral(":\\d+: ERROR:")));
+        dump = [&](bool runner) {
+            const TestDatabases::PgServer &own = runner ? pgByRunner->server() : pgByClient->server();
+            return withoutRestrictLines(
+                runTool(QStringLiteral("pg_dump"), QStringList{QStringLiteral("--no-owner")} + pgArguments(own), &own));
+        };
+    } else {
+        TEVRANDI_REQUIRE_MARIADB(server);
+        const QString runnerName = uniqueName("like_runner");
+        const QString clientName = uniqueName("like_client");
+        TestDatabases::MariaDbServer into = server;
+        into.database = runnerName;
+        odbc = TestDatabases::mariadbOdbcString(into);
+        byRunner.emplace(TestDatabases::mariadbOdbcString(server), runnerName, odbc, false);
+        byClient.emplace(TestDatabases::mariadbOdbcString(server), clientName, QString(), false);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MYSQL_PWD"), server.password);
+        const ClientRun run = runClient(QStringLiteral("mariadb"),
+                                        QStringList{QStringLiteral("--batch"), QStringLiteral("--force")} +
+                                            mariadbArguments(server, clientName),
+                                        script, environment);
+        clientErrors = run.errors;
+        clientFailures = errorLines(run.errors, QRegularExpression(QStringLiteral("^ERROR \\d+")));
+        dump = [=](bool runner) {
+            return runMariaDb(
+                QStringLiteral("mariadb-dump"), server, runner ? runnerName : clientName,
+                {QStringLiteral("--skip-dump-date"), QStringLiteral("--skip-comments"), QStringLiteral("--routines")});
+        };
+    }
+    int runnerFailures = 0;
+    std::string failed;
+    {
+        RunnerFixture fixture(odbc);
+        fixture.runner.RunSQL(QString::fromUtf8(script), true);
+        for (const Record &record : fixture.history) {
+            if (record.result != ScriptRunner::Success) {
+                ++runnerFailures;
+                failed += "\n" + record.statement.toStdString() + "\n  " + record.result.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(runnerFailures, clientFailures) << "the client said:\n"
+                                              << clientErrors.toStdString() << "\nthe runner:" << failed;
+    const QByteArray clientDump = dump(false);
+    EXPECT_GT(clientDump.size(), 100);
+    EXPECT_EQ(dump(true).toStdString(), clientDump.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptLikeClientTest, testing::ValuesIn(clientCases),
+                         [](const testing::TestParamInfo<ClientCase> &info) { return info.param.name; });
 
 struct NamedCase
 {

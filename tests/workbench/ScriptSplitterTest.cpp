@@ -170,6 +170,11 @@ const SplitCase splitCases[] = {
      ";",
      {"CREATE FUNCTION f() RETURNS int BEGIN RETURN (1); END", "select 2"},
      mysql},
+    {"DelimiterGluedToAWordOnMySql",
+     "DELIMITER $$\nCREATE PROCEDURE p() BEGIN SELECT 1; END$$\nSELECT 2$$SELECT x$$",
+     ";",
+     {"CREATE PROCEDURE p() BEGIN SELECT 1; END", "\nSELECT 2", "SELECT x"},
+     mysql},
     {"DelimiterWordInsideAStatementIsText",
      "select 1\nDELIMITER //\n;select 2",
      ";",
@@ -183,6 +188,23 @@ const SplitCase splitCases[] = {
       "\\unrestrict abc123"},
      postgres},
     {"BackslashLineIsTextElsewhere", "\\x\nselect 1;", ";", {"\\x\nselect 1"}, sqlite},
+    {"CopyDataLinesAreNoStatementsOnPostgres",
+     "COPY t (a, b) FROM stdin; select 1;\n1\t'x;\n\\N\t$$\r\n\\.\r\nselect 2;copy t to stdout;\nCOPY t FROM STDIN",
+     ";",
+     {"COPY t (a, b) FROM stdin", " select 1", "select 2", "copy t to stdout", "\nCOPY t FROM STDIN"},
+     postgres},
+    {"CopyDataRunsToTheEndWithoutItsEndLine", "copy t from stdin;\n1;\n2", ";", {"copy t from stdin"}, postgres},
+    {"CopyOfAQueryReadingStdinIsNoClientCopy",
+     "copy (select * from stdin) to '/tmp/x';\nselect 2",
+     ";",
+     {"copy (select * from stdin) to '/tmp/x'", "\nselect 2"},
+     postgres},
+    {"SemicolonInParenthesesEndsOnMySql",
+     "insert into t values (1;\ninsert into t values (2)",
+     ";",
+     {"insert into t values (1", "\ninsert into t values (2)"},
+     mysql},
+    {"SemicolonInParenthesesEndsOnSqlite", "select (1;select 2)", ";", {"select (1", "select 2)"}, sqlite},
     {"DelimiterCommandIsTextElsewhere",
      "DELIMITER //\nselect 1//select 2;",
      ";",
@@ -258,6 +280,17 @@ TEST(ScriptSplitter, FillArrayGivesTheStatementTexts)
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptSplitterTest, testing::ValuesIn(splitCases),
                          [](const testing::TestParamInfo<SplitCase> &info) { return info.param.name; });
+
+TEST(ScriptSplitter, MarksCopiesThroughTheClient)
+{
+    using Copy = ScriptRange::ClientCopy;
+    const QString script = "copy t from stdin;\n1\n\\.\ncopy (select 1) to stdout;copy t to '/tmp/f';select 1";
+    QList<Copy> copies;
+    for (const ScriptRange &range : ScriptSplitter::ranges(script, ";", postgres))
+        copies.append(range.clientCopy);
+    EXPECT_EQ(copies, QList<Copy>({Copy::FromStdin, Copy::ToStdout, Copy::None, Copy::None}));
+    EXPECT_EQ(ScriptSplitter::ranges(u"copy t from stdin", ";", mysql).front().clientCopy, Copy::None);
+}
 
 TEST(ScriptSplitter, MarksRoutines)
 {

@@ -84,6 +84,7 @@ void ScriptRunner::RunSQL(const QString &text, bool Detect)
         if (!whole.isEmpty()) {
             range.routine = whole.front().routine;
             range.keywords = whole.front().keywords;
+            range.clientCopy = whole.front().clientCopy;
         }
         runPieces(text, {range});
         return;
@@ -179,14 +180,16 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
         }
         const QString kind = m_kind.kind;
         StatementKind::remember(statement, kind);
+        refuseClientCopy(range.clientCopy);
         // A routine is DDL whatever statements its body holds.
         const bool counted = m_kind.counted && !routine;
         const bool select = m_kind.select && !routine;
         const bool listBound = counted && m_query.parameters().count() > 0;
-        // The SQLite driver reads ";" and "?" inside comments as statement ends and markers (";" is allowed in
-        // a trigger body): such comments are the one thing that cannot go as written.
+        // The SQLite driver reads ";" and "?" inside comments and [names] as statement ends and markers (";" is
+        // allowed in a trigger body): those are the one thing that cannot go as written.
         const bool sqlite = m_selected.connected() && m_selected.driverFamily().kind == OdbcDriverFamily::Kind::SQLite;
-        const QString sql = piece.edited(!piece.markers().empty(), sqlite && !routine, sqlite);
+        const QString sql = sqlite ? piece.forQuoteOnlyDriver(!piece.markers().empty(), routine)
+                                   : piece.edited(!piece.markers().empty(), false, false);
         if (!piece.markers().empty()) {
             TParameters bound;
             bindNamed(piece, bound);
@@ -222,6 +225,23 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
     }
     if (m_history)
         m_history(statement, start, clampRows(rows), result, m_connectionName);
+}
+
+void ScriptRunner::refuseClientCopy(ScriptRange::ClientCopy copy)
+{
+    // The PostgreSQL driver cannot take the copy protocol: the server's answer drops the connection.
+    switch (copy) {
+    case ScriptRange::ClientCopy::None:
+        return;
+    case ScriptRange::ClientCopy::FromStdin:
+        throw EADOError(QStringLiteral("COPY ... FROM STDIN reads its rows from the client, and only psql can send "
+                                       "them: nothing was loaded, and the data lines after it, up to the line "
+                                       "\\., were passed over. Run the script with psql, or write the rows as "
+                                       "INSERT statements (pg_dump --inserts)."));
+    case ScriptRange::ClientCopy::ToStdout:
+        throw EADOError(QStringLiteral("COPY ... TO STDOUT sends its rows to the client, and only psql can take "
+                                       "them: nothing was run. Run its query as a SELECT to see the rows."));
+    }
 }
 
 SqlDialect ScriptRunner::dialect() const

@@ -64,6 +64,8 @@ private:
     void runPieces(const QString &text, const QList<ScriptRange> &pieces);
     void runStatement(const ScriptStatement &statement, const ScriptRange &range, StartClock &clock);
     QString withoutFinalDelimiter(const QString &sql) const;
+    // Raises the reason a COPY that moves its rows through the client cannot run here.
+    static void refuseClientCopy(ScriptRange::ClientCopy copy);
     // The quoting and comment forms of the connection's engine.
     SqlDialect dialect() const;
     // Where a statement names a :marker the parameter list has no value for: the error, else empty.

@@ -59,6 +59,15 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\f' || c == u'\v';
 }
 
+bool misreadByQuoteOnlyDriver(QStringView name)
+{
+    for (const QChar c : name.sliced(1)) {
+        if (c == u';' || c == u'?' || c == u'\'' || c == u'"')
+            return true;
+    }
+    return false;
+}
+
 bool sameWord(QStringView word, QLatin1StringView keyword)
 {
     // Case folding keeps the length, and an ASCII first letter settles most words before the full comparison.
@@ -81,6 +90,7 @@ public:
         , m_delimiterFirst(m_delimiter.isEmpty() ? u'\0' : m_delimiter.front().unicode())
         , m_dialect(dialect)
         , m_scriptDelimiter(m_delimiter)
+        , m_delimiterInWords(delimiterInWords())
     {
         // A delimiter such as "$$" wins over a dollar quote.
         if (m_delimiter.contains(u'$') && m_dialect.dollarQuotes) {
@@ -95,6 +105,14 @@ public:
         SqlPieceLexer::Token token;
         bool lineStart = true;
         for (;;) {
+            if (lineStart && m_copyDataNext) {
+                const qsizetype next = copyDataEnd(lexer.position());
+                lexer.seek(next);
+                if (!m_content)
+                    m_pieceStart = next;
+                m_copyDataNext = false;
+                continue;
+            }
             if (lineStart && m_dialect.delimiterCommand && !m_content && !m_delimiter.isEmpty()) {
                 const qsizetype next = delimiterCommandEnd(lexer.position());
                 if (next >= 0) {
@@ -132,8 +150,12 @@ public:
             case SqlPieceLexer::Piece::BlockComment:
                 m_plain = false;
                 break;
-            case SqlPieceLexer::Piece::String:
             case SqlPieceLexer::Piece::Identifier:
+                // A driver that knows only '...' and "..." may misread a [name] or `name`: the statement is read.
+                if (token.text.front() != u'"' && misreadByQuoteOnlyDriver(token.text))
+                    m_plain = false;
+                [[fallthrough]];
+            case SqlPieceLexer::Piece::String:
                 m_content = true;
                 m_keywords.quoted();
                 if (m_trimmedStart < 0)
@@ -154,6 +176,9 @@ public:
     }
 
 private:
+    // The delimiter starts with a character that a word or number may hold ("$$", "#"): the words read look for it.
+    bool delimiterInWords() const { return m_cutsInCode && isWordChar(QChar(m_delimiterFirst)); }
+
     // A line "DELIMITER xx" starting at lineStart: takes xx as the delimiter and returns the position after the
     // line; -1 for any other line. Like the engine's client, a delimiter set so ends a statement wherever it stands
     // outside quotes and comments; setting ";" again brings back the script's own rules.
@@ -193,7 +218,28 @@ private:
         }
         m_cutsInCode = !m_lineDelimiter && !m_delimiter.isEmpty();
         m_delimiterFirst = m_delimiter.isEmpty() ? u'\0' : m_delimiter.front().unicode();
+        m_delimiterInWords = delimiterInWords();
         return i < n ? i + 1 : n;
+    }
+
+    // The position after the data lines of a COPY FROM STDIN that start at lineStart: after the line "\." that
+    // ends them, as psql reads them, or the end of the text.
+    qsizetype copyDataEnd(qsizetype lineStart) const
+    {
+        const qsizetype n = m_text.size();
+        qsizetype i = lineStart;
+        while (i < n) {
+            qsizetype end = m_text.indexOf(u'\n', i);
+            if (end < 0)
+                end = n;
+            QStringView line = m_text.sliced(i, end - i);
+            if (line.endsWith(u'\r'))
+                line.chop(1);
+            i = end < n ? end + 1 : n;
+            if (line == u"\\.")
+                break;
+        }
+        return i;
     }
 
     // A line starting with "\" at lineStart: cut as a piece of its own; returns the position after the line, or -1.
@@ -245,7 +291,7 @@ private:
         while (i < end) {
             const QChar c = m_text.at(i);
             if (c.unicode() == m_delimiterFirst && m_cutsInCode &&
-                ((m_depth == 0 && m_parens == 0) || m_commandDelimiter) &&
+                ((m_depth == 0 && (m_parens == 0 || !m_dialect.parenthesesHoldDelimiter)) || m_commandDelimiter) &&
                 (m_delimiter.size() == 1 || m_text.sliced(i).startsWith(m_delimiter))) {
                 cut(i);
                 i += m_delimiter.size();
@@ -261,9 +307,7 @@ private:
             if (kind == CodeChar::WordStart) {
                 if (m_trimmedStart < 0)
                     m_trimmedStart = i;
-                qsizetype wordEnd = i + 1;
-                while (wordEnd < end && isWordChar(m_text.at(wordEnd)))
-                    ++wordEnd;
+                const qsizetype wordEnd = wordEndAt(i + 1, end);
                 m_trimmedEnd = wordEnd;
                 m_lastSemicolon = false;
                 m_keywords.word(m_text.sliced(i, wordEnd - i));
@@ -274,9 +318,7 @@ private:
             if (kind == CodeChar::Digit) {
                 if (m_trimmedStart < 0)
                     m_trimmedStart = i;
-                ++i;
-                while (i < end && isWordChar(m_text.at(i)))
-                    ++i;
+                i = wordEndAt(i + 1, end);
                 m_trimmedEnd = i;
                 m_lastSemicolon = false;
                 // No keyword starts with a digit: a number only ends a pending REPLACE or TRUNCATE, as a quote does.
@@ -304,6 +346,20 @@ private:
         return i;
     }
 
+    // The end of the word or number read up to from: at its last word character, or where the delimiter starts
+    // inside it, as the engine's client finds "$$" in "END$$".
+    qsizetype wordEndAt(qsizetype from, qsizetype end) const
+    {
+        qsizetype i = from;
+        while (i < end && isWordChar(m_text.at(i))) {
+            if (m_delimiterInWords && m_text.at(i).unicode() == m_delimiterFirst &&
+                m_text.sliced(i).startsWith(m_delimiter))
+                break;
+            ++i;
+        }
+        return i;
+    }
+
     QStringView nextWord(qsizetype from) const
     {
         const qsizetype n = m_text.size();
@@ -322,6 +378,11 @@ private:
         const bool afterEnd = end == m_afterEnd;
         if (m_words == 1) {
             m_create = sameWord(w, QLatin1StringView("CREATE"));
+            m_copy = m_dialect.clientCopy && sameWord(w, QLatin1StringView("COPY"));
+            return;
+        }
+        if (m_copy) {
+            copyWord(w);
             return;
         }
         if (m_create && !m_routine && m_words <= 6) {
@@ -380,6 +441,18 @@ private:
         }
     }
 
+    // A word of a COPY statement: FROM STDIN or TO STDOUT outside the parentheses of its query.
+    void copyWord(QStringView w)
+    {
+        if (m_parens == 0 && m_copyDirection == CopyFrom && sameWord(w, QLatin1StringView("STDIN")))
+            m_clientCopy = ScriptRange::ClientCopy::FromStdin;
+        else if (m_parens == 0 && m_copyDirection == CopyTo && sameWord(w, QLatin1StringView("STDOUT")))
+            m_clientCopy = ScriptRange::ClientCopy::ToStdout;
+        m_copyDirection = sameWord(w, QLatin1StringView("FROM")) ? CopyFrom
+                          : sameWord(w, QLatin1StringView("TO")) ? CopyTo
+                                                                 : CopyOther;
+    }
+
     void cut(qsizetype at)
     {
         if (m_content) {
@@ -392,7 +465,11 @@ private:
                 range.trimmedStart = m_trimmedStart;
                 range.trimmedLength = m_trimmedEnd - m_trimmedStart;
             }
+            range.clientCopy = m_clientCopy;
             m_pieces.append(range);
+            // Its data starts on the next line, after whatever follows the delimiter on this one.
+            if (m_clientCopy == ScriptRange::ClientCopy::FromStdin && at < m_text.size())
+                m_copyDataNext = true;
         }
         m_keywords = TSQLParser::Keywords();
         m_plain = true;
@@ -410,6 +487,9 @@ private:
         m_afterEnd = -1;
         m_depth = 0;
         m_parens = 0;
+        m_copy = false;
+        m_copyDirection = CopyOther;
+        m_clientCopy = ScriptRange::ClientCopy::None;
     }
 
     const QStringView m_text;
@@ -424,6 +504,7 @@ private:
     // The delimiter the script started with, and whether a DELIMITER line replaced it.
     const QString m_scriptDelimiter;
     bool m_commandDelimiter = false;
+    bool m_delimiterInWords;
     QList<ScriptRange> m_pieces;
     qsizetype m_pieceStart = 0;
     bool m_content = false;
@@ -446,6 +527,12 @@ private:
     int m_depth = 0;
     // Open parentheses: a delimiter inside them ends nothing.
     int m_parens = 0;
+    // A COPY statement, the word before the one read, and whether its rows go through the client.
+    bool m_copy = false;
+    enum CopyWord { CopyOther, CopyFrom, CopyTo } m_copyDirection = CopyOther;
+    ScriptRange::ClientCopy m_clientCopy = ScriptRange::ClientCopy::None;
+    // The data lines of a COPY FROM STDIN start on the next line.
+    bool m_copyDataNext = false;
     TSQLParser::Keywords m_keywords;
 };
 

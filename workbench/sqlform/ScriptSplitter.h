@@ -29,6 +29,10 @@ struct ScriptRange
     bool plain = false;
     qsizetype trimmedStart = 0;
     qsizetype trimmedLength = 0;
+    // A COPY that moves its rows through the client (where the dialect has it): FROM STDIN, whose data lines after
+    // it the splitter passed over, or TO STDOUT.
+    enum class ClientCopy : quint8 { None, FromStdin, ToStdout };
+    ClientCopy clientCopy = ClientCopy::None;
 };
 
 // Cuts a script into statements in one pass. A delimiter counts only outside quoted strings and identifiers,
@@ -36,7 +40,8 @@ struct ScriptRange
 // "/"
 // ("go", "/") counts only alone on its line, in any letter case. The text after the last delimiter is a
 // statement too. Pieces holding nothing but blanks and comments are left out. Where the dialect has it, a line
-// "DELIMITER xx" between statements sets the delimiter for the rest of the script.
+// "DELIMITER xx" between statements sets the delimiter for the rest of the script, and the lines after a COPY ...
+// FROM STDIN, up to a line "\.", are its data, no statements.
 class ScriptSplitter
 {
 public:

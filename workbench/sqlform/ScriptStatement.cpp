@@ -31,6 +31,46 @@ constexpr std::array<bool, 128> lexedCharacters = [] {
     return lexed;
 }();
 
+// A character that a driver reading only '...' and "..." quotes misreads inside a comment or a [name].
+bool misreadInside(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c == u';' || c == u'?' || c == u'\'' || c == u'"')
+            return true;
+    }
+    return false;
+}
+
+// Where a reader that knows only '...' and "..." quotes finds a "?" or a ";" with more text after it.
+struct QuoteOnlyReading
+{
+    qsizetype questionMarks = 0;
+    bool innerSemicolon = false;
+};
+
+QuoteOnlyReading readQuotesOnly(QStringView sql)
+{
+    QuoteOnlyReading reading;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'?') {
+            ++reading.questionMarks;
+        } else if (c == u';' && !reading.innerSemicolon) {
+            qsizetype j = i + 1;
+            while (j < sql.size() && isBlank(sql[j]))
+                ++j;
+            reading.innerSemicolon = j < sql.size() && sql[j] != u';';
+        }
+    }
+    return reading;
+}
+
 } // namespace
 
 ScriptStatement::ScriptStatement(QStringView piece, const SqlDialect &dialect, bool dropSemicolon, bool findMarkers)
@@ -39,6 +79,7 @@ ScriptStatement::ScriptStatement(QStringView piece, const SqlDialect &dialect, b
         return;
     std::vector<Marker> markers;
     std::vector<Comment> comments;
+    std::vector<Name> names;
     qsizetype first = -1;
     qsizetype last = 0;
     // The last ";" of code and whether anything but blanks and comments came after it.
@@ -56,11 +97,19 @@ ScriptStatement::ScriptStatement(QStringView piece, const SqlDialect &dialect, b
             if (first < 0)
                 first = start;
             last = end;
-            if (token.text.contains(u';') || token.text.contains(u'?'))
-                comments.push_back({start, end - start, token.text.contains(u';'), token.text.contains(u'?')});
+            if (misreadInside(token.text))
+                comments.push_back({start, end - start, token.text.contains(u';'), token.text.contains(u'?'),
+                                    token.text.contains(u'\'') || token.text.contains(u'"')});
             break;
-        case SqlPieceLexer::Piece::String:
         case SqlPieceLexer::Piece::Identifier:
+            // An unclosed name runs to the end of the text: it stays as written.
+            if (token.text.size() > 1 &&
+                ((token.text.front() == u'[' && token.text.back() == u']') ||
+                 (token.text.front() == u'`' && token.text.back() == u'`')) &&
+                misreadInside(token.text))
+                names.push_back({start, end - start});
+            [[fallthrough]];
+        case SqlPieceLexer::Piece::String:
             if (first < 0)
                 first = start;
             last = end;
@@ -78,7 +127,7 @@ ScriptStatement::ScriptStatement(QStringView piece, const SqlDialect &dialect, b
                 m_empty = false;
                 semicolon = c == u';' ? i : -1;
                 if (c == u'?')
-                    m_questionMark = true;
+                    ++m_questionMarks;
                 else if (c == u':' && findMarkers && i + 1 < end && isNameStart(piece[i + 1]) &&
                          !(i > start && (piece[i - 1] == u':' || SqlPieceLexer::isWordChar(piece[i - 1])))) {
                     qsizetype j = i + 2;
@@ -116,7 +165,9 @@ ScriptStatement::ScriptStatement(QStringView piece, const SqlDialect &dialect, b
     for (const Marker &found : markers)
         m_markers.push_back({place(found.pos), found.length});
     for (const Comment &found : comments)
-        m_comments.push_back({place(found.pos), found.length, found.semicolon, found.questionMark});
+        m_comments.push_back({place(found.pos), found.length, found.semicolon, found.questionMark, found.quote});
+    for (const Name &found : names)
+        m_names.push_back({place(found.pos), found.length});
 }
 
 ScriptStatement ScriptStatement::plain(QStringView text)
@@ -159,20 +210,51 @@ QString ScriptStatement::withPositionalMarkers() const
 
 QString ScriptStatement::edited(bool positionalMarkers, bool commentsWithSemicolon, bool commentsWithQuestionMark) const
 {
+    return applyEdits(positionalMarkers, commentsWithSemicolon, commentsWithQuestionMark, false);
+}
+
+QString ScriptStatement::forQuoteOnlyDriver(bool positionalMarkers, bool semicolonsAllowed) const
+{
+    QString sql = edited(positionalMarkers, !semicolonsAllowed, true);
+    const bool quotedComment =
+        std::any_of(m_comments.begin(), m_comments.end(), [](const Comment &comment) { return comment.quote; });
+    if (m_names.empty() && !quotedComment)
+        return sql;
+    const QuoteOnlyReading reading = readQuotesOnly(sql);
+    const qsizetype questionMarks = m_questionMarks + (positionalMarkers ? qsizetype(m_markers.size()) : 0);
+    if (reading.questionMarks == questionMarks && !(reading.innerSemicolon && !semicolonsAllowed))
+        return sql;
+    return applyEdits(positionalMarkers, true, true, true);
+}
+
+QString ScriptStatement::applyEdits(bool positionalMarkers, bool commentsWithSemicolon, bool commentsWithQuestionMark,
+                                    bool quoteOnlyDriver) const
+{
     struct Edit
     {
         qsizetype pos;
         qsizetype length;
-        QStringView replacement;
+        QString replacement;
     };
     std::vector<Edit> edits;
     if (positionalMarkers) {
         for (const Marker &marker : m_markers)
-            edits.push_back({marker.pos, marker.length, u"?"});
+            edits.push_back({marker.pos, marker.length, QStringLiteral("?")});
     }
     for (const Comment &comment : m_comments) {
-        if ((commentsWithSemicolon && comment.semicolon) || (commentsWithQuestionMark && comment.questionMark))
-            edits.push_back({comment.pos, comment.length, u" "});
+        if ((commentsWithSemicolon && comment.semicolon) || (commentsWithQuestionMark && comment.questionMark) ||
+            (quoteOnlyDriver && comment.quote))
+            edits.push_back({comment.pos, comment.length, QStringLiteral(" ")});
+    }
+    if (quoteOnlyDriver) {
+        for (const Name &name : m_names) {
+            const QStringView inside = QStringView(m_text).sliced(name.pos + 1, name.length - 2);
+            QString quoted = inside.toString();
+            if (m_text[name.pos] == u'`')
+                quoted.replace(QStringLiteral("``"), QStringLiteral("`"));
+            quoted.replace(u'"', QStringLiteral("\"\""));
+            edits.push_back({name.pos, name.length, u'"' + quoted + u'"'});
+        }
     }
     if (edits.empty())
         return m_text;

@@ -29,7 +29,7 @@ public:
     // Nothing but blanks and comments.
     bool isEmpty() const { return m_empty; }
     // A "?" outside quotes and comments.
-    bool hasQuestionMark() const { return m_questionMark; }
+    bool hasQuestionMark() const { return m_questionMarks > 0; }
     const std::vector<Marker> &markers() const { return m_markers; }
     // The name of a marker, without its ":".
     QStringView nameOf(const Marker &marker) const
@@ -41,6 +41,11 @@ public:
     // The text with :name markers replaced by "?" and comments holding ";" or "?" replaced by a blank, as asked:
     // for drivers that read those characters in comments as statement ends or markers.
     QString edited(bool positionalMarkers, bool commentsWithSemicolon, bool commentsWithQuestionMark) const;
+    // The text for a driver that knows only '...' and "..." quotes and takes ";" and "?" anywhere else for a
+    // statement end and a marker (the SQLite driver): edited() as asked, unless that driver would still misread it;
+    // then every comment holding a quote, ";" or "?" becomes a blank and every [name] or `name` holding one is
+    // written "name", which the engine reads alike.
+    QString forQuoteOnlyDriver(bool positionalMarkers, bool semicolonsAllowed) const;
 
 private:
     ScriptStatement() = default;
@@ -53,11 +58,22 @@ private:
         qsizetype length;
         bool semicolon;
         bool questionMark;
+        bool quote;
     };
+    // A [name] or `name` holding a quote, ";" or "?".
+    struct Name
+    {
+        qsizetype pos;
+        qsizetype length;
+    };
+    QString applyEdits(bool positionalMarkers, bool commentsWithSemicolon, bool commentsWithQuestionMark,
+                       bool quoteOnlyDriver) const;
 
     QString m_text;
     bool m_empty = true;
-    bool m_questionMark = false;
     std::vector<Marker> m_markers;
     std::vector<Comment> m_comments;
+    std::vector<Name> m_names;
+    // The "?" outside quotes and comments.
+    qsizetype m_questionMarks = 0;
 };
