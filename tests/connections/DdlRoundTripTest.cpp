@@ -170,13 +170,10 @@ TEST(DdlRoundTrip, PostgresSchemaComesBackTheSame)
     EXPECT_LT(script.indexOf("\"Cust omers\" ("), script.indexOf("public.orders (")) << script.toStdString();
 
     // Read by PostgreSQL's own dump: the whole catalogue of each database as statements.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PGPASSWORD", server.password);
     const auto dump = [&](const QString &database) {
-        const QString text = output(
-            "pg_dump",
-            {"--schema-only", "-h", server.host, "-p", QString::number(server.port), "-U", server.user, "-d", database},
-            environment);
+        const QString text =
+            output("pg_dump", QStringList{"--schema-only"} + TestDatabases::clientLogin(server, database),
+                   TestDatabases::clientEnvironment(server));
         // pg_dump guards its output with a random key of each run.
         QStringList lines = text.split(u'\n');
         lines.removeIf([](const QString &line) { return line.contains(QLatin1String("restrict ")); });
@@ -233,8 +230,9 @@ TEST(DdlRoundTrip, MariadbSchemaComesBackTheSame)
         QString text;
         for (const char *object : {"table `Cust omers`", "table orders", "view big_orders"})
             text += output("mariadb",
-                           {"--no-defaults", "-h", server.host, "-P", QString::number(server.port), "-u", server.user,
-                            "-p" + server.password, "-N", "-D", database, "-e", QString("show create ") + object});
+                           QStringList{"--no-defaults", "-N"} + TestDatabases::clientLogin(server, database) +
+                               QStringList{"-e", QString("show create ") + object},
+                           TestDatabases::clientEnvironment(server));
         return text.replace(database, "DB");
     };
     const QString expected = shown(from.database);

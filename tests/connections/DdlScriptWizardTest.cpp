@@ -163,11 +163,9 @@ QStringList mariadbClient(const TestDatabases::MariaDbServer &server, const QStr
                           bool &ok)
 {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("MYSQL_PWD", server.password);
-    process.setProcessEnvironment(environment);
-    process.start("mariadb", {"--no-defaults", "--default-character-set=utf8mb4", "--batch", "--raw", "-N", "-h",
-                              server.host, "-P", QString::number(server.port), "-u", server.user, "-D", database});
+    process.setProcessEnvironment(TestDatabases::clientEnvironment(server));
+    process.start("mariadb", QStringList{"--no-defaults", "--batch", "--raw", "-N"} +
+                                 TestDatabases::clientLogin(server, database));
     process.write(sql.toUtf8());
     process.closeWriteChannel();
     ok = process.waitForFinished(60000) && process.exitCode() == 0;

@@ -57,37 +57,17 @@ protected:
     QStringList client(const QString &sql)
     {
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         QString program;
         QStringList arguments;
         if (maria()) {
             program = "mariadb";
-            environment.insert("MYSQL_PWD", m_maria.password);
-            arguments = {"--no-defaults",
-                         "--default-character-set=utf8mb4",
-                         "--batch",
-                         "--raw",
-                         "-N",
-                         "-h",
-                         m_maria.host,
-                         "-P",
-                         QString::number(m_maria.port),
-                         "-u",
-                         m_maria.user,
-                         "-D",
-                         m_maria.database};
+            process.setProcessEnvironment(TestDatabases::clientEnvironment(m_maria));
+            arguments = QStringList{"--no-defaults", "--batch", "--raw", "-N"} + TestDatabases::clientLogin(m_maria);
         } else {
             program = "psql";
-            environment.insert("PGPASSWORD", m_pg.password);
-            arguments = {"-X", "-q",
-                         "-A", "-t",
-                         "-v", "ON_ERROR_STOP=1",
-                         "-h", m_pg.host,
-                         "-p", QString::number(m_pg.port),
-                         "-U", m_pg.user,
-                         "-d", m_pg.database};
+            process.setProcessEnvironment(TestDatabases::clientEnvironment(m_pg));
+            arguments = QStringList{"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1"} + TestDatabases::clientLogin(m_pg);
         }
-        process.setProcessEnvironment(environment);
         process.start(program, arguments);
         process.write(((maria() ? QString() : QStringLiteral("set client_min_messages = warning;\n")) + sql).toUtf8());
         process.closeWriteChannel();

@@ -263,7 +263,6 @@ protected:
         QProcess process;
         QStringList arguments;
         QString program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         QString separator = QStringLiteral("\x1f");
         switch (engine()) {
         case Engine::SQLite:
@@ -272,31 +271,19 @@ protected:
             break;
         case Engine::PostgreSQL:
             program = "psql";
-            environment.insert("PGPASSWORD", m_pg.password);
-            arguments = {"-X", "-q",          "-A", "-t",      "-v", "ON_ERROR_STOP=1",          "-F", separator,
-                         "-P", "null=<null>", "-h", m_pg.host, "-p", QString::number(m_pg.port), "-U", m_pg.user,
-                         "-d", m_pg.database};
+            process.setProcessEnvironment(TestDatabases::clientEnvironment(m_pg));
+            arguments =
+                QStringList{"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-F", separator, "-P", "null=<null>"} +
+                TestDatabases::clientLogin(m_pg);
             break;
         case Engine::MariaDB:
             program = "mariadb";
-            // The password goes through the environment, not the argument list that every user can read.
-            environment.insert("MYSQL_PWD", m_maria.password);
+            process.setProcessEnvironment(TestDatabases::clientEnvironment(m_maria));
             separator = QStringLiteral("\t");
-            arguments = {"--no-defaults",
-                         "--batch",
-                         "--raw",
-                         "-N",
-                         "-h",
-                         m_maria.host,
-                         "-P",
-                         QString::number(m_maria.port),
-                         "-u",
-                         m_maria.user,
-                         "-D",
-                         m_database};
+            arguments = QStringList{"--no-defaults", "--batch", "--raw", "-N"} +
+                        TestDatabases::clientLogin(m_maria, m_database);
             break;
         }
-        process.setProcessEnvironment(environment);
         process.start(program, arguments);
         // Notices of the server would read as errors.
         process.write((engine() == Engine::PostgreSQL ? "set client_min_messages = warning;\n" + sql : sql).toUtf8());

@@ -29,6 +29,34 @@ std::optional<MariaDbServer> mariadb()
     return s;
 }
 
+QStringList clientLogin(const PgServer &server, const QString &database)
+{
+    return {QStringLiteral("-h"), server.host, QStringLiteral("-p"), QString::number(server.port),
+            QStringLiteral("-U"), server.user, QStringLiteral("-d"), database.isEmpty() ? server.database : database};
+}
+
+QStringList clientLogin(const MariaDbServer &server, const QString &database)
+{
+    // The database last and bare: mariadb-dump takes it only so.
+    return {QStringLiteral("--host=%1").arg(server.host), QStringLiteral("--port=%1").arg(server.port),
+            QStringLiteral("--user=%1").arg(server.user), QStringLiteral("--default-character-set=utf8mb4"),
+            database.isEmpty() ? server.database : database};
+}
+
+QProcessEnvironment clientEnvironment(const PgServer &server)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PGPASSWORD"), server.password);
+    return environment;
+}
+
+QProcessEnvironment clientEnvironment(const MariaDbServer &server)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MYSQL_PWD"), server.password);
+    return environment;
+}
+
 QString sqliteOdbcString(const QString &file)
 {
     return QString("DRIVER={SQLite3};Database={%1};").arg(file);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -42,6 +44,15 @@ QString postgresOdbcString(const PgServer &server);
 
 // An ODBC connection string for the MariaDB test server, through "MariaDB Unicode".
 QString mariadbOdbcString(const MariaDbServer &server);
+
+// How the servers' own clients (psql, pg_dump; mariadb, mariadb-dump) log in to a database, the server's own when
+// none is named: host, port, user and database. With mariadb's tools, --no-defaults goes before these.
+QStringList clientLogin(const PgServer &server, const QString &database = QString());
+QStringList clientLogin(const MariaDbServer &server, const QString &database = QString());
+
+// The environment for those clients, with the password: the argument list is readable by every user.
+QProcessEnvironment clientEnvironment(const PgServer &server);
+QProcessEnvironment clientEnvironment(const MariaDbServer &server);
 
 // The three engines every main path is tried on.
 enum class Engine { SQLite, PostgreSQL, MariaDB };

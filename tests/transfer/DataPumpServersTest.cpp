@@ -94,27 +94,14 @@ protected:
             break;
         case Engine::PostgreSQL:
             program = "psql";
-            environment.insert("PGPASSWORD", m_pg.password);
-            arguments = {"-X", "-q",         "-A", "-t",      "-v", "ON_ERROR_STOP=1",          "-F", "|",
-                         "-P", "null=NULL",  "-h", m_pg.host, "-p", QString::number(m_pg.port), "-U", m_pg.user,
-                         "-d", m_pg.database};
+            environment = TestDatabases::clientEnvironment(m_pg);
+            arguments = QStringList{"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-F", "|", "-P", "null=NULL"} +
+                        TestDatabases::clientLogin(m_pg);
             break;
         case Engine::MariaDB:
             program = "mariadb";
-            environment.insert("MYSQL_PWD", m_maria.password);
-            arguments = {"--no-defaults",
-                         "--default-character-set=utf8mb4",
-                         "--batch",
-                         "--raw",
-                         "-N",
-                         "-h",
-                         m_maria.host,
-                         "-P",
-                         QString::number(m_maria.port),
-                         "-u",
-                         m_maria.user,
-                         "-D",
-                         m_maria.database};
+            environment = TestDatabases::clientEnvironment(m_maria);
+            arguments = QStringList{"--no-defaults", "--batch", "--raw", "-N"} + TestDatabases::clientLogin(m_maria);
             break;
         }
         process.setProcessEnvironment(environment);

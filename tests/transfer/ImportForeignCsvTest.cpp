@@ -74,11 +74,10 @@ TEST_F(ImportForeignCsv, FileFromPsqlComesBackWhole)
     }
     exec("INSERT INTO " + source + " VALUES " + Rows);
 
-    Tool psql{QStringLiteral("psql"),
-              {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-               QStringLiteral("-h"), server.host, QStringLiteral("-p"), QString::number(server.port),
-               QStringLiteral("-U"), server.user, QStringLiteral("-d"), server.database}};
-    psql.environment.insert(QStringLiteral("PGPASSWORD"), server.password);
+    Tool psql{QStringLiteral("psql"), QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                                                  QStringLiteral("ON_ERROR_STOP=1")} +
+                                          TestDatabases::clientLogin(server)};
+    psql.environment = TestDatabases::clientEnvironment(server);
     const QString file = dir.file("from psql.csv");
     Tool copy = psql;
     copy.arguments

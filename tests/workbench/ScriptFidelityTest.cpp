@@ -107,8 +107,7 @@ QByteArray runTool(const QString &program, const QStringList &arguments, const T
 {
     QProcess process;
     if (server) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PGPASSWORD"), server->password);
+        QProcessEnvironment environment = TestDatabases::clientEnvironment(*server);
         // psql's notices about shell types are no errors.
         environment.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c client_min_messages=warning"));
         process.setProcessEnvironment(environment);
@@ -119,12 +118,6 @@ QByteArray runTool(const QString &program, const QStringList &arguments, const T
     EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << errors.toStdString();
     EXPECT_TRUE(errors.isEmpty()) << program.toStdString() << ": " << errors.toStdString();
     return process.readAllStandardOutput();
-}
-
-QStringList pgArguments(const TestDatabases::PgServer &server)
-{
-    return {QStringLiteral("-h"), server.host, QStringLiteral("-p"), QString::number(server.port),
-            QStringLiteral("-U"), server.user, QStringLiteral("-d"), server.database};
 }
 
 // A runner over a connection, collecting its history records.
@@ -394,8 +387,9 @@ QByteArray withoutRestrictLines(const QByteArray &dump)
 
 QByteArray schemaDump(const TestDatabases::PgServer &server)
 {
-    return withoutRestrictLines(runTool(QStringLiteral("pg_dump"),
-                                        QStringList{QStringLiteral("--schema-only")} + pgArguments(server), &server));
+    return withoutRestrictLines(
+        runTool(QStringLiteral("pg_dump"),
+                QStringList{QStringLiteral("--schema-only")} + TestDatabases::clientLogin(server), &server));
 }
 
 TEST(ScriptFidelity, ExtensionScriptsGiveTheSameSchemaAsPsql)
@@ -434,7 +428,7 @@ TEST(ScriptFidelity, ExtensionScriptsGiveTheSameSchemaAsPsql)
         runTool(QStringLiteral("psql"),
                 QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
                             QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-f"), file} +
-                    pgArguments(byPsql.server()),
+                    TestDatabases::clientLogin(byPsql.server()),
                 &server);
         const QByteArray runnerDump = schemaDump(byRunner.server());
         const QByteArray psqlDump = schemaDump(byPsql.server());
@@ -505,10 +499,11 @@ TEST(ScriptFidelity, PostgresDumpRunsBackToTheSameDump)
     runTool(QStringLiteral("psql"),
             QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
                         QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-f"), build} +
-                pgArguments(original.server()),
+                TestDatabases::clientLogin(original.server()),
             &server);
     const QStringList dumpOptions{QStringLiteral("--inserts"), QStringLiteral("--no-owner")};
-    const QByteArray full = runTool(QStringLiteral("pg_dump"), dumpOptions + pgArguments(original.server()), &server);
+    const QByteArray full =
+        runTool(QStringLiteral("pg_dump"), dumpOptions + TestDatabases::clientLogin(original.server()), &server);
     const QByteArray dump = withoutRestrictLines(full);
     ASSERT_TRUE(dump.contains("INSERT INTO")) << dump.toStdString();
     {
@@ -524,27 +519,19 @@ TEST(ScriptFidelity, PostgresDumpRunsBackToTheSameDump)
                     << record.statement.toStdString();
         }
     }
-    EXPECT_EQ(
-        withoutRestrictLines(runTool(QStringLiteral("pg_dump"), dumpOptions + pgArguments(copy.server()), &server))
-            .toStdString(),
-        dump.toStdString());
+    EXPECT_EQ(withoutRestrictLines(
+                  runTool(QStringLiteral("pg_dump"), dumpOptions + TestDatabases::clientLogin(copy.server()), &server))
+                  .toStdString(),
+              dump.toStdString());
 }
 
-// The client arguments for a database on the MariaDB test server; the password goes through the environment.
-QStringList mariadbArguments(const TestDatabases::MariaDbServer &server, const QString &database)
-{
-    return {QStringLiteral("--host=%1").arg(server.host), QStringLiteral("--port=%1").arg(server.port),
-            QStringLiteral("--user=%1").arg(server.user), QStringLiteral("--default-character-set=utf8mb4"), database};
-}
-
+// One of the MariaDB tools (mariadb, mariadb-dump) on a database of the test server; its standard output.
 QByteArray runMariaDb(const QString &program, const TestDatabases::MariaDbServer &server, const QString &database,
                       const QStringList &options, const QByteArray &input = QByteArray())
 {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MYSQL_PWD"), server.password);
-    process.setProcessEnvironment(environment);
-    process.start(program, options + mariadbArguments(server, database));
+    process.setProcessEnvironment(TestDatabases::clientEnvironment(server));
+    process.start(program, options + TestDatabases::clientLogin(server, database));
     process.write(input);
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
@@ -739,20 +726,20 @@ TEST_P(ScriptLikeClientTest, LeavesWhatTheClientLeaves)
         pgByRunner.emplace(server, uniqueName("like_runner"));
         pgByClient.emplace(server, uniqueName("like_client"));
         odbc = pgByRunner->odbc();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PGPASSWORD"), server.password);
+        QProcessEnvironment environment = TestDatabases::clientEnvironment(server);
         environment.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c client_min_messages=warning"));
         const ClientRun run =
             runClient(QStringLiteral("psql"),
                       QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-f"), file} +
-                          pgArguments(pgByClient->server()),
+                          TestDatabases::clientLogin(pgByClient->server()),
                       QByteArray(), environment);
         clientErrors = run.errors;
         clientFailures = errorLines(run.errors, QRegularExpression(QStringLiteral(":\\d+: ERROR:")));
         dump = [&](bool runner) {
             const TestDatabases::PgServer &own = runner ? pgByRunner->server() : pgByClient->server();
             return withoutRestrictLines(
-                runTool(QStringLiteral("pg_dump"), QStringList{QStringLiteral("--no-owner")} + pgArguments(own), &own));
+                runTool(QStringLiteral("pg_dump"),
+                        QStringList{QStringLiteral("--no-owner")} + TestDatabases::clientLogin(own), &own));
         };
     } else {
         TEVRANDI_REQUIRE_MARIADB(server);
@@ -763,11 +750,10 @@ TEST_P(ScriptLikeClientTest, LeavesWhatTheClientLeaves)
         odbc = TestDatabases::mariadbOdbcString(into);
         byRunner.emplace(TestDatabases::mariadbOdbcString(server), runnerName, odbc, false);
         byClient.emplace(TestDatabases::mariadbOdbcString(server), clientName, QString(), false);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("MYSQL_PWD"), server.password);
+        const QProcessEnvironment environment = TestDatabases::clientEnvironment(server);
         const ClientRun run = runClient(QStringLiteral("mariadb"),
                                         QStringList{QStringLiteral("--batch"), QStringLiteral("--force")} +
-                                            mariadbArguments(server, clientName),
+                                            TestDatabases::clientLogin(server, clientName),
                                         script, environment);
         clientErrors = run.errors;
         clientFailures = errorLines(run.errors, QRegularExpression(QStringLiteral("^ERROR \\d+")));

@@ -311,21 +311,16 @@ const EditCase postgresEditCases[] = {
 QStringList clientRows(Engine engine, const QString &sql)
 {
     QProcess client;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // Passwords go through the environment, not the argument list that every user can read.
     if (engine == Engine::MariaDB) {
         const TestDatabases::MariaDbServer server = *TestDatabases::mariadb();
-        environment.insert("MYSQL_PWD", server.password);
-        client.setProcessEnvironment(environment);
-        client.start("mariadb", {"--no-defaults", "--default-character-set=utf8mb4", "--batch", "--skip-column-names",
-                                 "--raw", "-h", server.host, "-P", QString::number(server.port), "-u", server.user,
-                                 server.database, "-e", sql});
+        client.setProcessEnvironment(TestDatabases::clientEnvironment(server));
+        client.start("mariadb", QStringList{"--no-defaults", "--batch", "--skip-column-names", "--raw"} +
+                                    TestDatabases::clientLogin(server) + QStringList{"-e", sql});
     } else {
         const TestDatabases::PgServer server = *TestDatabases::postgres();
-        environment.insert("PGPASSWORD", server.password);
-        client.setProcessEnvironment(environment);
-        client.start("psql", {"-X", "-A", "-t", "-F", "|", "-h", server.host, "-p", QString::number(server.port), "-U",
-                              server.user, "-d", server.database, "-c", sql});
+        client.setProcessEnvironment(TestDatabases::clientEnvironment(server));
+        client.start("psql", QStringList{"-X", "-A", "-t", "-F", "|"} + TestDatabases::clientLogin(server) +
+                                 QStringList{"-c", sql});
     }
     client.waitForFinished(30000);
     QString text = QString::fromUtf8(client.readAllStandardOutput());

@@ -13,13 +13,9 @@ using MariaDbTest = AdoDatabaseTest;
 QString clientAnswer(const TestDatabases::MariaDbServer &server, const QString &sql)
 {
     QProcess client;
-    // The password goes through the environment, not the argument list that every user can read.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("MYSQL_PWD", server.password);
-    client.setProcessEnvironment(environment);
-    client.start("mariadb",
-                 {"--no-defaults", "--default-character-set=utf8mb4", "--batch", "--skip-column-names", "--raw", "-h",
-                  server.host, "-P", QString::number(server.port), "-u", server.user, server.database, "-e", sql});
+    client.setProcessEnvironment(TestDatabases::clientEnvironment(server));
+    client.start("mariadb", QStringList{"--no-defaults", "--batch", "--skip-column-names", "--raw"} +
+                                TestDatabases::clientLogin(server) + QStringList{"-e", sql});
     client.waitForFinished(30000);
     return QString::fromUtf8(client.readAllStandardOutput()).trimmed();
 }

@@ -13,11 +13,9 @@ using PostgresTypesTest = AdoDatabaseTest;
 QStringList psqlAnswer(const TestDatabases::PgServer &server, const QString &sql)
 {
     QProcess client;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PGPASSWORD", server.password);
-    client.setProcessEnvironment(environment);
-    client.start("psql", {"-X", "-A", "-t", "-F", "\t", "-h", server.host, "-p", QString::number(server.port), "-U",
-                          server.user, "-d", server.database, "-c", sql});
+    client.setProcessEnvironment(TestDatabases::clientEnvironment(server));
+    client.start("psql", QStringList{"-X", "-A", "-t", "-F", "\t"} + TestDatabases::clientLogin(server) +
+                             QStringList{"-c", sql});
     client.waitForFinished(30000);
     return QString::fromUtf8(client.readAllStandardOutput()).chopped(1).split('\t');
 }
