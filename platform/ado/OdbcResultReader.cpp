@@ -35,6 +35,18 @@ qint64 microsOfTimestamp(const SQL_TIMESTAMP_STRUCT &t)
 // Bound width of a TIME read as text: sign, hours, minutes, seconds, nine fraction digits and the terminator.
 constexpr size_t kTimeTextBytes = 32;
 
+// At most maxDigits decimal digits from p on, as value; false when fewer than minDigits were there.
+bool readDigits(const char *&p, const char *end, int minDigits, int maxDigits, qint64 &value)
+{
+    value = 0;
+    int digits = 0;
+    while (p < end && *p >= '0' && *p <= '9' && digits < maxDigits) {
+        value = value * 10 + (*p++ - '0');
+        ++digits;
+    }
+    return digits >= minDigits;
+}
+
 // "[-]h...:mm:ss[.fraction]" as microseconds; false for any other text.
 bool parseTimeText(const char *text, size_t length, qint64 &micros)
 {
@@ -43,18 +55,9 @@ bool parseTimeText(const char *text, size_t length, qint64 &micros)
     const bool negative = p < end && *p == '-';
     if (negative)
         ++p;
-    auto number = [&](int minDigits, int maxDigits, qint64 &value) {
-        value = 0;
-        int digits = 0;
-        while (p < end && *p >= '0' && *p <= '9' && digits < maxDigits) {
-            value = value * 10 + (*p++ - '0');
-            ++digits;
-        }
-        return digits >= minDigits;
-    };
     qint64 hours = 0, minutes = 0, seconds = 0;
-    if (!number(1, 9, hours) || p == end || *p++ != ':' || !number(2, 2, minutes) || p == end || *p++ != ':' ||
-        !number(2, 2, seconds) || minutes > 59 || seconds > 59)
+    if (!readDigits(p, end, 1, 9, hours) || p == end || *p++ != ':' || !readDigits(p, end, 2, 2, minutes) || p == end ||
+        *p++ != ':' || !readDigits(p, end, 2, 2, seconds) || minutes > 59 || seconds > 59)
         return false;
     qint64 fraction = 0;
     if (p < end && *p == '.') {
@@ -104,18 +107,9 @@ bool parseDateText(const char *text, size_t length, DateText &date)
 {
     const char *p = text;
     const char *end = text + length;
-    auto number = [&](int minDigits, int maxDigits, qint64 &value) {
-        value = 0;
-        int digits = 0;
-        while (p < end && *p >= '0' && *p <= '9' && digits < maxDigits) {
-            value = value * 10 + (*p++ - '0');
-            ++digits;
-        }
-        return digits >= minDigits;
-    };
     qint64 month = 0, day = 0;
-    if (!number(1, 9, date.year) || p == end || *p++ != '-' || !number(2, 2, month) || p == end || *p++ != '-' ||
-        !number(2, 2, day) || month > 12 || day > 31)
+    if (!readDigits(p, end, 1, 9, date.year) || p == end || *p++ != '-' || !readDigits(p, end, 2, 2, month) ||
+        p == end || *p++ != '-' || !readDigits(p, end, 2, 2, day) || month > 12 || day > 31)
         return false;
     date.month = unsigned(month);
     date.day = unsigned(day);

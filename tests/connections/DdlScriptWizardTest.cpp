@@ -162,18 +162,10 @@ TEST(DdlScriptPostgres, ScriptRecreatesTheTablesInAnEmptyDatabase)
 QStringList mariadbClient(const TestDatabases::MariaDbServer &server, const QString &database, const QString &sql,
                           bool &ok)
 {
-    QProcess process;
-    process.setProcessEnvironment(TestDatabases::clientEnvironment(server));
-    process.start("mariadb", QStringList{"--no-defaults", "--batch", "--raw", "-N"} +
-                                 TestDatabases::clientLogin(server, database));
-    process.write(sql.toUtf8());
-    process.closeWriteChannel();
-    ok = process.waitForFinished(60000) && process.exitCode() == 0;
-    EXPECT_TRUE(ok) << sql.toStdString() << "\n" << process.readAllStandardError().toStdString();
-    QStringList rows = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    for (QString &row : rows)
-        row.replace(u'\t', u'|');
-    return rows;
+    return TestDatabases::clientLines("mariadb",
+                                      QStringList{"--no-defaults", "--batch", "--raw", "-N"} +
+                                          TestDatabases::clientLogin(server, database),
+                                      TestDatabases::clientEnvironment(server), sql, &ok);
 }
 
 // Tables whose names hold a dot are scripted as themselves, not as the tables of the database their names

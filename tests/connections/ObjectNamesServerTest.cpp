@@ -56,27 +56,13 @@ protected:
     // The rows the server's client prints for a script, fields joined by "|".
     QStringList client(const QString &sql)
     {
-        QProcess process;
-        QString program;
-        QStringList arguments;
-        if (maria()) {
-            program = "mariadb";
-            process.setProcessEnvironment(TestDatabases::clientEnvironment(m_maria));
-            arguments = QStringList{"--no-defaults", "--batch", "--raw", "-N"} + TestDatabases::clientLogin(m_maria);
-        } else {
-            program = "psql";
-            process.setProcessEnvironment(TestDatabases::clientEnvironment(m_pg));
-            arguments = QStringList{"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1"} + TestDatabases::clientLogin(m_pg);
-        }
-        process.start(program, arguments);
-        process.write(((maria() ? QString() : QStringLiteral("set client_min_messages = warning;\n")) + sql).toUtf8());
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-        EXPECT_EQ(process.exitCode(), 0) << sql.toStdString() << "\n" << process.readAllStandardError().toStdString();
-        QStringList rows = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        for (QString &row : rows)
-            row.replace(u'\t', u'|');
-        return rows;
+        if (maria())
+            return TestDatabases::clientLines(
+                "mariadb", QStringList{"--no-defaults", "--batch", "--raw", "-N"} + TestDatabases::clientLogin(m_maria),
+                TestDatabases::clientEnvironment(m_maria), sql);
+        return TestDatabases::clientLines(
+            "psql", QStringList{"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1"} + TestDatabases::clientLogin(m_pg),
+            TestDatabases::clientEnvironment(m_pg), "set client_min_messages = warning;\n" + sql);
     }
 
     // How many of the table, its column and its index the catalogue shows.

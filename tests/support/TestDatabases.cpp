@@ -1,5 +1,7 @@
 #include "tests/support/TestDatabases.h"
 
+#include <QProcess>
+
 namespace TestDatabases {
 
 std::optional<PgServer> postgres()
@@ -41,6 +43,25 @@ QStringList clientLogin(const MariaDbServer &server, const QString &database)
     return {QStringLiteral("--host=%1").arg(server.host), QStringLiteral("--port=%1").arg(server.port),
             QStringLiteral("--user=%1").arg(server.user), QStringLiteral("--default-character-set=utf8mb4"),
             database.isEmpty() ? server.database : database};
+}
+
+QStringList clientLines(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                        const QString &script, bool *ok)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.write(script.toUtf8());
+    process.closeWriteChannel();
+    const bool finished = process.waitForFinished(60000);
+    EXPECT_TRUE(finished) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << script.toStdString() << "\n" << process.readAllStandardError().toStdString();
+    if (ok)
+        *ok = finished && process.exitCode() == 0;
+    QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    for (QString &line : lines)
+        line.replace(u'\t', u'|');
+    return lines;
 }
 
 QProcessEnvironment clientEnvironment(const PgServer &server)

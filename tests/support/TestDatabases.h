@@ -54,6 +54,11 @@ QStringList clientLogin(const MariaDbServer &server, const QString &database = Q
 QProcessEnvironment clientEnvironment(const PgServer &server);
 QProcessEnvironment clientEnvironment(const MariaDbServer &server);
 
+// A client run on a script given on its input: the lines it prints, tabs turned into "|". A time-out or a failing
+// exit fails the test, naming the script and what the client wrote to its error output; ok tells which it was.
+QStringList clientLines(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                        const QString &script, bool *ok = nullptr);
+
 // The three engines every main path is tried on.
 enum class Engine { SQLite, PostgreSQL, MariaDB };
 

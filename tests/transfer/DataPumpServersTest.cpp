@@ -83,7 +83,6 @@ protected:
     // The rows an engine's own client prints for a script, fields joined by "|".
     QStringList client(Engine engine, const QString &sql)
     {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         QString program;
         QStringList arguments;
@@ -104,18 +103,9 @@ protected:
             arguments = QStringList{"--no-defaults", "--batch", "--raw", "-N"} + TestDatabases::clientLogin(m_maria);
             break;
         }
-        process.setProcessEnvironment(environment);
-        process.start(program, arguments);
-        process.write(
-            ((engine == Engine::PostgreSQL ? QStringLiteral("set client_min_messages = warning;\n") : QString()) + sql)
-                .toUtf8());
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-        EXPECT_EQ(process.exitCode(), 0) << sql.toStdString() << "\n" << process.readAllStandardError().toStdString();
-        QStringList rows = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        for (QString &row : rows)
-            row.replace(u'\t', u'|');
-        return rows;
+        return TestDatabases::clientLines(
+            program, arguments, environment,
+            (engine == Engine::PostgreSQL ? QStringLiteral("set client_min_messages = warning;\n") : QString()) + sql);
     }
 
     // The connection string of an engine; false when its server is absent.
@@ -129,6 +119,31 @@ protected:
         return true;
     }
 
+    // A way whose server is not running is skipped, or under ./test fails.
+    void SetUp() override
+    {
+        for (Engine engine : {GetParam().source, GetParam().target}) {
+            if (engine != Engine::SQLite && !TestDatabases::odbcString(engine, m_file)) {
+                if (TestDatabases::engineRequired(engine))
+                    FAIL() << "the " << TestDatabases::engineName(engine) << " test server should be running";
+                GTEST_SKIP() << TestDatabases::engineName(engine) << " test server not running";
+            }
+        }
+    }
+
+    // Both ends connected, the source table from made by its client from the way's declaration and rows, and the
+    // target table to dropped.
+    bool prepare(TADOConnection &source, TADOConnection &target, const QString &from, const QString &to)
+    {
+        const Way &way = GetParam();
+        if (!connect(way.source, source) || !connect(way.target, target))
+            return false;
+        client(way.source, QStringLiteral("drop table if exists %1; create table %1%2; insert into %1 values %3;")
+                               .arg(from, QString::fromUtf8(way.declaration), QString::fromUtf8(way.rows)));
+        client(way.target, QStringLiteral("drop table if exists %1;").arg(to));
+        return true;
+    }
+
     TempDir m_dir;
     QString m_file = m_dir.file("pump.db");
     TestDatabases::PgServer m_pg = TestDatabases::postgres().value_or(TestDatabases::PgServer());
@@ -138,21 +153,10 @@ protected:
 TEST_P(DataPumpServersTest, TheTargetsClientReadsWhatTheSourcesClientReads)
 {
     const Way &way = GetParam();
-    for (Engine engine : {way.source, way.target}) {
-        if (engine != Engine::SQLite && !TestDatabases::odbcString(engine, m_file)) {
-            if (TestDatabases::engineRequired(engine))
-                FAIL() << "the " << TestDatabases::engineName(engine) << " test server should be running";
-            GTEST_SKIP() << TestDatabases::engineName(engine) << " test server not running";
-        }
-    }
     TADOConnection source, target;
-    ASSERT_TRUE(connect(way.source, source));
-    ASSERT_TRUE(connect(way.target, target));
     const QString from = QStringLiteral("pump_from_%1").arg(QCoreApplication::applicationPid());
     const QString to = QStringLiteral("pump_to_%1").arg(QCoreApplication::applicationPid());
-    client(way.source, QStringLiteral("drop table if exists %1; create table %1%2; insert into %1 values %3;")
-                           .arg(from, QString::fromUtf8(way.declaration), QString::fromUtf8(way.rows)));
-    client(way.target, QStringLiteral("drop table if exists %1;").arg(to));
+    ASSERT_TRUE(prepare(source, target, from, to));
 
     // The time column holds durations, which only MariaDB's TIME and SQLite's text keep.
     const bool withTime = way.source == Engine::MariaDB && way.target != Engine::PostgreSQL;
@@ -204,21 +208,10 @@ using DataPumpRefusalTest = DataPumpServersTest;
 TEST_P(DataPumpRefusalTest, ADateTheTargetCannotHoldStopsTheMove)
 {
     const Way &way = GetParam();
-    for (Engine engine : {way.source, way.target}) {
-        if (engine != Engine::SQLite && !TestDatabases::odbcString(engine, m_file)) {
-            if (TestDatabases::engineRequired(engine))
-                FAIL() << "the " << TestDatabases::engineName(engine) << " test server should be running";
-            GTEST_SKIP() << TestDatabases::engineName(engine) << " test server not running";
-        }
-    }
     TADOConnection source, target;
-    ASSERT_TRUE(connect(way.source, source));
-    ASSERT_TRUE(connect(way.target, target));
     const QString from = QStringLiteral("refuse_from_%1").arg(QCoreApplication::applicationPid());
     const QString to = QStringLiteral("refuse_to_%1").arg(QCoreApplication::applicationPid());
-    client(way.source, QStringLiteral("drop table if exists %1; create table %1%2; insert into %1 values %3;")
-                           .arg(from, QString::fromUtf8(way.declaration), QString::fromUtf8(way.rows)));
-    client(way.target, QStringLiteral("drop table if exists %1;").arg(to));
+    ASSERT_TRUE(prepare(source, target, from, to));
     TADOQuery query;
     query.setConnection(&source);
     query.setSql(QStringLiteral("select * from ") + from);

@@ -164,6 +164,24 @@ protected:
             exec("DROP TABLE IF EXISTS " + dropAtEnd);
     }
 
+    // A fresh connection to the database, with the exported query closed.
+    void reconnect(const QString &odbc)
+    {
+        source.close();
+        connection.close();
+        connection.setConnectionString(odbc);
+        connection.open();
+    }
+
+    // The query the formats export, on the connection.
+    void openSource(const QString &sql)
+    {
+        source.close();
+        source.setConnection(&connection);
+        source.setSql(sql);
+        source.open();
+    }
+
     void exec(const QString &sql)
     {
         TADOCommand command(&connection);
@@ -354,13 +372,8 @@ TEST_F(ExportRoundTrip, TimesKeepTheirFractions)
         SCOPED_TRACE(TestDatabases::engineName(e.engine));
         QString odbc;
         TEVRANDI_REQUIRE_ENGINE(e.engine, QString(), odbc);
-        connection.close();
-        connection.setConnectionString(odbc);
-        connection.open();
-        source.close();
-        source.setConnection(&connection);
-        source.setSql(e.select);
-        source.open();
+        reconnect(odbc);
+        openSource(e.select);
         const QString file = dir.file("times.csv");
         ExportWriter::create(ExportFormat::Csv)->exportTo(&source, file);
         EXPECT_EQ(shown(runReader(CsvReader, {file, ","})),
@@ -397,14 +410,9 @@ TEST_F(ExportRoundTrip, ServerTypesAsTheClientsPrintThem)
         SCOPED_TRACE(TestDatabases::engineName(e.engine));
         QString odbc;
         TEVRANDI_REQUIRE_ENGINE(e.engine, QString(), odbc);
-        connection.close();
-        connection.setConnectionString(odbc);
-        connection.open();
+        reconnect(odbc);
         exec(QStringLiteral("CREATE TEMPORARY TABLE server_types AS ") + e.select);
-        source.close();
-        source.setConnection(&connection);
-        source.setSql("SELECT * FROM server_types");
-        source.open();
+        openSource("SELECT * FROM server_types");
         const QString csv = dir.file("types.csv");
         ExportWriter::create(ExportFormat::Csv)->exportTo(&source, csv);
         EXPECT_EQ(shown(runReader(CsvReader, {csv, ","})), shown(jsonRows({e.expected})));
@@ -459,13 +467,8 @@ TEST_F(ExportRoundTrip, DatesOutsideTheCalendarRunBackThroughTheScript)
         SCOPED_TRACE(TestDatabases::engineName(e.engine));
         QString odbc;
         TEVRANDI_REQUIRE_ENGINE(e.engine, QString(), odbc);
-        connection.close();
-        connection.setConnectionString(odbc);
-        connection.open();
-        source.close();
-        source.setConnection(&connection);
-        source.setSql(e.select);
-        source.open();
+        reconnect(odbc);
+        openSource(e.select);
         checkScriptOnTheServer(e.declaration);
         source.close();
         exec("DROP TABLE ExportTable");
