@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -60,37 +61,95 @@ QString subItemName(const QString &p, int i, int j)
     return name;
 }
 
-// The settings of row i, all of them, or with was (the row as stored) only those whose value differs.
-void appendRowSettings(QList<std::pair<QString, QString>> &settings, const QString &p, int i,
-                       const FormState::ListViewRow &row, const FormState::ListViewRow *was = nullptr)
+// The settings a row is stored as, in the order of their words in the store, which keeps names without regard to
+// case: Checked, Imageindex, Item, SubCount, SubItem.
+enum class RowSetting { Checked, ImageIndex, Item, SubCount, SubItem };
+constexpr RowSetting rowSettingsInStoreOrder[] = {RowSetting::Checked, RowSetting::ImageIndex, RowSetting::Item,
+                                                  RowSetting::SubCount, RowSetting::SubItem};
+
+// The numbers from first to before end in the order of their decimal texts ("1", "10", "2"): a name ends its number
+// with a space or nothing, both of which sort before a digit, so names made from them come in the store's order.
+std::vector<int> inTextOrder(int first, int end)
 {
-    if (!was || was->subItems.size() != row.subItems.size())
-        settings.append({rowName(p, "SubCount", i), Cfg::IntToText(int(row.subItems.size()) - 1)});
-    if (!was || was->caption != row.caption)
-        settings.append({rowName(p, "Item", i), row.caption});
-    if (!was || was->checked != row.checked)
-        settings.append({rowName(p, "Checked", i), Cfg::BoolToText(row.checked)});
-    if (!was || was->imageIndex != row.imageIndex)
-        settings.append({rowName(p, "Imageindex", i), Cfg::IntToText(row.imageIndex)});
-    for (int j = 0; j < row.subItems.size(); ++j) {
-        if (!was || j >= was->subItems.size() || was->subItems.at(j) != row.subItems.at(j))
-            settings.append({subItemName(p, i, j), row.subItems.at(j)});
+    std::vector<int> numbers;
+    if (end <= first)
+        return numbers;
+    numbers.reserve(size_t(end - first));
+    if (first == 0)
+        numbers.push_back(0);
+    // Depth first through the digits: after n comes n0 if there is one, else the next number up that drops the
+    // trailing digits that cannot grow.
+    const qint64 last = end - 1;
+    qint64 n = 1;
+    for (qint64 left = last; left > 0; --left) {
+        if (n >= first)
+            numbers.push_back(int(n));
+        if (n * 10 <= last) {
+            n *= 10;
+        } else {
+            while (n % 10 == 9 || n + 1 > last)
+                n /= 10;
+            ++n;
+        }
+    }
+    return numbers;
+}
+
+// The settings of one kind of row i, or with was (the row as stored) only where the value differs.
+void appendRowSetting(QList<std::pair<QString, QString>> &settings, RowSetting kind, const QString &p, int i,
+                      const FormState::ListViewRow &row, const FormState::ListViewRow *was,
+                      const std::vector<int> &subItemOrder)
+{
+    switch (kind) {
+    case RowSetting::Checked:
+        if (!was || was->checked != row.checked)
+            settings.append({rowName(p, "Checked", i), Cfg::BoolToText(row.checked)});
+        break;
+    case RowSetting::ImageIndex:
+        if (!was || was->imageIndex != row.imageIndex)
+            settings.append({rowName(p, "Imageindex", i), Cfg::IntToText(row.imageIndex)});
+        break;
+    case RowSetting::Item:
+        if (!was || was->caption != row.caption)
+            settings.append({rowName(p, "Item", i), row.caption});
+        break;
+    case RowSetting::SubCount:
+        if (!was || was->subItems.size() != row.subItems.size())
+            settings.append({rowName(p, "SubCount", i), Cfg::IntToText(int(row.subItems.size()) - 1)});
+        break;
+    case RowSetting::SubItem:
+        for (const int j : subItemOrder) {
+            if (j >= row.subItems.size())
+                continue;
+            if (!was || j >= was->subItems.size() || was->subItems.at(j) != row.subItems.at(j))
+                settings.append({subItemName(p, i, j), row.subItems.at(j)});
+        }
+        break;
     }
 }
 
 // Writes the settings of rows from first on, or with stored (the rows as stored) only the values that differ, some
-// thousands at a time: one list of them all costs more in fresh memory than the store takes to write them.
+// thousands at a time: one list of them all costs more in fresh memory than the store takes to write them. They go in
+// the store's order of names, so that each batch lands after the one before instead of among the names it wrote.
 void writeRowSettings(const QString &p, const QList<FormState::ListViewRow> &rows, int first,
                       const QList<FormState::ListViewRow> *stored = nullptr)
 {
     constexpr qsizetype settingsPerWrite = 8192;
     QList<std::pair<QString, QString>> settings;
     settings.reserve(settingsPerWrite + 64);
-    for (int i = first; i < rows.size(); ++i) {
-        appendRowSettings(settings, p, i, rows.at(i), stored && i < stored->size() ? &stored->at(i) : nullptr);
-        if (settings.size() >= settingsPerWrite) {
-            Cfg::SetStrings(settings);
-            settings.clear();
+    qsizetype mostSubItems = 0;
+    for (int i = first; i < rows.size(); ++i)
+        mostSubItems = std::max(mostSubItems, rows.at(i).subItems.size());
+    const std::vector<int> rowOrder = inTextOrder(first, int(rows.size()));
+    const std::vector<int> subItemOrder = inTextOrder(0, int(mostSubItems));
+    for (const RowSetting kind : rowSettingsInStoreOrder) {
+        for (const int i : rowOrder) {
+            const FormState::ListViewRow *was = stored && i < stored->size() ? &stored->at(i) : nullptr;
+            appendRowSetting(settings, kind, p, i, rows.at(i), was, subItemOrder);
+            if (settings.size() >= settingsPerWrite) {
+                Cfg::SetStrings(settings);
+                settings.clear();
+            }
         }
     }
     Cfg::SetStrings(settings);

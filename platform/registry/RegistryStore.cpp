@@ -34,18 +34,21 @@ QString fold(const QString &name)
     return name.toCaseFolded();
 }
 
-// fold(name) in UTF-8, without the detour through a folded copy for the plain ASCII names most keys have.
-QByteArray foldedUtf8(QStringView name)
+// Appends text in UTF-8, folded with fold, without the detour through copies for the plain ASCII most texts are.
+void appendUtf8(QByteArray &out, QStringView text, bool folded)
 {
-    QByteArray ascii(name.size(), Qt::Uninitialized);
-    char *out = ascii.data();
-    for (const QChar c : name) {
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *to = out.data() + start;
+    for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u >= 0x80)
-            return name.toString().toCaseFolded().toUtf8();
-        *out++ = char(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
+        if (u >= 0x80) {
+            out.resize(start);
+            out += folded ? text.toString().toCaseFolded().toUtf8() : text.toUtf8();
+            return;
+        }
+        *to++ = char(folded && u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
     }
-    return ascii;
 }
 
 struct FileId
@@ -105,7 +108,7 @@ public:
         return *this;
     }
     // UTF-8 text that stays alive and unchanged until the statement is reset.
-    Statement &bindStatic(int index, const QByteArray &utf8)
+    Statement &bindStatic(int index, QByteArrayView utf8)
     {
         sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
         return *this;
@@ -586,16 +589,30 @@ void RegistryStore::setChildTexts(const QStringList &path, const QString &valueN
         const QByteArray valueFold = fold(valueName).toUtf8();
         const QByteArray valueSpelling = valueName.toUtf8();
 
+        // The names, folds and texts of this write lie end to end in one buffer: thousands of short texts would
+        // each cost an allocation of their own. Spans into it stay valid as it grows.
+        QByteArray texts;
+        struct Span
+        {
+            qsizetype at;
+            qsizetype size;
+        };
+        const auto append = [&texts](QStringView text, bool folded) {
+            const qsizetype at = texts.size();
+            appendUtf8(texts, text, folded);
+            return Span{at, texts.size() - at};
+        };
+        const auto view = [&texts](Span span) { return QByteArrayView(texts.constData() + span.at, span.size); };
         struct KeyRow
         {
             qint64 id;
-            QByteArray name;
-            QByteArray fold;
+            Span name;
+            Span fold;
         };
         struct ValueRow
         {
             qint64 key;
-            QByteArray data;
+            Span data;
         };
         std::vector<KeyRow> keys;
         std::vector<ValueRow> values;
@@ -604,7 +621,7 @@ void RegistryStore::setChildTexts(const QStringList &path, const QString &valueN
 
         Statement find(*this, "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2");
         find.bind(1, parent);
-        auto lookUp = [&](const QByteArray &folded) {
+        auto lookUp = [&](QByteArrayView folded) {
             sqlite3_bind_text(find.handle(), 2, folded.constData(), int(folded.size()), SQLITE_STATIC);
             const qint64 id = find.step() ? find.integer(0) : -1;
             sqlite3_reset(find.handle());
@@ -639,8 +656,8 @@ void RegistryStore::setChildTexts(const QStringList &path, const QString &valueN
             flush(
                 keys, keyRows, 4,
                 [&](Statement &insert, int at, const KeyRow &row) {
-                    insert.bind(at + 1, row.id).bind(at + 2, parent).bindStatic(at + 3, row.name);
-                    insert.bindStatic(at + 4, row.fold);
+                    insert.bind(at + 1, row.id).bind(at + 2, parent).bindStatic(at + 3, view(row.name));
+                    insert.bindStatic(at + 4, view(row.fold));
                 },
                 [&](size_t from, size_t count) {
                     if (size_t(sqlite3_changes(m_db)) == count)
@@ -648,7 +665,7 @@ void RegistryStore::setChildTexts(const QStringList &path, const QString &valueN
                     guessing = false;
                     misses = 0;
                     for (size_t i = from; i < from + count; ++i) {
-                        const qint64 id = lookUp(keys[i].fold);
+                        const qint64 id = lookUp(view(keys[i].fold));
                         if (id != keys[i].id)
                             found.emplace_back(keys[i].id, id);
                     }
@@ -667,7 +684,7 @@ void RegistryStore::setChildTexts(const QStringList &path, const QString &valueN
                 [&](Statement &upsert, int at, const ValueRow &row) {
                     upsert.bind(at + 1, row.key).bindStatic(at + 2, valueFold).bindStatic(at + 3, valueSpelling);
                     upsert.bind(at + 4, type);
-                    sqlite3_bind_blob(upsert.handle(), at + 5, row.data.constData(), int(row.data.size()),
+                    sqlite3_bind_blob(upsert.handle(), at + 5, texts.constData() + row.data.at, int(row.data.size),
                                       SQLITE_STATIC);
                 },
                 [](size_t, size_t) {});
@@ -675,37 +692,41 @@ void RegistryStore::setChildTexts(const QStringList &path, const QString &valueN
 
         // Entries go in the order of the (parent, fold) index, so that the lookups walk it forwards and new keys
         // land at its end; the sort is stable, so of one name given twice the first spelling and the last text stay.
-        std::vector<QByteArray> folds;
+        qsizetype length = 0;
+        for (const auto &entry : entries)
+            length += 2 * (entry.first.size() - nameOffset) + entry.second.size();
+        texts.reserve(length);
+        std::vector<Span> folds;
         folds.reserve(entries.size());
         for (const auto &entry : entries)
-            folds.push_back(foldedUtf8(QStringView(entry.first).mid(nameOffset)));
+            folds.push_back(append(QStringView(entry.first).mid(nameOffset), true));
         std::vector<size_t> order(entries.size());
         std::iota(order.begin(), order.end(), size_t(0));
-        const auto byFold = [&](size_t a, size_t b) { return folds[a] < folds[b]; };
+        const auto byFold = [&](size_t a, size_t b) { return view(folds[a]) < view(folds[b]); };
         if (!std::is_sorted(order.begin(), order.end(), byFold))
             std::stable_sort(order.begin(), order.end(), byFold);
 
-        const QByteArray *previousFold = nullptr;
+        std::optional<Span> previousFold;
         qint64 previousId = -1;
         for (const size_t at : order) {
-            const QByteArray &folded = folds[at];
+            const Span folded = folds[at];
             qint64 id = -1;
-            if (previousFold && *previousFold == folded) {
+            if (previousFold && view(*previousFold) == view(folded)) {
                 id = previousId; // the same key again, maybe not yet written
             } else if (!guessing) {
-                id = lookUp(folded);
+                id = lookUp(view(folded));
                 misses = id < 0 ? misses + 1 : 0;
                 guessing = misses >= missesBeforeGuessing;
             }
             if (id < 0) {
                 // The first spelling of a name stays, as createKey keeps it.
                 id = nextId++;
-                keys.push_back({id, QStringView(entries[at].first).mid(nameOffset).toUtf8(), folded});
+                keys.push_back({id, append(QStringView(entries[at].first).mid(nameOffset), false), folded});
                 guessedKeys = guessedKeys || guessing;
             }
-            previousFold = &folded;
+            previousFold = folded;
             previousId = id;
-            values.push_back({id, entries[at].second.toUtf8()});
+            values.push_back({id, append(entries[at].second, false)});
             if (keys.size() >= size_t(kRowsPerInsert)) {
                 flushKeys();
                 flushValues();

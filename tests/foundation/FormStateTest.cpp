@@ -156,6 +156,42 @@ TEST(FormState, SavingTheChangesGivesTheNewRows)
     }
 }
 
+// Rows and sub-items past one digit are written in the order of their names' texts ("1", "10", "2"): every one of
+// them must still be written once, whether all rows are saved, those from a first changed one, or only changes.
+TEST(FormState, LongListsComeBackWhole)
+{
+    for (const int count : {1, 9, 10, 11, 100, 101, 1234}) {
+        SCOPED_TRACE(count);
+        QList<Row> rows;
+        for (int i = 0; i < count; ++i) {
+            Row row{QStringLiteral("row %1").arg(i), {}, false, i % 7};
+            for (int j = 0; j < (i % 13); ++j)
+                row.subItems.append(QStringLiteral("%1.%2").arg(i).arg(j));
+            rows.append(row);
+        }
+        const QString p = unique("long");
+        FormState::saveRows(p, rows, false);
+        EXPECT_EQ(FormState::loadStoredRows(p), rows);
+
+        // A first changed row and the rows from there on, as a run that added rows saves them.
+        const int firstChanged = count / 2;
+        QList<Row> appended = rows;
+        for (int i = firstChanged; i < count; ++i)
+            appended[i].caption += QStringLiteral(" again");
+        appended.append({QStringLiteral("added"), {QStringLiteral("a"), QStringLiteral("b")}, false, 1});
+        FormState::saveRows(p, appended, false, firstChanged, count);
+        EXPECT_EQ(FormState::loadStoredRows(p), appended);
+
+        QList<Row> changed = appended;
+        for (int i = 0; i < changed.size(); i += 3) {
+            changed[i].caption += QStringLiteral(" changed");
+            changed[i].subItems.append(QStringLiteral("more"));
+        }
+        FormState::saveRowChanges(p, changed, appended, false);
+        EXPECT_EQ(FormState::loadStoredRows(p), changed);
+    }
+}
+
 TEST(FormState, CacheFlag)
 {
     // With the flag off a value read before keeps its cached text; with it on the cache follows the write.
