@@ -45,6 +45,24 @@ bool isMysql(const ObjectTreeStatements::Quote &quote)
     return quote.names.kind == OdbcDriverFamily::Kind::MySQL;
 }
 
+bool isPostgres(const ObjectTreeStatements::Quote &quote)
+{
+    return quote.names.kind == OdbcDriverFamily::Kind::PostgreSQL;
+}
+
+// PostgreSQL names a trigger within its table: the selected trigger's name alone and its table, in the schema
+// the trigger was listed under; false when the tree did not list it with its table.
+bool postgresTrigger(const ObjectTreeStatements::Quote &quote, QString &trigger, QString &table)
+{
+    QString owner, name;
+    const QString listedTable = TreeSelection::table(SelectionKind::Triggers);
+    if (!isPostgres(quote) || listedTable.isEmpty() || !TreeSelection::parts(SelectionKind::Triggers, owner, name))
+        return false;
+    trigger = quote.part(name);
+    table = owner.isEmpty() ? quote.part(listedTable) : quote.part(owner) + QLatin1Char('.') + quote.part(listedTable);
+    return true;
+}
+
 QString selected(const QString &kind, const ObjectTreeStatements::Quote &quote)
 {
     QString owner, name, arguments;
@@ -92,6 +110,14 @@ QString ObjectTreeStatements::sel(const QString &kind)
     return DataDir::GetSelectedObject(kind);
 }
 
+QString ObjectTreeStatements::typedName(const QString &kind, const Quote &quote)
+{
+    QString owner, name;
+    if (!TreeSelection::parts(kind, owner, name) || name.isEmpty())
+        return sel(kind);
+    return owner.isEmpty() ? quote.part(name) : quote.part(owner) + QLatin1Char('.') + quote.part(name);
+}
+
 QString ObjectTreeStatements::DropObjectScript(const QString &word, const QString &group, const QString &suffix,
                                                const Quote &quote)
 {
@@ -129,9 +155,17 @@ QString ObjectTreeStatements::DropIndex(const Quote &quote)
 
 QString ObjectTreeStatements::DropUser(const Quote &quote)
 {
-    if (isMysql(quote))
+    if (isMysql(quote) || isPostgres(quote))
         return DropObjectScript(QStringLiteral("USER"), SelectionKind::Users, QString(), quote);
     return DropObjectScript(QStringLiteral("USER"), SelectionKind::Users, QStringLiteral(" CASCADE"), quote);
+}
+
+QString ObjectTreeStatements::DropTrigger(const Quote &quote)
+{
+    QString trigger, table;
+    if (postgresTrigger(quote, trigger, table))
+        return QStringLiteral("DROP TRIGGER ") + trigger + QStringLiteral(" ON ") + table + QLatin1Char(';');
+    return DropObjectScript(QStringLiteral("TRIGGER"), SelectionKind::Triggers, QString(), quote);
 }
 
 QString ObjectTreeStatements::DropType(const QString &typeName, const Quote &quote)
@@ -147,6 +181,11 @@ QString ObjectTreeStatements::DropField(const Quote &quote)
 
 QString ObjectTreeStatements::EnableTrigger(bool enable, const Quote &quote)
 {
+    QString trigger, table;
+    if (postgresTrigger(quote, trigger, table))
+        return QStringLiteral("ALTER TABLE ") + table +
+               (enable ? QStringLiteral(" ENABLE") : QStringLiteral(" DISABLE")) + QStringLiteral(" TRIGGER ") +
+               trigger + QLatin1Char(';');
     return QStringLiteral("ALTER TRIGGER ") + selected(SelectionKind::Triggers, quote) +
            (enable ? QStringLiteral(" ENABLE;") : QStringLiteral(" DISABLE;"));
 }
