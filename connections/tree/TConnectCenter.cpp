@@ -788,18 +788,19 @@ void TConnectCenter::ViewNodeSource(const QString &Column, const QTreeWidgetItem
 {
     const QVariant name = Node->data(0, NameRole);
     if (name.isValid())
-        viewSource(Column, Node->data(0, OwnerRole).toString(), name.toString());
+        viewSource(Column, Node->data(0, OwnerRole).toString(), name.toString(), Node->data(0, TableRole).toString());
     else
         ViewObjSource(Column, captionName(Node->text(0)));
 }
 
-void TConnectCenter::viewSource(const QString &Column, const QString &owner, const QString &name)
+void TConnectCenter::viewSource(const QString &Column, const QString &owner, const QString &name, const QString &table)
 {
     try {
         QString nameColumn, ownerColumn, sourceColumn, sql;
         GetColomnInfo(nameColumn, ownerColumn, sourceColumn, sql, Column);
         if (sql.trimmed().isEmpty() || nameColumn.isEmpty() || sourceColumn.isEmpty())
             return;
+        const QString tableColumn = table.isEmpty() ? QString() : Cfg::GetString(Column + SchemaSettings::TableSuffix);
         // The category's own SQL is wrapped, so that it may order its rows and name computed columns; the
         // object's name is bound, never spliced into the statement.
         QString inner = PrepareScript(sql).trimmed();
@@ -808,6 +809,8 @@ void TConnectCenter::viewSource(const QString &Column, const QString &owner, con
         QString text = QStringLiteral("select * from (\n%1\n) tree_object where %2 = ?").arg(inner, nameColumn);
         if (!owner.isEmpty())
             text += QStringLiteral(" and %1 = ?").arg(ownerColumn);
+        if (!tableColumn.isEmpty())
+            text += QStringLiteral(" and %1 = ?").arg(tableColumn);
         TreeQry->close();
         TreeQry->setSql(text);
         TreeQry->parameters().clear();
@@ -816,6 +819,9 @@ void TConnectCenter::viewSource(const QString &Column, const QString &owner, con
         if (!owner.isEmpty())
             TreeQry->parameters().createParameter(QStringLiteral("owner"), TFieldType::ftWideString,
                                                   TParameterDirection::pdInput, int(owner.size()), owner);
+        if (!tableColumn.isEmpty())
+            TreeQry->parameters().createParameter(QStringLiteral("table"), TFieldType::ftWideString,
+                                                  TParameterDirection::pdInput, int(table.size()), table);
         TreeQry->open();
         TField *source = TreeQry->findField(sourceColumn);
         TreeQry->first();

@@ -174,8 +174,9 @@ private:
     // An object node's owner and name as listed, quoted part by part for the pane's open connection so that a
     // dot inside a name stays inside it; its caption when it was not listed with them.
     QString listedName(const QTreeWidgetItem *node) const;
-    // Opens the source of the object of a category with that owner (empty: any) and name.
-    void viewSource(const QString &Column, const QString &owner, const QString &name);
+    // Opens the source of the object of a category with that owner and name, of that table where the category
+    // names one (empty: any).
+    void viewSource(const QString &Column, const QString &owner, const QString &name, const QString &table = QString());
     void publishSelection(QTreeWidgetItem *node);
     QString menuNameOf(int image) const;
 

@@ -6,6 +6,8 @@
 #include "platform/ado/SqlIdentifier.h"
 #include "platform/ado/TADOConnection.h"
 
+#include <QHash>
+
 ObjectTreeStatements::Quote ObjectTreeStatements::Quote::of(const TADOConnection *connection)
 {
     Quote quoting;
@@ -192,12 +194,22 @@ QString ObjectTreeStatements::EnableTrigger(bool enable, const Quote &quote)
 
 QString ObjectTreeStatements::AlterUser(const QString &clause, const Quote &quote)
 {
-    return QStringLiteral("ALTER USER ") + selected(SelectionKind::Users, quote) + QLatin1Char(' ') + clause +
+    // PostgreSQL locks a role by taking its login away and expires its password by a time already past.
+    static const QHash<QString, QString> postgres{
+        {QStringLiteral("ACCOUNT LOCK"), QStringLiteral("NOLOGIN")},
+        {QStringLiteral("ACCOUNT UNLOCK"), QStringLiteral("LOGIN")},
+        {QStringLiteral("PASSWORD EXPIRE"), QStringLiteral("VALID UNTIL '-infinity'")}};
+    const QString said = isPostgres(quote) ? postgres.value(clause, clause) : clause;
+    return QStringLiteral("ALTER USER ") + selected(SelectionKind::Users, quote) + QLatin1Char(' ') + said +
            QLatin1Char(';');
 }
 
 QString ObjectTreeStatements::RebuildIndex(const Quote &quote)
 {
+    if (isPostgres(quote))
+        return QStringLiteral("REINDEX INDEX ") + selected(SelectionKind::Indexes, quote);
+    if (quote.names.kind == OdbcDriverFamily::Kind::SQLite)
+        return QStringLiteral("REINDEX ") + selected(SelectionKind::Indexes, quote);
     return QStringLiteral("ALTER INDEX ") + selected(SelectionKind::Indexes, quote) + QStringLiteral(" REBUILD");
 }
 

@@ -64,9 +64,10 @@ public:
     static QString DropField(const Quote &quote);
     // PostgreSQL enables and disables a trigger through its table ("ALTER TABLE s.tbl ENABLE TRIGGER t").
     static QString EnableTrigger(bool enable, const Quote &quote);
-    // "ACCOUNT LOCK", "ACCOUNT UNLOCK", "PASSWORD EXPIRE" for the selected user.
+    // "ACCOUNT LOCK", "ACCOUNT UNLOCK", "PASSWORD EXPIRE" for the selected user; PostgreSQL's NOLOGIN, LOGIN and
+    // a validity already past in their place.
     static QString AlterUser(const QString &clause, const Quote &quote);
-    // No semicolon.
+    // No semicolon; PostgreSQL and SQLite REINDEX the index.
     static QString RebuildIndex(const Quote &quote);
     static QString TestFunction(const Quote &quote);
     static QString SelectUserDefined(const Quote &quote);

@@ -720,7 +720,8 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
 }
 
 // PostgreSQL drops and switches a trigger through the table the tree lists it under, one of two triggers of one
-// name in a schema, and drops a user without CASCADE; psql tells what became of each.
+// name in a schema, rebuilds an index, locks, unlocks and expires a user and drops it without CASCADE, in the
+// statements it takes; psql tells what became of each.
 TEST_F(ConnectionTree, PostgresTriggersAndUsersFromTheTreeAsPsqlSeesThem)
 {
     TEVRANDI_REQUIRE_POSTGRES(server);
@@ -743,7 +744,8 @@ TEST_F(ConnectionTree, PostgresTriggersAndUsersFromTheTreeAsPsqlSeesThem)
          ".f() returns trigger language plpgsql as 'begin return new; end'; create trigger g before insert on " +
          schema + ".t1 for each row execute function " + schema + ".f(); create trigger g before insert on " + schema +
          ".\"a.b\" for each row execute function " + schema + ".f(); create trigger \"x.y\" before insert on " +
-         schema + ".t1 for each row execute function " + schema + ".f(); create user " + user + ";");
+         schema + ".t1 for each row execute function " + schema + ".f(); create index \"i.x\" on " + schema +
+         ".t1 (id); create user " + user + ";");
     SaveConnection("Pg", QString("%1:%2").arg(server.host).arg(server.port), server.user, server.password, PgProvider,
                    0, "POSTGRESQL.scm", server.database, false, "", "");
     m_pane->RefreshConnectionListExecute();
@@ -754,6 +756,13 @@ TEST_F(ConnectionTree, PostgresTriggersAndUsersFromTheTreeAsPsqlSeesThem)
                              "pg_namespace n on n.oid = c.relnamespace where n.nspname = '" +
                              schema + "' and not t.tgisinternal;";
     const QString users = "select count(*) from pg_roles where rolname = '" + user + "';";
+    const QString login = "select rolcanlogin::text || ' ' || coalesce(rolvaliduntil::text, 'always') from pg_roles "
+                          "where rolname = '" +
+                          user + "';";
+    // A rebuilt index is written to a new file: its file number no longer matches its oid.
+    const QString rebuilt = "select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace where "
+                            "n.nspname = '" +
+                            schema + "' and c.relname = 'i.x' and c.relfilenode <> c.oid;";
     using Statements = ObjectTreeStatements;
     const struct
     {
@@ -775,8 +784,29 @@ TEST_F(ConnectionTree, PostgresTriggersAndUsersFromTheTreeAsPsqlSeesThem)
         {"DropOneOfTwoTriggersOfOneName", "Triggers (", schema + ".g", "t1", &Statements::DropTrigger, triggers,
          "g@a.b=O,x.y@t1=O"},
         {"DropATriggerWithADot", "Triggers (", schema + ".x.y", "t1", &Statements::DropTrigger, triggers, "g@a.b=O"},
+        {"RebuildAnIndexWithADot", "Indexes (", schema + ".i.x", "", &Statements::RebuildIndex, rebuilt, "1"},
+        {"LockUser", "Users (", user, "",
+         [](const Statements::Quote &q) { return Statements::AlterUser("ACCOUNT LOCK", q); }, login, "false always"},
+        {"UnlockUser", "Users (", user, "",
+         [](const Statements::Quote &q) { return Statements::AlterUser("ACCOUNT UNLOCK", q); }, login, "true always"},
+        {"ExpirePassword", "Users (", user, "",
+         [](const Statements::Quote &q) { return Statements::AlterUser("PASSWORD EXPIRE", q); }, login,
+         "true -infinity"},
         {"DropUserWithoutCascade", "Users (", user, "", &Statements::DropUser, users, "0"},
     };
+    // Each of the two triggers named g shows its own code.
+    {
+        FakeFactoryScope scope({DocumentKind::SqlEditor});
+        QTreeWidgetItem *group = child(connectionNode("Pg"), "Triggers (");
+        for (int i = 0; group && i < group->childCount(); ++i) {
+            if (group->child(i)->text(0) == schema + ".g")
+                m_pane->ViewNodeSource("Triggers", group->child(i));
+        }
+        QStringList shown;
+        for (IDocumentForm *document : FormFactory::documents())
+            shown.append(document->text().section(" ON ", 1).section(' ', 0, 0));
+        EXPECT_EQ(shown, QStringList({schema + ".\"a.b\"", schema + ".t1"}));
+    }
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTreeWidgetItem *group = child(connectionNode("Pg"), c.group);

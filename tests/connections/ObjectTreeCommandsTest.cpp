@@ -377,7 +377,9 @@ TEST_F(ObjectTreeCommandsTest, TreeNodesShowTheirMenuAndTheDropRunsOnSqlite)
         setup.open();
         run(setup, {"create table \"odd \"\"name\"\"\" (id integer)", "create table \"a.b\" (id integer)",
                     "insert into \"a.b\" values (1), (2)",
-                    "create trigger \"t.r\" after insert on \"a.b\" begin select 1; end"});
+                    "create trigger \"t.r\" after insert on \"a.b\" begin select 1; end",
+                    "create view \"v (x)\" as select 3 as n", "create view v as select 4 as n",
+                    "create index \"i.x\" on \"a.b\" (id)"});
     }
     auto *pane = new TConnectCenter;
     main->Pane->addTab(pane, "Connections");
@@ -437,6 +439,22 @@ TEST_F(ObjectTreeCommandsTest, TreeNodesShowTheirMenuAndTheDropRunsOnSqlite)
     ASSERT_TRUE(lastDocument());
     EXPECT_EQ(sqlite3("select count(*) from " + lastDocument()->text() + ";"), "2")
         << lastDocument()->text().toStdString();
+    // A view named with a parenthesis: its own source, and "Show table" opens it rather than the last table.
+    QTreeWidgetItem *view = nullptr;
+    for (int i = 0; i < views->childCount(); ++i) {
+        if (views->child(i)->text(0) == "v (x)")
+            view = views->child(i);
+    }
+    ASSERT_TRUE(view);
+    pane->ConnectLst->setCurrentItem(view);
+    trigger("ViewMenu", "View source");
+    EXPECT_TRUE(lastDocument()->text().contains("select 3")) << lastDocument()->text().toStdString();
+    trigger("ViewMenu", "Show table");
+    EXPECT_EQ(sqlite3("select n from " + lastDocument()->text() + ";"), "3") << lastDocument()->text().toStdString();
+    pane->ConnectLst->setCurrentItem(child(child(pane->ConnectLst->topLevelItem(0), "Indexes"), "i.x"));
+    trigger("IndexMenu", "Rebuild index");
+    EXPECT_NO_THROW(run(*pane->Selected, {lastDocument()->text()})) << lastDocument()->text().toStdString();
+    EXPECT_EQ(sqlite3("select count(*) from sqlite_master where type = 'index' and name = 'i.x';"), "1");
     pane->ConnectLst->setCurrentItem(child(child(pane->ConnectLst->topLevelItem(0), "Triggers"), "t.r"));
     trigger("TriggerMenu", "Drop trigger");
     run(*pane->Selected, {lastDocument()->text()});
