@@ -1,8 +1,8 @@
 #pragma once
 
 // The short statements the object tree's commands write for the selected object, in the Oracle dialect
-// except where MySQL or PostgreSQL names the object its own way (an index or trigger of its table, an account
-// at its host, a user without CASCADE). The object comes from the selection the tree publishes: the owner and
+// except where MySQL, PostgreSQL or SQLite has a form of its own (an index or trigger of its table, an account
+// at its host, a user without CASCADE, REINDEX). The object comes from the selection the tree publishes: the owner and
 // name it listed the object under (TreeSelection), else DataDir's selected object of a kind split at its first dot;
 // names are quoted part by part with the given quoting, inner quotes doubled, where they need it.
 

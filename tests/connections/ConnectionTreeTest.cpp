@@ -724,11 +724,21 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
 // statements it takes; psql tells what became of each.
 TEST_F(ConnectionTree, PostgresTriggersAndUsersFromTheTreeAsPsqlSeesThem)
 {
-    TEVRANDI_REQUIRE_POSTGRES(server);
+    TEVRANDI_REQUIRE_POSTGRES(shared);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    // A database of its own: listing indexes and views reads their definitions, which fails while a test running
+    // beside this one drops one of them.
+    TestDatabases::PgServer server = shared;
+    server.database = "tree_trg_" + pid;
+    {
+        TADOConnection admin;
+        admin.setConnectionString(TestDatabases::postgresOdbcString(shared));
+        admin.open();
+        run(admin, {"drop database if exists " + server.database, "create database " + server.database});
+    }
     TADOConnection connection;
     connection.setConnectionString(TestDatabases::postgresOdbcString(server));
     connection.open();
-    const QString pid = QString::number(QCoreApplication::applicationPid());
     const QString schema = "trg_" + pid;
     const QString user = "trg_user_" + pid;
     const auto psql = [&server](const QString &sql) {
@@ -824,7 +834,12 @@ TEST_F(ConnectionTree, PostgresTriggersAndUsersFromTheTreeAsPsqlSeesThem)
         EXPECT_EQ(psql(c.check), c.after) << statement.toStdString();
     }
     m_pane.reset();
-    psql("set client_min_messages = warning; drop schema " + schema + " cascade; drop role if exists " + user + ";");
+    connection.close();
+    psql("set client_min_messages = warning; drop role if exists " + user + ";");
+    TADOConnection admin;
+    admin.setConnectionString(TestDatabases::postgresOdbcString(shared));
+    admin.open();
+    run(admin, {"drop database if exists " + server.database});
 }
 
 } // namespace
