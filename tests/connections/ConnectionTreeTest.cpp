@@ -6,6 +6,7 @@
 #include "connections/tree/TreeImages.h"
 #include "connections/treecommands/ObjectTreeStatements.h"
 #include "foundation/settings/SelectionKind.h"
+#include "platform/ado/TADOTable.h"
 #include "shell/FormControl.h"
 #include "tests/connections/TreeFixture.h"
 #include "tests/shell/FakeDocument.h"
@@ -680,7 +681,8 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
          trigger,
          {other, "g"}},
     };
-    // Expanding a table lists its own columns.
+    // Expanding a table lists its own columns, and a double click set to open tables opens it.
+    Cfg::SetInt("ClkEvent", 1);
     for (const auto &[caption, column] : {std::pair{other + ".b", "x"}, std::pair{p + "i.x", "x y"}}) {
         QTreeWidgetItem *tables = child(connectionNode("Maria"), "Tables (");
         QTreeWidgetItem *node = nullptr;
@@ -694,7 +696,19 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
         for (int i = 0; i < node->childCount(); ++i)
             columns.append(node->child(i)->text(0));
         EXPECT_EQ(columns.join(' ').toStdString(), column) << caption.toStdString();
+        FakeFactoryScope scope({DocumentKind::Table});
+        m_pane->ObjectDefaultAction(node);
+        ASSERT_EQ(FormFactory::documents().size(), 1) << caption.toStdString();
+        TADOTable opened;
+        opened.setConnection(&connection);
+        opened.setTableName(FormFactory::documents()[0]->text());
+        EXPECT_NO_THROW(opened.open()) << FormFactory::documents()[0]->text().toStdString();
+        QStringList fields;
+        for (int i = 0; i < opened.fieldCount(); ++i)
+            fields.append(opened.fields(i)->fieldName());
+        EXPECT_EQ(fields.join(' ').toStdString(), column) << FormFactory::documents()[0]->text().toStdString();
     }
+    Cfg::SetInt("ClkEvent", 0);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTreeWidgetItem *group = child(connectionNode("Maria"), c.group);
@@ -710,6 +724,15 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
         EXPECT_EQ(count(c.goneSql, c.gone), "0") << drop.toStdString();
         EXPECT_EQ(count(c.keptSql, c.kept), "1") << drop.toStdString();
     }
+    // Counting the records of the group counts each table's own rows.
+    run(connection, {"insert into `" + p + "i.x` values (1, 1), (2, 2)"});
+    QTreeWidgetItem *tables = child(connectionNode("Maria"), "Tables (");
+    tree()->setCurrentItem(tables);
+    FormFactory::host().paneConnection = [this] { return m_pane->Selected; };
+    m_pane->CalculateRecExecute();
+    FormFactory::host().paneConnection = nullptr;
+    EXPECT_TRUE(captions(tables).contains(p + "i.x (" + count("select count(*) from `" + p + "i.x`", {}) + ")"))
+        << captions(tables).join(", ").toStdString();
     m_pane.reset();
     run(connection, {"drop database `" + other + "`", "drop table if exists `" + other + ".b`",
                      "drop table if exists `" + p + "Order`", "drop table if exists `" + p + "Order (old)`",
