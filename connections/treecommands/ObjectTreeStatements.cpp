@@ -215,7 +215,13 @@ QString ObjectTreeStatements::RebuildIndex(const Quote &quote)
 
 QString ObjectTreeStatements::TestFunction(const Quote &quote)
 {
-    return QStringLiteral("SELECT ") + selected(SelectionKind::Functions, quote) + QStringLiteral(" FROM DUAL;");
+    const QString function = selected(SelectionKind::Functions, quote);
+    // PostgreSQL lists a function by its signature and has no DUAL; MySQL calls a function with parentheses.
+    if (isPostgres(quote))
+        return QStringLiteral("SELECT ") + function + QLatin1Char(';');
+    if (isMysql(quote))
+        return QStringLiteral("SELECT ") + function + QStringLiteral("() FROM DUAL;");
+    return QStringLiteral("SELECT ") + function + QStringLiteral(" FROM DUAL;");
 }
 
 QString ObjectTreeStatements::SelectUserDefined(const Quote &quote)

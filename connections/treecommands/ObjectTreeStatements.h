@@ -69,6 +69,8 @@ public:
     static QString AlterUser(const QString &clause, const Quote &quote);
     // No semicolon; PostgreSQL and SQLite REINDEX the index.
     static QString RebuildIndex(const Quote &quote);
+    // "SELECT f FROM DUAL;", on MySQL with the call's parentheses, on PostgreSQL the signature without DUAL
+    // (the argument types are for the user to replace by values).
     static QString TestFunction(const Quote &quote);
     static QString SelectUserDefined(const Quote &quote);
     // "ALTER " + word + " " + name + " COMPILE;" for the object selected under group.

@@ -778,7 +778,8 @@ TEST_F(ConnectionTree, PostgresTriggersAndUsersFromTheTreeAsPsqlSeesThem)
          schema + ".t1 for each row execute function " + schema + ".f(); create trigger g before insert on " + schema +
          ".\"a.b\" for each row execute function " + schema + ".f(); create trigger \"x.y\" before insert on " +
          schema + ".t1 for each row execute function " + schema + ".f(); create index \"i.x\" on " + schema +
-         ".t1 (id); create user " + user + ";");
+         ".t1 (id); create function " + schema + ".\"add.one\"() returns integer language sql as 'insert into " +
+         schema + ".t1 values (7) returning 1'; create user " + user + ";");
     SaveConnection("Pg", QString("%1:%2").arg(server.host).arg(server.port), server.user, server.password, PgProvider,
                    0, "POSTGRESQL.scm", server.database, false, "", "");
     m_pane->RefreshConnectionListExecute();
@@ -817,6 +818,8 @@ TEST_F(ConnectionTree, PostgresTriggersAndUsersFromTheTreeAsPsqlSeesThem)
         {"DropOneOfTwoTriggersOfOneName", "Triggers (", schema + ".g", "t1", &Statements::DropTrigger, triggers,
          "g@a.b=O,x.y@t1=O"},
         {"DropATriggerWithADot", "Triggers (", schema + ".x.y", "t1", &Statements::DropTrigger, triggers, "g@a.b=O"},
+        {"TestAFunctionWithADot", "Functions (", schema + ".add.one()", "", &Statements::TestFunction,
+         "select count(*) from " + schema + ".t1 where id = 7;", "1"},
         {"RebuildAnIndexWithADot", "Indexes (", schema + ".i.x", "", &Statements::RebuildIndex, rebuilt, "1"},
         {"LockUser", "Users (", user, "",
          [](const Statements::Quote &q) { return Statements::AlterUser("ACCOUNT LOCK", q); }, login, "false always"},
