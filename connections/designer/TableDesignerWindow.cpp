@@ -3,11 +3,12 @@
 #include "connections/ConnectionError.h"
 #include "connections/designer/TTabForm.h"
 #include "connections/tree/TConnectCenter.h"
-#include "foundation/settings/DataDir.h"
+#include "connections/treecommands/ObjectTreeStatements.h"
 #include "foundation/settings/SelectionKind.h"
 #include "foundation/text/Translation.h"
 #include "shell/ActionTable.h"
 #include "shell/FormControl.h"
+#include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 
@@ -143,6 +144,15 @@ void showAlter(const QString &tableName)
     form->exec();
 }
 
+// The table selected in the tree, owner and name quoted as it was listed, so that a dot inside a name stays
+// inside it.
+QString selectedTable()
+{
+    const auto &pane = FormFactory::host().paneConnection;
+    return ObjectTreeStatements::typedName(SelectionKind::Tables,
+                                           ObjectTreeStatements::Quote::of(pane ? pane() : nullptr));
+}
+
 bool runCommand(const QString &name)
 {
     if (name == NewTableCommand) {
@@ -150,7 +160,7 @@ bool runCommand(const QString &name)
         return true;
     }
     if (name == AlterTableCommand || name == AddFieldCommand) {
-        showAlter(DataDir::GetSelectedObject(SelectionKind::Tables));
+        showAlter(selectedTable());
         return true;
     }
     return false;

@@ -101,6 +101,7 @@ SchemaFile::Content SchemaFile::read(const QString &fileName)
         cat.source = text(SchemaSection, key(k, SchemaSettings::SourceSuffix));
         cat.sql = text(SchemaSection, key(k, SchemaSettings::SqlSuffix));
         cat.open = toBool(text(SchemaSection, key(k, SchemaSettings::OpenSuffix)));
+        cat.table = text(SchemaSection, key(k, SchemaSettings::TableSuffix));
     }
     return c;
 }
@@ -123,6 +124,9 @@ void SchemaFile::write(const QString &fileName, const Content &c)
         doc.writeString(SchemaSection, key(k, SchemaSettings::SourceSuffix), cat.source);
         doc.writeString(SchemaSection, key(k, SchemaSettings::SqlSuffix), cat.sql);
         doc.writeString(SchemaSection, key(k, SchemaSettings::OpenSuffix), boolText(cat.open));
+        // Written only where a category has it, so that other schema files keep their lines.
+        if (!cat.table.isEmpty() || doc.valueExists(SchemaSection, key(k, SchemaSettings::TableSuffix)))
+            doc.writeString(SchemaSection, key(k, SchemaSettings::TableSuffix), cat.table);
     }
     DataDir::ForceFolder(QFileInfo(fileName).absolutePath());
     file.save(doc);
@@ -150,6 +154,7 @@ bool SchemaFile::LoadSchema(const QString &Fname)
         Cfg::SetString(setting(k, SchemaSettings::SourceSuffix), cat.source);
         Cfg::SetBool(setting(k, SchemaSettings::OpenSuffix), cat.open);
         Cfg::SetString(setting(k, SchemaSettings::SqlSuffix), cat.sql);
+        Cfg::SetString(setting(k, SchemaSettings::TableSuffix), cat.table);
     }
     return true;
 }
@@ -171,6 +176,7 @@ SchemaFile::Content SchemaFile::fromSettings()
         cat.source = Cfg::GetString(setting(k, SchemaSettings::SourceSuffix));
         cat.open = Cfg::GetBool(setting(k, SchemaSettings::OpenSuffix), false);
         cat.sql = Cfg::GetString(setting(k, SchemaSettings::SqlSuffix));
+        cat.table = Cfg::GetString(setting(k, SchemaSettings::TableSuffix));
     }
     return c;
 }

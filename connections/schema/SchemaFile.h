@@ -27,6 +27,8 @@ public:
         QString source;
         QString sql;
         bool open = false;
+        // The column naming the object's table; empty for most categories.
+        QString table;
     };
 
     // Everything a schema file holds; categories[0] is category 1.

@@ -20,6 +20,9 @@ inline const QString NameSuffix = QStringLiteral("_name");
 inline const QString SourceSuffix = QStringLiteral("_source");
 inline const QString SqlSuffix = QStringLiteral("_sql");
 inline const QString OpenSuffix = QStringLiteral("_open");
+// The column naming the table an object belongs to, where the server drops or alters it through its table
+// (a PostgreSQL trigger); absent in most schemas.
+inline const QString TableSuffix = QStringLiteral("_table");
 
 inline const QString DefaultDelimiter = QStringLiteral(";");
 

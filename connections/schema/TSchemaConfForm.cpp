@@ -258,6 +258,7 @@ void TSchemaConfForm::SaveTreeConfig(int Index, bool Check, SchemaFile::Content 
     category.name = TreeCfg->item(Index, 2)->text();
     category.source = TreeCfg->item(Index, 3)->text();
     category.sql = Cfg::GetString(SchemaCategories::GetObjName(Index) + SchemaSettings::SqlSuffix);
+    category.table = Cfg::GetString(SchemaCategories::GetObjName(Index) + SchemaSettings::TableSuffix);
     category.open = Check;
 }
 

@@ -73,11 +73,13 @@ void setImage(QTreeWidgetItem *node, int image, int stateImage)
     node->setIcon(0, TreeImages::icon(image));
 }
 
-// One object of the tree: its caption is "owner.name", or the name alone.
+// One object of the tree: its caption is "owner.name", or the name alone; the table is the one it belongs to,
+// where its category names one.
 struct ListedName
 {
     QString owner;
     QString name;
+    QString table = QString();
     QString caption() const { return owner.isNull() ? name : owner + QLatin1Char('.') + name; }
 };
 
@@ -86,25 +88,32 @@ QTreeWidgetItem *objectNode(const ListedName &listed, int image, int stateImage)
     auto *node = new QTreeWidgetItem(QStringList(listed.caption()));
     node->setData(0, TConnectCenter::OwnerRole, listed.owner);
     node->setData(0, TConnectCenter::NameRole, listed.name);
+    if (!listed.table.isNull())
+        node->setData(0, TConnectCenter::TableRole, listed.table);
     setImage(node, image, stateImage);
     if (image == TableImage || image == ViewImage)
         node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return node;
 }
 
-// Names of one result, as the tree lists them: "owner.name" when an owner column is given; only consecutive
-// equal names collapse, so the SQL should order its rows.
-QList<ListedName> listedNames(TADOQuery &query, const QString &nameColumn, const QString &ownerColumn, bool withOwner)
+// Names of one result, as the tree lists them: "owner.name" when an owner column is given, with the table of
+// each when a table column is given; only consecutive equal names of one table collapse, so the SQL should
+// order its rows.
+QList<ListedName> listedNames(TADOQuery &query, const QString &nameColumn, const QString &ownerColumn, bool withOwner,
+                              const QString &tableColumn = QString())
 {
     TField *name = query.fieldByName(nameColumn);
     TField *owner = ownerColumn.isEmpty() ? nullptr : query.fieldByName(ownerColumn);
+    TField *table = tableColumn.isEmpty() ? nullptr : query.fieldByName(tableColumn);
     QList<ListedName> names;
     names.reserve(int(query.recordCount()));
     for (query.first(); !query.eof(); query.next()) {
         ListedName value{QString(), name->asString()};
         if (owner && withOwner)
             value.owner = owner->asString().isNull() ? QStringLiteral("") : owner->asString();
-        if (names.isEmpty() || value.caption() != names.back().caption())
+        if (table)
+            value.table = table->asString().isNull() ? QStringLiteral("") : table->asString();
+        if (names.isEmpty() || value.caption() != names.back().caption() || value.table != names.back().table)
             names.append(value);
     }
     return names;
@@ -580,7 +589,8 @@ void TConnectCenter::addQueryItems(QTreeWidgetItem *group, const QString &itemNa
 {
     openQuery(*TreeQry, PrepareScript(Cfg::GetString(itemName + SchemaSettings::SqlSuffix)));
     const QList<ListedName> names = listedNames(*TreeQry, Cfg::GetString(itemName + SchemaSettings::NameSuffix),
-                                                Cfg::GetString(itemName + SchemaSettings::OwnerSuffix), true);
+                                                Cfg::GetString(itemName + SchemaSettings::OwnerSuffix), true,
+                                                Cfg::GetString(itemName + SchemaSettings::TableSuffix));
     const int state = group->data(0, StateImageRole).toInt();
     QList<QTreeWidgetItem *> nodes;
     nodes.reserve(names.size());
@@ -769,13 +779,28 @@ void TConnectCenter::GetColomnInfo(QString &Objname, QString &Objowner, QString 
 
 void TConnectCenter::ViewObjSource(const QString &Column, const QString &Name)
 {
+    QString owner, name;
+    splitCaption(Name, !Cfg::GetString(Column + SchemaSettings::OwnerSuffix).isEmpty(), owner, name);
+    viewSource(Column, owner, name);
+}
+
+void TConnectCenter::ViewNodeSource(const QString &Column, const QTreeWidgetItem *Node)
+{
+    const QVariant name = Node->data(0, NameRole);
+    if (name.isValid())
+        viewSource(Column, Node->data(0, OwnerRole).toString(), name.toString(), Node->data(0, TableRole).toString());
+    else
+        ViewObjSource(Column, captionName(Node->text(0)));
+}
+
+void TConnectCenter::viewSource(const QString &Column, const QString &owner, const QString &name, const QString &table)
+{
     try {
         QString nameColumn, ownerColumn, sourceColumn, sql;
         GetColomnInfo(nameColumn, ownerColumn, sourceColumn, sql, Column);
         if (sql.trimmed().isEmpty() || nameColumn.isEmpty() || sourceColumn.isEmpty())
             return;
-        QString owner, name;
-        splitCaption(Name, !ownerColumn.isEmpty(), owner, name);
+        const QString tableColumn = table.isEmpty() ? QString() : Cfg::GetString(Column + SchemaSettings::TableSuffix);
         // The category's own SQL is wrapped, so that it may order its rows and name computed columns; the
         // object's name is bound, never spliced into the statement.
         QString inner = PrepareScript(sql).trimmed();
@@ -784,6 +809,8 @@ void TConnectCenter::ViewObjSource(const QString &Column, const QString &Name)
         QString text = QStringLiteral("select * from (\n%1\n) tree_object where %2 = ?").arg(inner, nameColumn);
         if (!owner.isEmpty())
             text += QStringLiteral(" and %1 = ?").arg(ownerColumn);
+        if (!tableColumn.isEmpty())
+            text += QStringLiteral(" and %1 = ?").arg(tableColumn);
         TreeQry->close();
         TreeQry->setSql(text);
         TreeQry->parameters().clear();
@@ -792,6 +819,9 @@ void TConnectCenter::ViewObjSource(const QString &Column, const QString &Name)
         if (!owner.isEmpty())
             TreeQry->parameters().createParameter(QStringLiteral("owner"), TFieldType::ftWideString,
                                                   TParameterDirection::pdInput, int(owner.size()), owner);
+        if (!tableColumn.isEmpty())
+            TreeQry->parameters().createParameter(QStringLiteral("table"), TFieldType::ftWideString,
+                                                  TParameterDirection::pdInput, int(table.size()), table);
         TreeQry->open();
         TField *source = TreeQry->findField(sourceColumn);
         TreeQry->first();
@@ -892,7 +922,7 @@ void publishNode(const QString &kind, const QTreeWidgetItem *node)
     const QVariant name = node->data(0, TConnectCenter::NameRole);
     if (name.isValid())
         TreeSelection::publish(kind, node->text(0), node->data(0, TConnectCenter::OwnerRole).toString(),
-                               name.toString());
+                               name.toString(), node->data(0, TConnectCenter::TableRole).toString());
     else
         DataDir::SetSelectedObject(kind, QString(), TConnectCenter::captionName(node->text(0)));
 }
@@ -1016,7 +1046,7 @@ void TConnectCenter::ObjectDefaultAction(QTreeWidgetItem *Node)
     case 0: // an existing procedure, function, package or body: its code, never a replacing skeleton
     case 78:
     case 79:
-        ViewObjSource(group, Node->text(0));
+        ViewNodeSource(group, Node);
         return;
     case 28:
         skeleton = ObjectSkeletons::SequenceSkeleton(name);
@@ -1045,7 +1075,8 @@ void TConnectCenter::ObjectDefaultAction(QTreeWidgetItem *Node)
             skeleton = ObjectSkeletons::TableSkeleton(name);
             break;
         case 1:
-            FormFactory::CreateNewTableForm(name, GetSelectedConnectionName(), QString());
+            ensureConnectionOf(Node);
+            FormFactory::CreateNewTableForm(listedName(Node), GetSelectedConnectionName(), QString());
             return;
         default:
             ensureConnectionOf(Node);
@@ -1278,7 +1309,7 @@ void TConnectCenter::CalculateRecExecute()
     bool tryFast = true;
     for (int i = 0; i < group->childCount(); ++i) {
         QTreeWidgetItem *child = group->child(i);
-        const qint64 count = FormFactory::CalculateRow(captionName(child->text(0)), tryFast);
+        const qint64 count = FormFactory::CalculateRow(listedName(child), tryFast);
         child->setText(0, child->text(0) + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'));
     }
 }

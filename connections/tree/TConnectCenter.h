@@ -49,6 +49,8 @@ public:
     // The owner and name an object node was listed under; its caption joins them with a dot.
     static constexpr int OwnerRole = Qt::UserRole + 3;
     static constexpr int NameRole = Qt::UserRole + 4;
+    // The table an object node was listed under, where its category names one (a PostgreSQL trigger).
+    static constexpr int TableRole = Qt::UserRole + 5;
 
     TADOConnection *Selected = nullptr;
     TADOQuery *qry = nullptr;
@@ -102,6 +104,8 @@ public:
     void GetTables(QStringList &TableNames, bool NeedFullName);
     void GetTablesFromConnection(QStringList &TableNames, const QString &Connection);
     void ViewObjSource(const QString &Column, const QString &Name);
+    // The same for a node of the tree, by the owner and name it was listed under.
+    void ViewNodeSource(const QString &Column, const QTreeWidgetItem *Node);
     void OpenSchema(const QString &Schema);
     void Find(const QString &SearchText) override;
     void GetColomnInfo(QString &Objname, QString &Objowner, QString &Sourcename, QString &Sql,
@@ -170,6 +174,9 @@ private:
     // An object node's owner and name as listed, quoted part by part for the pane's open connection so that a
     // dot inside a name stays inside it; its caption when it was not listed with them.
     QString listedName(const QTreeWidgetItem *node) const;
+    // Opens the source of the object of a category with that owner and name, of that table where the category
+    // names one (empty: any).
+    void viewSource(const QString &Column, const QString &owner, const QString &name, const QString &table = QString());
     void publishSelection(QTreeWidgetItem *node);
     QString menuNameOf(int image) const;
 

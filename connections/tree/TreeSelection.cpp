@@ -11,6 +11,7 @@ struct Parts
     QString caption;
     QString owner;
     QString name;
+    QString table;
 };
 
 QHash<QString, Parts> &published()
@@ -21,19 +22,38 @@ QHash<QString, Parts> &published()
 
 } // namespace
 
-void TreeSelection::publish(const QString &kind, const QString &caption, const QString &owner, const QString &name)
+void TreeSelection::publish(const QString &kind, const QString &caption, const QString &owner, const QString &name,
+                            const QString &table)
 {
     DataDir::SetSelectedObject(kind, QString(), caption);
-    published().insert(kind, {caption, owner, name});
+    published().insert(kind, {caption, owner, name, table});
 }
 
-bool TreeSelection::parts(const QString &kind, QString &owner, QString &name)
+namespace {
+
+const Parts *current(const QString &kind)
 {
     const auto found = published().constFind(kind);
     if (found == published().cend() || !DataDir::GetSelectedObjectOwner(kind).isEmpty() ||
         DataDir::GetSelectedObject(kind) != found->caption)
+        return nullptr;
+    return &*found;
+}
+
+} // namespace
+
+bool TreeSelection::parts(const QString &kind, QString &owner, QString &name)
+{
+    const Parts *found = current(kind);
+    if (!found)
         return false;
     owner = found->owner;
     name = found->name;
     return true;
+}
+
+QString TreeSelection::table(const QString &kind)
+{
+    const Parts *found = current(kind);
+    return found ? found->table : QString();
 }

@@ -75,10 +75,16 @@ void dropObject(const char *word, const QString &group, const char *suffix = "")
     openDrop(Statements::DropObjectScript(QString::fromLatin1(word), group, QString::fromLatin1(suffix), quote()));
 }
 
+// The selected object of a kind as the windows that open it take a name.
+QString selectedName(const QString &kind)
+{
+    return Statements::typedName(kind, quote());
+}
+
 void tableScript(int kind)
 {
     if (ObjectTreeCommands::host().tableScript)
-        ObjectTreeCommands::host().tableScript(kind, Statements::sel(SelectionKind::Tables));
+        ObjectTreeCommands::host().tableScript(kind, selectedName(SelectionKind::Tables));
 }
 
 void runMainCommand(const QString &name)
@@ -98,6 +104,12 @@ QString selectedGroupKind()
     return SchemaCategories::selectionKind(TConnectCenter::captionName(node->parent()->text(0)));
 }
 
+// "Show table" on a view node opens that view; on any other node the selected table.
+QString shownName()
+{
+    return selectedName(selectedGroupKind() == SelectionKind::Views ? SelectionKind::Views : SelectionKind::Tables);
+}
+
 using Command = std::function<void()>;
 
 const QHash<QString, Command> &commands()
@@ -110,7 +122,7 @@ const QHash<QString, Command> &commands()
         {"DropProc", [] { dropObject("PROCEDURE", Procedures); }},
         {"DropPack", [] { dropObject("PACKAGE", Packages); }},
         {"DropPackBody", [] { dropObject("PACKAGE BODY", PackageBodies); }},
-        {"DropTr", [] { dropObject("TRIGGER", Triggers); }},
+        {"DropTr", [] { openDrop(Statements::DropTrigger(quote())); }},
         {"DropSQ", [] { dropObject("SEQUENCE", Sequences); }},
         {"DropSyn", [] { dropObject("SYNONYM", Synonyms); }},
         {"DropIndex", [] { openDrop(Statements::DropIndex(quote())); }},
@@ -137,12 +149,12 @@ const QHash<QString, Command> &commands()
         {"TestFunction", [] { openStatement(Statements::TestFunction(quote())); }},
         {"Compile", [] { openStatement(ObjectTreeCommands::CompileStatement()); }},
         {"Showtable",
-         [] { FormFactory::CreateNewTableForm(Statements::sel(Tables), FormFactory::GetLastConnection(), QString()); }},
-        {"Form", [] { FormFactory::CreateForm(Statements::sel(Tables)); }},
+         [] { FormFactory::CreateNewTableForm(shownName(), FormFactory::GetLastConnection(), QString()); }},
+        {"Form", [] { FormFactory::CreateForm(selectedName(Tables)); }},
         {"CalculateRows",
          [] {
              bool tryFast = false;
-             const qint64 rows = FormFactory::CalculateRow(Statements::sel(Tables), tryFast);
+             const qint64 rows = FormFactory::CalculateRow(selectedName(Tables), tryFast);
              ShellMessage::show(translated("Rows count"), translated("Rows : ") + QString::number(rows));
          }},
         {"ViewSource", &ObjectTreeCommands::ViewObjSource},
@@ -165,7 +177,7 @@ const QHash<QString, Command> &menuEntries()
         {"GenerateUpdateScript", [] { tableScript(2); }},
         {"GenerateDeleteScript", [] { tableScript(3); }},
         {"OpenView",
-         [] { FormFactory::CreateNewTableForm(Statements::sel(Views), FormFactory::GetLastConnection(), QString()); }},
+         [] { FormFactory::CreateNewTableForm(selectedName(Views), FormFactory::GetLastConnection(), QString()); }},
         {"ShowSQLFilter", [] { runMainCommand(QStringLiteral("TreeFilter")); }},
         {"SelMenuItemClick",
          [] {
@@ -364,7 +376,7 @@ void ObjectTreeCommands::ViewObjSource()
         category = QStringLiteral("Package bodys");
         break;
     }
-    center->ViewObjSource(category, TConnectCenter::captionName(node->text(0)));
+    center->ViewNodeSource(category, node);
 }
 
 QString ObjectTreeCommands::CompileStatement()

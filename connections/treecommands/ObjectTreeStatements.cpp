@@ -6,6 +6,8 @@
 #include "platform/ado/SqlIdentifier.h"
 #include "platform/ado/TADOConnection.h"
 
+#include <QHash>
+
 ObjectTreeStatements::Quote ObjectTreeStatements::Quote::of(const TADOConnection *connection)
 {
     Quote quoting;
@@ -43,6 +45,24 @@ void splitArguments(QString &name, QString &arguments)
 bool isMysql(const ObjectTreeStatements::Quote &quote)
 {
     return quote.names.kind == OdbcDriverFamily::Kind::MySQL;
+}
+
+bool isPostgres(const ObjectTreeStatements::Quote &quote)
+{
+    return quote.names.kind == OdbcDriverFamily::Kind::PostgreSQL;
+}
+
+// PostgreSQL names a trigger within its table: the selected trigger's name alone and its table, in the schema
+// the trigger was listed under; false when the tree did not list it with its table.
+bool postgresTrigger(const ObjectTreeStatements::Quote &quote, QString &trigger, QString &table)
+{
+    QString owner, name;
+    const QString listedTable = TreeSelection::table(SelectionKind::Triggers);
+    if (!isPostgres(quote) || listedTable.isEmpty() || !TreeSelection::parts(SelectionKind::Triggers, owner, name))
+        return false;
+    trigger = quote.part(name);
+    table = owner.isEmpty() ? quote.part(listedTable) : quote.part(owner) + QLatin1Char('.') + quote.part(listedTable);
+    return true;
 }
 
 QString selected(const QString &kind, const ObjectTreeStatements::Quote &quote)
@@ -92,6 +112,14 @@ QString ObjectTreeStatements::sel(const QString &kind)
     return DataDir::GetSelectedObject(kind);
 }
 
+QString ObjectTreeStatements::typedName(const QString &kind, const Quote &quote)
+{
+    QString owner, name;
+    if (!TreeSelection::parts(kind, owner, name) || name.isEmpty())
+        return sel(kind);
+    return owner.isEmpty() ? quote.part(name) : quote.part(owner) + QLatin1Char('.') + quote.part(name);
+}
+
 QString ObjectTreeStatements::DropObjectScript(const QString &word, const QString &group, const QString &suffix,
                                                const Quote &quote)
 {
@@ -129,9 +157,17 @@ QString ObjectTreeStatements::DropIndex(const Quote &quote)
 
 QString ObjectTreeStatements::DropUser(const Quote &quote)
 {
-    if (isMysql(quote))
+    if (isMysql(quote) || isPostgres(quote))
         return DropObjectScript(QStringLiteral("USER"), SelectionKind::Users, QString(), quote);
     return DropObjectScript(QStringLiteral("USER"), SelectionKind::Users, QStringLiteral(" CASCADE"), quote);
+}
+
+QString ObjectTreeStatements::DropTrigger(const Quote &quote)
+{
+    QString trigger, table;
+    if (postgresTrigger(quote, trigger, table))
+        return QStringLiteral("DROP TRIGGER ") + trigger + QStringLiteral(" ON ") + table + QLatin1Char(';');
+    return DropObjectScript(QStringLiteral("TRIGGER"), SelectionKind::Triggers, QString(), quote);
 }
 
 QString ObjectTreeStatements::DropType(const QString &typeName, const Quote &quote)
@@ -147,24 +183,45 @@ QString ObjectTreeStatements::DropField(const Quote &quote)
 
 QString ObjectTreeStatements::EnableTrigger(bool enable, const Quote &quote)
 {
+    QString trigger, table;
+    if (postgresTrigger(quote, trigger, table))
+        return QStringLiteral("ALTER TABLE ") + table +
+               (enable ? QStringLiteral(" ENABLE") : QStringLiteral(" DISABLE")) + QStringLiteral(" TRIGGER ") +
+               trigger + QLatin1Char(';');
     return QStringLiteral("ALTER TRIGGER ") + selected(SelectionKind::Triggers, quote) +
            (enable ? QStringLiteral(" ENABLE;") : QStringLiteral(" DISABLE;"));
 }
 
 QString ObjectTreeStatements::AlterUser(const QString &clause, const Quote &quote)
 {
-    return QStringLiteral("ALTER USER ") + selected(SelectionKind::Users, quote) + QLatin1Char(' ') + clause +
+    // PostgreSQL locks a role by taking its login away and expires its password by a time already past.
+    static const QHash<QString, QString> postgres{
+        {QStringLiteral("ACCOUNT LOCK"), QStringLiteral("NOLOGIN")},
+        {QStringLiteral("ACCOUNT UNLOCK"), QStringLiteral("LOGIN")},
+        {QStringLiteral("PASSWORD EXPIRE"), QStringLiteral("VALID UNTIL '-infinity'")}};
+    const QString said = isPostgres(quote) ? postgres.value(clause, clause) : clause;
+    return QStringLiteral("ALTER USER ") + selected(SelectionKind::Users, quote) + QLatin1Char(' ') + said +
            QLatin1Char(';');
 }
 
 QString ObjectTreeStatements::RebuildIndex(const Quote &quote)
 {
+    if (isPostgres(quote))
+        return QStringLiteral("REINDEX INDEX ") + selected(SelectionKind::Indexes, quote);
+    if (quote.names.kind == OdbcDriverFamily::Kind::SQLite)
+        return QStringLiteral("REINDEX ") + selected(SelectionKind::Indexes, quote);
     return QStringLiteral("ALTER INDEX ") + selected(SelectionKind::Indexes, quote) + QStringLiteral(" REBUILD");
 }
 
 QString ObjectTreeStatements::TestFunction(const Quote &quote)
 {
-    return QStringLiteral("SELECT ") + selected(SelectionKind::Functions, quote) + QStringLiteral(" FROM DUAL;");
+    const QString function = selected(SelectionKind::Functions, quote);
+    // PostgreSQL lists a function by its signature and has no DUAL; MySQL calls a function with parentheses.
+    if (isPostgres(quote))
+        return QStringLiteral("SELECT ") + function + QLatin1Char(';');
+    if (isMysql(quote))
+        return QStringLiteral("SELECT ") + function + QStringLiteral("() FROM DUAL;");
+    return QStringLiteral("SELECT ") + function + QStringLiteral(" FROM DUAL;");
 }
 
 QString ObjectTreeStatements::SelectUserDefined(const Quote &quote)

@@ -1,8 +1,9 @@
 #pragma once
 
 // The short statements the object tree's commands write for the selected object, in the Oracle dialect
-// except where MySQL names the object its own way (an index of its table, an account at its host). The object comes from the selection the tree publishes: the owner and name it
-// listed the object under (TreeSelection), else DataDir's selected object of a kind split at its first dot;
+// except where MySQL, PostgreSQL or SQLite has a form of its own (an index or trigger of its table, an account
+// at its host, a user without CASCADE, REINDEX). The object comes from the selection the tree publishes: the owner and
+// name it listed the object under (TreeSelection), else DataDir's selected object of a kind split at its first dot;
 // names are quoted part by part with the given quoting, inner quotes doubled, where they need it.
 
 #include "connections/SqlNames.h"
@@ -41,6 +42,9 @@ public:
 
     // The selected object of a kind: owner + "." + name, or the name alone.
     static QString sel(const QString &kind);
+    // The selected object of a kind as a window takes a typed name: the owner and name the tree listed it
+    // under, each quoted whole, so that a dot inside a name stays inside it; else the selection as it stands.
+    static QString typedName(const QString &kind, const Quote &quote);
 
     // "DROP " + word + " " + name + suffix + ";" for the object selected under group.
     static QString DropObjectScript(const QString &word, const QString &group, const QString &suffix,
@@ -50,16 +54,23 @@ public:
     static QString DropTable(const Quote &quote);
     // MySQL drops an index of its table ("DROP INDEX idx ON tbl"): the tree lists it under the table's name.
     static QString DropIndex(const Quote &quote);
-    // MySQL drops an account and has no CASCADE; other servers drop the user with CASCADE.
+    // MySQL and PostgreSQL drop a user without CASCADE, which they do not know; other servers with it.
     static QString DropUser(const Quote &quote);
+    // PostgreSQL drops a trigger of the table the tree listed it under ("DROP TRIGGER t ON s.tbl"); other
+    // servers, and a trigger listed without its table, by its name.
+    static QString DropTrigger(const Quote &quote);
     // No semicolon, as the type box has always written it.
     static QString DropType(const QString &typeName, const Quote &quote);
     static QString DropField(const Quote &quote);
+    // PostgreSQL enables and disables a trigger through its table ("ALTER TABLE s.tbl ENABLE TRIGGER t").
     static QString EnableTrigger(bool enable, const Quote &quote);
-    // "ACCOUNT LOCK", "ACCOUNT UNLOCK", "PASSWORD EXPIRE" for the selected user.
+    // "ACCOUNT LOCK", "ACCOUNT UNLOCK", "PASSWORD EXPIRE" for the selected user; PostgreSQL's NOLOGIN, LOGIN and
+    // a validity already past in their place.
     static QString AlterUser(const QString &clause, const Quote &quote);
-    // No semicolon.
+    // No semicolon; PostgreSQL and SQLite REINDEX the index.
     static QString RebuildIndex(const Quote &quote);
+    // "SELECT f FROM DUAL;", on MySQL with the call's parentheses, on PostgreSQL the signature without DUAL
+    // (the argument types are for the user to replace by values).
     static QString TestFunction(const Quote &quote);
     static QString SelectUserDefined(const Quote &quote);
     // "ALTER " + word + " " + name + " COMPILE;" for the object selected under group.

@@ -28,7 +28,8 @@ Procedure_open=1
 Trigger_owner=nspname
 Trigger_name=tgname
 Trigger_source=source
-Trigger_sql=select n.nspname, t.tgname, pg_catalog.pg_get_triggerdef(t.oid) as source from pg_catalog.pg_trigger t join pg_catalog.pg_class c on c.oid = t.tgrelid join pg_catalog.pg_namespace n on n.oid = c.relnamespace where not t.tgisinternal order by n.nspname, t.tgname
+Trigger_table=relname
+Trigger_sql=select n.nspname, t.tgname, c.relname, pg_catalog.pg_get_triggerdef(t.oid) as source from pg_catalog.pg_trigger t join pg_catalog.pg_class c on c.oid = t.tgrelid join pg_catalog.pg_namespace n on n.oid = c.relnamespace where not t.tgisinternal order by n.nspname, t.tgname, c.relname
 Trigger_open=1
 Index_owner=schemaname
 Index_name=indexname

@@ -6,6 +6,7 @@
 #include "connections/tree/TreeImages.h"
 #include "connections/treecommands/ObjectTreeStatements.h"
 #include "foundation/settings/SelectionKind.h"
+#include "platform/ado/TADOTable.h"
 #include "shell/FormControl.h"
 #include "tests/connections/TreeFixture.h"
 #include "tests/shell/FakeDocument.h"
@@ -569,16 +570,27 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
     const QString p = QString("dot%1_").arg(QCoreApplication::applicationPid());
     const QString other = p + "db";
     const QString user = p + "u";
-    run(connection, {"drop database if exists `" + other + "`", "create database `" + other + "`",
-                     "create table `" + other + "`.`b` (y integer)", "create table `" + other + ".b` (x integer)",
-                     "create table `" + p + "Order` (x integer)", "create table `" + p + "Order (old)` (x integer)",
-                     "create table `" + p + "i.x` (x integer, y integer)", "create table `" + p + "i` (x integer)",
-                     "create index `x.y` on `" + p + "i.x` (x)", "create index `y` on `" + p + "i.x` (y)",
-                     "create index `x.y` on `" + p + "i` (x)", "drop user if exists '" + user + "'@'%'",
-                     "drop user if exists '" + user + "'@'127.0.0.1'", "create user '" + user + "'@'%'",
-                     "create user '" + user + "'@'127.0.0.1'", "create view `" + other + "`.`w` as select 1 as a",
-                     "create view `" + other + ".w` as select 2 as a", "create procedure `" + p + "r(1)`() select 1",
-                     "create procedure `" + p + "r`() select 2"});
+    run(connection, {"drop database if exists `" + other + "`",
+                     "create database `" + other + "`",
+                     "create table `" + other + "`.`b` (y integer)",
+                     "create table `" + other + ".b` (x integer)",
+                     "create table `" + p + "Order` (x integer)",
+                     "create table `" + p + "Order (old)` (x integer)",
+                     "create table `" + p + "i.x` (x integer, y integer)",
+                     "create table `" + p + "i` (x integer)",
+                     "create index `x.y` on `" + p + "i.x` (x)",
+                     "create index `y` on `" + p + "i.x` (y)",
+                     "create index `x.y` on `" + p + "i` (x)",
+                     "drop user if exists '" + user + "'@'%'",
+                     "drop user if exists '" + user + "'@'127.0.0.1'",
+                     "create user '" + user + "'@'%'",
+                     "create user '" + user + "'@'127.0.0.1'",
+                     "create view `" + other + "`.`w` as select 1 as a",
+                     "create view `" + other + ".w` as select 2 as a",
+                     "create procedure `" + p + "r(1)`() select 1",
+                     "create procedure `" + p + "r`() select 2",
+                     "create trigger `" + other + "`.`g` before insert on `" + other + "`.`b` for each row set @g = 1",
+                     "create trigger `" + other + ".g` before insert on `" + p + "i` for each row set @g = 2"});
     SaveConnection("Maria", QString("%1:%2").arg(server.host).arg(server.port), server.user, server.password,
                    MariaDbProvider, 0, "MARIADB.scm", server.database, false, "", "");
     m_pane->RefreshConnectionListExecute();
@@ -595,6 +607,8 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
                          "coalesce(nullif(?, ''), database()) and table_name = ?";
     const QString routine = "select count(*) from information_schema.routines where routine_schema = database() "
                             "and routine_name = ?";
+    const QString trigger = "select count(*) from information_schema.triggers where trigger_schema = "
+                            "coalesce(nullif(?, ''), database()) and trigger_name = ?";
     using Statements = ObjectTreeStatements;
     const struct
     {
@@ -658,8 +672,17 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
          {p + "r(1)"},
          routine,
          {p + "r"}},
+        {"TriggerWithADot",
+         "Triggers (",
+         other + ".g",
+         &Statements::DropTrigger,
+         trigger,
+         {"", other + ".g"},
+         trigger,
+         {other, "g"}},
     };
-    // Expanding a table lists its own columns.
+    // Expanding a table lists its own columns, and a double click set to open tables opens it.
+    Cfg::SetInt("ClkEvent", 1);
     for (const auto &[caption, column] : {std::pair{other + ".b", "x"}, std::pair{p + "i.x", "x y"}}) {
         QTreeWidgetItem *tables = child(connectionNode("Maria"), "Tables (");
         QTreeWidgetItem *node = nullptr;
@@ -673,7 +696,19 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
         for (int i = 0; i < node->childCount(); ++i)
             columns.append(node->child(i)->text(0));
         EXPECT_EQ(columns.join(' ').toStdString(), column) << caption.toStdString();
+        FakeFactoryScope scope({DocumentKind::Table});
+        m_pane->ObjectDefaultAction(node);
+        ASSERT_EQ(FormFactory::documents().size(), 1) << caption.toStdString();
+        TADOTable opened;
+        opened.setConnection(&connection);
+        opened.setTableName(FormFactory::documents()[0]->text());
+        EXPECT_NO_THROW(opened.open()) << FormFactory::documents()[0]->text().toStdString();
+        QStringList fields;
+        for (int i = 0; i < opened.fieldCount(); ++i)
+            fields.append(opened.fields(i)->fieldName());
+        EXPECT_EQ(fields.join(' ').toStdString(), column) << FormFactory::documents()[0]->text().toStdString();
     }
+    Cfg::SetInt("ClkEvent", 0);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTreeWidgetItem *group = child(connectionNode("Maria"), c.group);
@@ -689,6 +724,15 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
         EXPECT_EQ(count(c.goneSql, c.gone), "0") << drop.toStdString();
         EXPECT_EQ(count(c.keptSql, c.kept), "1") << drop.toStdString();
     }
+    // Counting the records of the group counts each table's own rows.
+    run(connection, {"insert into `" + p + "i.x` values (1, 1), (2, 2)"});
+    QTreeWidgetItem *tables = child(connectionNode("Maria"), "Tables (");
+    tree()->setCurrentItem(tables);
+    FormFactory::host().paneConnection = [this] { return m_pane->Selected; };
+    m_pane->CalculateRecExecute();
+    FormFactory::host().paneConnection = nullptr;
+    EXPECT_TRUE(captions(tables).contains(p + "i.x (" + count("select count(*) from `" + p + "i.x`", {}) + ")"))
+        << captions(tables).join(", ").toStdString();
     m_pane.reset();
     run(connection, {"drop database `" + other + "`", "drop table if exists `" + other + ".b`",
                      "drop table if exists `" + p + "Order`", "drop table if exists `" + p + "Order (old)`",
@@ -696,6 +740,132 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
                      "drop user if exists '" + user + "'@'%'", "drop user if exists '" + user + "'@'127.0.0.1'",
                      "drop view if exists `" + other + ".w`", "drop procedure if exists `" + p + "r(1)`",
                      "drop procedure if exists `" + p + "r`"});
+}
+
+// PostgreSQL drops and switches a trigger through the table the tree lists it under, one of two triggers of one
+// name in a schema, rebuilds an index, locks, unlocks and expires a user and drops it without CASCADE, in the
+// statements it takes; psql tells what became of each.
+TEST_F(ConnectionTree, PostgresTriggersAndUsersFromTheTreeAsPsqlSeesThem)
+{
+    TEVRANDI_REQUIRE_POSTGRES(shared);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    // A database of its own: listing indexes and views reads their definitions, which fails while a test running
+    // beside this one drops one of them.
+    TestDatabases::PgServer server = shared;
+    server.database = "tree_trg_" + pid;
+    {
+        TADOConnection admin;
+        admin.setConnectionString(TestDatabases::postgresOdbcString(shared));
+        admin.open();
+        run(admin, {"drop database if exists " + server.database, "create database " + server.database});
+    }
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::postgresOdbcString(server));
+    connection.open();
+    const QString schema = "trg_" + pid;
+    const QString user = "trg_user_" + pid;
+    const auto psql = [&server](const QString &sql) {
+        return TestDatabases::clientLines("psql",
+                                          QStringList{"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1"} +
+                                              TestDatabases::clientLogin(server),
+                                          TestDatabases::clientEnvironment(server), sql)
+            .join(' ');
+    };
+    psql("set client_min_messages = warning; drop schema if exists " + schema + " cascade; drop role if exists " +
+         user + "; create schema " + schema + "; create table " + schema + ".t1 (id integer); create table " + schema +
+         ".\"a.b\" (id integer); create function " + schema +
+         ".f() returns trigger language plpgsql as 'begin return new; end'; create trigger g before insert on " +
+         schema + ".t1 for each row execute function " + schema + ".f(); create trigger g before insert on " + schema +
+         ".\"a.b\" for each row execute function " + schema + ".f(); create trigger \"x.y\" before insert on " +
+         schema + ".t1 for each row execute function " + schema + ".f(); create index \"i.x\" on " + schema +
+         ".t1 (id); create function " + schema + ".\"add.one\"() returns integer language sql as 'insert into " +
+         schema + ".t1 values (7) returning 1'; create user " + user + ";");
+    SaveConnection("Pg", QString("%1:%2").arg(server.host).arg(server.port), server.user, server.password, PgProvider,
+                   0, "POSTGRESQL.scm", server.database, false, "", "");
+    m_pane->RefreshConnectionListExecute();
+    m_pane->OpenConnection("Pg");
+    // Each trigger of the schema as psql shows it: name, table and whether it fires.
+    const QString triggers = "select string_agg(t.tgname || '@' || c.relname || '=' || t.tgenabled::text, ',' order by "
+                             "t.tgname, c.relname) from pg_trigger t join pg_class c on c.oid = t.tgrelid join "
+                             "pg_namespace n on n.oid = c.relnamespace where n.nspname = '" +
+                             schema + "' and not t.tgisinternal;";
+    const QString users = "select count(*) from pg_roles where rolname = '" + user + "';";
+    const QString login = "select rolcanlogin::text || ' ' || coalesce(rolvaliduntil::text, 'always') from pg_roles "
+                          "where rolname = '" +
+                          user + "';";
+    // A rebuilt index is written to a new file: its file number no longer matches its oid.
+    const QString rebuilt = "select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace where "
+                            "n.nspname = '" +
+                            schema + "' and c.relname = 'i.x' and c.relfilenode <> c.oid;";
+    using Statements = ObjectTreeStatements;
+    const struct
+    {
+        const char *name;
+        const char *group;
+        QString caption;
+        // The table the node is listed under; empty: the first node of that caption.
+        QString table;
+        std::function<QString(const Statements::Quote &)> statement;
+        QString check;
+        QString after;
+    } cases[] = {
+        {"DisableTheTriggerOfATableWithADot", "Triggers (", schema + ".g", "a.b",
+         [](const Statements::Quote &q) { return Statements::EnableTrigger(false, q); }, triggers,
+         "g@a.b=D,g@t1=O,x.y@t1=O"},
+        {"EnableItAgain", "Triggers (", schema + ".g", "a.b",
+         [](const Statements::Quote &q) { return Statements::EnableTrigger(true, q); }, triggers,
+         "g@a.b=O,g@t1=O,x.y@t1=O"},
+        {"DropOneOfTwoTriggersOfOneName", "Triggers (", schema + ".g", "t1", &Statements::DropTrigger, triggers,
+         "g@a.b=O,x.y@t1=O"},
+        {"DropATriggerWithADot", "Triggers (", schema + ".x.y", "t1", &Statements::DropTrigger, triggers, "g@a.b=O"},
+        {"TestAFunctionWithADot", "Functions (", schema + ".add.one()", "", &Statements::TestFunction,
+         "select count(*) from " + schema + ".t1 where id = 7;", "1"},
+        {"RebuildAnIndexWithADot", "Indexes (", schema + ".i.x", "", &Statements::RebuildIndex, rebuilt, "1"},
+        {"LockUser", "Users (", user, "",
+         [](const Statements::Quote &q) { return Statements::AlterUser("ACCOUNT LOCK", q); }, login, "false always"},
+        {"UnlockUser", "Users (", user, "",
+         [](const Statements::Quote &q) { return Statements::AlterUser("ACCOUNT UNLOCK", q); }, login, "true always"},
+        {"ExpirePassword", "Users (", user, "",
+         [](const Statements::Quote &q) { return Statements::AlterUser("PASSWORD EXPIRE", q); }, login,
+         "true -infinity"},
+        {"DropUserWithoutCascade", "Users (", user, "", &Statements::DropUser, users, "0"},
+    };
+    // Each of the two triggers named g shows its own code.
+    {
+        FakeFactoryScope scope({DocumentKind::SqlEditor});
+        QTreeWidgetItem *group = child(connectionNode("Pg"), "Triggers (");
+        for (int i = 0; group && i < group->childCount(); ++i) {
+            if (group->child(i)->text(0) == schema + ".g")
+                m_pane->ViewNodeSource("Triggers", group->child(i));
+        }
+        QStringList shown;
+        for (IDocumentForm *document : FormFactory::documents())
+            shown.append(document->text().section(" ON ", 1).section(' ', 0, 0));
+        EXPECT_EQ(shown, QStringList({schema + ".\"a.b\"", schema + ".t1"}));
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTreeWidgetItem *group = child(connectionNode("Pg"), c.group);
+        QTreeWidgetItem *node = nullptr;
+        for (int i = 0; group && i < group->childCount() && !node; ++i) {
+            QTreeWidgetItem *item = group->child(i);
+            if (item->text(0) == c.caption &&
+                (c.table.isEmpty() || item->data(0, TConnectCenter::TableRole).toString() == c.table))
+                node = item;
+        }
+        ASSERT_TRUE(node) << c.caption.toStdString();
+        tree()->setCurrentItem(node);
+        const QString statement = c.statement(Statements::Quote::of(&connection));
+        EXPECT_NO_THROW(run(connection, {statement})) << statement.toStdString();
+        EXPECT_EQ(psql(c.check), c.after) << statement.toStdString();
+    }
+    m_pane.reset();
+    connection.close();
+    psql("set client_min_messages = warning; drop role if exists " + user + ";");
+    TADOConnection admin;
+    admin.setConnectionString(TestDatabases::postgresOdbcString(shared));
+    admin.open();
+    run(admin, {"drop database if exists " + server.database});
 }
 
 } // namespace

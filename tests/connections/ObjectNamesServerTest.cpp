@@ -1,11 +1,15 @@
 #include "connections/dialogs/ObjectStatements.h"
 #include "connections/tree/TreeSelection.h"
+#include "connections/treecommands/ObjectTreeCommands.h"
 #include "connections/treecommands/ObjectTreeStatements.h"
 #include "foundation/settings/DataDir.h"
 #include "foundation/settings/SelectionKind.h"
 #include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOTable.h"
 #include "shell/FormFactory.h"
 #include "tests/connections/TreeFixture.h"
+#include "tests/shell/FakeDocument.h"
+#include "workbench/table/TTblForm.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -44,6 +48,39 @@ protected:
     }
 
     bool maria() const { return GetParam().engine == Engine::MariaDB; }
+
+    // The tree's table commands on the selected table, whose rows the client counts: the table window shows
+    // those rows, the entry form opens that table and the rows command shows that count.
+    void openFromTheTree(TADOConnection &connection, const QString &qualified)
+    {
+        client(QStringLiteral("insert into %1 (id) values (1), (2), (3);").arg(qualified));
+        const QString rows = client(QStringLiteral("select count(*) from %1;").arg(qualified)).value(0);
+        ASSERT_EQ(rows, "3");
+        SaveCustomConnection("Server", connection.connectionString(), QString());
+        {
+            FakeFactoryScope scope({DocumentKind::Form});
+            TTblForm::registerCreator();
+            FormFactory::host().paneConnection = [&connection] { return &connection; };
+            FormFactory::host().lastConnection = [] { return QStringLiteral("Server"); };
+            QStringList messages;
+            FormFactory::host().message = [&messages](const QString &, const QString &text) { messages.append(text); };
+            for (const char *command : {"Showtable", "Form", "CalculateRows"})
+                EXPECT_NO_THROW(ObjectTreeCommands::run(command)) << command;
+            ASSERT_EQ(FormFactory::documents().size(), 2);
+            TCustomADODataSet *shown = FormFactory::documents()[0]->dataSet();
+            EXPECT_EQ(shown && shown->active() ? shown->recordCount() : -1, 3)
+                << FormFactory::documents()[0]->text().toStdString();
+            // The form opens its table as a table window does.
+            const QString formTable = FormFactory::documents()[1]->text();
+            TADOTable form;
+            form.setConnection(&connection);
+            form.setTableName(formTable.trimmed());
+            EXPECT_NO_THROW(form.open()) << formTable.toStdString();
+            EXPECT_EQ(form.recordCount(), 3) << formTable.toStdString();
+            EXPECT_EQ(messages, QStringList{"Rows : " + rows});
+        }
+        FormFactory::host().paneConnection = [&connection] { return &connection; };
+    }
 
     QString quoted(const QString &name) const
     {
@@ -140,6 +177,7 @@ TEST_P(ObjectNamesServerTest, DialogAndTreeStatementsReachTheNamedObject)
     if (c.fromTree) {
         TreeSelection::publish(SelectionKind::Tables, owner.isEmpty() ? table : owner + u'.' + table, owner, table);
         TreeSelection::publish(SelectionKind::Fields, column, QString(), column);
+        openFromTheTree(connection, qualified);
     } else {
         DataDir::SetSelectedObject(SelectionKind::Tables, owner, table);
         DataDir::SetSelectedObject(SelectionKind::Fields, QString(), column);

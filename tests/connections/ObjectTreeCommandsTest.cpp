@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QProcessEnvironment>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -374,7 +375,11 @@ TEST_F(ObjectTreeCommandsTest, TreeNodesShowTheirMenuAndTheDropRunsOnSqlite)
         TADOConnection setup;
         setup.setConnectionString(TestDatabases::sqliteOdbcString(path));
         setup.open();
-        run(setup, {"create table \"odd \"\"name\"\"\" (id integer)"});
+        run(setup, {"create table \"odd \"\"name\"\"\" (id integer)", "create table \"a.b\" (id integer)",
+                    "insert into \"a.b\" values (1), (2)",
+                    "create trigger \"t.r\" after insert on \"a.b\" begin select 1; end",
+                    "create view \"v (x)\" as select 3 as n", "create view v as select 4 as n",
+                    "create index \"i.x\" on \"a.b\" (id)"});
     }
     auto *pane = new TConnectCenter;
     main->Pane->addTab(pane, "Connections");
@@ -422,6 +427,40 @@ TEST_F(ObjectTreeCommandsTest, TreeNodesShowTheirMenuAndTheDropRunsOnSqlite)
     pane->Selected->GetTableNames(names);
     EXPECT_FALSE(names.contains("odd \"name\""));
     EXPECT_TRUE(names.contains("parent"));
+
+    // A table and a trigger whose names hold a dot: what the commands hand on reaches them, as sqlite3 shows.
+    const auto sqlite3 = [&path](const QString &sql) {
+        return TestDatabases::clientLines("sqlite3", {path}, QProcessEnvironment::systemEnvironment(), sql).join(' ');
+    };
+    pane->ConnectLst->setCurrentItem(child(tables, "a.b"));
+    trigger("TablesMenu", "Rows count");
+    EXPECT_EQ(messages, QStringList({"Rows : " + sqlite3("select count(*) from \"a.b\";")}));
+    trigger("TablesMenu", "Show table");
+    ASSERT_TRUE(lastDocument());
+    EXPECT_EQ(sqlite3("select count(*) from " + lastDocument()->text() + ";"), "2")
+        << lastDocument()->text().toStdString();
+    // A view named with a parenthesis: its own source, and "Show table" opens it rather than the last table.
+    QTreeWidgetItem *view = nullptr;
+    for (int i = 0; i < views->childCount(); ++i) {
+        if (views->child(i)->text(0) == "v (x)")
+            view = views->child(i);
+    }
+    ASSERT_TRUE(view);
+    pane->ConnectLst->setCurrentItem(view);
+    trigger("ViewMenu", "View source");
+    EXPECT_TRUE(lastDocument()->text().contains("select 3")) << lastDocument()->text().toStdString();
+    trigger("ViewMenu", "Show table");
+    EXPECT_EQ(sqlite3("select n from " + lastDocument()->text() + ";"), "3") << lastDocument()->text().toStdString();
+    pane->ConnectLst->setCurrentItem(child(child(pane->ConnectLst->topLevelItem(0), "Indexes"), "i.x"));
+    trigger("IndexMenu", "Rebuild index");
+    EXPECT_NO_THROW(run(*pane->Selected, {lastDocument()->text()})) << lastDocument()->text().toStdString();
+    EXPECT_EQ(sqlite3("select count(*) from sqlite_master where type = 'index' and name = 'i.x';"), "1");
+    pane->ConnectLst->setCurrentItem(child(child(pane->ConnectLst->topLevelItem(0), "Triggers"), "t.r"));
+    trigger("TriggerMenu", "Drop trigger");
+    run(*pane->Selected, {lastDocument()->text()});
+    EXPECT_EQ(sqlite3("select count(*) from sqlite_master where type = 'trigger';"), "0")
+        << lastDocument()->text().toStdString();
+    EXPECT_EQ(sqlite3("select count(*) from \"a.b\";"), "2");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

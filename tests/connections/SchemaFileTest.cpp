@@ -77,6 +77,7 @@ TEST_F(SchemaFileTest, LoadCopiesTheFileIntoCaptionSettings)
                          "Package body_open=1\r\n"
                          "TABLE_NAME=tname\r\n"
                          "Table_sql=select 1\r\n"
+                         "Trigger_table=relname\r\n"
                          "[Plan]\r\n"
                          "Explain=explain %s\r\n");
     Cfg::SetString("Views_sql", "left over");
@@ -90,6 +91,8 @@ TEST_F(SchemaFileTest, LoadCopiesTheFileIntoCaptionSettings)
     EXPECT_EQ(Cfg::GetString("Package bodys_sql"), "select a, b; from x where c = 'd,e'");
     EXPECT_TRUE(Cfg::GetBool("Package bodys_open", false));
     EXPECT_EQ(Cfg::GetString("Tables_name"), "tname");
+    EXPECT_EQ(Cfg::GetString("Triggers_table"), "relname");
+    EXPECT_EQ(Cfg::GetString("Tables_table", "none"), "");
     EXPECT_EQ(Cfg::GetString(SchemaSettings::PlanExplain), "explain %s");
     // A category the file does not mention is emptied.
     EXPECT_EQ(Cfg::GetString("Views_sql"), "");
@@ -137,8 +140,15 @@ TEST_F(SchemaFileTest, WriteKeepsOtherKeysAndUsesStemKeys)
     content.categories[5].sql = "select body";
     content.categories[2].open = true;
     content.delimiter = "go";
+    for (int k = 1; k <= SchemaCategories::Count; ++k) {
+        if (SchemaCategories::GetObjName(k) == "Triggers")
+            content.categories[size_t(k - 1)].table = "relname";
+    }
     SchemaFile::write(path, content);
     const IniFile file(path);
+    // Only a category that names its table gets the key.
+    EXPECT_EQ(file.readString("Schema", "Trigger_table", ""), "relname");
+    EXPECT_EQ(file.readString("Schema", "Table_table", "absent"), "absent");
     EXPECT_EQ(file.readString("Schema", "Custom", ""), "stays");
     EXPECT_EQ(file.readString("Schema", "Table_sql", "x"), "");
     EXPECT_EQ(file.readString("Schema", "Package body_sql", ""), "select body");
@@ -202,6 +212,9 @@ TEST_F(SchemaFileTest, ShippedSchemaSqlRunsOnItsEngine)
                 }
                 if (!category.source.isEmpty()) {
                     EXPECT_TRUE(query.findField(category.source)) << engine.file << " " << k;
+                }
+                if (!category.table.isEmpty()) {
+                    EXPECT_TRUE(query.findField(category.table)) << engine.file << " " << k;
                 }
             }
         }

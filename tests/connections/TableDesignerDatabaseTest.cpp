@@ -4,6 +4,7 @@
 #include "connections/designer/TableDesignerWindow.h"
 #include "connections/keys/CatalogKeys.h"
 #include "connections/tree/TConnectCenter.h"
+#include "connections/tree/TreeSelection.h"
 #include "foundation/settings/SelectionKind.h"
 #include "platform/ado/OdbcDriverFamily.h"
 #include "platform/ado/TADOConnection.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QProcessEnvironment>
 #include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -193,7 +195,8 @@ TEST_F(TableDesignerDatabaseTest, TreeCommandsShowTheDesignerAndPassOtherNamesOn
     TADOConnection connection;
     connection.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file("tree.db")));
     connection.open();
-    run(connection, {"create table listed (id integer, note varchar(10))"});
+    run(connection, {"create table listed (id integer, note varchar(10))",
+                     "create table \"a.b\" (id integer, note varchar(10), born date)"});
     FormFactory::host().paneConnection = [&connection] { return &connection; };
     TConnectCenter::Host saved = TConnectCenter::host();
     QStringList passed;
@@ -223,6 +226,17 @@ TEST_F(TableDesignerDatabaseTest, TreeCommandsShowTheDesignerAndPassOtherNamesOn
     TConnectCenter::host().runCommand("CreateView");
     EXPECT_EQ(seen, QStringList({"Alter table:2", "Create table:1"}));
     EXPECT_EQ(passed, QStringList({"CreateView"}));
+
+    // A table the tree lists by a name with a dot loads its own columns, as many as sqlite3 counts.
+    TreeSelection::publish(SelectionKind::Tables, "a.b", QString(), "a.b");
+    seen.clear();
+    QTimer::singleShot(0, look);
+    EXPECT_NO_THROW(TConnectCenter::host().runCommand("AlterTable"));
+    const QString columns =
+        TestDatabases::clientLines("sqlite3", {m_dir.file("tree.db")}, QProcessEnvironment::systemEnvironment(),
+                                   "select count(*) from pragma_table_info('a.b');")
+            .join(' ');
+    EXPECT_EQ(seen, QStringList({"Alter table:" + columns}));
 
     delete TableDesignerWindow::designer();
     TConnectCenter::host() = saved;
