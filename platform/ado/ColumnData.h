@@ -113,6 +113,8 @@ public:
 
 private:
     const QString *specialText(qint64 row) const;
+    // An integer with the leading zeros of the column's integerDigits.
+    QString paddedInteger(qint64 value) const;
     void startRow()
     {
         if ((m_count & 63) == 0)
