@@ -334,6 +334,11 @@ QString ColumnData::textAt(qint64 row) const
     return QString();
 }
 
+QString ColumnData::timeText(qint64 micros, int fractionDigits)
+{
+    return formatTime(micros, fractionDigits);
+}
+
 QString ColumnData::paddedInteger(qint64 value) const
 {
     // A YEAR(2), which the driver reports as any YEAR, holds 1 to 99 and shows them in two digits.

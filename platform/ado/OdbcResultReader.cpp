@@ -736,13 +736,8 @@ void OdbcResultReader::appendMysqlDate(ColumnData &data, SQLLEN indicator, int y
     // A zero date, or a zero or too large day of a month: kept as the server's client writes it, sorted just before
     // the first ordinary day it could stand for.
     QString text = QString::asprintf("%04d-%02u-%02u", year, month, day);
-    if (time) {
-        text +=
-            QString::asprintf(" %02u:%02u:%02u", unsigned(time->hour), unsigned(time->minute), unsigned(time->second));
-        const int decimals = data.info().fractionDigits;
-        if (decimals > 0)
-            text += u'.' + QString::asprintf("%06u", unsigned(time->fraction / 1000)).left(decimals);
-    }
+    if (time)
+        text += QLatin1Char(' ') + ColumnData::timeText(timeMicros, data.info().fractionDigits);
     const unsigned firstMonth = std::clamp(month, 1u, 12u);
     const qint64 days =
         ColumnData::daysFromCivil(year, firstMonth, std::clamp(day, 1u, daysInMonth(year, firstMonth))) - 1;
