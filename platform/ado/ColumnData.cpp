@@ -71,8 +71,9 @@ int astronomicalYear(const QDate &date)
     return date.year() < 0 ? date.year() + 1 : date.year();
 }
 
-// A time of day, or a duration past 24 hours or below zero as MySQL's TIME holds them ("-838:59:59").
-QString formatTime(qint64 micros)
+// A time of day, or a duration past 24 hours or below zero as MySQL's TIME holds them ("-838:59:59"); the fraction of
+// the second in its shortest form, padded with zeros to at least fractionDigits.
+QString formatTime(qint64 micros, int fractionDigits)
 {
     char buf[48];
     char *p = buf;
@@ -88,24 +89,47 @@ QString formatTime(qint64 micros)
     appendDigits(p, unsigned(seconds / 60 % 60), 2);
     *p++ = ':';
     appendDigits(p, unsigned(seconds % 60), 2);
+    int width = 0;
     if (fraction) {
-        *p++ = '.';
-        int width = 6;
+        width = 6;
         while (fraction % 10 == 0) {
             fraction /= 10;
             --width;
         }
+    }
+    for (; width < std::min(fractionDigits, 6); ++width)
+        fraction *= 10;
+    if (width) {
+        *p++ = '.';
         appendDigits(p, fraction, width);
     }
     return QString::fromLatin1(buf, p - buf);
 }
 
-QString formatDateTime(qint64 micros)
+QString formatDateTime(qint64 micros, int fractionDigits)
 {
     const qint64 days = floorDiv(micros, kMicrosPerDay);
     bool beforeChrist = false;
-    QString text = formatDay(days, beforeChrist) + QLatin1Char(' ') + formatTime(micros - days * kMicrosPerDay);
+    QString text =
+        formatDay(days, beforeChrist) + QLatin1Char(' ') + formatTime(micros - days * kMicrosPerDay, fractionDigits);
     return beforeChrist ? text + QLatin1String(" BC") : text;
+}
+
+// A time or date and time written without the zeros that end its fraction of a second: "05.500" and "05.5" are one
+// value, as "05.000" and "05" are.
+QString withoutFractionZeros(const QString &text)
+{
+    const qsizetype point = text.lastIndexOf(QLatin1Char('.'));
+    if (point < 0)
+        return text;
+    qsizetype end = text.size();
+    for (qsizetype i = point + 1; i < end; ++i) {
+        if (!text.at(i).isDigit())
+            return text;
+    }
+    while (end > point + 1 && text.at(end - 1) == QLatin1Char('0'))
+        --end;
+    return text.left(end == point + 1 ? point : end);
 }
 
 template <typename Number> QString formatFloat(Number value)
@@ -288,6 +312,8 @@ QString ColumnData::textAt(qint64 row) const
     case ColumnStorage::Integer:
         if (m_info.fieldType == TFieldType::ftBoolean)
             return integerAt(row) ? QStringLiteral("True") : QStringLiteral("False");
+        if (m_info.integerDigits > 0)
+            return paddedInteger(integerAt(row));
         return QString::number(integerAt(row));
     case ColumnStorage::Float:
         // A single-precision column reads widened; its shortest form is the one the server writes.
@@ -301,11 +327,24 @@ QString ColumnData::textAt(qint64 row) const
     case ColumnStorage::Date:
         return formatDate(integerAt(row));
     case ColumnStorage::Time:
-        return formatTime(integerAt(row));
+        return formatTime(integerAt(row), m_info.fractionDigits);
     case ColumnStorage::DateTime:
-        return formatDateTime(integerAt(row));
+        return formatDateTime(integerAt(row), m_info.fractionDigits);
     }
     return QString();
+}
+
+QString ColumnData::timeText(qint64 micros, int fractionDigits)
+{
+    return formatTime(micros, fractionDigits);
+}
+
+QString ColumnData::paddedInteger(qint64 value) const
+{
+    // A YEAR(2), which the driver reports as any YEAR, holds 1 to 99 and shows them in two digits.
+    const int digits = value > 0 && value < 100 ? 2 : m_info.integerDigits;
+    QString text = QString::number(std::abs(value)).rightJustified(digits, QLatin1Char('0'));
+    return value < 0 ? QLatin1Char('-') + text : text;
 }
 
 QString ColumnData::displayTextAt(qint64 row) const
@@ -430,7 +469,7 @@ QVariant ColumnData::variantAt(qint64 row) const
         // A duration outside one day has no QTime: it comes as its text.
         const qint64 micros = integerAt(row);
         if (micros < 0 || micros >= kMicrosPerDay)
-            return QVariant(formatTime(micros));
+            return QVariant(formatTime(micros, m_info.fractionDigits));
         return QVariant(QTime::fromMSecsSinceStartOfDay(int(micros / 1000)));
     }
     case ColumnStorage::DateTime: {
@@ -549,7 +588,10 @@ bool ColumnData::matches(qint64 row, const QVariant &value) const
             return microsOf(value.toDateTime()) == integerAt(row);
         break;
     }
-    return textAt(row) == value.toString().replace(QLatin1Char('T'), QLatin1Char(' '));
+    const QString text = value.toString().replace(QLatin1Char('T'), QLatin1Char(' '));
+    if (m_info.storage == ColumnStorage::Time || m_info.storage == ColumnStorage::DateTime)
+        return withoutFractionZeros(textAt(row)) == withoutFractionZeros(text);
+    return textAt(row) == text;
 }
 
 qint64 ColumnData::memoryBytes() const

@@ -108,11 +108,16 @@ public:
     // Takes over the buffers of another column, which is left empty: new values reuse their memory.
     void reuseBuffers(ColumnData &other);
 
+    // A time of day or a duration as the text that Time columns show: the fraction of the second in its shortest
+    // form, padded with zeros to at least fractionDigits.
+    static QString timeText(qint64 micros, int fractionDigits);
     static qint64 daysFromCivil(int year, unsigned month, unsigned day);
     static void civilFromDays(qint64 days, int &year, unsigned &month, unsigned &day);
 
 private:
     const QString *specialText(qint64 row) const;
+    // An integer with the leading zeros of the column's integerDigits.
+    QString paddedInteger(qint64 value) const;
     void startRow()
     {
         if ((m_count & 63) == 0)

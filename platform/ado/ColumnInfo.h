@@ -27,6 +27,11 @@ struct ColumnInfo
     qint64 size = 0; // declared size: characters, bytes or digits
     int decimals = 0;
     bool nullable = true;
+    // Where the server's client pads values to what the column declares (MySQL): the digits of a second's fraction
+    // that every value of a DATETIME(6), TIMESTAMP(3) or TIME(6) shows, zeros included ("05.500000"), and the
+    // digits of a YEAR ("0000").
+    int fractionDigits = 0;
+    int integerDigits = 0;
     // The type as the column was declared ("decimal(12,4)"), where the driver tells it; drivers that keep
     // declared types loosely (SQLite) report such a column as text.
     QString typeName;

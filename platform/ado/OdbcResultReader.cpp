@@ -239,6 +239,15 @@ std::vector<ColumnData> OdbcResultReader::describe()
             info.size = 0;
         }
         OdbcTypeMap::describe(info);
+        if (m_caps.declaredDigits) {
+            const bool temporal = info.storage == ColumnStorage::Time || info.storage == ColumnStorage::DateTime;
+            // A scale past six is the server's mark of an expression of no fixed scale, written as it comes.
+            if (temporal && info.decimals >= 1 && info.decimals <= 6)
+                info.fractionDigits = info.decimals;
+            if (info.storage == ColumnStorage::Integer &&
+                info.typeName.compare(QLatin1String("year"), Qt::CaseInsensitive) == 0)
+                info.integerDigits = 4;
+        }
         if (type == SQL_BIGINT) {
             // An unsigned BIGINT passes the signed range: it is kept as exact text, as a decimal is.
             SQLLEN isUnsigned = SQL_FALSE;
@@ -727,13 +736,8 @@ void OdbcResultReader::appendMysqlDate(ColumnData &data, SQLLEN indicator, int y
     // A zero date, or a zero or too large day of a month: kept as the server's client writes it, sorted just before
     // the first ordinary day it could stand for.
     QString text = QString::asprintf("%04d-%02u-%02u", year, month, day);
-    if (time) {
-        text +=
-            QString::asprintf(" %02u:%02u:%02u", unsigned(time->hour), unsigned(time->minute), unsigned(time->second));
-        const int decimals = std::clamp(data.info().decimals, 0, 6);
-        if (decimals > 0)
-            text += u'.' + QString::asprintf("%06u", unsigned(time->fraction / 1000)).left(decimals);
-    }
+    if (time)
+        text += QLatin1Char(' ') + ColumnData::timeText(timeMicros, data.info().fractionDigits);
     const unsigned firstMonth = std::clamp(month, 1u, 12u);
     const qint64 days =
         ColumnData::daysFromCivil(year, firstMonth, std::clamp(day, 1u, daysInMonth(year, firstMonth))) - 1;

@@ -22,6 +22,10 @@ struct OdbcDriverCaps
     // past the end of their month). The driver reads a zero date as a null, but writes zeros into the bound
     // structure, which a true null leaves as it was; the others arrive as they are.
     bool zeroDates = false;
+    // The server's client writes fractions of a second to the digits the column declares, zeros included, and
+    // years in four digits (MySQL's DATETIME(6) "05.500000", YEAR "0000"); the driver tells the fraction's digits
+    // as the column's scale and a YEAR by its type's name.
+    bool declaredDigits = false;
     // The driver turns PostgreSQL's infinite dates into other dates (a date's into 0000-00-00 as text, a timestamp's
     // into 9999-12-31 23:59:59 and into year -9999) and gives BC timestamps negative years; only its reading of such
     // a value as a double keeps the infinity and its sign.

@@ -192,6 +192,7 @@ void TADOConnection::driverConnect(const QString &odbc, const QStringList &secre
     m_caps.timeDurations = m_family->kind == OdbcDriverFamily::Kind::MySQL;
     m_caps.upperCaseGuids = m_family->kind == OdbcDriverFamily::Kind::PostgreSQL;
     m_caps.zeroDates = m_family->kind == OdbcDriverFamily::Kind::MySQL;
+    m_caps.declaredDigits = m_family->kind == OdbcDriverFamily::Kind::MySQL;
     m_caps.infiniteDates = m_family->kind == OdbcDriverFamily::Kind::PostgreSQL;
     m_caps.refusalsAsInfo = m_family->kind == OdbcDriverFamily::Kind::MySQL;
     m_caps.utf8Sql = m_caps.utf8Char && m_family->kind == OdbcDriverFamily::Kind::SQLite;

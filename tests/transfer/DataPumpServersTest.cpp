@@ -69,12 +69,15 @@ const Way kWays[] = {
      "(1, 'infinity', '-infinity', 'infinity'), (2, '-infinity', '0044-03-15 12:00:00.5 BC', '-infinity')",
      "select id, d::text, ts::text, tz::text from %1 order by id",
      "select id, d::text, ts::text, tz::text from %1 order by id"},
-    {"MariaDbZeroDatesToMariaDb", Engine::MariaDB, Engine::MariaDB, " (id int, d date, dt datetime, p date)",
-     "(1, '0000-00-00', '0000-00-00 00:00:00', '2020-00-15'), (2, '2020-01-01', '2020-01-01 10:00:00', NULL)",
-     "select id, cast(d as char), date_format(dt, '%Y-%m-%d %H:%i:%s'), coalesce(cast(p as char), '<null>') "
-     "from %1 order by id",
-     "select id, cast(d as char), date_format(dt, '%Y-%m-%d %H:%i:%s'), coalesce(cast(p as char), '<null>') "
-     "from %1 order by id"},
+    // The target's columns are the pump's own choice (a YEAR becomes a number): the values are compared.
+    {"MariaDbZeroDatesToMariaDb", Engine::MariaDB, Engine::MariaDB,
+     " (id int, d date, dt datetime, p date, f datetime(6), z datetime, y year)",
+     "(1, '0000-00-00', '0000-00-00 00:00:00', '2020-00-15', '2020-01-02 03:04:05.5', '0000-00-00 10:11:12', 0), "
+     "(2, '2020-01-01', '2020-01-01 10:00:00', NULL, '0000-00-00 10:11:12.25', NULL, 2155)",
+     "select id, cast(d as char), date_format(dt, '%Y-%m-%d %H:%i:%s'), coalesce(cast(p as char), '<null>'), "
+     "cast(f as char), coalesce(date_format(z, '%Y-%m-%d %H:%i:%s'), '<null>'), y + 0 from %1 order by id",
+     "select id, cast(d as char), date_format(dt, '%Y-%m-%d %H:%i:%s'), coalesce(cast(p as char), '<null>'), "
+     "cast(f as char), coalesce(date_format(z, '%Y-%m-%d %H:%i:%s'), '<null>'), y + 0 from %1 order by id"},
 };
 
 class DataPumpServersTest : public testing::TestWithParam<Way>

@@ -403,8 +403,11 @@ TEST_F(ExportRoundTrip, ServerTypesAsTheClientsPrintThem)
           "2024-02-29"}},
         {TestDatabases::Engine::MariaDB,
          "SELECT cast(1.1 AS float) AS f, cast('1000-01-01 00:00:00.000001' AS datetime(6)) AS ts, "
-         "cast('0000-00-00' AS date) AS zd, cast('0000-00-00 00:00:00' AS datetime) AS zt",
-         {"1.1", "1000-01-01 00:00:00.000001", "0000-00-00", "0000-00-00 00:00:00"}},
+         "cast('0000-00-00' AS date) AS zd, cast('0000-00-00 00:00:00' AS datetime) AS zt, "
+         "cast('0000-00-00 10:11:12' AS datetime) AS zh, cast('0000-00-00 10:11:12.5' AS datetime(3)) AS zf, "
+         "cast('2020-01-02 03:04:05.5' AS datetime(6)) AS fr, cast('2020-01-02 03:04:05' AS datetime) AS dt",
+         {"1.1", "1000-01-01 00:00:00.000001", "0000-00-00", "0000-00-00 00:00:00", "0000-00-00 10:11:12",
+          "0000-00-00 10:11:12.500", "2020-01-02 03:04:05.500000", "2020-01-02 03:04:05"}},
     };
     for (const auto &e : engines) {
         SCOPED_TRACE(TestDatabases::engineName(e.engine));
@@ -460,8 +463,10 @@ TEST_F(ExportRoundTrip, DatesOutsideTheCalendarRunBackThroughTheScript)
          "timestamp '0044-03-15 12:00:00.5 BC' AS d",
          "(id integer, a date, b date, c timestamp, d timestamp(3))"},
         {TestDatabases::Engine::MariaDB,
-         "SELECT 1 AS id, cast('0000-00-00' AS date) AS a, cast('0000-00-00 00:00:00' AS datetime) AS b",
-         "(id integer, a date, b datetime)"},
+         "SELECT 1 AS id, cast('0000-00-00' AS date) AS a, cast('0000-00-00 00:00:00' AS datetime) AS b, "
+         "cast('0000-00-00 10:11:12.5' AS datetime(1)) AS c, cast('2020-01-02 03:04:05.5' AS datetime(6)) AS d, "
+         "cast('-10:00:05.5' AS time(3)) AS e",
+         "(id integer, a date, b datetime, c datetime(1), d datetime(6), e time(3))"},
     };
     for (const auto &e : engines) {
         SCOPED_TRACE(TestDatabases::engineName(e.engine));

@@ -78,7 +78,7 @@ TEST_P(MariaDbTest, TimeValuesBeyondADayAndFractionsReadWhole)
         ASSERT_FALSE(reference.isEmpty()) << "the mariadb client gave no answer";
         EXPECT_EQ(v->isNull() ? QString("NULL") : v->asString(), reference);
     }
-    // A column read in blocks, sorted as durations.
+    // A column read in blocks, sorted as durations, with the fraction's declared digits as the client shows them.
     const QString t = table("times");
     exec(QString("CREATE TABLE %1 (v time(6))").arg(t));
     exec(QString("INSERT INTO %1 VALUES ('100:00:00'), ('-1:00:00'), ('00:00:00.000001'), (NULL)").arg(t));
@@ -89,7 +89,7 @@ TEST_P(MariaDbTest, TimeValuesBeyondADayAndFractionsReadWhole)
     QStringList values;
     for (query.first(); !query.eof(); query.next())
         values << query.fields(0)->asString();
-    EXPECT_EQ(values, (QStringList{"", "-01:00:00", "00:00:00.000001", "100:00:00"}));
+    EXPECT_EQ(values, (QStringList{"", "-01:00:00.000000", "00:00:00.000001", "100:00:00.000000"}));
 }
 
 // Long texts beside short ones in one result: each row gets its own value, as the client shows it.
@@ -221,17 +221,31 @@ TEST_P(MariaDbTest, EveryTypeReadsAsTheClientShowsIt)
             {"timestamp", "'0000-00-00 00:00:00'"},
             {"date", "'2024-02-29'"},
             {"datetime(6)", "'2024-05-06 07:08:09.000123'"},
+            {"datetime", "'0000-00-00 10:11:12'"},
+            {"datetime(6)", "'0000-00-00 10:11:12.5'"},
+            {"datetime(3)", "'0000-00-00 00:00:00.001'"},
+            {"year", "0"},
+            {"year", "1901"},
+            {"datetime(6)", "'2020-01-02 03:04:05.5'"},
+            {"datetime(3)", "'2020-01-02 03:04:05'"},
+            {"datetime", "'2020-01-02 03:04:05'"},
+            {"time(6)", "'10:00:05.5'"},
+            {"time(2)", "'-838:59:59'"},
+            {"time", "'00:00:00'"},
+            {"timestamp(6)", "'2020-01-01 00:00:05.5'"},
+            {"timestamp(1)", "'1970-01-01 00:00:01'"},
         },
         [this](const QString &sql) { return clientAnswer(*m_mariadb, sql).split('\t'); });
 }
 
-// The driver reads a zero date as a null: zero dates and true nulls, mixed in one block, stay apart.
+// The driver reads a zero date as a null: zero dates and true nulls, mixed in one block, stay apart, and a zero date
+// keeps its time.
 TEST_P(MariaDbTest, ZeroDatesAndNullsStayApart)
 {
     const QString t = table("zeronull");
     exec(QString("CREATE TABLE %1 (id int, d date, dt datetime)").arg(t));
     exec(QString("INSERT INTO %1 VALUES (1, '0000-00-00', NULL), (2, NULL, '0000-00-00 00:00:00'), "
-                 "(3, '2020-01-02', '2020-01-02 03:04:05'), (4, NULL, NULL)")
+                 "(3, '2020-01-02', '2020-01-02 03:04:05'), (4, NULL, NULL), (5, '0000-00-00', '0000-00-00 10:11:12')")
              .arg(t));
     TADOQuery query;
     query.setConnection(&connection);

@@ -57,6 +57,8 @@ TEST_P(PostgresTypesTest, EveryTypeReadsAsPsqlShowsIt)
                                      {"timestamp", "'4713-01-01 00:00:00 BC'"},
                                      {"timestamptz", "'infinity'"},
                                      {"time", "'24:00:00'"},
+                                     {"timestamp(6)", "'2020-01-02 03:04:05.5'"},
+                                     {"time(6)", "'10:00:05.5'"},
                                  },
                                  [this](const QString &sql) { return psqlAnswer(*m_server, sql); });
 }
