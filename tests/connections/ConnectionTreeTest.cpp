@@ -72,6 +72,19 @@ protected:
 
     static int image(const QTreeWidgetItem *node) { return node->data(0, TConnectCenter::ImageRole).toInt(); }
 
+    // A database of the shared server for one test alone, made afresh: listing views and indexes reads their
+    // definitions, which fails while a test running beside drops one of the shared database's.
+    static TestDatabases::PgServer ownPostgresDatabase(const TestDatabases::PgServer &shared, const QString &name)
+    {
+        TestDatabases::PgServer server = shared;
+        server.database = name;
+        TADOConnection admin;
+        admin.setConnectionString(TestDatabases::postgresOdbcString(shared));
+        admin.open();
+        run(admin, {"drop database if exists " + name, "create database " + name});
+        return server;
+    }
+
     QTreeWidget *tree() const { return m_pane->ConnectLst; }
 
     // The objects of one group that are among the expected ones, in tree order; every group is free of errors.
@@ -427,16 +440,7 @@ TEST_F(ConnectionTree, PostgresGroupsListObjectsByOwnerAndNameAndRoutinesBySigna
 {
     TEVRANDI_REQUIRE_POSTGRES(shared);
     const QString pid = QString::number(QCoreApplication::applicationPid());
-    // A database of its own: listing views reads each view's definition, which fails while a test running beside
-    // this one drops a view of the shared database.
-    TestDatabases::PgServer server = shared;
-    server.database = "tree_order_" + pid;
-    {
-        TADOConnection admin;
-        admin.setConnectionString(TestDatabases::postgresOdbcString(shared));
-        admin.open();
-        run(admin, {"drop database if exists " + server.database, "create database " + server.database});
-    }
+    const TestDatabases::PgServer server = ownPostgresDatabase(shared, "tree_order_" + pid);
     TADOConnection connection;
     connection.setConnectionString(TestDatabases::postgresOdbcString(server));
     connection.open();
@@ -749,16 +753,7 @@ TEST_F(ConnectionTree, PostgresTriggersAndUsersFromTheTreeAsPsqlSeesThem)
 {
     TEVRANDI_REQUIRE_POSTGRES(shared);
     const QString pid = QString::number(QCoreApplication::applicationPid());
-    // A database of its own: listing indexes and views reads their definitions, which fails while a test running
-    // beside this one drops one of them.
-    TestDatabases::PgServer server = shared;
-    server.database = "tree_trg_" + pid;
-    {
-        TADOConnection admin;
-        admin.setConnectionString(TestDatabases::postgresOdbcString(shared));
-        admin.open();
-        run(admin, {"drop database if exists " + server.database, "create database " + server.database});
-    }
+    const TestDatabases::PgServer server = ownPostgresDatabase(shared, "tree_trg_" + pid);
     TADOConnection connection;
     connection.setConnectionString(TestDatabases::postgresOdbcString(server));
     connection.open();
