@@ -983,15 +983,21 @@ void TConnectCenter::ensureConnectionOf(QTreeWidgetItem *node)
         PrepareConnection(top->text(0));
 }
 
-QString TConnectCenter::listedName(const QTreeWidgetItem *node) const
+QString TConnectCenter::listedName(const QTreeWidgetItem *node, const SqlNames &names)
 {
     const QVariant name = node->data(0, NameRole);
-    if (!name.isValid() || !Selected || !Selected->connected())
+    if (!name.isValid())
         return captionName(node->text(0));
-    const SqlNames names = SqlNames::of(Selected);
     const QString owner = node->data(0, OwnerRole).toString();
     const QString part = names.part(name.toString());
     return owner.isEmpty() ? part : names.part(owner) + QLatin1Char('.') + part;
+}
+
+QString TConnectCenter::listedName(const QTreeWidgetItem *node) const
+{
+    if (!Selected || !Selected->connected())
+        return captionName(node->text(0));
+    return listedName(node, SqlNames::of(Selected));
 }
 
 void TConnectCenter::ExpandTableColumns(QTreeWidgetItem *Node)

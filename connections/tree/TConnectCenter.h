@@ -10,6 +10,7 @@
 #include <functional>
 
 class ActionTable;
+struct SqlNames;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -70,6 +71,9 @@ public:
     static int levelOf(const QTreeWidgetItem *node);
     // A caption without the count or error that follows " (".
     static QString captionName(const QString &caption);
+    // An object node's owner and name as listed, quoted part by part with names so that a dot inside a name stays
+    // inside it; its caption when it was not listed with them.
+    static QString listedName(const QTreeWidgetItem *node, const SqlNames &names);
 
     // Opening and building.
     void OpenConnection(const QString &ConnectionName);

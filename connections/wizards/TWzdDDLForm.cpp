@@ -40,18 +40,6 @@ QString commentLine(const QString &text)
     return QStringLiteral("-- ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
-// A table or view as the tree listed it: owner and name quoted part by part, so that a dot inside a name
-// stays inside it; a node without the listed parts by its caption.
-QString listedName(const QTreeWidgetItem *node, const SqlNames &names)
-{
-    const QVariant name = node->data(0, TConnectCenter::NameRole);
-    if (!name.isValid())
-        return TConnectCenter::captionName(node->text(0));
-    const QString owner = node->data(0, TConnectCenter::OwnerRole).toString();
-    const QString part = names.part(name.toString());
-    return owner.isEmpty() ? part : names.part(owner) + u'.' + part;
-}
-
 QTreeWidgetItem *rootOf(QTreeWidgetItem *node)
 {
     while (node && node->parent())
@@ -152,9 +140,9 @@ QString TWzdDDLForm::objectsOf(QTreeWidgetItem *connectionNode, int &index)
     QStringList tables;
     QStringList views;
     for (const QTreeWidgetItem *node : std::as_const(tableNodes))
-        tables.append(listedName(node, names));
+        tables.append(TConnectCenter::listedName(node, names));
     for (const QTreeWidgetItem *node : std::as_const(viewNodes))
-        views.append(listedName(node, names));
+        views.append(TConnectCenter::listedName(node, names));
     // Tables before views, each after what it depends on, whatever the order of the groups in the tree.
     return text + u'\n' + DdlScript::Script(*connection, tables, views);
 }

@@ -623,6 +623,13 @@ struct ClientCase
     const char *script;
 };
 
+// Scripts every engine's client takes; each engine reads them its own way.
+const char *const unclosedParenthesis =
+    "CREATE TABLE t(id int);\nINSERT INTO t VALUES (1;\nINSERT INTO t VALUES (2);\nINSERT INTO t VALUES (3)";
+const char *const emptyStatementsAndLineEnds =
+    "CREATE TABLE t(id int, v text);;\r\n;\r\nINSERT INTO t VALUES (1, 'two\nlines; -- here')\r\n;"
+    "INSERT INTO t VALUES (2, 'x') -- the end";
+
 // Scripts as users write them for each engine, with the quoting, comment and delimiter forms of its client.
 const ClientCase clientCases[] = {
     {"BackslashEscapesOnMariaDb", Engine::MariaDB,
@@ -646,11 +653,8 @@ const ClientCase clientCases[] = {
      "DELIMITER ;\nINSERT INTO t SELECT f()"},
     {"CompoundStatementWithoutDelimiterOnMariaDb", Engine::MariaDB,
      "CREATE TABLE t(id int);\nBEGIN NOT ATOMIC\n  INSERT INTO t VALUES (1);\nEND;\nINSERT INTO t VALUES (2)"},
-    {"UnclosedParenthesisOnMariaDb", Engine::MariaDB,
-     "CREATE TABLE t(id int);\nINSERT INTO t VALUES (1;\nINSERT INTO t VALUES (2);\nINSERT INTO t VALUES (3)"},
-    {"EmptyStatementsAndLineEndsOnMariaDb", Engine::MariaDB,
-     "CREATE TABLE t(id int, v text);;\r\n;\r\nINSERT INTO t VALUES (1, 'two\nlines; -- here')\r\n;"
-     "INSERT INTO t VALUES (2, 'x') -- the end"},
+    {"UnclosedParenthesisOnMariaDb", Engine::MariaDB, unclosedParenthesis},
+    {"EmptyStatementsAndLineEndsOnMariaDb", Engine::MariaDB, emptyStatementsAndLineEnds},
     {"DollarQuotesOnPostgres", Engine::PostgreSQL,
      "CREATE FUNCTION f() RETURNS text LANGUAGE plpgsql AS $fn$\nBEGIN\n  RETURN $q$a;b$q$ || $$c;'$$;\nEND\n$fn$;\n"
      "CREATE TABLE t AS SELECT f() AS v, $x$y$z$x$ AS w"},
@@ -662,11 +666,8 @@ const ClientCase clientCases[] = {
     {"AtomicBodyOnPostgres", Engine::PostgreSQL,
      "CREATE FUNCTION g(x int) RETURNS int LANGUAGE sql BEGIN ATOMIC\n"
      "  SELECT CASE WHEN x > 0 THEN x ELSE -x END;\nEND;\nCREATE TABLE t AS SELECT g(-3) AS v"},
-    {"UnclosedParenthesisOnPostgres", Engine::PostgreSQL,
-     "CREATE TABLE t(id int);\nINSERT INTO t VALUES (1;\nINSERT INTO t VALUES (2);\nINSERT INTO t VALUES (3)"},
-    {"EmptyStatementsAndLineEndsOnPostgres", Engine::PostgreSQL,
-     "CREATE TABLE t(id int, v text);;\r\n;\r\nINSERT INTO t VALUES (1, 'two\nlines; -- here')\r\n;"
-     "INSERT INTO t VALUES (2, 'x') -- the end"},
+    {"UnclosedParenthesisOnPostgres", Engine::PostgreSQL, unclosedParenthesis},
+    {"EmptyStatementsAndLineEndsOnPostgres", Engine::PostgreSQL, emptyStatementsAndLineEnds},
     {"TriggerBodyOnSqlite", Engine::SQLite,
      "CREATE TABLE t(id int);\nCREATE TABLE log(x);\nCREATE TRIGGER tr AFTER INSERT ON t BEGIN\n"
      "  INSERT INTO log VALUES (CASE WHEN new.id > 1 THEN 'big;' ELSE 'small' END);\n"
@@ -678,11 +679,8 @@ const ClientCase clientCases[] = {
      "CREATE TABLE t(x, y);\nINSERT INTO t /* it's */ VALUES ('a;b', 'c?');\nINSERT INTO t VALUES (--x;\n1, 2);\n"
      "CREATE VIEW v AS SELECT x AS [it's], y FROM t;\nCREATE TRIGGER tr AFTER INSERT ON t BEGIN\n"
      "  INSERT INTO t SELECT 'n''s', [x] FROM t WHERE 0; -- it's here\nEND;\nINSERT INTO t VALUES (3, 4)"},
-    {"UnclosedParenthesisOnSqlite", Engine::SQLite,
-     "CREATE TABLE t(id int);\nINSERT INTO t VALUES (1;\nINSERT INTO t VALUES (2);\nINSERT INTO t VALUES (3)"},
-    {"EmptyStatementsAndLineEndsOnSqlite", Engine::SQLite,
-     "CREATE TABLE t(id int, v text);;\r\n;\r\nINSERT INTO t VALUES (1, 'two\nlines; -- here')\r\n;"
-     "INSERT INTO t VALUES (2, 'x') -- the end"},
+    {"UnclosedParenthesisOnSqlite", Engine::SQLite, unclosedParenthesis},
+    {"EmptyStatementsAndLineEndsOnSqlite", Engine::SQLite, emptyStatementsAndLineEnds},
 };
 
 class ScriptLikeClientTest : public testing::TestWithParam<ClientCase>
