@@ -9,11 +9,14 @@
 #include "workbench/history/THistoryForm.h"
 #include "workbench/sqlform/ScriptRunner.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <memory>
 
@@ -194,6 +197,31 @@ TEST(HistoryBatch, LongBatchKeepsEveryRowInOrder)
     }
     EXPECT_EQ(form.statusText(), QStringLiteral("1 of %1 statements failed").arg(count));
     form.model()->clear(); // the panel stores its rows when it goes, which is not under test here
+}
+
+TEST(HistoryBatch, EachRowKeepsTheTimeItsStatementTook)
+{
+    Cfg::Reset();
+    TDbFilter filter;
+    THistoryForm form(filter);
+    // The rows of a batch reach the list later than they come: their times are those of their statements.
+    const QDateTime now = QDateTime::currentDateTimeUtc().toOffsetFromUtc(3600);
+    {
+        THistoryForm::Batch batch(form);
+        form.AddToHistory("select 1", now.addMSecs(-1500), 1, QString(), "local");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        form.AddToHistory("select 2", QDateTime::currentDateTimeUtc().toOffsetFromUtc(3600), 1, QString(), "local");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    ASSERT_EQ(form.model()->rowCount(), 2);
+    // 1.5 s and some milliseconds, not the 2.3 s until the batch ended.
+    EXPECT_TRUE(form.model()->row(0).subItem(4).startsWith(" 1s 5")) << form.model()->row(0).subItem(4).toStdString();
+    // Under the 0.4 s that passed before the batch ended: no time at all, or some milliseconds.
+    const QString second = form.model()->row(1).subItem(4);
+    const QRegularExpressionMatch milliseconds = QRegularExpression("^ (\\d+)ms$").match(second);
+    EXPECT_TRUE(second.isEmpty() || (milliseconds.hasMatch() && milliseconds.captured(1).toInt() < 400))
+        << second.toStdString();
+    form.model()->clear();
 }
 
 } // namespace

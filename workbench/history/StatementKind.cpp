@@ -19,9 +19,12 @@ Last &last()
 
 } // namespace
 
-QString StatementKind::of(const QString &statement)
+const QString &StatementKind::of(const QString &statement)
 {
     Last &remembered = last();
+    // Mostly the very text remembered by the runner: then its characters need no comparing.
+    if (remembered.valid && remembered.statement.isSharedWith(statement))
+        return remembered.kind;
     if (!remembered.valid || remembered.statement != statement) {
         remembered.kind = TSQLParser::getSQLCommandType(statement);
         remembered.statement = statement;

@@ -9,7 +9,8 @@ class StatementKind
 public:
     StatementKind() = delete;
 
-    static QString of(const QString &statement);
+    // The reference holds until the next call on this thread.
+    static const QString &of(const QString &statement);
     // Takes a kind found by a reader that classified the statement on its way (the script runner).
     static void remember(const QString &statement, const QString &kind);
 };

@@ -214,26 +214,66 @@ HistoryModel::Colors THistoryForm::readColors()
     return colors;
 }
 
+namespace {
+
+// Rows of a batch recorded before they are added to the model.
+constexpr std::size_t pendingRowsAtOnce = 512;
+
+// The runner's text for a statement that ran, compared in place: it comes with nearly every row.
+bool isSuccess(const QString &result)
+{
+    constexpr char16_t success[] = u"Success.";
+    constexpr qsizetype length = qsizetype(std::size(success)) - 1;
+    return result.size() == length && std::equal(result.utf16(), result.utf16() + length, success);
+}
+
+} // namespace
+
 void THistoryForm::AddToHistory(const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
                                 const QString &connection)
 {
     // Epoch milliseconds: reading the local time zone for every statement would cost more than the row itself.
     const qint64 startMsecs = start.toMSecsSinceEpoch();
     const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - startMsecs;
-    QStringList secrets;
-    const QString text = PasswordMask::maskStatement(statement, &secrets);
-    const bool failed = !result.isEmpty() && result != QLatin1String("Success.");
-    const QString kind = failed ? QStringLiteral("ERROR") : StatementKind::of(statement);
-    const QString outcome = failed ? PasswordMask::maskSecrets(result, secrets) : rowsCaption(rows);
-
-    m_model->stage(text, timestampCaption(start, startMsecs), kind, outcome, connection, elapsedCaption(elapsed),
-                   iconForKind(kind));
-    m_heldOutcome = outcome;
-    ++m_heldStatements;
-    if (failed)
-        ++m_heldFailures;
-    if (m_batchDepth == 0)
+    const bool failed = !result.isEmpty() && !isSuccess(result);
+    // The kind is asked for now: the classifier keeps the kind of the statement just run.
+    m_pending.push_back(
+        PendingRow{statement, start, startMsecs, elapsed, rows, failed, result, connection,
+                   failed ? QString() : StatementKind::of(statement)});
+    if (m_batchDepth == 0) {
         showHeldRows();
+        return;
+    }
+    if (m_pending.size() >= pendingRowsAtOnce)
+        stagePending();
+}
+
+void THistoryForm::stagePending()
+{
+    for (const PendingRow &row : m_pending)
+        stageRow(row);
+    m_pending.clear();
+}
+
+void THistoryForm::stageRow(const PendingRow &row)
+{
+    // A script's rows mostly share every text but the statement: they are passed on, not copied.
+    QStringList secrets;
+    const bool secret = PasswordMask::mayHoldPassword(row.statement);
+    const QString masked = secret ? PasswordMask::maskStatement(row.statement, &secrets) : QString();
+    const QString &text = secret ? masked : row.statement;
+    static const QString error = QStringLiteral("ERROR");
+    const QString &kind = row.failed ? error : row.kind;
+    const QString failure = row.failed ? PasswordMask::maskSecrets(row.result, secrets) : QString();
+    const QString &outcome = row.failed ? failure : rowsCaption(row.rows);
+
+    m_model->stage(text, timestampCaption(row.start, row.startMsecs), kind, outcome, row.connection,
+                   elapsedCaption(row.elapsed), iconForKind(kind));
+    if (!m_heldOutcome.isSharedWith(outcome))
+        m_heldOutcome = outcome;
+    ++m_heldStatements;
+    if (row.failed)
+        ++m_heldFailures;
 }
 
 void THistoryForm::beginBatch()
@@ -250,6 +290,7 @@ void THistoryForm::endBatch()
 
 void THistoryForm::showHeldRows()
 {
+    stagePending();
     if (m_heldOutcome.isNull())
         return;
     m_model->publish();
@@ -375,6 +416,7 @@ void THistoryForm::LoadHistory()
     for (FormState::ListViewRow &item : stored)
         rows.append(HistoryModel::Row{std::move(item.caption), std::move(item.subItems), item.imageIndex});
     stored.clear();
+    stagePending();
     m_model->setRows(rows);
     m_storedRows = m_model->rowCount();
     m_storedCount = m_storedRows;
@@ -526,6 +568,7 @@ void THistoryForm::HistoryClear()
         return;
     CfgBatch batch;
     removeStoredRows();
+    stagePending();
     m_model->clear();
     m_view->setToolTip(QString());
     SaveHistory();
@@ -540,8 +583,10 @@ void THistoryForm::HistoryDelete()
     const QString question = QStringLiteral("Delete selected?");
     const bool yes = m_host.confirm ? m_host.confirm(question)
                                     : QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
-    if (yes)
+    if (yes) {
+        stagePending();
         m_model->removeRowList(rows);
+    }
 }
 
 void THistoryForm::HistoryDeleteAll()
@@ -557,6 +602,7 @@ void THistoryForm::HistoryDeleteAll()
         if (!keep.contains(row))
             remove.append(row);
     }
+    stagePending();
     m_model->removeRowList(remove);
 }
 

@@ -105,6 +105,21 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The rows of a batch, recorded as they come and added to the model some hundreds at a time: the work of a row
+    // between two statements of a script then stays small, and the texts of many rows are made in one go.
+    struct PendingRow
+    {
+        QString statement;
+        QDateTime start;
+        qint64 startMsecs;
+        qint64 elapsed;
+        qint32 rows;
+        bool failed;
+        QString result;
+        QString connection;
+        QString kind;
+    };
+
     void createActions();
     void updateNavigation();
     void showResult(const QString &text);
@@ -114,6 +129,10 @@ private:
     void sortByColumn(int column);
     void removeStoredRows();
     void showHeldRows();
+    // Adds one row to the model's held rows.
+    void stageRow(const PendingRow &row);
+    // Adds the rows recorded so far in a batch.
+    void stagePending();
     // The captions are kept for the next row, which mostly repeats them; valid until the next call.
     // msecs: start's epoch milliseconds, which the caller has.
     const QString &timestampCaption(const QDateTime &start, qint64 msecs);
@@ -142,6 +161,7 @@ private:
     int m_heldStatements = 0;
     int m_heldFailures = 0;
     bool m_scrollWhenShown = false;
+    std::vector<PendingRow> m_pending;
 
     // The texts of the last row, which the next row of a script mostly repeats.
     struct Stamp

@@ -163,9 +163,11 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
         return;
     const bool routine = range.routine;
     const QString &statement = piece.text();
-    const QDateTime start = clock.now();
+    const QDateTime &start = clock.now();
     qint64 rows = -1;
-    QString result = Success;
+    // Set only when the statement failed: the records of a long script share the one success text.
+    QString failure;
+    bool failed = false;
     try {
         // The splitter read the keywords; the history asks for the same kind next.
         const bool empty = TSQLParser::isSQLEmpty(statement);
@@ -178,7 +180,7 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
             m_kind.empty = empty;
             m_kind.valid = true;
         }
-        const QString kind = m_kind.kind;
+        const QString &kind = m_kind.kind;
         StatementKind::remember(statement, kind);
         refuseClientCopy(range.clientCopy);
         // A routine is DDL whatever statements its body holds.
@@ -214,17 +216,19 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
             const Outcome outcome = execute(sql, nullptr, false);
             rows = outcome.hasRows ? outcome.rows : -1;
         }
-    } catch (const EADOError &failure) {
+    } catch (const EADOError &error) {
         rows = -1;
-        result = failure.message();
+        failure = error.message();
+        failed = true;
         m_statement.reset();
-    } catch (const std::exception &failure) {
+    } catch (const std::exception &error) {
         m_statement.reset();
         rows = -1;
-        result = QString::fromUtf8(failure.what());
+        failure = QString::fromUtf8(error.what());
+        failed = true;
     }
     if (m_history)
-        m_history(statement, start, clampRows(rows), result, m_connectionName);
+        m_history(statement, start, clampRows(rows), failed ? failure : Success, m_connectionName);
 }
 
 void ScriptRunner::refuseClientCopy(ScriptRange::ClientCopy copy)

@@ -210,11 +210,15 @@ QString ScriptStatement::withPositionalMarkers() const
 
 QString ScriptStatement::edited(bool positionalMarkers, bool commentsWithSemicolon, bool commentsWithQuestionMark) const
 {
+    if (asWritten())
+        return m_text;
     return applyEdits(positionalMarkers, commentsWithSemicolon, commentsWithQuestionMark, false);
 }
 
 QString ScriptStatement::forQuoteOnlyDriver(bool positionalMarkers, bool semicolonsAllowed) const
 {
+    if (asWritten())
+        return m_text;
     QString sql = edited(positionalMarkers, !semicolonsAllowed, true);
     const bool quotedComment =
         std::any_of(m_comments.begin(), m_comments.end(), [](const Comment &comment) { return comment.quote; });

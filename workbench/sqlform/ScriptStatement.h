@@ -66,6 +66,8 @@ private:
         qsizetype pos;
         qsizetype length;
     };
+    // Nothing in the text to replace, whatever the driver: most statements of a long script.
+    bool asWritten() const { return m_markers.empty() && m_comments.empty() && m_names.empty(); }
     QString applyEdits(bool positionalMarkers, bool commentsWithSemicolon, bool commentsWithQuestionMark,
                        bool quoteOnlyDriver) const;
 
