@@ -303,7 +303,7 @@ qsizetype nextDOrWide(const char16_t *units, qsizetype i, qsizetype n)
 // Both keywords are needed for a password; most statements hold neither, and a scan is far cheaper than the
 // lexer. Each keyword holds a "d", so only the places around a "d" are compared. Text beyond ASCII goes the long
 // way, whose case folding also matches letters such as the long s.
-bool holdsKeyword(QStringView text)
+bool mayHoldPassword(QStringView text)
 {
     const char16_t *units = text.utf16();
     const qsizetype n = text.size();
@@ -329,14 +329,9 @@ bool holdsKeyword(QStringView text)
 
 } // namespace
 
-bool PasswordMask::mayHoldPassword(QStringView statement)
-{
-    return holdsKeyword(statement);
-}
-
 QString PasswordMask::maskStatement(const QString &statement, QStringList *secrets)
 {
-    if (!holdsKeyword(statement))
+    if (!mayHoldPassword(statement))
         return statement;
     return Masker(statement, secrets).run();
 }

@@ -13,8 +13,6 @@ public:
 
     // secrets receives the hidden literals without their quotes, so texts that echo them can be masked too.
     static QString maskStatement(const QString &statement, QStringList *secrets = nullptr);
-    // False when the statement holds neither keyword, so that maskStatement would return it as it is.
-    static bool mayHoldPassword(QStringView statement);
     // Replaces each secret of three or more characters in text by "***".
     static QString maskSecrets(const QString &text, const QStringList &secrets);
 };

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -257,20 +258,14 @@ void THistoryForm::stagePending()
 
 void THistoryForm::stageRow(const PendingRow &row)
 {
-    // A script's rows mostly share every text but the statement: they are passed on, not copied.
     QStringList secrets;
-    const bool secret = PasswordMask::mayHoldPassword(row.statement);
-    const QString masked = secret ? PasswordMask::maskStatement(row.statement, &secrets) : QString();
-    const QString &text = secret ? masked : row.statement;
-    static const QString error = QStringLiteral("ERROR");
-    const QString &kind = row.failed ? error : row.kind;
-    const QString failure = row.failed ? PasswordMask::maskSecrets(row.result, secrets) : QString();
-    const QString &outcome = row.failed ? failure : rowsCaption(row.rows);
+    const QString text = PasswordMask::maskStatement(row.statement, &secrets);
+    const QString kind = row.failed ? QStringLiteral("ERROR") : row.kind;
+    const QString outcome = row.failed ? PasswordMask::maskSecrets(row.result, secrets) : rowsCaption(row.rows);
 
     m_model->stage(text, timestampCaption(row.start, row.startMsecs), kind, outcome, row.connection,
                    elapsedCaption(row.elapsed), iconForKind(kind));
-    if (!m_heldOutcome.isSharedWith(outcome))
-        m_heldOutcome = outcome;
+    m_heldOutcome = outcome;
     ++m_heldStatements;
     if (row.failed)
         ++m_heldFailures;

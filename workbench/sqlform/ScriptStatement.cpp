@@ -210,15 +210,11 @@ QString ScriptStatement::withPositionalMarkers() const
 
 QString ScriptStatement::edited(bool positionalMarkers, bool commentsWithSemicolon, bool commentsWithQuestionMark) const
 {
-    if (asWritten())
-        return m_text;
     return applyEdits(positionalMarkers, commentsWithSemicolon, commentsWithQuestionMark, false);
 }
 
 QString ScriptStatement::forQuoteOnlyDriver(bool positionalMarkers, bool semicolonsAllowed) const
 {
-    if (asWritten())
-        return m_text;
     QString sql = edited(positionalMarkers, !semicolonsAllowed, true);
     const bool quotedComment =
         std::any_of(m_comments.begin(), m_comments.end(), [](const Comment &comment) { return comment.quote; });
@@ -234,6 +230,8 @@ QString ScriptStatement::forQuoteOnlyDriver(bool positionalMarkers, bool semicol
 QString ScriptStatement::applyEdits(bool positionalMarkers, bool commentsWithSemicolon, bool commentsWithQuestionMark,
                                     bool quoteOnlyDriver) const
 {
+    if (asWritten())
+        return m_text;
     struct Edit
     {
         qsizetype pos;
