@@ -6,12 +6,22 @@
 #include "shell/TAForm.h"
 #include "shell/TApplication.h"
 
+#include <QFileInfo>
+#include <QProcess>
+
 int main(int argc, char **argv)
 {
     SqliteTuning::beforeFirstUse();
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tevrandi"));
     QApplication::setApplicationVersion(QStringLiteral(TEVRANDI_VERSION));
+    // Desktops match the window to the installed menu entry and its icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tevrandi"));
+    // A first start gets the sample connection from the maker beside the program; it does nothing once any
+    // connection is stored.
+    const QString sampleMaker = QCoreApplication::applicationDirPath() + QStringLiteral("/tevrandi-sample");
+    if (QFileInfo(sampleMaker).isExecutable())
+        QProcess::execute(sampleMaker, {});
     AppWiring::registerSubsystems();
     TAForm form;
     AppWiring::install(form);

@@ -1,6 +1,7 @@
 #include "connections/ProviderList.h"
 
 #include "platform/ado/Odbc.h"
+#include "platform/ado/OdbcDriverLibrary.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ QList<ProviderInfo> InstalledProviderInfos()
             break;
         direction = SQL_FETCH_NEXT;
         const QString driver = Odbc::fromWide(name, qMin<qsizetype>(nameLength, qsizetype(std::size(name)) - 1));
+        if (!OdbcDriverLibrary::loadableByThisBuild(driver))
+            continue;
         const QString description =
             descriptionOf(attributes, qMin<qsizetype>(attributesLength, qsizetype(std::size(attributes)) - 1));
         providers.append({driver, description.isEmpty() ? driver : description});

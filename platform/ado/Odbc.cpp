@@ -1,6 +1,7 @@
 #include "platform/ado/Odbc.h"
 
 #include "platform/ado/EADOError.h"
+#include "platform/ado/OdbcDriverLibrary.h"
 
 #include <odbcinst.h>
 
@@ -82,8 +83,9 @@ QList<Odbc::DataSource> Odbc::dataSources(SQLUSMALLINT first)
     while (succeeded(SQLDataSources(environment(), direction, name, SQLSMALLINT(sizeof name), &nameLength, driver,
                                     SQLSMALLINT(sizeof driver), &driverLength))) {
         direction = SQL_FETCH_NEXT;
-        sources.append({QString::fromUtf8(reinterpret_cast<const char *>(name)),
-                        QString::fromUtf8(reinterpret_cast<const char *>(driver))});
+        const QString driverName = QString::fromUtf8(reinterpret_cast<const char *>(driver));
+        if (OdbcDriverLibrary::loadableByThisBuild(driverName))
+            sources.append({QString::fromUtf8(reinterpret_cast<const char *>(name)), driverName});
     }
     return sources;
 }
