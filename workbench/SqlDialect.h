@@ -37,6 +37,13 @@ struct SqlDialect
     // COPY ... FROM STDIN and COPY ... TO STDOUT move rows through the client, and psql reads the lines after a
     // COPY FROM STDIN, up to a line "\.", as its rows (PostgreSQL).
     bool clientCopy = false;
+    // IF, CASE, LOOP, WHILE, REPEAT and BEGIN NOT ATOMIC are statements outside routines too, and their blocks close
+    // with END IF, END CASE, END LOOP, END WHILE, END REPEAT (MariaDB).
+    bool compoundStatements = false;
+    // The session setting that turns backslash escapes in '...' on and off for the statements after it: MySQL's
+    // sql_mode (NO_BACKSLASH_ESCAPES) or PostgreSQL's standard_conforming_strings.
+    enum class StringRuleSetting : quint8 { None, SqlMode, StandardConformingStrings };
+    StringRuleSetting stringRuleSetting = StringRuleSetting::None;
 
     // Every form that does not clash with another engine's: for text whose engine is unknown.
     static SqlDialect generic() { return {}; }
@@ -54,6 +61,7 @@ struct SqlDialect
             d.nestedComments = true;
             d.clientCommandLines = true;
             d.clientCopy = true;
+            d.stringRuleSetting = StringRuleSetting::StandardConformingStrings;
             d.bracketNames = false;
             d.backtickNames = false;
             break;
@@ -64,6 +72,8 @@ struct SqlDialect
             d.doubleQuotedStrings = true;
             d.executableComments = true;
             d.delimiterCommand = true;
+            d.compoundStatements = true;
+            d.stringRuleSetting = StringRuleSetting::SqlMode;
             d.parenthesesHoldDelimiter = false;
             d.dollarQuotes = false;
             d.prefixedStrings = false;

@@ -35,6 +35,8 @@ public:
     qsizetype position() const { return m_pos; }
     // Goes on from pos, which must be the start of a piece of code or a line.
     void seek(qsizetype pos) { m_pos = pos; }
+    // The pieces from here on read "\" in '...' as the session's setting now has it.
+    void setBackslashEscapes(bool on) { m_dialect.backslashEscapes = on; }
 
     bool next(Token &token)
     {

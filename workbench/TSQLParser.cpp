@@ -615,14 +615,14 @@ bool TSQLParser::isSQLEmpty(QStringView text)
     return text.size() < 5;
 }
 
-bool TSQLParser::isSelect(const QString &text)
+bool TSQLParser::isSelect(const QString &text, const SqlDialect &dialect)
 {
-    return maskIsSelect(keywordsOf(text, SqlDialect::generic()).mask());
+    return maskIsSelect(keywordsOf(text, dialect).mask());
 }
 
-bool TSQLParser::isInsert(const QString &text)
+bool TSQLParser::isInsert(const QString &text, const SqlDialect &dialect)
 {
-    return maskIsInsert(keywordsOf(text, SqlDialect::generic()).mask());
+    return maskIsInsert(keywordsOf(text, dialect).mask());
 }
 
 bool TSQLParser::isUpdate(const QString &text)

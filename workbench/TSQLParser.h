@@ -40,8 +40,8 @@ public:
     };
 
     static bool isSQLEmpty(QStringView text);
-    static bool isSelect(const QString &text);
-    static bool isInsert(const QString &text);
+    static bool isSelect(const QString &text, const SqlDialect &dialect = SqlDialect::generic());
+    static bool isInsert(const QString &text, const SqlDialect &dialect = SqlDialect::generic());
     static bool isUpdate(const QString &text);
     static bool isDelete(const QString &text);
     static bool isMerge(const QString &text);

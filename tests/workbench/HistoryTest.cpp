@@ -131,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"DeleteWithSubquery", "delete from t where id in (select id from u)", 4, "", "DELETE", 98, "4 rows",
                 Qt::white},
         AddCase{"Transaction", "commit", 0, "", "TCL", 82, "0 rows", Qt::white},
-        AddCase{"Grant", "grant select on t to bob", 0, "", "DCL", 2, "0 rows", Qt::white}),
+        AddCase{"Grant", "grant select on t to bob", 0, "", "DCL", 2, "0 rows", Qt::white},
+        AddCase{"NotRun", "\\echo hi", -1, "Not run: \\echo is a command of psql itself.", "NOT RUN", 67,
+                "Not run: \\echo is a command of psql itself.", Qt::black}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A hidden list does not scroll for each statement run meanwhile; it shows its last row once it is shown, and a

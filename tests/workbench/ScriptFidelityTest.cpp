@@ -9,6 +9,7 @@
 #include "platform/ado/TParameters.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "workbench/history/StatementKind.h"
 #include "workbench/sqlform/ScriptRunner.h"
 
 #include <gtest/gtest.h>
@@ -507,14 +508,15 @@ TEST(ScriptFidelity, PostgresDumpRunsBackToTheSameDump)
     const QByteArray dump = withoutRestrictLines(full);
     ASSERT_TRUE(dump.contains("INSERT INTO")) << dump.toStdString();
     {
-        // The dump as it stands: its psql command lines are statements of their own, which the server cannot run.
+        // The dump as it stands: its psql command lines are statements of their own, recorded as not run.
         RunnerFixture fixture(copy.odbc());
         fixture.runner.RunSQL(QString::fromUtf8(full), true);
         ASSERT_TRUE(full.contains("\n\\restrict ")) << "pg_dump writes no \\restrict line here";
         for (const Record &record : fixture.history) {
-            if (record.statement.startsWith(u'\\'))
+            if (record.statement.startsWith(u'\\')) {
                 EXPECT_FALSE(record.statement.contains(u'\n')) << record.statement.toStdString();
-            else
+                EXPECT_TRUE(record.result.startsWith(StatementKind::notRunResult)) << record.result.toStdString();
+            } else
                 EXPECT_EQ(record.result.toStdString(), ScriptRunner::Success.toStdString())
                     << record.statement.toStdString();
         }
@@ -523,6 +525,35 @@ TEST(ScriptFidelity, PostgresDumpRunsBackToTheSameDump)
                   runTool(QStringLiteral("pg_dump"), dumpOptions + TestDatabases::clientLogin(copy.server()), &server))
                   .toStdString(),
               dump.toStdString());
+}
+
+// psql's own command lines are recorded as not run and the SQL around them runs; a \connect to another database
+// stops the script there, since what follows belongs to that database, while one to the same database goes on.
+TEST(ScriptFidelity, PsqlCommandsAreNotSentAndConnectElsewhereStopsTheScript)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    FreshPostgresDatabase database(server, uniqueName("psql_lines"));
+    RunnerFixture fixture(database.odbc());
+    const QString here = database.server().database;
+    fixture.runner.RunSQL(QStringLiteral("\\restrict abc\nCREATE TABLE a(x int);\n\\set ON_ERROR_STOP on\n\\echo :x\n"
+                                         "\\connect -reuse-previous=on \"dbname='%1'\"\nINSERT INTO a VALUES (1);\n"
+                                         "\\c other_db\nINSERT INTO a VALUES (2);\n\\unrestrict abc\n")
+                              .arg(here),
+                          true);
+    QStringList statements;
+    QStringList outcomes;
+    for (const Record &record : fixture.history) {
+        statements.append(record.statement);
+        outcomes.append(record.result == ScriptRunner::Success                  ? QStringLiteral("ran")
+                        : record.result.startsWith(StatementKind::notRunResult) ? QStringLiteral("not run")
+                                                                                : QStringLiteral("failed"));
+    }
+    EXPECT_EQ(statements, QStringList({"\\restrict abc", "CREATE TABLE a(x int)", "\\set ON_ERROR_STOP on", "\\echo :x",
+                                       QStringLiteral("\\connect -reuse-previous=on \"dbname='%1'\"").arg(here),
+                                       "INSERT INTO a VALUES (1)", "\\c other_db"}));
+    EXPECT_EQ(outcomes, QStringList({"not run", "ran", "not run", "not run", "not run", "ran", "failed"}));
+    EXPECT_TRUE(fixture.history.back().result.contains(u"other_db")) << fixture.history.back().result.toStdString();
+    EXPECT_EQ(fixture.value("SELECT string_agg(x::text, ',') FROM a"), "1");
 }
 
 // One of the MariaDB tools (mariadb, mariadb-dump) on a database of the test server; its standard output.
@@ -621,6 +652,9 @@ struct ClientCase
     const char *name;
     Engine engine;
     const char *script;
+    // The same statements as the client needs them, where it cannot read the script (its own DELIMITER lines
+    // around compound statements); the script itself when none.
+    const char *clientScript = nullptr;
 };
 
 // Scripts every engine's client takes; each engine reads them its own way.
@@ -652,9 +686,39 @@ const ClientCase clientCases[] = {
      "delimiter ;\nCALL p();\ndelimiter //\nCREATE FUNCTION f() RETURNS int RETURN (SELECT count(*) FROM t);\n//\n"
      "DELIMITER ;\nINSERT INTO t SELECT f()"},
     {"CompoundStatementWithoutDelimiterOnMariaDb", Engine::MariaDB,
-     "CREATE TABLE t(id int);\nBEGIN NOT ATOMIC\n  INSERT INTO t VALUES (1);\nEND;\nINSERT INTO t VALUES (2)"},
+     "CREATE TABLE t(id int);\nBEGIN NOT ATOMIC\n  INSERT INTO t VALUES (1);\nEND;\nINSERT INTO t VALUES (2)",
+     "CREATE TABLE t(id int);\nDELIMITER $$\nBEGIN NOT ATOMIC\n  INSERT INTO t VALUES (1);\nEND$$\nDELIMITER ;\n"
+     "INSERT INTO t VALUES (2)"},
+    {"CompoundStatementsOutsideRoutinesOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE t(id int);\nSET @i = 0;\nIF @i = 0 THEN INSERT INTO t VALUES (1); ELSE IF @i > 0 THEN "
+     "INSERT INTO t VALUES (2); END IF; END IF;\nlbl: LOOP SET @i = @i + 1; IF @i > 2 THEN LEAVE lbl; END IF; "
+     "END LOOP lbl;\nWHILE @i < 5 DO INSERT INTO t VALUES (@i); SET @i = @i + 1; END WHILE;\n"
+     "CASE @i WHEN 5 THEN INSERT INTO t VALUES (50); ELSE INSERT INTO t VALUES (-1); END CASE;\n"
+     "REPEAT SET @i = @i - 1; UNTIL @i < 4 END REPEAT;\nINSERT INTO t VALUES (@i)",
+     "CREATE TABLE t(id int);\nSET @i = 0;\nDELIMITER $$\nIF @i = 0 THEN INSERT INTO t VALUES (1); ELSE IF @i > 0 "
+     "THEN INSERT INTO t VALUES (2); END IF; END IF$$\nlbl: LOOP SET @i = @i + 1; IF @i > 2 THEN LEAVE lbl; END IF; "
+     "END LOOP lbl$$\nWHILE @i < 5 DO INSERT INTO t VALUES (@i); SET @i = @i + 1; END WHILE$$\n"
+     "CASE @i WHEN 5 THEN INSERT INTO t VALUES (50); ELSE INSERT INTO t VALUES (-1); END CASE$$\n"
+     "REPEAT SET @i = @i - 1; UNTIL @i < 4 END REPEAT$$\nDELIMITER ;\nINSERT INTO t VALUES (@i)"},
+    {"ColumnsCalledBeginAndEndOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE ev(id int, begin datetime, end datetime);\n"
+     "CREATE TRIGGER one BEFORE INSERT ON ev FOR EACH ROW SET NEW.begin = '2024-01-02 03:04:05';\n"
+     "CREATE TRIGGER two BEFORE UPDATE ON ev FOR EACH ROW BEGIN\n  DECLARE begin int DEFAULT 1;\n"
+     "  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN SET NEW.id = -1; END;\n  SET NEW.end = NEW.begin;\n"
+     "  SET NEW.id = NEW.id + begin;\nEND;\nCREATE PROCEDURE p(begin int) SELECT begin, end FROM ev WHERE id = begin;\n"
+     "INSERT INTO ev(id) VALUES (1);\nUPDATE ev SET id = 2;\nINSERT INTO ev(id) SELECT id + 1 FROM ev",
+     "CREATE TABLE ev(id int, begin datetime, end datetime);\n"
+     "CREATE TRIGGER one BEFORE INSERT ON ev FOR EACH ROW SET NEW.begin = '2024-01-02 03:04:05';\nDELIMITER //\n"
+     "CREATE TRIGGER two BEFORE UPDATE ON ev FOR EACH ROW BEGIN\n  DECLARE begin int DEFAULT 1;\n"
+     "  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN SET NEW.id = -1; END;\n  SET NEW.end = NEW.begin;\n"
+     "  SET NEW.id = NEW.id + begin;\nEND//\nDELIMITER ;\n"
+     "CREATE PROCEDURE p(begin int) SELECT begin, end FROM ev WHERE id = begin;\n"
+     "INSERT INTO ev(id) VALUES (1);\nUPDATE ev SET id = 2;\nINSERT INTO ev(id) SELECT id + 1 FROM ev"},
     {"UnclosedParenthesisOnMariaDb", Engine::MariaDB, unclosedParenthesis},
     {"EmptyStatementsAndLineEndsOnMariaDb", Engine::MariaDB, emptyStatementsAndLineEnds},
+    {"SessionStringRulesOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE t(v text);\nSET sql_mode = 'NO_BACKSLASH_ESCAPES';\nINSERT INTO t VALUES ('C:\\'), ('a;b\\');\n"
+     "SET sql_mode = '';\nINSERT INTO t VALUES ('x\\'y;z')"},
     {"DollarQuotesOnPostgres", Engine::PostgreSQL,
      "CREATE FUNCTION f() RETURNS text LANGUAGE plpgsql AS $fn$\nBEGIN\n  RETURN $q$a;b$q$ || $$c;'$$;\nEND\n$fn$;\n"
      "CREATE TABLE t AS SELECT f() AS v, $x$y$z$x$ AS w"},
@@ -663,6 +727,13 @@ const ClientCase clientCases[] = {
     {"NestedCommentsAndQuotedNamesOnPostgres", Engine::PostgreSQL,
      "/* a /* b; */ c; ' */ CREATE TABLE \"a;b\" (\"c\"\"d;\" int); -- x;\n"
      "INSERT INTO \"a;b\" VALUES (1) /* one /* two? */ three? */;\nINSERT INTO \"a;b\" VALUES (2)"},
+    {"ParameterCalledBeginOnPostgres", Engine::PostgreSQL,
+     "CREATE FUNCTION span(begin timestamptz, finish timestamptz) RETURNS interval LANGUAGE sql AS $$ SELECT finish "
+     "- begin $$;\nCREATE FUNCTION twice(begin int) RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT begin * 2; END;\n"
+     "CREATE TABLE t AS SELECT span('2024-01-01', '2024-01-03') AS s, twice(4) AS d;\nINSERT INTO t VALUES (NULL, 0)"},
+    {"SessionStringRulesOnPostgres", Engine::PostgreSQL,
+     "CREATE TABLE t(v text);\nSET standard_conforming_strings = off;\nSET escape_string_warning = off;\n"
+     "INSERT INTO t VALUES ('x\\'y;z');\nRESET standard_conforming_strings;\nINSERT INTO t VALUES ('C:\\'), ('a;b')"},
     {"AtomicBodyOnPostgres", Engine::PostgreSQL,
      "CREATE FUNCTION g(x int) RETURNS int LANGUAGE sql BEGIN ATOMIC\n"
      "  SELECT CASE WHEN x > 0 THEN x ELSE -x END;\nEND;\nCREATE TABLE t AS SELECT g(-3) AS v"},
@@ -693,12 +764,13 @@ TEST_P(ScriptLikeClientTest, LeavesWhatTheClientLeaves)
 {
     const ClientCase &c = GetParam();
     const QByteArray script(c.script);
+    const QByteArray clientScript(c.clientScript ? c.clientScript : c.script);
     TempDir dir;
     const QString file = dir.file("script.sql");
     {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(script);
+        out.write(clientScript);
     }
     QString odbc;
     std::optional<FreshDatabase> byRunner;
@@ -712,7 +784,7 @@ TEST_P(ScriptLikeClientTest, LeavesWhatTheClientLeaves)
         const QString runnerFile = dir.file("runner.db");
         const QString clientFile = dir.file("client.db");
         odbc = TestDatabases::sqliteOdbcString(runnerFile);
-        const ClientRun run = runClient(QStringLiteral("sqlite3"), {clientFile}, script);
+        const ClientRun run = runClient(QStringLiteral("sqlite3"), {clientFile}, clientScript);
         clientErrors = run.errors;
         clientFailures = errorLines(run.errors, QRegularExpression(QStringLiteral("near line \\d+")));
         dump = [=](bool runner) {
@@ -752,7 +824,7 @@ TEST_P(ScriptLikeClientTest, LeavesWhatTheClientLeaves)
         const ClientRun run = runClient(QStringLiteral("mariadb"),
                                         QStringList{QStringLiteral("--batch"), QStringLiteral("--force")} +
                                             TestDatabases::clientLogin(server, clientName),
-                                        script, environment);
+                                        clientScript, environment);
         clientErrors = run.errors;
         clientFailures = errorLines(run.errors, QRegularExpression(QStringLiteral("^ERROR \\d+")));
         dump = [=](bool runner) {

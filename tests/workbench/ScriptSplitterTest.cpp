@@ -205,6 +205,101 @@ const SplitCase splitCases[] = {
      {"insert into t values (1", "\ninsert into t values (2)"},
      mysql},
     {"SemicolonInParenthesesEndsOnSqlite", "select (1;select 2)", ";", {"select (1", "select 2)"}, sqlite},
+    {"BeginAsParameterOpensNothing",
+     "CREATE FUNCTION span(begin timestamptz, finish timestamptz) RETURNS interval LANGUAGE sql AS $$ SELECT finish "
+     "- begin $$;\nSELECT 1;",
+     ";",
+     {"CREATE FUNCTION span(begin timestamptz, finish timestamptz) RETURNS interval LANGUAGE sql AS $$ SELECT finish "
+      "- begin $$",
+      "\nSELECT 1"},
+     postgres},
+    {"BeginAtomicBodyWithBeginAsName",
+     "CREATE FUNCTION f(begin int) RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT begin + CASE WHEN begin > 0 THEN 1 "
+     "END; END;select 2",
+     ";",
+     {"CREATE FUNCTION f(begin int) RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT begin + CASE WHEN begin > 0 THEN 1 "
+      "END; END",
+      "select 2"},
+     postgres},
+    {"TriggerSettingAColumnCalledBegin",
+     "CREATE TRIGGER t BEFORE INSERT ON ev FOR EACH ROW SET NEW.begin = NOW();\nSELECT 1",
+     ";",
+     {"CREATE TRIGGER t BEFORE INSERT ON ev FOR EACH ROW SET NEW.begin = NOW()", "\nSELECT 1"},
+     mysql},
+    {"TriggerBodyWithColumnsCalledBeginAndEnd",
+     "CREATE TRIGGER t BEFORE INSERT ON ev FOR EACH ROW BEGIN SET NEW.begin = NOW(); SET NEW.end = NEW.begin; "
+     "END;\nSELECT 1",
+     ";",
+     {"CREATE TRIGGER t BEFORE INSERT ON ev FOR EACH ROW BEGIN SET NEW.begin = NOW(); SET NEW.end = NEW.begin; END",
+      "\nSELECT 1"},
+     mysql},
+    {"VariablesCalledBeginAndEnd",
+     "CREATE PROCEDURE p() BEGIN DECLARE begin INT DEFAULT 1; SELECT begin, end FROM ev WHERE end > begin; END;select "
+     "2",
+     ";",
+     {"CREATE PROCEDURE p() BEGIN DECLARE begin INT DEFAULT 1; SELECT begin, end FROM ev WHERE end > begin; END",
+      "select 2"},
+     mysql},
+    {"SqliteTriggerWithColumnsCalledBeginAndEnd",
+     "create trigger tr after insert on t begin update s set end = new.end where begin < 1; end;select 1",
+     ";",
+     {"create trigger tr after insert on t begin update s set end = new.end where begin < 1; end", "select 1"},
+     sqlite},
+    {"HandlerWithABlock",
+     "CREATE PROCEDURE p() BEGIN DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; END; SELECT 1; END;select 2",
+     ";",
+     {"CREATE PROCEDURE p() BEGIN DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; END; SELECT 1; END",
+      "select 2"},
+     mysql},
+    {"IfFunctionInACaseExpression",
+     "CREATE PROCEDURE p() BEGIN SELECT CASE WHEN a THEN 1 ELSE IF(b, 2, 3) END; END;select 2",
+     ";",
+     {"CREATE PROCEDURE p() BEGIN SELECT CASE WHEN a THEN 1 ELSE IF(b, 2, 3) END; END", "select 2"},
+     mysql},
+    {"CompoundStatementsOutsideRoutines",
+     "BEGIN NOT ATOMIC DECLARE x INT DEFAULT 1; IF x THEN SELECT 1; END IF; END;"
+     "IF @a THEN SELECT 1; ELSE IF @b THEN SELECT 2; END IF; END IF;"
+     "lbl: LOOP SELECT 1; LEAVE lbl; END LOOP lbl;"
+     "WHILE @i < 3 DO SET @i = @i + 1; END WHILE;"
+     "CASE @x WHEN 1 THEN SELECT 1; ELSE SELECT 2; END CASE;"
+     "REPEAT SET @i = @i + 1; UNTIL @i > 3 END REPEAT;select 2",
+     ";",
+     {"BEGIN NOT ATOMIC DECLARE x INT DEFAULT 1; IF x THEN SELECT 1; END IF; END",
+      "IF @a THEN SELECT 1; ELSE IF @b THEN SELECT 2; END IF; END IF", "lbl: LOOP SELECT 1; LEAVE lbl; END LOOP lbl",
+      "WHILE @i < 3 DO SET @i = @i + 1; END WHILE", "CASE @x WHEN 1 THEN SELECT 1; ELSE SELECT 2; END CASE",
+      "REPEAT SET @i = @i + 1; UNTIL @i > 3 END REPEAT", "select 2"},
+     mysql},
+    {"BeginAtTheStartIsATransaction",
+     "BEGIN;select 1;COMMIT;IF @a THEN SELECT 1; END IF",
+     ";",
+     {"BEGIN", "select 1", "COMMIT", "IF @a THEN SELECT 1; END IF"},
+     mysql},
+    {"IfAtTheStartIsTextElsewhere", "IF x THEN SELECT 1; END IF", ";", {"IF x THEN SELECT 1", " END IF"}, postgres},
+    {"NoBackslashEscapesModeOnMySql",
+     "SET sql_mode = 'NO_BACKSLASH_ESCAPES';select 'a\\';select 2;SET SESSION sql_mode = '';select 'b\\';c';select 3",
+     ";",
+     {"SET sql_mode = 'NO_BACKSLASH_ESCAPES'", "select 'a\\'", "select 2", "SET SESSION sql_mode = ''",
+      "select 'b\\';c'", "select 3"},
+     mysql},
+    {"DumpSavesAndRestoresTheMode",
+     "/*!40101 SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE='NO_BACKSLASH_ESCAPES' */;\nselect 'a\\';\n"
+     "/*!40101 SET SQL_MODE=@OLD_SQL_MODE */;\nselect 'b\\';c'",
+     ";",
+     {"/*!40101 SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE='NO_BACKSLASH_ESCAPES' */", "\nselect 'a\\'",
+      "\n/*!40101 SET SQL_MODE=@OLD_SQL_MODE */", "\nselect 'b\\';c'"},
+     mysql},
+    {"GlobalModeLeavesTheSession",
+     "SET GLOBAL sql_mode = 'NO_BACKSLASH_ESCAPES';select 'a\\';b'",
+     ";",
+     {"SET GLOBAL sql_mode = 'NO_BACKSLASH_ESCAPES'", "select 'a\\';b'"},
+     mysql},
+    {"NonConformingStringsOnPostgres",
+     "SET standard_conforming_strings = off;select 'a\\';b';select 1;RESET standard_conforming_strings;select "
+     "'c\\';select 2;set standard_conforming_strings to 'off';select 'd\\';e'",
+     ";",
+     {"SET standard_conforming_strings = off", "select 'a\\';b'", "select 1", "RESET standard_conforming_strings",
+      "select 'c\\'", "select 2", "set standard_conforming_strings to 'off'", "select 'd\\';e'"},
+     postgres},
     {"DelimiterCommandIsTextElsewhere",
      "DELIMITER //\nselect 1//select 2;",
      ";",
@@ -247,7 +342,9 @@ TEST_P(ScriptSplitterTest, PlainPiecesReadAsTheirStatementsDo)
         if (!range.plain)
             continue;
         const bool keepSemicolon = range.routine && delimiter != u";";
-        const ScriptStatement read(QStringView(script).sliced(range.start, range.length), c.dialect, !keepSemicolon,
+        SqlDialect dialect = c.dialect;
+        dialect.backslashEscapes = range.backslashEscapes;
+        const ScriptStatement read(QStringView(script).sliced(range.start, range.length), dialect, !keepSemicolon,
                                    !range.routine);
         const QString piece = script.mid(range.start, range.length);
         EXPECT_EQ(script.mid(range.trimmedStart, range.trimmedLength), read.text()) << piece.toStdString();

@@ -13,4 +13,9 @@ public:
     static const QString &of(const QString &statement);
     // Takes a kind found by a reader that classified the statement on its way (the script runner).
     static void remember(const QString &statement, const QString &kind);
+
+    // A result that starts with this is of a statement the runner did not send (a command of the engine's own
+    // client), the reason after it: no failure. Such a statement shows as of the kind notRunKind.
+    static inline const QString notRunResult = QStringLiteral("Not run: ");
+    static inline const QString notRunKind = QStringLiteral("NOT RUN");
 };

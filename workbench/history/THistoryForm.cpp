@@ -236,11 +236,13 @@ void THistoryForm::AddToHistory(const QString &statement, const QDateTime &start
     // Epoch milliseconds: reading the local time zone for every statement would cost more than the row itself.
     const qint64 startMsecs = start.toMSecsSinceEpoch();
     const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - startMsecs;
-    const bool failed = !result.isEmpty() && !isSuccess(result);
+    const bool notRun = result.startsWith(StatementKind::notRunResult);
+    const bool failed = !result.isEmpty() && !isSuccess(result) && !notRun;
     // The kind is asked for now: the classifier keeps the kind of the statement just run.
-    m_pending.push_back(
-        PendingRow{statement, start, startMsecs, elapsed, rows, failed, result, connection,
-                   failed ? QString() : StatementKind::of(statement)});
+    m_pending.push_back(PendingRow{statement, start, startMsecs, elapsed, rows, failed, result, connection,
+                                   notRun   ? StatementKind::notRunKind
+                                   : failed ? QString()
+                                            : StatementKind::of(statement)});
     if (m_batchDepth == 0) {
         showHeldRows();
         return;
@@ -261,7 +263,10 @@ void THistoryForm::stageRow(const PendingRow &row)
     QStringList secrets;
     const QString text = PasswordMask::maskStatement(row.statement, &secrets);
     const QString kind = row.failed ? QStringLiteral("ERROR") : row.kind;
-    const QString outcome = row.failed ? PasswordMask::maskSecrets(row.result, secrets) : rowsCaption(row.rows);
+    // A statement not run shows why.
+    const QString outcome = row.failed || row.kind == StatementKind::notRunKind
+                                ? PasswordMask::maskSecrets(row.result, secrets)
+                                : rowsCaption(row.rows);
 
     m_model->stage(text, timestampCaption(row.start, row.startMsecs), kind, outcome, row.connection,
                    elapsedCaption(row.elapsed), iconForKind(kind));

@@ -135,7 +135,7 @@ TRefactorForm refactorFor(TSQLForm &form)
     hooks.askText = [](const QString &caption, const QString &prompt, const QString &text) {
         return EditorRewriteCommands::prompt()(caption, prompt, text);
     };
-    return TRefactorForm(std::move(hooks));
+    return TRefactorForm(std::move(hooks), form.editorDialect());
 }
 
 // Selects the blank-delimited word at the caret, as the tab's WordAtCaret reads it.

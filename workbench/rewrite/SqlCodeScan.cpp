@@ -34,11 +34,11 @@ bool sameAscii(QStringView word, const char *keyword)
 
 } // namespace
 
-SqlCodeScan::SqlCodeScan(const QString &text)
+SqlCodeScan::SqlCodeScan(const QString &text, const SqlDialect &dialect)
     : m_text(text)
 {
     m_items.reserve(std::size_t(text.size() / 3 + 1));
-    SqlPieceLexer lexer(m_text);
+    SqlPieceLexer lexer(m_text, dialect);
     SqlPieceLexer::Token token;
     while (lexer.next(token)) {
         const qsizetype base = token.text.data() - m_text.constData();

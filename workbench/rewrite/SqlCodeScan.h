@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbench/SqlDialect.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -24,7 +26,7 @@ public:
         qsizetype end() const { return pos + len; }
     };
 
-    explicit SqlCodeScan(const QString &text);
+    explicit SqlCodeScan(const QString &text, const SqlDialect &dialect = SqlDialect::generic());
 
     const std::vector<Item> &items() const { return m_items; }
     QStringView textOf(const Item &item) const { return QStringView(m_text).sliced(item.pos, item.len); }

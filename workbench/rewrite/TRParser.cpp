@@ -46,9 +46,9 @@ int lineBreaks(QStringView space)
     return count;
 }
 
-QString nameAfter(const QString &text, const char *keyword)
+QString nameAfter(const QString &text, const char *keyword, const SqlDialect &dialect)
 {
-    const SqlCodeScan scan(text);
+    const SqlCodeScan scan(text, dialect);
     int first = -1;
     int last = -1;
     scan.nameAfter(scan.findKeyword({keyword}), first, last);
@@ -69,9 +69,9 @@ QString TRParser::AddSeparator(const QString &text, const QString &separator)
     return text + separator;
 }
 
-bool TRParser::isOrderAsc(const QString &text)
+bool TRParser::isOrderAsc(const QString &text, const SqlDialect &dialect)
 {
-    const SqlCodeScan scan(text);
+    const SqlCodeScan scan(text, dialect);
     for (int i = 0; i < scan.count(); ++i) {
         if (scan.isKeyword(i, {"ASC"}))
             return true;
@@ -79,15 +79,15 @@ bool TRParser::isOrderAsc(const QString &text)
     return false;
 }
 
-qsizetype TRParser::FindOrderPosition(const QString &text)
+qsizetype TRParser::FindOrderPosition(const QString &text, const SqlDialect &dialect)
 {
-    const SqlCodeScan scan(text);
+    const SqlCodeScan scan(text, dialect);
     return position(scan, scan.findKeyword({"ORDER"}));
 }
 
-qsizetype TRParser::FindAscDescPosition(const QString &text)
+qsizetype TRParser::FindAscDescPosition(const QString &text, const SqlDialect &dialect)
 {
-    const SqlCodeScan scan(text);
+    const SqlCodeScan scan(text, dialect);
     const int order = scan.findKeyword({"ORDER"});
     if (order < 0)
         return 0;
@@ -95,21 +95,22 @@ qsizetype TRParser::FindAscDescPosition(const QString &text)
     return scan.at(std::max(last, order)).end() + 1;
 }
 
-void TRParser::FindOrderBeetween(const QString &text, qsizetype &OrderPos, qsizetype &AscDescPosEnd)
+void TRParser::FindOrderBeetween(const QString &text, qsizetype &OrderPos, qsizetype &AscDescPosEnd,
+                                 const SqlDialect &dialect)
 {
-    OrderPos = FindOrderPosition(text);
-    AscDescPosEnd = FindAscDescPosition(text);
+    OrderPos = FindOrderPosition(text, dialect);
+    AscDescPosEnd = FindAscDescPosition(text, dialect);
 }
 
-qsizetype TRParser::FindWherePosition(const QString &text)
+qsizetype TRParser::FindWherePosition(const QString &text, const SqlDialect &dialect)
 {
-    const SqlCodeScan scan(text);
+    const SqlCodeScan scan(text, dialect);
     return position(scan, scan.findKeyword({"WHERE"}));
 }
 
-qsizetype TRParser::FindWhereEndPosition(const QString &text)
+qsizetype TRParser::FindWhereEndPosition(const QString &text, const SqlDialect &dialect)
 {
-    const SqlCodeScan scan(text);
+    const SqlCodeScan scan(text, dialect);
     const int where = scan.findKeyword({"WHERE"});
     if (where < 0)
         return 0;
@@ -117,15 +118,16 @@ qsizetype TRParser::FindWhereEndPosition(const QString &text)
     return end < scan.count() ? scan.at(end).pos + 1 : text.size() + 1;
 }
 
-void TRParser::FindWhereBeetween(const QString &text, qsizetype &WherePos, qsizetype &EndofWhere)
+void TRParser::FindWhereBeetween(const QString &text, qsizetype &WherePos, qsizetype &EndofWhere,
+                                 const SqlDialect &dialect)
 {
-    WherePos = FindWherePosition(text);
-    EndofWhere = FindWhereEndPosition(text);
+    WherePos = FindWherePosition(text, dialect);
+    EndofWhere = FindWhereEndPosition(text, dialect);
 }
 
-qsizetype TRParser::FindEndOfSQL(const QString &text)
+qsizetype TRParser::FindEndOfSQL(const QString &text, const SqlDialect &dialect)
 {
-    const SqlCodeScan scan(text);
+    const SqlCodeScan scan(text, dialect);
     for (int i = 0; i < scan.count(); ++i) {
         if (scan.isSymbol(i, u';'))
             return scan.at(i).pos + 1;
@@ -133,43 +135,43 @@ qsizetype TRParser::FindEndOfSQL(const QString &text)
     return text.size();
 }
 
-void TRParser::DeleteOrder(QString &text)
+void TRParser::DeleteOrder(QString &text, const SqlDialect &dialect)
 {
     qsizetype order = 0;
     qsizetype end = 0;
-    FindOrderBeetween(text, order, end);
+    FindOrderBeetween(text, order, end, dialect);
     if (order > 0 && end > order)
         text.remove(order - 1, end - order);
 }
 
-void TRParser::DeleteWhere(QString &text)
+void TRParser::DeleteWhere(QString &text, const SqlDialect &dialect)
 {
     qsizetype where = 0;
     qsizetype end = 0;
-    FindWhereBeetween(text, where, end);
+    FindWhereBeetween(text, where, end, dialect);
     if (where > 0 && end > where)
         text.remove(where - 1, end - where);
 }
 
-void TRParser::SelectAddOrderAsc(QString &text, const QString &order)
+void TRParser::SelectAddOrderAsc(QString &text, const QString &order, const SqlDialect &dialect)
 {
-    if (SqlCodeScan(text).findKeyword({"FROM"}) < 0)
+    if (SqlCodeScan(text, dialect).findKeyword({"FROM"}) < 0)
         return;
-    DeleteOrder(text);
-    const SqlCodeScan scan(text);
+    DeleteOrder(text, dialect);
+    const SqlCodeScan scan(text, dialect);
     const int from = scan.findKeyword({"FROM"});
     const int last = scan.previousSignificant(scan.clauseEnd(from, queryEnders));
     text.insert(scan.at(std::max(last, from)).end(), order);
 }
 
-void TRParser::SelectAddOrderDesc(QString &text)
+void TRParser::SelectAddOrderDesc(QString &text, const SqlDialect &dialect)
 {
-    SelectAddOrderAsc(text, QStringLiteral(" ORDER BY 1 DESC"));
+    SelectAddOrderAsc(text, QStringLiteral(" ORDER BY 1 DESC"), dialect);
 }
 
-void TRParser::ExecToBeginEnd(QString &text)
+void TRParser::ExecToBeginEnd(QString &text, const SqlDialect &dialect)
 {
-    const SqlCodeScan scan(text);
+    const SqlCodeScan scan(text, dialect);
     const int first = scan.nextSignificant(-1);
     if (!scan.isKeyword(first, {"EXEC", "EXECUTE"}))
         return;
@@ -178,19 +180,19 @@ void TRParser::ExecToBeginEnd(QString &text)
         QStringLiteral("Begin\r\n") + text.left(keyword.pos) + text.mid(keyword.end()) + crlf + QStringLiteral("End;");
 }
 
-QString TRParser::GetTableNameFromSelect(const QString &text)
+QString TRParser::GetTableNameFromSelect(const QString &text, const SqlDialect &dialect)
 {
-    return nameAfter(text, "FROM");
+    return nameAfter(text, "FROM", dialect);
 }
 
-QString TRParser::GetTableNameFromInsert(const QString &text)
+QString TRParser::GetTableNameFromInsert(const QString &text, const SqlDialect &dialect)
 {
-    return nameAfter(text, "INTO");
+    return nameAfter(text, "INTO", dialect);
 }
 
-QString TRParser::GetFieldsFromSelect(const QString &text)
+QString TRParser::GetFieldsFromSelect(const QString &text, const SqlDialect &dialect)
 {
-    const SqlCodeScan scan(text);
+    const SqlCodeScan scan(text, dialect);
     const int select = scan.findKeyword({"SELECT"});
     const int from = select < 0 ? -1 : scan.findKeyword({"FROM"}, select + 1);
     if (from < 0)
@@ -199,9 +201,9 @@ QString TRParser::GetFieldsFromSelect(const QString &text)
     return trimmedBlanks(QStringView(text).sliced(start, scan.at(from).pos - start));
 }
 
-QString TRParser::RefactorSelect(const QString &text, const QString &fields)
+QString TRParser::RefactorSelect(const QString &text, const QString &fields, const SqlDialect &dialect)
 {
-    const SqlCodeScan scan(text);
+    const SqlCodeScan scan(text, dialect);
     const int select = scan.findKeyword({"SELECT"});
     const int from = select < 0 ? -1 : scan.findKeyword({"FROM"}, select + 1);
     if (from < 0)
@@ -212,9 +214,9 @@ QString TRParser::RefactorSelect(const QString &text, const QString &fields)
     return result;
 }
 
-QString TRParser::RefactorInsert(const QString &text, const QString &fields)
+QString TRParser::RefactorInsert(const QString &text, const QString &fields, const SqlDialect &dialect)
 {
-    const SqlCodeScan scan(text);
+    const SqlCodeScan scan(text, dialect);
     int first = -1;
     int last = -1;
     scan.nameAfter(scan.findKeyword({"INTO"}), first, last);
@@ -227,9 +229,9 @@ QString TRParser::RefactorInsert(const QString &text, const QString &fields)
     return result;
 }
 
-QString TRParser::FormatDelete13(const QString &text)
+QString TRParser::FormatDelete13(const QString &text, const SqlDialect &dialect)
 {
-    const SqlCodeScan scan(text);
+    const SqlCodeScan scan(text, dialect);
     QString out;
     out.reserve(text.size());
     for (int i = 0; i < scan.count(); ++i) {
@@ -252,9 +254,9 @@ QString TRParser::FormatDelete13(const QString &text)
     return out;
 }
 
-QString TRParser::FormatSQL(const QString &text)
+QString TRParser::FormatSQL(const QString &text, const SqlDialect &dialect)
 {
-    const SqlCodeScan scan(text);
+    const SqlCodeScan scan(text, dialect);
     const int n = scan.count();
     std::vector<QString> before(static_cast<std::size_t>(n));
     std::vector<QString> after(static_cast<std::size_t>(n));

@@ -15,47 +15,47 @@ void TRefactorForm::Refactor(QString &text, int number)
         return;
     }
     if (number != Format)
-        text = TSQLParser::DeleteAllComments(text);
+        text = TSQLParser::DeleteAllComments(text, m_dialect);
 
     switch (number) {
     case SelectFields:
-        if (TSQLParser::isSelect(text)) {
-            const QString fields = GetFields(TRParser::GetTableNameFromSelect(text));
-            const QString list = fields.isEmpty() ? TRParser::GetFieldsFromSelect(text) : fields;
-            text = TRParser::RefactorSelect(text, u' ' + list + u' ');
+        if (TSQLParser::isSelect(text, m_dialect)) {
+            const QString fields = GetFields(TRParser::GetTableNameFromSelect(text, m_dialect));
+            const QString list = fields.isEmpty() ? TRParser::GetFieldsFromSelect(text, m_dialect) : fields;
+            text = TRParser::RefactorSelect(text, u' ' + list + u' ', m_dialect);
         }
         break;
     case SelectAll:
-        if (TSQLParser::isSelect(text))
-            text = TRParser::RefactorSelect(text, QStringLiteral(" * "));
+        if (TSQLParser::isSelect(text, m_dialect))
+            text = TRParser::RefactorSelect(text, QStringLiteral(" * "), m_dialect);
         break;
     case DeleteOrderBy:
-        if (TSQLParser::isSelect(text))
-            TRParser::DeleteOrder(text);
+        if (TSQLParser::isSelect(text, m_dialect))
+            TRParser::DeleteOrder(text, m_dialect);
         break;
     case DeleteWhereClause:
-        if (TSQLParser::isSelect(text))
-            TRParser::DeleteWhere(text);
+        if (TSQLParser::isSelect(text, m_dialect))
+            TRParser::DeleteWhere(text, m_dialect);
         break;
     case InsertToFields:
-        if (TSQLParser::isInsert(text)) {
+        if (TSQLParser::isInsert(text, m_dialect)) {
             // Without a field list the column list would become "()", which no database accepts.
-            const QString fields = GetFields(TRParser::GetTableNameFromInsert(text));
+            const QString fields = GetFields(TRParser::GetTableNameFromInsert(text, m_dialect));
             if (!fields.isEmpty())
-                text = TRParser::RefactorInsert(text, QStringLiteral(" (") + fields + QStringLiteral(") "));
+                text = TRParser::RefactorInsert(text, QStringLiteral(" (") + fields + QStringLiteral(") "), m_dialect);
         }
         break;
     case InsertToAll:
-        if (TSQLParser::isInsert(text))
-            text = TRParser::RefactorInsert(text, QStringLiteral(" "));
+        if (TSQLParser::isInsert(text, m_dialect))
+            text = TRParser::RefactorInsert(text, QStringLiteral(" "), m_dialect);
         break;
     case OrderAsc:
-        if (TSQLParser::isSelect(text))
-            TRParser::SelectAddOrderAsc(text, QStringLiteral(" ORDER BY 1 ASC"));
+        if (TSQLParser::isSelect(text, m_dialect))
+            TRParser::SelectAddOrderAsc(text, QStringLiteral(" ORDER BY 1 ASC"), m_dialect);
         break;
     case OrderDesc:
-        if (TSQLParser::isSelect(text))
-            TRParser::SelectAddOrderDesc(text);
+        if (TSQLParser::isSelect(text, m_dialect))
+            TRParser::SelectAddOrderDesc(text, m_dialect);
         break;
     case Dublicate:
         TRParser::Duplicate(text);
@@ -64,14 +64,14 @@ void TRefactorForm::Refactor(QString &text, int number)
         text = TRParser::AddSeparator(text, QStringLiteral(";"));
         break;
     case ExecToBeginEnd:
-        TRParser::ExecToBeginEnd(text);
+        TRParser::ExecToBeginEnd(text, m_dialect);
         break;
     case DeleteComment:
         // Step one already removed them.
         break;
     default:
         if (number >= Format && number < Rename)
-            text = TRParser::FormatSQL(text);
+            text = TRParser::FormatSQL(text, m_dialect);
         break;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbench/SqlDialect.h"
+
 #include <QString>
 
 #include <functional>
@@ -49,8 +51,10 @@ public:
     };
 
     TRefactorForm() = default;
-    explicit TRefactorForm(Hooks hooks)
+    // The dialect is the engine's of the text: its quotes and comments stay whole.
+    explicit TRefactorForm(Hooks hooks, const SqlDialect &dialect = SqlDialect::generic())
         : m_hooks(std::move(hooks))
+        , m_dialect(dialect)
     {}
     Hooks &hooks() { return m_hooks; }
 
@@ -64,4 +68,5 @@ private:
     std::optional<QString> ask(const char *caption, const char *prompt, const QString &text) const;
 
     Hooks m_hooks;
+    SqlDialect m_dialect;
 };

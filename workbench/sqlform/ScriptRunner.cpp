@@ -12,6 +12,8 @@
 #include "workbench/history/StatementKind.h"
 #include "workbench/sqlform/ScriptResultQuery.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <limits>
 
@@ -81,10 +83,12 @@ void ScriptRunner::RunSQL(const QString &text, bool Detect)
         // Cut nowhere: the split only tells whether the text is a routine, and its keywords.
         const QList<ScriptRange> whole = ScriptSplitter::ranges(text, QString(), dialect());
         ScriptRange range{0, text.size(), false, {}};
+        range.backslashEscapes = dialect().backslashEscapes;
         if (!whole.isEmpty()) {
             range.routine = whole.front().routine;
             range.keywords = whole.front().keywords;
             range.clientCopy = whole.front().clientCopy;
+            range.clientCommand = whole.size() == 1 && whole.front().clientCommand;
         }
         runPieces(text, {range});
         return;
@@ -127,10 +131,13 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
     // marker without a value stops the script before its first statement runs.
     std::vector<ScriptStatement> read;
     for (const ScriptRange &piece : pieces) {
-        if (piece.plain)
+        if (piece.plain || piece.clientCommand)
             continue;
         const bool keepSemicolon = piece.routine && slashCut;
-        read.emplace_back(QStringView(text).sliced(piece.start, piece.length), sqlDialect, !keepSemicolon,
+        // As the session's settings before it left the rule for backslashes.
+        SqlDialect pieceDialect = sqlDialect;
+        pieceDialect.backslashEscapes = piece.backslashEscapes;
+        read.emplace_back(QStringView(text).sliced(piece.start, piece.length), pieceDialect, !keepSemicolon,
                           !piece.routine);
         const QString missing = missingValue(read.back());
         if (missing.isEmpty())
@@ -141,6 +148,11 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
     }
     std::size_t nextRead = 0;
     for (const ScriptRange &piece : pieces) {
+        if (piece.clientCommand) {
+            if (!passClientCommand(text.mid(piece.start, piece.length), clock))
+                break;
+            continue;
+        }
         if (piece.plain)
             runStatement(ScriptStatement::plain(QStringView(text).sliced(piece.trimmedStart, piece.trimmedLength)),
                          piece, clock);
@@ -229,6 +241,63 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
     }
     if (m_history)
         m_history(statement, start, clampRows(rows), failed ? failure : Success, m_connectionName);
+}
+
+namespace {
+
+// The database a psql \connect or \c line moves to; empty when it stays on the one it is on.
+QString connectTarget(const QString &line)
+{
+    static const QRegularExpression word(QStringLiteral("'((?:[^']|'')*)'|\"((?:[^\"]|\"\")*)\"|(\\S+)"));
+    QStringList words;
+    for (auto match = word.globalMatch(line); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        words.append(m.hasCaptured(1)   ? m.captured(1).replace(QStringLiteral("''"), QStringLiteral("'"))
+                     : m.hasCaptured(2) ? m.captured(2).replace(QStringLiteral("\"\""), QStringLiteral("\""))
+                                        : m.captured(3));
+    }
+    if (words.isEmpty() || (words.front() != u"\\c" && words.front() != u"\\connect"))
+        return {};
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString &w = words[i];
+        if (w.startsWith(u'-') && w.size() > 1)
+            continue; // -reuse-previous=on
+        if (!w.contains(u'='))
+            return w == u"-" ? QString() : w;
+        // A connection string: its dbname.
+        static const QRegularExpression dbname(
+            QStringLiteral("(?:^|\\s)dbname\\s*=\\s*(?:'((?:[^'\\\\]|\\\\.)*)'|(\\S+))"));
+        const QRegularExpressionMatch m = dbname.match(w);
+        return m.hasMatch() ? (m.hasCaptured(1) ? m.captured(1) : m.captured(2)) : QString();
+    }
+    return {};
+}
+
+} // namespace
+
+bool ScriptRunner::passClientCommand(const QString &line, StartClock &clock)
+{
+    const QDateTime &start = clock.now();
+    const QString command = line.section(u' ', 0, 0, QString::SectionSkipEmpty);
+    const QString target = connectTarget(line);
+    const QString here = m_selected.connected() ? m_selected.currentCatalog() : QString();
+    if (target.isEmpty() || target == here) {
+        if (m_history)
+            m_history(
+                line, start, -1,
+                StatementKind::notRunResult +
+                    QStringLiteral("%1 is a command of psql itself, which the server does not know.").arg(command),
+                m_connectionName);
+        return true;
+    }
+    if (m_history)
+        m_history(line, start, -1,
+                  QStringLiteral("The script stops here: %1 moves psql to the database %2, and the statements after "
+                                 "it belong there, while this tab stays on %3. Nothing after this line was run; "
+                                 "open a tab on %2 to run them.")
+                      .arg(command, target, here.isEmpty() ? QStringLiteral("its own database") : here),
+                  m_connectionName);
+    return false;
 }
 
 void ScriptRunner::refuseClientCopy(ScriptRange::ClientCopy copy)

@@ -64,6 +64,9 @@ private:
     void runPieces(const QString &text, const QList<ScriptRange> &pieces);
     void runStatement(const ScriptStatement &statement, const ScriptRange &range, StartClock &clock);
     QString withoutFinalDelimiter(const QString &sql) const;
+    // Records a line of psql's own commands as not run; false, after recording why, for a \connect to another
+    // database, where the script must stop.
+    bool passClientCommand(const QString &line, StartClock &clock);
     // Raises the reason a COPY that moves its rows through the client cannot run here.
     static void refuseClientCopy(ScriptRange::ClientCopy copy);
     // The quoting and comment forms of the connection's engine.

@@ -3,8 +3,15 @@
 #include "workbench/SqlPieceLexer.h"
 #include "workbench/TSQLParser.h"
 
+#include <QHash>
+#include <QRegularExpression>
+
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,8 +86,145 @@ bool sameWord(QStringView word, QLatin1StringView keyword)
     return word.compare(keyword, Qt::CaseInsensitive) == 0;
 }
 
+// The statement's code and quoted pieces with its comments as blanks, on one line.
+QString withoutComments(QStringView statement, const SqlDialect &dialect)
+{
+    QString out;
+    out.reserve(statement.size());
+    SqlPieceLexer lexer(statement, dialect);
+    SqlPieceLexer::Token token;
+    while (lexer.next(token)) {
+        if (token.kind == SqlPieceLexer::Piece::Code || token.kind == SqlPieceLexer::Piece::String ||
+            token.kind == SqlPieceLexer::Piece::Identifier)
+            out += token.text;
+        else
+            out += u' ';
+    }
+    return out;
+}
+
+// The parts of text between the commas outside quotes and parentheses.
+QStringList topLevelParts(const QString &text, bool backslash)
+{
+    QStringList parts;
+    qsizetype start = 0;
+    int parens = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            i = SqlPieceLexer::quotedEnd(text, i + 1, c, backslash && c != u'`') - 1;
+        } else if (c == u'(') {
+            ++parens;
+        } else if (c == u')') {
+            --parens;
+        } else if (c == u',' && parens == 0) {
+            parts.append(text.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.append(text.mid(start));
+    return parts;
+}
+
+QString unquoted(QString value)
+{
+    value = value.trimmed();
+    if (value.size() >= 2 && (value.front() == u'\'' || value.front() == u'"') && value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+// How a SET of MariaDB leaves the backslash rule, given the rule before it (backslash) and the rules that
+// user variables saved (SET @old = @@sql_mode, as dumps do); nothing when it sets no sql_mode.
+std::optional<bool> sqlModeRuleAfter(const QString &statement, bool backslash, QHash<QString, bool> &saved)
+{
+    static const QRegularExpression set(QStringLiteral("^\\s*SET\\s+(.*)$"),
+                                        QRegularExpression::CaseInsensitiveOption |
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = set.match(statement);
+    if (!m.hasMatch())
+        return std::nullopt;
+    static const QRegularExpression scope(
+        QStringLiteral("^\\s*(?:(SESSION|LOCAL|GLOBAL)\\s+|@@(SESSION|LOCAL|GLOBAL)\\.|@@)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression currentMode(QStringLiteral("^@@(?:SESSION\\.|LOCAL\\.)?SQL_MODE$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    std::optional<bool> rule;
+    bool global = false;
+    for (const QString &part : topLevelParts(m.captured(1), backslash)) {
+        qsizetype eq = part.indexOf(u'=');
+        if (eq < 0)
+            return rule;
+        QString name = part.left(eq).trimmed();
+        if (name.endsWith(u':'))
+            name.chop(1);
+        const QString value = part.mid(eq + 1).trimmed();
+        // A scope word holds for the assignments after it, up to the next one.
+        if (const QRegularExpressionMatch s = scope.match(name); s.hasMatch()) {
+            const QString word = (s.captured(1) + s.captured(2)).toUpper();
+            if (!word.isEmpty())
+                global = word == u"GLOBAL";
+            name = name.mid(s.capturedEnd()).trimmed();
+        }
+        const bool now = rule.value_or(backslash);
+        if (name.startsWith(u'@')) {
+            if (currentMode.match(value).hasMatch())
+                saved.insert(name.toLower(), now);
+            continue;
+        }
+        if (global || name.compare(u"sql_mode", Qt::CaseInsensitive) != 0)
+            continue;
+        if (value.startsWith(u'@') && !value.startsWith(u"@@")) {
+            if (const auto found = saved.constFind(value.toLower()); found != saved.cend())
+                rule = *found;
+            continue;
+        }
+        if (currentMode.match(value).hasMatch())
+            continue;
+        const bool names = value.contains(QLatin1StringView("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive);
+        if (value.front() == u'\'' || value.front() == u'"' || value.compare(u"DEFAULT", Qt::CaseInsensitive) == 0)
+            rule = !names;
+        else if (value.startsWith(QLatin1StringView("REPLACE"), Qt::CaseInsensitive) && names)
+            rule = true;
+        else if (names)
+            rule = false;
+    }
+    return rule;
+}
+
+// How a SET or RESET of PostgreSQL leaves the backslash rule; nothing when it sets no
+// standard_conforming_strings.
+std::optional<bool> conformingRuleAfter(const QString &statement)
+{
+    static const QRegularExpression set(
+        QStringLiteral(
+            "^\\s*SET\\s+(?:SESSION\\s+|LOCAL\\s+)?standard_conforming_strings\\s*(?:=|\\bTO\\b)\\s*(.*?)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression reset(QStringLiteral("^\\s*RESET\\s+(?:standard_conforming_strings|ALL)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (reset.match(statement).hasMatch())
+        return false;
+    const QRegularExpressionMatch m = set.match(statement);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString value = unquoted(m.captured(1)).toLower();
+    for (const char *off : {"off", "of", "false", "f", "no", "n", "0"}) {
+        if (value == QLatin1StringView(off))
+            return true;
+    }
+    return false;
+}
+
 class Splitter
 {
+    // A block open at the place read, with the parentheses open where it started.
+    enum class Block : quint8 { Begin, CaseExpression, CaseStatement, If, Loop, While, Repeat };
+    struct OpenBlock
+    {
+        Block kind;
+        int parens;
+    };
+
 public:
     Splitter(QStringView text, const QString &delimiter, const SqlDialect &dialect)
         : m_text(text)
@@ -102,6 +246,7 @@ public:
     QList<ScriptRange> run()
     {
         SqlPieceLexer lexer(m_text, m_dialect);
+        m_lexer = &lexer;
         SqlPieceLexer::Token token;
         bool lineStart = true;
         for (;;) {
@@ -129,7 +274,7 @@ public:
                     continue;
                 }
             }
-            if (lineStart && m_lineDelimiter && m_depth == 0 && !m_delimiter.isEmpty()) {
+            if (lineStart && m_lineDelimiter && m_blocks.empty() && !m_delimiter.isEmpty()) {
                 const qsizetype next = delimiterLineEnd(lexer.position());
                 if (next >= 0) {
                     cut(lexer.position());
@@ -158,6 +303,8 @@ public:
             case SqlPieceLexer::Piece::String:
                 m_content = true;
                 m_keywords.quoted();
+                m_lastWord = {};
+                m_lastSymbol = QChar();
                 if (m_trimmedStart < 0)
                     m_trimmedStart = start;
                 m_trimmedEnd = lexer.position();
@@ -258,6 +405,7 @@ private:
         m_pieceStart = i;
         m_content = true;
         m_plain = false;
+        m_clientCommand = true;
         qsizetype last = end;
         while (last > i && m_text.at(last - 1).isSpace())
             --last;
@@ -291,7 +439,7 @@ private:
         while (i < end) {
             const QChar c = m_text.at(i);
             if (c.unicode() == m_delimiterFirst && m_cutsInCode &&
-                ((m_depth == 0 && (m_parens == 0 || !m_dialect.parenthesesHoldDelimiter)) || m_commandDelimiter) &&
+                ((m_blocks.empty() && (m_parens == 0 || !m_dialect.parenthesesHoldDelimiter)) || m_commandDelimiter) &&
                 (m_delimiter.size() == 1 || m_text.sliced(i).startsWith(m_delimiter))) {
                 cut(i);
                 i += m_delimiter.size();
@@ -312,6 +460,8 @@ private:
                 m_lastSemicolon = false;
                 m_keywords.word(m_text.sliced(i, wordEnd - i));
                 word(m_text.sliced(i, wordEnd - i), wordEnd);
+                m_lastWord = m_text.sliced(i, wordEnd - i);
+                m_lastSymbol = QChar();
                 i = wordEnd;
                 continue;
             }
@@ -323,6 +473,8 @@ private:
                 m_lastSemicolon = false;
                 // No keyword starts with a digit: a number only ends a pending REPLACE or TRUNCATE, as a quote does.
                 m_keywords.quoted();
+                m_lastWord = {};
+                m_lastSymbol = QChar();
                 continue;
             }
             // A statement is cut at its first and last character that is not a control character or blank.
@@ -333,11 +485,15 @@ private:
                 m_lastSemicolon = c == u';';
                 if (c == u':' || c == u'?')
                     m_plain = false;
+                m_lastSymbol2 = m_lastSymbol;
+                m_lastSymbol = c;
+                m_lastWord = {};
             }
             m_keywords.symbol(c);
-            if (c == u';')
+            if (c == u';') {
                 m_declaring = false;
-            else if (c == u'(')
+                m_handler = false;
+            } else if (c == u'(')
                 ++m_parens;
             else if (c == u')' && m_parens > 0)
                 --m_parens;
@@ -372,6 +528,114 @@ private:
         return m_text.sliced(i, end - i);
     }
 
+    // The first character of code after pos, past blanks, line breaks and comments; none at the end.
+    QChar nextChar(qsizetype pos) const
+    {
+        const qsizetype n = m_text.size();
+        for (;;) {
+            while (pos < n && m_text.at(pos).isSpace())
+                ++pos;
+            const QStringView rest = m_text.sliced(pos);
+            if (rest.startsWith(u"--") || (m_dialect.hashComments && rest.startsWith(u'#'))) {
+                const qsizetype end = m_text.indexOf(u'\n', pos);
+                pos = end < 0 ? n : end;
+            } else if (rest.startsWith(u"/*")) {
+                const qsizetype end = m_text.indexOf(u"*/", pos + 2);
+                pos = end < 0 ? n : end + 2;
+            } else {
+                return pos < n ? m_text.at(pos) : QChar();
+            }
+        }
+    }
+
+    static bool isOperator(QChar c) { return c != QChar() && QStringView(u".,(=<>+-*/%|&^!~@").contains(c); }
+
+    bool lastWordIs(std::initializer_list<const char *> words) const
+    {
+        if (m_lastWord.isEmpty())
+            return false;
+        for (const char *w : words) {
+            if (sameWord(m_lastWord, QLatin1StringView(w)))
+                return true;
+        }
+        return false;
+    }
+
+    // The word just read stands where a name or a value does, by what comes before it: after a dot, a comma or
+    // an operator, or after a word that a name or an expression follows.
+    bool namePlaceBefore() const
+    {
+        if (isOperator(m_lastSymbol))
+            return true;
+        return lastWordIs({"SET",     "SELECT", "DECLARE", "FUNCTION", "PROCEDURE", "TRIGGER", "TABLE", "ON",
+                           "INTO",    "FROM",   "WHERE",   "AND",      "OR",        "NOT",     "BY",    "RETURN",
+                           "RETURNS", "WHEN",   "IF",      "ELSEIF",   "ELSIF",     "WHILE",   "UNTIL", "IN",
+                           "CALL",    "UPDATE", "JOIN",    "LIKE",     "DISTINCT",  "VALUES",  "CASE",  "USING"});
+    }
+
+    // A BEGIN that ends at end is a name or a value: inside parentheses, qualified, or used in an expression.
+    bool beginIsName(qsizetype end) const
+    {
+        if (m_parens > 0 || namePlaceBefore())
+            return true;
+        const QChar after = nextChar(end);
+        // begin := ..., and a label called begin.
+        if (after == u':')
+            return true;
+        return isOperator(after) || after == u')' || after == u';';
+    }
+
+    // The word just read starts a statement inside a block: after ";", a label, or a word that a statement follows.
+    bool statementPlace() const
+    {
+        if (m_lastSymbol == u';' || m_lastSymbol == u':' || (m_lastSymbol == u'>' && m_lastSymbol2 == u'>'))
+            return true;
+        if (lastWordIs({"DO", "LOOP", "REPEAT", "BEGIN"}))
+            return true;
+        // THEN and ELSE of a CASE expression are followed by values.
+        if (lastWordIs({"THEN", "ELSE"}))
+            return m_blocks.empty() || m_blocks.back().kind != Block::CaseExpression;
+        return m_package && lastWordIs({"AS", "IS"});
+    }
+
+    void open(Block kind) { m_blocks.push_back({kind, m_parens}); }
+
+    // A statement of the compound kind of the dialect starts with the word that ends at end (MariaDB runs IF, CASE,
+    // LOOP, WHILE, REPEAT and BEGIN NOT ATOMIC outside routines, a label before some of them).
+    bool compoundStart(QStringView w, qsizetype end)
+    {
+        if (sameWord(w, QLatin1StringView("BEGIN"))) {
+            if (!sameWord(nextWord(end), QLatin1StringView("NOT")))
+                return false;
+            open(Block::Begin);
+            return true;
+        }
+        if (const std::optional<Block> kind = statementBlock(w)) {
+            open(*kind);
+            return true;
+        }
+        // A label: the statement it names follows.
+        const QChar after = nextChar(end);
+        return after == u':' && nextChar(m_text.indexOf(u':', end) + 1) != u'=';
+    }
+
+    // The block a compound statement opens with the word w, where a statement starts.
+    std::optional<Block> statementBlock(QStringView w) const
+    {
+        if (!m_dialect.compoundStatements)
+            return std::nullopt;
+        static const std::pair<const char *, Block> openers[] = {{"IF", Block::If},
+                                                                 {"CASE", Block::CaseStatement},
+                                                                 {"LOOP", Block::Loop},
+                                                                 {"WHILE", Block::While},
+                                                                 {"REPEAT", Block::Repeat}};
+        for (const auto &[word, kind] : openers) {
+            if (sameWord(w, QLatin1StringView(word)))
+                return kind;
+        }
+        return std::nullopt;
+    }
+
     void word(QStringView w, qsizetype end)
     {
         ++m_words;
@@ -379,6 +643,9 @@ private:
         if (m_words == 1) {
             m_create = sameWord(w, QLatin1StringView("CREATE"));
             m_copy = m_dialect.clientCopy && sameWord(w, QLatin1StringView("COPY"));
+            m_routine = m_dialect.compoundStatements && compoundStart(w, end);
+            m_sessionSetting = m_dialect.stringRuleSetting != SqlDialect::StringRuleSetting::None &&
+                               (sameWord(w, QLatin1StringView("SET")) || sameWord(w, QLatin1StringView("RESET")));
             return;
         }
         if (m_copy) {
@@ -398,12 +665,20 @@ private:
         // The word after END names the block it closes (END CASE, END IF, END LOOP) or is a label: it opens nothing.
         if (afterEnd)
             return;
+        // A word after a dot is a name, whatever it spells (NEW.begin, t.end).
+        if (m_lastSymbol == u'.')
+            return;
+        if (sameWord(w, QLatin1StringView("HANDLER"))) {
+            // The statement of DECLARE ... HANDLER FOR conditions follows its conditions.
+            m_handler = true;
+            return;
+        }
         if (m_package && (sameWord(w, QLatin1StringView("AS")) || sameWord(w, QLatin1StringView("IS")))) {
             // A package has no BEGIN of its own: its AS opens the level its last END closes. Inside it, the AS of
             // a procedure or function with a body means that a BEGIN of that routine follows.
             if (!m_packageOpen) {
                 m_packageOpen = true;
-                ++m_depth;
+                open(Block::Begin);
             } else if (m_declaring) {
                 m_declaring = false;
                 ++m_pendingBodies;
@@ -421,23 +696,46 @@ private:
                 if (sameWord(after, QLatin1StringView(tran)))
                     return;
             }
-            if (m_package && m_depth == 1 && m_pendingBodies == 0)
+            if (beginIsName(end))
+                return;
+            // In a routine's heading any BEGIN that is no name opens its body; inside a body, only one that starts a
+            // statement opens a block (BEGIN ATOMIC and BEGIN NOT ATOMIC always do).
+            const bool atomic =
+                sameWord(after, QLatin1StringView("ATOMIC")) || sameWord(after, QLatin1StringView("NOT"));
+            if (!m_blocks.empty() && !atomic && !m_handler && !statementPlace())
+                return;
+            m_handler = false;
+            if (m_package && m_blocks.size() == 1 && m_pendingBodies == 0)
                 return; // the package body's own start-up part, closed by the package's END
             if (m_pendingBodies > 0)
                 --m_pendingBodies;
-            ++m_depth;
+            open(Block::Begin);
         } else if (sameWord(w, QLatin1StringView("CASE"))) {
-            ++m_depth;
-        } else if (sameWord(w, QLatin1StringView("END")) && m_depth > 0) {
-            // END IF, END LOOP ... close blocks that did not count as openers; END CASE closes its CASE.
+            open(statementPlace() && statementBlock(w) ? Block::CaseStatement : Block::CaseExpression);
+        } else if (sameWord(w, QLatin1StringView("END")) && !m_blocks.empty()) {
+            // A column or variable called end, and an END inside parentheses that closes nothing opened in them.
+            if (m_blocks.back().parens != m_parens || namePlaceBefore())
+                return;
+            // END IF, END LOOP ... close blocks of their own kind, where the dialect counts them, and nothing else;
+            // END CASE and a bare END close the innermost block.
             const QStringView after = nextWord(end);
             if (!after.isEmpty())
                 m_afterEnd = after.data() - m_text.data() + after.size();
             for (const char *closer : {"IF", "LOOP", "WHILE", "REPEAT", "FOR"}) {
-                if (sameWord(after, QLatin1StringView(closer)))
+                if (sameWord(after, QLatin1StringView(closer))) {
+                    if (statementBlock(after) == m_blocks.back().kind)
+                        m_blocks.pop_back();
                     return;
+                }
             }
-            --m_depth;
+            // A bare END never closes IF, LOOP, WHILE or REPEAT: any such block counted by mistake goes with it.
+            while (m_blocks.size() > 1 && m_blocks.back().kind != Block::Begin &&
+                   m_blocks.back().kind != Block::CaseExpression && m_blocks.back().kind != Block::CaseStatement)
+                m_blocks.pop_back();
+            m_blocks.pop_back();
+        } else if (statementPlace() && (!m_blocks.empty() || m_lastSymbol == u':')) {
+            if (const std::optional<Block> kind = statementBlock(w); kind && *kind != Block::CaseStatement)
+                open(*kind);
         }
     }
 
@@ -466,7 +764,11 @@ private:
                 range.trimmedLength = m_trimmedEnd - m_trimmedStart;
             }
             range.clientCopy = m_clientCopy;
+            range.clientCommand = m_clientCommand;
+            range.backslashEscapes = m_dialect.backslashEscapes;
             m_pieces.append(range);
+            if (m_sessionSetting)
+                applySessionSetting(m_text.sliced(m_pieceStart, at - m_pieceStart));
             // Its data starts on the next line, after whatever follows the delimiter on this one.
             if (m_clientCopy == ScriptRange::ClientCopy::FromStdin && at < m_text.size())
                 m_copyDataNext = true;
@@ -485,11 +787,30 @@ private:
         m_declaring = false;
         m_pendingBodies = 0;
         m_afterEnd = -1;
-        m_depth = 0;
+        m_blocks.clear();
+        m_handler = false;
+        m_lastWord = {};
+        m_lastSymbol = QChar();
+        m_lastSymbol2 = QChar();
         m_parens = 0;
         m_copy = false;
         m_copyDirection = CopyOther;
         m_clientCopy = ScriptRange::ClientCopy::None;
+        m_clientCommand = false;
+        m_sessionSetting = false;
+    }
+
+    // A SET that changes the session's rule for backslashes in '...' changes how the statements after it read.
+    void applySessionSetting(QStringView statement)
+    {
+        const QString code = withoutComments(statement, m_dialect);
+        const std::optional<bool> rule = m_dialect.stringRuleSetting == SqlDialect::StringRuleSetting::SqlMode
+                                             ? sqlModeRuleAfter(code, m_dialect.backslashEscapes, m_savedRules)
+                                             : conformingRuleAfter(code);
+        if (!rule || *rule == m_dialect.backslashEscapes)
+            return;
+        m_dialect.backslashEscapes = *rule;
+        m_lexer->setBackslashEscapes(*rule);
     }
 
     const QStringView m_text;
@@ -524,7 +845,14 @@ private:
     int m_pendingBodies = 0;
     // Where the word after the last closing END ends.
     qsizetype m_afterEnd = -1;
-    int m_depth = 0;
+    // The blocks open at the place read, innermost last.
+    std::vector<OpenBlock> m_blocks;
+    // Inside DECLARE ... HANDLER, up to its statement.
+    bool m_handler = false;
+    // The last word or symbol of code read: the place of the next word.
+    QStringView m_lastWord;
+    QChar m_lastSymbol;
+    QChar m_lastSymbol2;
     // Open parentheses: a delimiter inside them ends nothing.
     int m_parens = 0;
     // A COPY statement, the word before the one read, and whether its rows go through the client.
@@ -533,6 +861,13 @@ private:
     ScriptRange::ClientCopy m_clientCopy = ScriptRange::ClientCopy::None;
     // The data lines of a COPY FROM STDIN start on the next line.
     bool m_copyDataNext = false;
+    // The piece is a line of the client's own commands.
+    bool m_clientCommand = false;
+    // The piece is a SET or RESET that may change the session's string rules, and the rules that user variables
+    // saved.
+    bool m_sessionSetting = false;
+    QHash<QString, bool> m_savedRules;
+    SqlPieceLexer *m_lexer = nullptr;
     TSQLParser::Keywords m_keywords;
 };
 

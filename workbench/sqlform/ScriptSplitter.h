@@ -33,6 +33,11 @@ struct ScriptRange
     // it the splitter passed over, or TO STDOUT.
     enum class ClientCopy : quint8 { None, FromStdin, ToStdout };
     ClientCopy clientCopy = ClientCopy::None;
+    // A line of the engine's own client's commands (psql's "\" lines, where the dialect has them): for that client
+    // only, never sent.
+    bool clientCommand = false;
+    // Whether "\" escapes in '...' of this statement, as the session's settings before it left the rule.
+    bool backslashEscapes = false;
 };
 
 // Cuts a script into statements in one pass. A delimiter counts only outside quoted strings and identifiers,

@@ -155,6 +155,8 @@ public:
     QMenu *SQLMenu = nullptr;
 
     TADOConnection Selected;
+    // The quoting and comment forms of the open connection's engine.
+    SqlDialect editorDialect() const;
     TADOCommand SQLCmd;
     TADOQuery ExQuery;
     QString Note;
@@ -177,8 +179,6 @@ private:
     void addEditingCommands();
     void createToolBar();
     void prepareRunner();
-    // The quoting and comment forms of the open connection's engine.
-    SqlDialect editorDialect() const;
     void runStatements(const QString &text);
     qint64 showFetchedRows(std::unique_ptr<TADOQuery> rows);
     qint64 openSelect(const QString &sql);
