@@ -42,6 +42,8 @@ struct OdbcDriverCaps
     // drivers, which claim SQL_GD_BLOCK): blocks then serve only results whose values fit their buffers, which
     // holds where the server keeps every value within its column's declared size.
     bool readsWithinBlock = true;
+    // The driver wraps a text that starts with SELECT or WITH in a cursor of its own (psqlODBC's UseDeclareFetch).
+    bool declareFetch = false;
 };
 
 // Reads the whole current result set of a statement into column storage. Rows come in blocks

@@ -1,5 +1,6 @@
 #include "platform/ado/OdbcStatement.h"
 
+#include "platform/ado/DeclareFetchText.h"
 #include "platform/ado/EADOError.h"
 #include "platform/ado/OdbcTypeMap.h"
 #include "platform/ado/TParameter.h"
@@ -483,6 +484,16 @@ void OdbcStatement::execute(const QString &sql, const TParameters *parameters)
 {
     if (parameters && parameters->count() > 0)
         bindParameters(*parameters);
+    if (m_caps.declareFetch) {
+        const QString sent = DeclareFetchText::forDriver(sql);
+        if (sent.size() != sql.size())
+            return executeText(sent);
+    }
+    executeText(sql);
+}
+
+void OdbcStatement::executeText(const QString &sql)
+{
     SQLRETURN rc;
     if (m_caps.utf8Sql) {
         toUtf8(sql, m_utf8Sql);
@@ -538,6 +549,14 @@ std::vector<ColumnData> OdbcStatement::readResult(std::vector<ColumnData> spare)
     }
     reader.fetchAll(columns);
     SQLFreeStmt(m_statement, SQL_CLOSE);
+    return columns;
+}
+
+std::vector<ColumnData> OdbcStatement::readResultKeepingMore()
+{
+    OdbcResultReader reader(m_statement, m_caps);
+    std::vector<ColumnData> columns = reader.describe();
+    reader.fetchAll(columns);
     return columns;
 }
 

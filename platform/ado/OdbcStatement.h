@@ -34,6 +34,8 @@ public:
     // Reads the current result set whole, then closes the cursor. Columns of spare (an earlier result of the same
     // statement) lend their buffers to the new columns of the same storage.
     std::vector<ColumnData> readResult(std::vector<ColumnData> spare = {});
+    // Reads the current result set whole and leaves the cursor open, so that SQLMoreResults moves on to the next.
+    std::vector<ColumnData> readResultKeepingMore();
     // Reads and drops every remaining result so that the connection is free again.
     void drain();
 
@@ -43,6 +45,7 @@ private:
     struct BoundParameter;
 
     void bindParameters(const TParameters &parameters);
+    void executeText(const QString &sql);
     void sendLongData();
 
     SQLHDBC m_connection = SQL_NULL_HDBC;

@@ -1,6 +1,6 @@
 #include "platform/ado/TADOQuery.h"
 
-#include "platform/ado/EADOError.h"
+#include "platform/ado/EADONoResultSet.h"
 #include "platform/ado/OdbcStatement.h"
 #include "platform/ado/ResultRecycler.h"
 #include "platform/ado/TADOConnection.h"
@@ -18,11 +18,15 @@ std::vector<ColumnData> TADOQuery::run(TADOConnection &connection, const QString
     if (readOnly)
         statement->setReadOnly();
     statement->execute(sql, parameters);
-    // Counts of statements before the first result set are skipped over.
+    // Counts of statements before the first result set are skipped over; the first is the one reported.
+    qint64 rows = -1;
     while (!statement->hasResultSet()) {
+        SQLLEN count = -1;
+        if (rows < 0 && Odbc::succeeded(SQLRowCount(statement->handle(), &count)))
+            rows = count;
         const SQLRETURN rc = statement->mayHaveMoreResults() ? SQLMoreResults(statement->handle()) : SQL_NO_DATA;
         if (rc == SQL_NO_DATA)
-            throw EADOError(QStringLiteral("The statement does not return a result set"));
+            throw EADONoResultSet(rows);
         statement->check(rc);
     }
     return statement->readResult(ResultRecycler::take(sql));
