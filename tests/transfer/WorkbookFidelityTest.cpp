@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace {
 
-// Workbooks LibreOffice made of data/libreoffice.csv, read as the Excel import reads them, against LibreOffice's
-// own CSV of each (data/make_libreoffice.sh made all of them).
+// Workbooks LibreOffice made (of data/libreoffice.csv and data/libreoffice-formulas.py), read as the Excel import
+// reads them, against LibreOffice's own CSV of each (data/make_libreoffice.sh made all of them).
 class LibreOfficeWorkbook : public testing::TestWithParam<const char *>
 {
 };
@@ -46,7 +48,7 @@ TEST_P(LibreOfficeWorkbook, ReadsAsLibreOfficeShowsIt)
     const XlsxSheet *sheet = workbook.sheet(1);
     ASSERT_NE(sheet, nullptr);
     const QList<QStringList> expected = csvRecords(file + QStringLiteral(".csv"));
-    ASSERT_EQ(expected.size(), 6);
+    ASSERT_GT(expected.size(), 1);
     for (int r = 0; r < expected.size(); ++r) {
         for (int c = 0; c < expected.at(r).size(); ++c) {
             const QString read = sheet->cell(r + 1, c + 1).storedText();
@@ -57,8 +59,15 @@ TEST_P(LibreOfficeWorkbook, ReadsAsLibreOfficeShowsIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LibreOfficeWorkbook, testing::Values("libreoffice.xlsx", "libreoffice.xls"),
-                         [](const auto &info) { return std::string(info.param).substr(12); });
+// libreoffice-formulas.xls holds Boolean cells and formulas with number, text, Boolean and error values.
+INSTANTIATE_TEST_SUITE_P(Files, LibreOfficeWorkbook,
+                         testing::Values("libreoffice.xlsx", "libreoffice.xls", "libreoffice-formulas.xls"),
+                         [](const auto &info) {
+                             std::string name = info.param;
+                             for (char &c : name)
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 // Cells written by openpyxl: date-times under a format that shows only the date, and the serials around the day
 // the 1900 date system counts but that never was. openpyxl reads them back as the reference.

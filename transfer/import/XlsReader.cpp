@@ -1,6 +1,7 @@
 #include "transfer/import/XlsReader.h"
 
 #include "transfer/excel/XlsxError.h"
+#include "transfer/import/XlsCachedValues.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -316,8 +317,19 @@ XlsxWorkbook XlsReader::read(const QString &fileName)
         qint32 rc = 0;
         bool whole = true;
         switch (record) {
-        case Finished:
+        case Finished: {
+            // Boolean and error cells and the values of formulas, which the library leaves empty.
+            QFile whole(fileName);
+            if (whole.open(QIODevice::ReadOnly)) {
+                for (const XlsCachedValues::Cell &cell : XlsCachedValues::read(whole.readAll())) {
+                    XlsxSheet *target = workbook.sheet(cell.sheet + 1);
+                    if (target && cell.row < XlsxSheet::MaxRows && cell.column < XlsxSheet::MaxColumns &&
+                        target->cell(cell.row + 1, cell.column + 1).isEmpty())
+                        target->setCell(cell.row + 1, cell.column + 1, cell.value);
+                }
+            }
             return workbook;
+        }
         case OpenFailed:
             whole = in.get(rc);
             if (whole)

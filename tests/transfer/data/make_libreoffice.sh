@@ -10,3 +10,11 @@ for kind in xlsx xls; do
     cp "$out/back/libreoffice.csv" "libreoffice.$kind.csv"
 done
 rm -rf "$out"
+# Booleans and formulas, from a workbook openpyxl writes (its formulas are computed by LibreOffice).
+out=$(mktemp -d)
+python3 libreoffice-formulas.py "$out/libreoffice-formulas.xlsx"
+soffice --headless --convert-to xls --outdir "$out" "$out/libreoffice-formulas.xlsx"
+cp "$out/libreoffice-formulas.xls" .
+soffice --headless --convert-to "csv:Text - txt - csv (StarCalc):44,34,76,1" --outdir "$out/back" libreoffice-formulas.xls
+cp "$out/back/libreoffice-formulas.csv" libreoffice-formulas.xls.csv
+rm -rf "$out"
