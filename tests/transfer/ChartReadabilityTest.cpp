@@ -7,8 +7,12 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QCoreApplication>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPieSeries>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -70,6 +74,42 @@ TEST_F(ChartReadabilityTest, ManyHorizontalBarsArePaintedAlongTheValues)
     // The second bar (value 2) reaches from x = 0 to 2 between y = 0.6 and 1.4.
     EXPECT_EQ(rects[1].normalized(), QRectF(QPointF(0, 0.6), QPointF(2, 1.4)));
 }
+
+class ManyBars : public ChartFixture, public testing::WithParamInterface<ChartSeriesKind>
+{
+};
+
+// Bars far thinner than a pixel still cover the plot as their values do: about 4/7.3 of it here.
+TEST_P(ManyBars, FillThePlotAsTheirValuesDo)
+{
+    ChartModel model;
+    valueSeries(model, GetParam(), 100000);
+    QGraphicsScene scene;
+    auto *chart = new QChart;
+    scene.addItem(chart);
+    chart->resize(800, 600);
+    ChartRenderer::render(model, *chart);
+    chart->layout()->activate();
+    QCoreApplication::processEvents();
+    const ChartPlotItem *item = plotItemOf(*chart, 0);
+    ASSERT_NE(item, nullptr);
+    const QRgb colour = item->bars().first().colour.rgb();
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(0, 0, 800, 600), QRectF(0, 0, 800, 600));
+    painter.end();
+    const QRect area = chart->plotArea().toRect();
+    ASSERT_GT(area.width() * area.height(), 10000);
+    qint64 filled = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            filled += image.pixel(x, y) == colour ? 1 : 0;
+    EXPECT_GT(double(filled) / (double(area.width()) * area.height()), 0.4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ManyBars, testing::Values(ChartSeriesKind::Bar, ChartSeriesKind::HorizLine),
+                         [](const auto &info) { return info.param == ChartSeriesKind::Bar ? "Bar" : "HorizBar"; });
 
 struct LabelCase
 {

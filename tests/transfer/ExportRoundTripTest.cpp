@@ -3,6 +3,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/transfer/ImportFixture.h"
 #include "tests/transfer/QtPrinters.h"
 #include "transfer/excel/CAutoExcel.h"
 #include "transfer/excel/XlsxWorkbook.h"
@@ -116,6 +117,15 @@ const char *const XlsxReader =
     "    return repr(v)\n"
     "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
     "print(json.dumps([[text(c) for c in r] for r in ws.iter_rows(min_row=2, values_only=True)]))\n";
+// The serial numbers of the second row of the first sheet, read from the file's XML, as date-time (second cell) and
+// time (third cell) to the microsecond by Python's own arithmetic.
+const char *const XlsxSerialReader =
+    "import datetime, json, re, sys, zipfile\n"
+    "xml = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode()\n"
+    "row = re.search(r'<row r=\"2\".*?</row>', xml, re.S).group(0)\n"
+    "v = [float(x) for x in re.findall(r'<v>([^<]*)</v>', row)]\n"
+    "at = lambda d: datetime.datetime(1899, 12, 30) + datetime.timedelta(days=d)\n"
+    "print(json.dumps([[str(int(v[0])), at(v[1]).isoformat(' '), at(v[2]).time().isoformat()]]))\n";
 // Runs the INSERT script into the table given as the second argument, in a fresh database.
 const char *const SqliteScriptReader =
     "import json, sys, sqlite3\n"
@@ -307,6 +317,45 @@ protected:
         EXPECT_EQ(CsvExportWriter::DataSetToText(&back), CsvExportWriter::DataSetToText(&source));
     }
 
+    // The CSV export imported back into an empty copy of the table with "Insert NULL into empty fields": the engine
+    // finds no row of either that the other lacks.
+    void checkCsvImportBack(const QString &table, const QString &declaration)
+    {
+        SCOPED_TRACE("csv import");
+        const QString file = dir.file("back.csv");
+        ExportWriter::create(ExportFormat::Csv)->exportTo(&source, file);
+        const QString copy = table + QStringLiteral("_copy");
+        exec("DROP TABLE IF EXISTS " + copy);
+        exec("CREATE TABLE " + copy + " " + declaration);
+        ImportWizard wizard;
+        wizard.host.appendScript = [](const QString &) {};
+        wizard.host.message = [](const QString &, const QString &) {};
+        wizard.quoting = ImportQuoting::of(&connection);
+        wizard.options.tableName = copy;
+        wizard.options.firstRow = 0;
+        wizard.options.nulls = true;
+        wizard.options.filterSep = false;
+        const char *const names[] = {"id", "t", "big", "dec", "d", "b", "data"};
+        for (int c = 0; c < 7; ++c)
+            wizard.fields.append(field(QStringLiteral("\"%1\"").arg(names[c]), QString::number(c)));
+        QStringList script;
+        wizard.CSVFileToScript(script, file);
+        for (const QString &statement : std::as_const(script)) {
+            if (!statement.trimmed().isEmpty() && !statement.startsWith(QLatin1String("--")))
+                exec(statement);
+        }
+        for (const auto &[from, to] : {std::pair{table, copy}, std::pair{copy, table}}) {
+            TADOQuery missing;
+            missing.setConnection(&connection);
+            missing.setSql(
+                QStringLiteral("SELECT count(*) FROM (SELECT * FROM %1 EXCEPT SELECT * FROM %2) x").arg(from, to));
+            missing.open();
+            EXPECT_EQ(missing.fields(0)->asString(), "0")
+                << "rows of " << from.toStdString() << " missing in " << to.toStdString();
+        }
+        exec("DROP TABLE " + copy);
+    }
+
     TempDir dir;
     TADOConnection connection;
     TADOQuery source;
@@ -318,8 +367,10 @@ TEST_F(ExportRoundTrip, SQLiteValuesComeBackFromEveryFormat)
 {
     connection.setConnectionString(TestDatabases::sqliteOdbcString(dir.file("values.db")));
     connection.open();
-    fill("rt", "(id INTEGER, t TEXT, big BIGINT, dec NUMERIC(12,4), d DATE, b BOOLEAN, data BLOB)");
+    const QString declaration = "(id INTEGER, t TEXT, big BIGINT, dec NUMERIC(12,4), d DATE, b BOOLEAN, data BLOB)";
+    fill("rt", declaration);
     checkEveryFormat();
+    checkCsvImportBack("rt", declaration);
 }
 
 TEST_F(ExportRoundTrip, PostgreSQLValuesComeBackFromEveryFormat)
@@ -333,6 +384,7 @@ TEST_F(ExportRoundTrip, PostgreSQLValuesComeBackFromEveryFormat)
     const QString declaration = "(id integer, t text, big bigint, dec numeric(12,4), d date, b boolean, data bytea)";
     fill(table, declaration);
     checkEveryFormat(declaration);
+    checkCsvImportBack(table, declaration);
 }
 
 TEST_F(ExportRoundTrip, MariaDBValuesComeBackFromEveryFormat)
@@ -349,6 +401,7 @@ TEST_F(ExportRoundTrip, MariaDBValuesComeBackFromEveryFormat)
     // BOOLEAN is TINYINT(1) there.
     booleansAsNumbers = true;
     checkEveryFormat(declaration);
+    checkCsvImportBack(table, declaration);
 }
 
 // Fractions of a second stay in every text format and in the INSERT script, on both servers.
@@ -377,6 +430,15 @@ TEST_F(ExportRoundTrip, TimesKeepTheirFractions)
         const QString file = dir.file("times.csv");
         ExportWriter::create(ExportFormat::Csv)->exportTo(&source, file);
         EXPECT_EQ(shown(runReader(CsvReader, {file, ","})),
+                  shown(jsonRows({{"1", "2024-05-06 07:08:09.123456", "07:08:09.000001"}})));
+        const QString workbook = dir.file("times.xlsx");
+        XlsxWorkbook empty;
+        empty.addSheet();
+        empty.save(workbook);
+        CAutoExcel excel;
+        excel.open_excel(workbook, false);
+        excel.stream_dataset(source, workbook);
+        EXPECT_EQ(shown(runReader(XlsxSerialReader, {workbook})),
                   shown(jsonRows({{"1", "2024-05-06 07:08:09.123456", "07:08:09.000001"}})));
         checkScriptOnTheServer(e.declaration);
         exec("DROP TABLE ExportTable");

@@ -252,7 +252,10 @@ TEST_F(ImportFixture, ExcelFileThatIsNoWorkbookGivesNoRows)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines.at(1), "-- " + file);
     EXPECT_TRUE(lines.at(2).startsWith("-- ")) << lines.at(2).toStdString();
-    EXPECT_EQ(messages, QStringList{"Complete.: Sql script is generated. Count :0"});
+    // The user is told too, with the reason the script holds.
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.at(0), "Complete.: Sql script is generated. Count :0");
+    EXPECT_EQ(messages.at(1), "Error: " + lines.at(2).mid(3));
 }
 
 TEST_F(ImportFixture, MultipleFilesNameTablesAndRebuildFields)

@@ -222,6 +222,12 @@ const LiteralCase literalCases[] = {
     {"EmptyIntoNumberIsNull", "", false, ImportColumnKind::Number, false, false, "NULL"},
     {"EmptyIntoDateIsNull", "", true, ImportColumnKind::Other, false, false, "NULL"},
     {"EmptyWithNullsIsNull", "", false, ImportColumnKind::Text, true, false, "NULL"},
+    {"TrueIntoBooleanColumn", "True", false, ImportColumnKind::Boolean, false, false, "TRUE"},
+    {"ZeroIntoBooleanColumn", "0", false, ImportColumnKind::Boolean, false, false, "FALSE"},
+    {"OtherTextIntoBooleanColumnQuoted", "maybe", false, ImportColumnKind::Boolean, false, false, "'maybe'"},
+    {"EmptyIntoBooleanIsNull", "", false, ImportColumnKind::Boolean, false, false, "NULL"},
+    {"HexIntoBytesColumn", "00FF10", false, ImportColumnKind::Bytes, false, false, "X'00FF10'"},
+    {"OddHexIntoBytesColumnQuoted", "ABC", false, ImportColumnKind::Bytes, false, false, "'ABC'"},
     {"QuoteDoubledWithoutFilter", "O'Brien;", false, ImportColumnKind::Unknown, false, false, "'O''Brien;'"},
     {"FilterRemovesQuotesAndSemicolons", "O'Brien;", false, ImportColumnKind::Unknown, false, true, "'OBrien'"},
 };
@@ -250,7 +256,11 @@ TEST(ImportColumnKinds, FromTheDeclaredTypeNames)
         {"date", ImportColumnKind::Other},
         {"timestamp", ImportColumnKind::Other},
         {"interval", ImportColumnKind::Other},
-        {"bool", ImportColumnKind::Other},
+        {"bool", ImportColumnKind::Boolean},
+        {"BOOLEAN", ImportColumnKind::Boolean},
+        {"bytea", ImportColumnKind::Bytes},
+        {"LONGBLOB", ImportColumnKind::Bytes},
+        {"varbinary(16)", ImportColumnKind::Bytes},
         {"", ImportColumnKind::Unknown},
     };
     for (const auto &[type, kind] : cases)

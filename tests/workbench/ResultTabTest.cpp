@@ -22,6 +22,9 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -170,7 +173,7 @@ TEST_P(ResultTabSort, TitleClicksSortTheFetchedRowsUpThenDown)
     form->titleClick(column);
     EXPECT_FALSE(form->SortAsc());
     EXPECT_EQ(columnTexts(*form, column), c.descending);
-    EXPECT_EQ(form->SelfQuery()->sql(), QString::fromUtf8(c.sql)) << "the statement is not rewritten";
+    EXPECT_EQ(form->text(), QString::fromUtf8(c.sql)) << "the statement the tab was opened with stays";
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -410,5 +413,100 @@ TEST_F(ResultTab, ColumnsFitTheirValuesAndTitles)
               GridHelpers::cellWidth(grid, metrics.averageCharWidth() * GridHelpers::WidestCharacters));
     EXPECT_GT(grid.columnWidth(3), GridHelpers::titleWidth(grid, "huge") * 3);
 }
+
+// A title click orders the rows as the server's own ORDER BY does: its collation for text, exact decimals.
+class ResultTabServerOrder : public testing::TestWithParam<TestDatabases::Engine>
+{
+protected:
+    void SetUp() override
+    {
+        m_file = dir.file("order.db");
+        QString connectionString;
+        TEVRANDI_REQUIRE_ENGINE(GetParam(), m_file, connectionString);
+        connection.setConnectionString(connectionString);
+        connection.open();
+        table = QStringLiteral("title_order_%1").arg(getpid());
+        exec("drop table if exists " + table);
+        exec("create table " + table + " (id integer, name varchar(20), amount numeric(20, 2))");
+        // SQLite keeps such decimals as doubles, which cannot tell the two largest apart.
+        const bool sqlite = GetParam() == TestDatabases::Engine::SQLite;
+        const QString big = sqlite ? QStringLiteral("1000.0") : QStringLiteral("99999999999999999.0");
+        exec(QStringLiteral("insert into %1 values (1, 'apple', %2), (2, 'Zebra', %3), (3, '\u00c4rger', -1.5), "
+                            "(4, '\u00e9t\u00e9', 0), (5, 'Banana', 12.25), (6, 'zoo', null), (7, 'Apfel', 3)")
+                 .arg(table, big + "2", big + "1"));
+    }
+
+    void TearDown() override
+    {
+        if (connection.connected())
+            exec("drop table if exists " + table);
+    }
+
+    void exec(const QString &sql)
+    {
+        TADOCommand command(&connection);
+        command.setCommandText(sql);
+        command.execute();
+    }
+
+    // The ids in the order the engine's own client prints them.
+    QStringList clientIds(const QString &orderBy)
+    {
+        const QString sql = QStringLiteral("select id from %1 order by %2;").arg(table, orderBy);
+        switch (GetParam()) {
+        case TestDatabases::Engine::SQLite:
+            return TestDatabases::clientLines("sqlite3", {m_file}, QProcessEnvironment::systemEnvironment(), sql);
+        case TestDatabases::Engine::PostgreSQL: {
+            const TestDatabases::PgServer server = *TestDatabases::postgres();
+            return TestDatabases::clientLines("psql",
+                                              QStringList{"-X", "-q", "-A", "-t"} + TestDatabases::clientLogin(server),
+                                              TestDatabases::clientEnvironment(server), sql);
+        }
+        case TestDatabases::Engine::MariaDB: {
+            const TestDatabases::MariaDbServer server = *TestDatabases::mariadb();
+            return TestDatabases::clientLines(
+                "mariadb", QStringList{"--no-defaults", "--batch", "--raw", "-N"} + TestDatabases::clientLogin(server),
+                TestDatabases::clientEnvironment(server), sql);
+        }
+        }
+        return {};
+    }
+
+    static QStringList idsShown(const TExForm &form)
+    {
+        QStringList ids;
+        const DataSetModel *model = form.SelfGrid()->dataModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            ids << model->data(model->index(row, 0)).toString();
+        return ids;
+    }
+
+    TempDir dir;
+    QString m_file;
+    QString table;
+    TADOConnection connection;
+};
+
+TEST_P(ResultTabServerOrder, TitleClicksOrderAsTheServer)
+{
+    TExForm form;
+    form.setSelected(&connection);
+    form.setText(QStringLiteral("select id, name, amount from %1;").arg(table));
+    form.openQuery(false, false);
+    for (const auto &[column, name] : {std::pair{1, "name"}, std::pair{2, "amount"}}) {
+        form.titleClick(column);
+        if (!form.SortAsc())
+            form.titleClick(column);
+        EXPECT_EQ(idsShown(form), clientIds(QStringLiteral("%1 asc").arg(name))) << name;
+        form.titleClick(column);
+        EXPECT_EQ(idsShown(form), clientIds(QStringLiteral("%1 desc").arg(name))) << name;
+    }
+    EXPECT_EQ(form.text(), QStringLiteral("select id, name, amount from %1;").arg(table));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ResultTabServerOrder,
+                         testing::Values(TestDatabases::Engine::SQLite, TestDatabases::Engine::PostgreSQL,
+                                         TestDatabases::Engine::MariaDB),
+                         [](const auto &info) { return std::string(TestDatabases::engineName(info.param)); });
 
 } // namespace

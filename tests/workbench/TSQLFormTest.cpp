@@ -695,3 +695,52 @@ TEST_F(TSQLFormTest, FindAsksToSearchAgainFromTheStart)
 }
 
 } // namespace
+
+namespace {
+
+// The names a result tab shows, in its order.
+QStringList namesShown(TExForm &tab)
+{
+    QStringList names;
+    TCustomADODataSet *rows = tab.dataSet();
+    for (rows->first(); !rows->eof(); rows->next())
+        names << rows->fields(0)->asString();
+    return names;
+}
+
+TEST_F(TSQLFormTest, ResultTabsKeepTheirOwnDatabaseWhenTheEditorSwitches)
+{
+    exec("create table t (name text)");
+    exec("insert into t values ('first')");
+    const QString other = m_dir.file("other.db");
+    SaveCustomConnection("other", TestDatabases::sqliteOdbcString(other), QString());
+    {
+        TADOConnection connection;
+        connection.setConnectionString(TestDatabases::sqliteOdbcString(other));
+        connection.open();
+        TADOCommand command(&connection);
+        command.setCommandText("create table t (name text)");
+        command.execute();
+        command.setCommandText("insert into t values ('second')");
+        command.execute();
+    }
+    form->setText("select name from t");
+    form->SmartExecExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Grids->count() == 1; }));
+    form->UpdateConnection("other");
+    form->SmartExecExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Grids->count() == 2; }));
+    auto *first = qobject_cast<TExForm *>(form->Grids->widget(0));
+    auto *second = qobject_cast<TExForm *>(form->Grids->widget(1));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(namesShown(*first), QStringList({"first"}));
+    EXPECT_EQ(namesShown(*second), QStringList({"second"}));
+    exec("insert into t values ('again')");
+    first->action("UpdateTimer")->trigger();
+    EXPECT_EQ(namesShown(*first), QStringList({"first", "again"}));
+    EXPECT_EQ(first->connectionName(), "local");
+    second->action("UpdateTimer")->trigger();
+    EXPECT_EQ(namesShown(*second), QStringList({"second"}));
+}
+
+} // namespace

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -48,6 +49,8 @@ struct EditCase
     const char *clientSelect = nullptr;
     // When set, the text the record panel shows for the field before typing.
     const char *shown = nullptr;
+    // When set, the refresh timer ticks while the typed value waits in the panel.
+    bool timerTicks = false;
 };
 
 const EditCase editCases[] = {
@@ -106,6 +109,18 @@ const EditCase editCases[] = {
      "",
      {"2024-05-06 07:08:09.123456|b", "2024-05-06 07:08:09.123457|a"}},
     {"UnchangedWithoutComparableFields", "x real", {"(1.5)", "(2.5)"}, 0, 0, "1.5", 1, "", {"1.5", "2.5"}},
+    {"RefreshTimerTicksDuringTheEdit",
+     "id integer primary key, name varchar(20)",
+     {"(1, 'Ann')", "(2, 'Bob')"},
+     1,
+     1,
+     "Bob2",
+     -1,
+     "",
+     {"1|Ann", "2|Bob2"},
+     nullptr,
+     nullptr,
+     true},
     {"ClickOnAnotherRowBeforePost",
      "id integer primary key, name varchar(20), qty integer",
      {"(1, 'Ann', 1)", "(2, 'Bob', 2)", "(3, 'Cid', 3)"},
@@ -466,6 +481,13 @@ TEST_P(TableWindowEditTest, PostsWhatWasTypedToTheRecordEdited)
         EXPECT_EQ(form->RecordEdit->item(c.field, 1)->text().toStdString(), c.shown);
     }
     typeInPanel(c.field, c.typed);
+    if (c.timerTicks) {
+        form->UpdTimer->setInterval(1);
+        form->action("UpdateTimerEnable")->trigger();
+        ASSERT_TRUE(form->UpdTimer->isActive());
+        QTest::qWait(50);
+        ASSERT_TRUE(form->editing());
+    }
     if (c.clickRow >= 0)
         clickCell(c.clickRow, 0);
     form->action("NavPost")->trigger();

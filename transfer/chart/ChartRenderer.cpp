@@ -129,6 +129,7 @@ struct Parts
     QList<QAbstractSeries *> series;
     QPolygonF fill;
     QList<QRectF> bars;
+    bool horizontalBars = false;
     QList<QLineF> thin;
     QList<QLineF> wide;
     struct MarkGroup
@@ -169,6 +170,7 @@ Parts partsOf(const ChartSeries &series)
         const bool horizontal = series.kind() == ChartSeriesKind::HorizLine;
         if (!barObjects(series)) {
             parts.bars = barRects(points, horizontal);
+            parts.horizontalBars = horizontal;
             parts.series << stand(Shape::Square, 10);
             break;
         }
@@ -435,7 +437,7 @@ void ChartRenderer::render(const ChartModel &model, QChart &chart)
             if (!parts.fill.isEmpty())
                 item->addFill({colour, parts.fill});
             if (!parts.bars.isEmpty())
-                item->addBars({colour, parts.bars});
+                item->addBars({colour, parts.bars, parts.horizontalBars});
             if (!parts.wide.isEmpty())
                 item->addLines({QPen(colour, GanttWidth, Qt::SolidLine, Qt::FlatCap), parts.wide});
             if (!parts.thin.isEmpty())

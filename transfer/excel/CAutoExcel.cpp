@@ -120,14 +120,19 @@ XlsxCell CAutoExcel::cellOf(const TField &field)
     case ColumnStorage::Time: {
         // A duration outside one day (MySQL's TIME) has no time of day: its text is written.
         const QVariant value = field.value();
-        return value.typeId() == QMetaType::QTime ? XlsxCell::fromTime(value.toTime())
-                                                  : XlsxCell::fromText(field.asString());
+        return value.typeId() == QMetaType::QTime
+                   ? XlsxCell::fromTime(field.data().integerAt(field.dataSet()->currentRow()))
+                   : XlsxCell::fromText(field.asString());
     }
     case ColumnStorage::DateTime: {
-        // As dates, and with the fraction of the second the text holds.
+        // As dates, and with every microsecond the value holds: the stored number counts them.
         const QDateTime value = field.value().toDateTime();
-        return XlsxCell::serialFromDate(value.date()) ? XlsxCell::fromDateTime(value)
-                                                      : XlsxCell::fromText(field.asString());
+        if (!XlsxCell::serialFromDate(value.date()))
+            return XlsxCell::fromText(field.asString());
+        const qint64 micros = field.data().integerAt(field.dataSet()->currentRow());
+        constexpr qint64 microsPerDay = 86400000000LL;
+        const qint64 ofDay = ((micros % microsPerDay) + microsPerDay) % microsPerDay;
+        return XlsxCell::fromDateTime(value.date(), ofDay);
     }
     }
     return XlsxCell::fromText(field.asString());

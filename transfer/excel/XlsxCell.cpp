@@ -1,7 +1,10 @@
 #include "transfer/excel/XlsxCell.h"
 
+#include "platform/ado/ColumnData.h"
+
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,6 +21,7 @@ QDate firstMarch1900()
 }
 
 constexpr double msecsPerDay = 86400000.0;
+constexpr qint64 microsPerDay = 86400000000LL;
 
 // Up to fifteen significant digits, as a spreadsheet shows a number in its general format.
 QString numberText(double value)
@@ -55,7 +59,34 @@ QString XlsxCell::storedText() const
 {
     if (kind == XlsxCellKind::Number && !text.isEmpty())
         return text;
-    return displayText();
+    if (kind != XlsxCellKind::Date && kind != XlsxCellKind::Time && kind != XlsxCellKind::DateTime)
+        return displayText();
+    // A serial near today holds the time to a third of a microsecond, but a file may store fewer digits than that
+    // (LibreOffice writes fifteen, a step of some microseconds): the time is the whole second or millisecond
+    // that the digits stored cannot tell from the value.
+    qint64 micros = std::llround(number * double(microsPerDay));
+    double halfStep = (std::nextafter(std::fabs(number), HUGE_VAL) - std::fabs(number)) * double(microsPerDay);
+    if (!text.isEmpty() && !text.contains(u'E', Qt::CaseInsensitive)) {
+        const qsizetype point = text.indexOf(u'.');
+        const qsizetype decimals = point < 0 ? 0 : text.size() - point - 1;
+        halfStep = std::max(halfStep, std::pow(10.0, -double(decimals)) * double(microsPerDay) / 2);
+    }
+    for (const qint64 unit : {qint64(1000000), qint64(1000)}) {
+        const qint64 snapped = qint64(std::llround(double(micros) / double(unit))) * unit;
+        if (double(std::llabs(snapped - micros)) <= halfStep) {
+            micros = snapped;
+            break;
+        }
+    }
+    const qint64 days = micros >= 0 ? micros / microsPerDay : -((-micros + microsPerDay - 1) / microsPerDay);
+    const qint64 ofDay = micros - days * microsPerDay;
+    const QString time = ColumnData::timeText(ofDay, 0);
+    if (kind == XlsxCellKind::Time)
+        return time;
+    const QString date = dateFromSerial(double(days)).toString(QStringLiteral("yyyy-MM-dd"));
+    if (kind == XlsxCellKind::Date && ofDay == 0)
+        return date;
+    return date + u' ' + time;
 }
 
 XlsxCell XlsxCell::fromNumber(double value)
@@ -107,6 +138,19 @@ XlsxCell XlsxCell::fromDateTime(const QDateTime &value)
     return {XlsxCellKind::DateTime, *serial + serialFromTime(value.time()), {}, {}};
 }
 
+XlsxCell XlsxCell::fromDateTime(const QDate &date, qint64 microsOfDay)
+{
+    const std::optional<double> serial = serialFromDate(date);
+    if (!serial)
+        return fromText(date.toString(QStringLiteral("yyyy-MM-dd ")) + ColumnData::timeText(microsOfDay, 0));
+    return {XlsxCellKind::DateTime, *serial + double(microsOfDay) / double(microsPerDay), {}, {}};
+}
+
+XlsxCell XlsxCell::fromTime(qint64 microsOfDay)
+{
+    return {XlsxCellKind::Time, double(microsOfDay) / double(microsPerDay), {}, {}};
+}
+
 std::optional<double> XlsxCell::serialFromDate(const QDate &date)
 {
     if (!date.isValid() || date.year() < 1900)
@@ -124,7 +168,9 @@ double XlsxCell::serialFromTime(const QTime &time)
 QDate XlsxCell::dateFromSerial(double serial)
 {
     const qint64 days = qint64(std::floor(serial));
-    if (days < 61)
+    // Below 60 the 1900 system is a day ahead of the calendar; its 29 February 1900 (serial 60) never was, and
+    // reads as the 28th, as LibreOffice and openpyxl read it.
+    if (days < 60)
         return epoch().addDays(days + 1);
     return epoch().addDays(days);
 }

@@ -10,8 +10,8 @@
 enum class XlsxCellKind : quint8 { Empty, Number, Text, Boolean, Date, Time, DateTime, Error };
 
 // One worksheet cell. Numbers, Booleans (0 or 1) and the three date kinds keep their value in number, dates as
-// spreadsheet serial days; text and error values in text; a number read from a file also keeps its stored text. A
-// formula cell keeps its formula (without "=") and the value last computed for it.
+// spreadsheet serial days; text and error values in text; a number or date read from a file also keeps its stored
+// text. A formula cell keeps its formula (without "=") and the value last computed for it.
 struct XlsxCell
 {
     XlsxCellKind kind = XlsxCellKind::Empty;
@@ -23,7 +23,8 @@ struct XlsxCell
     // The value as a spreadsheet shows it with our default formats; Find compares against this.
     QString displayText() const;
     // The value as the file stores it: a number read from a file keeps all its digits (a spreadsheet shows
-    // fifteen); other kinds as displayText.
+    // fifteen); dates and times keep the time of day and the fraction of the second the serial holds, whatever
+    // the cell's format shows; other kinds as displayText.
     QString storedText() const;
 
     static XlsxCell fromNumber(double value);
@@ -38,6 +39,9 @@ struct XlsxCell
     static XlsxCell fromDate(const QDate &value);
     static XlsxCell fromTime(const QTime &value);
     static XlsxCell fromDateTime(const QDateTime &value);
+    // To the microsecond, which a QDateTime cannot hold.
+    static XlsxCell fromDateTime(const QDate &date, qint64 microsOfDay);
+    static XlsxCell fromTime(qint64 microsOfDay);
 
     // Serial days of the 1900 date system, with its phantom 29 February 1900; nothing before 1900-01-01.
     static std::optional<double> serialFromDate(const QDate &date);

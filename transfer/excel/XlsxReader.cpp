@@ -204,8 +204,9 @@ XlsxCell numberCell(const QString &value, XlsxCellKind kind)
     const double number = value.toDouble(&ok);
     if (!ok)
         return XlsxCell::fromText(value);
-    // A plain number keeps the text it was stored as: a double would round 2^62 and 16-digit numbers.
-    return {kind, number, kind == XlsxCellKind::Number ? value.trimmed() : QString(), {}};
+    // A plain number keeps the text it was stored as: a double would round 2^62 and 16-digit numbers. A date
+    // keeps it for the digits it was stored with.
+    return {kind, number, value.trimmed(), {}};
 }
 
 // The stored width holds the cell padding; a spreadsheet shows the width in characters of the default font

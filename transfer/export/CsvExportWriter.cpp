@@ -31,7 +31,12 @@ void CsvExportWriter::writeDelimited(TCustomADODataSet *dataSet, const ExportSet
         for (qsizetype i = 0; i < fields.size(); ++i) {
             if (i)
                 line += separator;
-            CsvQuoting::appendQuoted(line, valueText(*fields.at(i)), separator);
+            // An empty text is "" and a null nothing, as psql writes CSV, so that the two read back apart.
+            const QString text = valueText(*fields.at(i));
+            if (text.isEmpty() && !fields.at(i)->isNull())
+                line += QLatin1String("\"\"");
+            else
+                CsvQuoting::appendQuoted(line, text, separator);
         }
         line += lineEnd;
         sink.write(line);

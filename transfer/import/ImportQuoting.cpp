@@ -46,6 +46,29 @@ bool isPlainDecimal(QStringView text)
     return i == n;
 }
 
+// TRUE or FALSE for the words of a Boolean; nothing for other text.
+const char16_t *booleanWord(QStringView text)
+{
+    static const char16_t *const yes[] = {u"true", u"t", u"1", u"yes", u"y", u"on"};
+    static const char16_t *const no[] = {u"false", u"f", u"0", u"no", u"n", u"off"};
+    const QStringView word = text.trimmed();
+    for (const char16_t *w : yes)
+        if (word.compare(QStringView(w), Qt::CaseInsensitive) == 0)
+            return u"TRUE";
+    for (const char16_t *w : no)
+        if (word.compare(QStringView(w), Qt::CaseInsensitive) == 0)
+            return u"FALSE";
+    return nullptr;
+}
+
+bool isHexBytes(QStringView text)
+{
+    if (text.size() % 2 != 0)
+        return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); });
+}
+
 } // namespace
 
 ImportQuoting ImportQuoting::of(TADOConnection *connection)
@@ -55,6 +78,7 @@ ImportQuoting ImportQuoting::of(TADOConnection *connection)
         quoting.quote = connection->identifierQuote();
         quoting.backslashEscapes = connection->driverFamily().backslashEscapes;
         quoting.connection = connection;
+        quoting.byteaHex = connection->driverFamily().kind == OdbcDriverFamily::Kind::PostgreSQL;
         switch (connection->driverFamily().kind) {
         case OdbcDriverFamily::Kind::SQLite:
             quoting.beginTransaction = QStringLiteral("BEGIN TRANSACTION;");
@@ -104,6 +128,12 @@ ImportColumnKind ImportQuoting::kindOfType(const QString &typeName)
     const QString type = typeName.toUpper();
     if (type.isEmpty())
         return ImportColumnKind::Unknown;
+    if (type.contains(QLatin1String("BOOL")))
+        return ImportColumnKind::Boolean;
+    for (const char *bytes : {"BLOB", "BYTEA", "BINARY"}) {
+        if (type.contains(QLatin1String(bytes)))
+            return ImportColumnKind::Bytes;
+    }
     // The order matters: "INTERVAL" and "POINT" hold "INT", "DATETIME" holds "TIME".
     for (const char *other :
          {"INTERVAL", "POINT", "DATE", "TIME", "BOOL", "BIT", "BLOB", "BYTEA", "BINARY", "UUID", "GUID", "YEAR"}) {
@@ -197,8 +227,8 @@ void ImportQuoting::appendLiteral(QString &out, const Value &value, ImportColumn
 
 qsizetype ImportQuoting::literalRoom(QStringView text)
 {
-    // NULL is the longest literal of an empty text; nothing else grows beyond the quoted text.
-    return std::max<qsizetype>(SqlLiteral::textRoom(text), 4);
+    // FALSE is the longest literal of a short text; nothing else grows beyond the quoted text.
+    return std::max<qsizetype>(SqlLiteral::textRoom(text), 5);
 }
 
 QChar *ImportQuoting::writeLiteral(QChar *at, QStringView text, bool isString, ImportColumnKind kind, bool nullForEmpty,
@@ -214,8 +244,17 @@ QChar *ImportQuoting::writeLiteral(QChar *at, QStringView text, bool isString, I
         text = filtered;
     }
     if (text.isEmpty()) {
-        const bool null = nullForEmpty || kind == ImportColumnKind::Number || kind == ImportColumnKind::Other;
+        const bool null = nullForEmpty || (kind != ImportColumnKind::Text && kind != ImportColumnKind::Unknown);
         return put(null ? u"NULL" : u"''");
+    }
+    if (kind == ImportColumnKind::Boolean) {
+        if (const char16_t *word = booleanWord(text))
+            return put(QStringView(word));
+    }
+    if (kind == ImportColumnKind::Bytes && isHexBytes(text)) {
+        at = put(byteaHex ? u"'\\x" : u"X'");
+        at = put(text);
+        return put(u"'");
     }
     if (!isString) {
         // Most numbers of a file are canonical: they need no closer look.

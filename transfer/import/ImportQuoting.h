@@ -6,9 +6,9 @@
 
 class TADOConnection;
 
-// What an import knows of a target column: its values are text, numbers or some other kind (dates,
-// Booleans, bytes); unknown when the table cannot be read.
-enum class ImportColumnKind { Unknown, Text, Number, Other };
+// What an import knows of a target column: its values are text, numbers, Booleans, bytes or some other kind
+// (dates, times); unknown when the table cannot be read.
+enum class ImportColumnKind { Unknown, Text, Number, Other, Boolean, Bytes };
 
 // Names and literals of generated INSERT statements in the form the target driver reads.
 struct ImportQuoting
@@ -16,6 +16,8 @@ struct ImportQuoting
     // The driver's identifier quote; " " when it has none.
     QString quote = QStringLiteral("\"");
     bool backslashEscapes = false;
+    // Bytes are written '\x...' (PostgreSQL's bytea) rather than X'...'.
+    bool byteaHex = false;
     // Where the target table's columns are looked up; none leaves every column unknown.
     TADOConnection *connection = nullptr;
     // The statement that opens a transaction in the connection's dialect; empty where it is not known, and
@@ -52,6 +54,8 @@ struct ImportQuoting
     // is set or the column holds no text. A value goes unquoted only when the column takes numbers and the
     // value is one, or when the column is unknown and the value is a number in canonical form (no sign other
     // than "-", no leading zeros, no exponent, no trailing zeros after the point), which reads back the same.
+    // A Boolean column takes the words of true and false (True, f, 1, no...) as TRUE and FALSE, and a bytes
+    // column hexadecimal text (as the exports write bytes) as the bytes.
     // With filter, ";" and "'" are removed from the value first.
     QString literal(const Value &value, ImportColumnKind kind, bool nullForEmpty, bool filter) const;
     // The same, appended to out.

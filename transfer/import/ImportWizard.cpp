@@ -542,6 +542,7 @@ void ImportWizard::ImportExcelFiles()
     QStringList list;
     list.append(options.clearBeforeInsert ? QStringLiteral("DELETE FROM %1 ;").arg(tableName()) : QString());
     int rowTotal = 0;
+    m_unreadWorkbooks.clear();
     for (int i = 0; i < fileCount(); ++i)
         ExcelFileToScript(list, fileAt(i), rowTotal, i + 1);
     const QString script = quoting.inTransaction(list.join(QLatin1Char('\n')));
@@ -550,6 +551,8 @@ void ImportWizard::ImportExcelFiles()
     else
         FormFactory::SQLUpdate(script, QString(), false);
     message(translated(ExcelGeneratedText) + QString::number(rowTotal), translated(CompleteCaption));
+    if (!m_unreadWorkbooks.isEmpty())
+        message(m_unreadWorkbooks.join(QLatin1Char('\n')), translated(ErrorCaption));
 }
 
 void ImportWizard::ExcelFileToScript(QStringList &list, const QString &file, int &rowTotal, int fileNumber)
@@ -559,8 +562,9 @@ void ImportWizard::ExcelFileToScript(QStringList &list, const QString &file, int
     try {
         workbook = ImportWorkbook::load(file);
     } catch (const XlsxError &e) {
-        // The file gives no rows; the reason stays in the script, where the user reviews it.
+        // The file gives no rows; the reason stays in the script, where the user reviews it, and is told.
         list.append(QStringLiteral("-- ") + QString::fromUtf8(e.what()));
+        m_unreadWorkbooks.append(QString::fromUtf8(e.what()));
         return;
     }
     if (const XlsxSheet *sheet = workbook.sheet(1))

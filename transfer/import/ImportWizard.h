@@ -109,4 +109,6 @@ private:
                          QList<ImportField> (ImportWizard::*header)(const QString &) const);
 
     QHash<QString, ImportColumnKind> m_columnKinds;
+    // Why the workbooks of the last Excel import that gave no rows could not be read.
+    QStringList m_unreadWorkbooks;
 };

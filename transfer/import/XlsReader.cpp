@@ -1,6 +1,7 @@
 #include "transfer/import/XlsReader.h"
 
 #include "transfer/excel/XlsxError.h"
+#include "transfer/import/XlsCachedValues.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -144,8 +145,50 @@ void sendWorkbook(const char *fileName, PipeWriter &out)
     out.put(char(Finished));
 }
 
-XlsxCell textCell(int type, const QString &text)
+// What the library's error code says of the file, in words a user can act on.
+QString reasonOf(int rc)
 {
+    switch (rc) {
+    case FREEXL_FILE_NOT_FOUND:
+        return QStringLiteral("the file cannot be opened");
+    case FREEXL_INSUFFICIENT_MEMORY:
+        return QStringLiteral("there is not enough memory");
+    case FREEXL_INVALID_CFBF_HEADER:
+    case FREEXL_CFBF_INVALID_SIGNATURE:
+    case FREEXL_CFBF_INVALID_SECTOR_SIZE:
+        return QStringLiteral("it has no compound document header");
+    case FREEXL_CFBF_READ_ERROR:
+    case FREEXL_CFBF_SEEK_ERROR:
+        return QStringLiteral("the file ends early");
+    case FREEXL_CFBF_EMPTY_FAT_CHAIN:
+    case FREEXL_CFBF_ILLEGAL_FAT_ENTRY:
+    case FREEXL_INVALID_MINI_STREAM:
+    case FREEXL_CFBF_ILLEGAL_MINI_FAT_ENTRY:
+        return QStringLiteral("its sector table is damaged");
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
+        return QStringLiteral("it holds no Excel workbook stream");
+    case FREEXL_BIFF_INVALID_BOF:
+        return QStringLiteral("it is an Excel version before 97 or damaged");
+    case FREEXL_BIFF_INVALID_SST:
+    case FREEXL_BIFF_ILLEGAL_SST_INDEX:
+        return QStringLiteral("its table of texts is damaged");
+    case FREEXL_INVALID_CHARACTER:
+    case FREEXL_UNSUPPORTED_CHARSET:
+        return QStringLiteral("it holds text in a code page that cannot be read");
+    case FREEXL_CRAFTED_FILE:
+        return QStringLiteral("it is damaged");
+    default:
+        return QStringLiteral("error %1").arg(rc);
+    }
+}
+
+XlsxCell textCell(int type, const QString &given)
+{
+    // The library names serial 60 by the day the 1900 date system counts but that never was; LibreOffice and
+    // openpyxl read it as the 28th.
+    QString text = given;
+    if (type != FREEXL_CELL_TEXT && type != FREEXL_CELL_SST_TEXT && text.startsWith(QLatin1String("1900-02-29")))
+        text.replace(0, 10, QStringLiteral("1900-02-28"));
     switch (type) {
     case FREEXL_CELL_DATE:
         if (const QDate date = QDate::fromString(text, Qt::ISODate); date.isValid())
@@ -274,17 +317,28 @@ XlsxWorkbook XlsReader::read(const QString &fileName)
         qint32 rc = 0;
         bool whole = true;
         switch (record) {
-        case Finished:
+        case Finished: {
+            // Boolean and error cells and the values of formulas, which the library leaves empty.
+            QFile whole(fileName);
+            if (whole.open(QIODevice::ReadOnly)) {
+                for (const XlsCachedValues::Cell &cell : XlsCachedValues::read(whole.readAll())) {
+                    XlsxSheet *target = workbook.sheet(cell.sheet + 1);
+                    if (target && cell.row < XlsxSheet::MaxRows && cell.column < XlsxSheet::MaxColumns &&
+                        target->cell(cell.row + 1, cell.column + 1).isEmpty())
+                        target->setCell(cell.row + 1, cell.column + 1, cell.value);
+                }
+            }
             return workbook;
+        }
         case OpenFailed:
             whole = in.get(rc);
             if (whole)
-                throw XlsxError(notAWorkbook + QStringLiteral(" (error %1)").arg(rc));
+                throw XlsxError(notAWorkbook + QStringLiteral(" (%1)").arg(reasonOf(rc)));
             break;
         case ReadFailed:
             whole = in.get(rc);
             if (whole)
-                throw XlsxError(QStringLiteral("%1 cannot be read (error %2)").arg(fileName).arg(rc));
+                throw XlsxError(QStringLiteral("%1 cannot be read (%2)").arg(fileName, reasonOf(rc)));
             break;
         case SheetRecord: {
             QString name;

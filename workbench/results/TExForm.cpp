@@ -2,6 +2,7 @@
 
 #include "foundation/settings/Cfg.h"
 #include "foundation/text/Translation.h"
+#include "platform/ado/EADOError.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 #include "platform/desktop/Desktop.h"
@@ -168,6 +169,26 @@ void TExForm::setSelected(TADOConnection *connection)
     m_query->setConnection(connection);
 }
 
+void TExForm::keepOwnConnection()
+{
+    if (!m_selected || m_selected == m_own || m_selected->connectionString().isEmpty())
+        return;
+    auto *own = new TADOConnection(this);
+    own->setConnectionString(m_selected->connectionString());
+    // The rows stay when the editor's connection closes; the query moves over at its next open.
+    QObject::disconnect(m_selected, &TADOConnection::beforeDisconnect, m_query, nullptr);
+    delete m_own;
+    m_own = own;
+    m_selected = own;
+}
+
+void TExForm::reopen()
+{
+    m_query->close();
+    m_query->setConnection(m_selected);
+    m_query->open();
+}
+
 void TExForm::setText(const QString &text)
 {
     m_query->close();
@@ -223,8 +244,7 @@ void TExForm::refresh()
     try {
         const QModelIndex current = m_grid->currentIndex();
         const int scroll = m_grid->verticalScrollBar()->value();
-        m_query->close();
-        m_query->open();
+        reopen();
         if (Cfg::GetBool(GridSettings::AutoSize, GridSettings::AutoSizeDefault))
             ZipFiles();
         const QModelIndex again = m_grid->model()->index(current.row(), current.column());
@@ -318,9 +338,37 @@ void TExForm::titleClick(int column)
         return;
     m_sortAsc = !m_sortAsc;
     const Qt::SortOrder order = m_sortAsc ? Qt::AscendingOrder : Qt::DescendingOrder;
-    m_grid->dataModel()->sort(column, order);
+    bool ordered = false;
+    if (m_canRefresh) {
+        m_query->close();
+        m_query->setSql(orderedStatement(m_statement, column + 1, m_sortAsc));
+        try {
+            reopen();
+            ordered = true;
+        } catch (const EADOError &) {
+            // A statement that cannot stand as a subquery (a name given twice, a command) is sorted as fetched.
+            m_query->setSql(m_statement);
+            reopen();
+        }
+    }
+    if (ordered)
+        m_grid->dataModel()->clearSort();
+    else
+        m_grid->dataModel()->sort(column, order);
+    if (Cfg::GetBool(GridSettings::AutoSize, GridSettings::AutoSizeDefault))
+        ZipFiles();
     m_grid->horizontalHeader()->setSortIndicatorShown(true);
     m_grid->horizontalHeader()->setSortIndicator(column, order);
+}
+
+QString TExForm::orderedStatement(const QString &statement, int position, bool ascending)
+{
+    QString inner = statement.trimmed();
+    while (inner.endsWith(u';'))
+        inner = inner.chopped(1).trimmed();
+    // Wrapped, the statement keeps its own ORDER BY, LIMIT or UNION; the line break ends a trailing comment.
+    return QStringLiteral("select * from (\r\n%1\r\n) ordered_rows order by %2 %3")
+        .arg(inner, QString::number(position), ascending ? QStringLiteral("asc") : QStringLiteral("desc"));
 }
 
 QByteArray TExForm::blobBytes(DataGrid &grid, bool &wideText)

@@ -19,9 +19,9 @@ class TADOConnection;
 class TADOQuery;
 
 // A result tab: the rows of one statement that an SQL editor ran, in a read-only grid over the tab's own
-// query on the editor's connection. It refreshes on a timer, sorts by a column title in the client, shows its
-// SQL, describes its fields and opens BLOB cells in the BLOB viewer. Closing it closes only its own query:
-// the editor's connection, with its transaction, temporary tables and session settings, stays as it is.
+// query on the editor's connection. It refreshes on a timer, sorts by a column title as the database orders,
+// shows its SQL, describes its fields and opens BLOB cells in the BLOB viewer. Closing it closes only its own
+// query: the editor's connection, with its transaction, temporary tables and session settings, stays as it is.
 class TExForm : public QWidget, public IDocumentForm
 {
     Q_OBJECT
@@ -52,6 +52,9 @@ public:
 
     TADOConnection *Selected() const { return m_selected; }
     void setSelected(TADOConnection *connection);
+    // Called before the editor's connection moves to another database: the tab keeps its rows and goes on
+    // with a connection of its own to the database they came from, opened when it next reads.
+    void keepOwnConnection();
     DataGrid *SelfGrid() const { return m_grid; }
     TADOQuery *SelfQuery() const { return m_query; }
     QPlainTextEdit *Note() const { return m_note; }
@@ -74,8 +77,11 @@ public:
     void NoteShow();
     void OpenAsUrl();
 
-    // A click on a column title: sorts the fetched rows by that column, ascending first, then descending.
+    // A click on a column title: sorts by that column, ascending first, then descending. A query runs again
+    // ordered by the database, so that the order is the server's own; other rows are sorted as fetched.
     void titleClick(int column);
+    // The statement, whatever it ends with, as rows ordered by the column at a 1-based position.
+    static QString orderedStatement(const QString &statement, int position, bool ascending);
     // Opens the BLOB viewer on the grid's current cell when its field is a BLOB field.
     static void BlobBySender(DataGrid &grid);
     // The bytes the viewer shows for the current value of a field's storage row.
@@ -85,11 +91,15 @@ private:
     void createActions();
     // Reopens the query; a failure stops the timer without a message.
     void refresh();
+    // Runs the query again on the tab's connection.
+    void reopen();
     void setStatement(const QString &statement);
 
     QString m_statement;
     QString m_connectionName;
     QPointer<TADOConnection> m_selected;
+    // Set once the editor has left the tab's database.
+    TADOConnection *m_own = nullptr;
     TADOQuery *m_query;
     DataGrid *m_grid;
     QPlainTextEdit *m_note;

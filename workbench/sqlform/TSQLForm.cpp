@@ -568,6 +568,13 @@ void TSQLForm::ConnectToCurrentDB()
             host().showStatus(Translation::TranslateText(QStringLiteral("Choose a connection first.")));
         return;
     }
+    // Result tabs read their own database: they keep their rows and take their own connection to it.
+    if (GetDBName() != OldConnection) {
+        for (int i = 0; i < Grids->count(); ++i) {
+            if (auto *tab = qobject_cast<TExForm *>(Grids->widget(i)); tab && tab->Selected() == &Selected)
+                tab->keepOwnConnection();
+        }
+    }
     SwitchConnection(OldConnection, ConnectLst, Selected);
     GSQL->setSqlDialect(editorDialect());
 }

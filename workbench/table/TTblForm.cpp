@@ -105,7 +105,11 @@ TTblForm::TTblForm(QWidget *parent)
     connect(ConnectLst, &QComboBox::activated, this, guarded([this] { UpdateConnection(); }));
     // Enter is taken before the combo box sees it: the box would report it a second time.
     TabName->lineEdit()->installEventFilter(this);
-    connect(UpdTimer, &QTimer::timeout, this, guarded(this, &TTblForm::UpdateTable));
+    // Reading the table anew would end the edit and lose what was typed: a tick during an edit waits.
+    connect(UpdTimer, &QTimer::timeout, this, guarded([this] {
+                if (!editing())
+                    UpdateTable();
+            }));
     connect(DGrid, &QAbstractItemView::doubleClicked, this, guarded([this](const QModelIndex &index) {
                 takeGridRecord();
                 TField *field = DGrid->selectedField();
