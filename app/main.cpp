@@ -3,23 +3,23 @@
 
 #include "connections/ConnectionFillers.h"
 #include "connections/ConnectionStore.h"
+#include "connections/OptionsConnections.h"
 #include "connections/designer/TableDesignerWindow.h"
 #include "connections/dialogs/ObjectDialogs.h"
 #include "connections/tree/ConnectionPane.h"
 #include "connections/tree/TConnectCenter.h"
 #include "connections/treecommands/ObjectTreeCommands.h"
 #include "connections/wizards/TWzdDDLForm.h"
+#include "foundation/settings/CfgStoreTrouble.h"
 #include "shell/AllImages.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/TAForm.h"
 #include "shell/TApplication.h"
-#include "workbench/editor/EditorColours.h"
 #include "shell/commands/MainCommands.h"
 #include "shell/console/TCmdForm.h"
 #include "shell/filesearch/TFileFindForm.h"
 #include "shell/languages/TLangForm.h"
-#include "connections/OptionsConnections.h"
 #include "shell/options/TaCfgForm.h"
 #include "shell/plugins/TPlugForm.h"
 #include "shell/welcome/TWelcomeForm.h"
@@ -40,9 +40,11 @@
 #include "workbench/completion/CompletionList.h"
 #include "workbench/completion/TFormCode.h"
 #include "workbench/describe/TIForm.h"
+#include "workbench/editor/EditorColours.h"
 #include "workbench/files/EditorFiles.h"
 #include "workbench/files/RecentFiles.h"
 #include "workbench/history/HistoryModel.h"
+#include "workbench/history/PasswordMask.h"
 #include "workbench/history/THistoryForm.h"
 #include "workbench/literals/CodeLiterals.h"
 #include "workbench/params/TFParam.h"
@@ -65,7 +67,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMessageBox>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -362,6 +366,14 @@ void registerMainCommands()
 
 void AppWiring::registerSubsystems()
 {
+    // Shown after the write or read that met the trouble has returned, so the settings code is not re-entered
+    // from the message box's event loop.
+    CfgStoreTrouble::notice = [](const QString &text) {
+        QTimer::singleShot(0, qApp, [text] {
+            QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationName(), text);
+        });
+    };
+    PasswordMask::install();
     registerWindows();
     // Before the main window: once it exists, every handler registered refreshes all of its commands.
     registerMainCommands();

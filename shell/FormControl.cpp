@@ -1,5 +1,6 @@
 #include "shell/FormControl.h"
 
+#include "shell/ErrorTextMask.h"
 #include "shell/TEBox.h"
 
 #include <QApplication>
@@ -30,6 +31,13 @@ void FormControl::ShowErrorMsg(const QString &Msg, const QString &Classname)
         QMetaObject::invokeMethod(
             app, [Msg, Classname] { ShowErrorMsg(Msg, Classname); }, Qt::QueuedConnection);
         return;
+    }
+    if (ErrorTextMask::mask) {
+        const QString masked = ErrorTextMask::mask(Msg);
+        if (masked != Msg) {
+            ShowErrorMsg(masked, Classname);
+            return;
+        }
     }
     if (errorHandler()) {
         errorHandler()(Msg, Classname);

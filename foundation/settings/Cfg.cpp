@@ -1,10 +1,13 @@
 #include "foundation/settings/Cfg.h"
 
+#include "foundation/settings/CfgStoreTrouble.h"
 #include "foundation/settings/RegIniRoutines.h"
 #include "platform/files/Utf8Text.h"
 #include "platform/inifile/IniFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
+#include "platform/registry/RegistryLocked.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <QHash>
 #include <QLocale>
@@ -134,6 +137,11 @@ IniDocument portableSnapshot()
     return IniFile(Cfg::PortableFile()).load();
 }
 
+void writeRegistrySetting(const QString &par, const QString &value)
+{
+    RegWriteExpandString(RegistryRoot::CurrentUser, settingKey(par), registryValue, value);
+}
+
 // "SAVE\QEL\Query" and "History." for the prefix "Query\History.": the key whose children are compared with the
 // rest of the prefix.
 std::pair<QString, QString> registryPrefixParts(const QString &prefix)
@@ -161,6 +169,7 @@ QStringList &Cfg::TemporaryNames()
 
 void Cfg::Reset()
 {
+    CfgStoreTrouble::reset();
     RegistryMode = true;
     CacheOnSet = true;
     ConfigFolder.clear();
@@ -187,8 +196,11 @@ bool Cfg::IsCached(const QString &par)
 
 QString Cfg::ReadStoredSetting(const QString &par, const QString &defvalue)
 {
-    if (RegistryMode)
+    if (RegistryMode) {
+        if (const std::optional<QString> kept = CfgStoreTrouble::pendingValue(par))
+            return *kept;
         return RegReadValueString(RegistryRoot::CurrentUser, settingKey(par), registryValue, defvalue);
+    }
     if (inPortableBatch()) {
         const PortableBatch &batch = batchState().portable;
         if (const auto it = batch.pendingIndex.constFind(par.toCaseFolded()); it != batch.pendingIndex.cend())
@@ -202,7 +214,17 @@ QString Cfg::ReadStoredSetting(const QString &par, const QString &defvalue)
 void Cfg::WriteStoredSetting(const QString &par, const QString &value)
 {
     if (RegistryMode) {
-        RegWriteExpandString(RegistryRoot::CurrentUser, settingKey(par), registryValue, value);
+        if (CfgStoreTrouble::hasPendingWrites()) {
+            // The store was locked a moment ago: this write goes behind the kept ones, without a wait.
+            CfgStoreTrouble::keep(par, value, Registry::storePath(), writeRegistrySetting);
+            CfgStoreTrouble::flushPendingWrites();
+            return;
+        }
+        try {
+            writeRegistrySetting(par, value);
+        } catch (const RegistryLocked &locked) {
+            CfgStoreTrouble::keep(par, value, locked.path(), writeRegistrySetting);
+        }
     } else if (inPortableBatch()) {
         portableDocument();
         PortableBatch &batch = batchState().portable;
@@ -239,7 +261,15 @@ QString Cfg::GetString(const QString &par, const QString &defvalue)
     Rule *rule = Cache().GetRule(cacheRule);
     if (const Parameter *cached = rule->GetParameter(par))
         return cached->GetValue();
+    const quint64 failures = RegistryMode ? RegistryStore::readFailureCount() : 0;
     const QString text = ReadStoredSetting(par, defvalue);
+    if (RegistryMode && RegistryStore::readFailureCount() != failures) {
+        // The store is there but cannot be read: the default serves for now without being kept, so the stored
+        // value is read once the store can be read again.
+        CfgStoreTrouble::readFailed(par, text, RegistryStore::lastReadFailure());
+        return text;
+    }
+    CfgStoreTrouble::readSucceeded(par);
     CachePut(par, text);
     return text;
 }
@@ -268,6 +298,9 @@ bool Cfg::InvertBool(const QString &par)
 
 void Cfg::SetString(const QString &par, const QString &value)
 {
+    // Only handing back what an unreadable store gave as the default: the stored value stays.
+    if (CfgStoreTrouble::isUnreadDefault(par, value))
+        return;
     if (CacheOnSet)
         CachePut(par, value);
     WriteStoredSetting(par, value);
@@ -301,11 +334,18 @@ void Cfg::SetStrings(const QList<std::pair<QString, QString>> &settings)
             continue;
         }
         const QString key = registryPrefix + group.toString();
-        Registry registry(RegistryRoot::CurrentUser);
-        if (!registry.openKey(key, true))
-            throw RegistryError(QStringLiteral("Cannot create the registry key %1").arg(key));
-        registry.writeChildStrings(std::span(settings.constData() + i, size_t(end - i)), group.size(), registryValue,
-                                   RegistryValueType::ExpandString);
+        try {
+            if (!CfgStoreTrouble::flushPendingWrites())
+                throw RegistryLocked(QString(), Registry::storePath());
+            Registry registry(RegistryRoot::CurrentUser);
+            if (!registry.openKey(key, true))
+                throw RegistryError(QStringLiteral("Cannot create the registry key %1").arg(key));
+            registry.writeChildStrings(std::span(settings.constData() + i, size_t(end - i)), group.size(),
+                                       registryValue, RegistryValueType::ExpandString);
+        } catch (const RegistryLocked &locked) {
+            for (qsizetype k = i; k < end; ++k)
+                CfgStoreTrouble::keep(settings.at(k).first, settings.at(k).second, locked.path(), writeRegistrySetting);
+        }
         i = end;
     }
 }
@@ -379,6 +419,8 @@ void Cfg::GetStrings(const QString &path, QStringList &sr)
 
 void Cfg::DeleteValue(const QString &par)
 {
+    if (RegistryMode)
+        CfgStoreTrouble::forget(par);
     if (RegistryMode)
         RegDeleteValue(settingKey(par), registryValue);
     else
@@ -571,6 +613,9 @@ void Cfg::AddTemporary(const QString &value)
 
 void Cfg::FlushTemporary()
 {
+    // The program ends: the kept writes get one last, longer chance.
+    if (RegistryMode)
+        CfgStoreTrouble::flushPendingWrites(2000);
     for (const QString &name : std::as_const(TemporaryNames()))
         WriteStoredSetting(name, QString());
 }

@@ -67,7 +67,7 @@ std::shared_ptr<RegistryStore> Registry::store(bool forWrite) const
     }
     if (forWrite)
         return RegistryStore::forPath(storePath(), true);
-    // Reads never raise: a store that cannot be read holds nothing.
+    // Reads never raise: a store that cannot be read holds nothing (RegistryStore counts such reads).
     try {
         return RegistryStore::forPath(storePath(), false);
     } catch (const RegistryError &) {

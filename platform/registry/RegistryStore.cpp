@@ -3,28 +3,32 @@
 #include "platform/files/Utf8Text.h"
 #include "platform/registry/RegistryDamage.h"
 #include "platform/registry/RegistryError.h"
+#include "platform/registry/RegistryLocked.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <numeric>
 #include <fcntl.h>
+#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 // "TVRG": marks a file as ours, so a foreign SQLite file is never taken for a store.
 constexpr int applicationId = 0x54565247;
 constexpr int schemaVersion = 1;
-constexpr int busyTimeoutMs = 30000;
+// The longest a write waits for another program's write lock: the window waits with it.
+constexpr int busyTimeoutMs = 2000;
 constexpr qint64 rootId = 0;
 // Deeper than the Windows registry allows; a walk that gets there has met a damaged tree.
 constexpr int maxDepth = 512;
@@ -67,6 +71,25 @@ FileId fileId(const QString &path)
 }
 
 using StoreCache = QHash<QString, std::shared_ptr<RegistryStore>>;
+
+struct ReadFailures
+{
+    quint64 count = 0;
+    QString last;
+    int lockWaitMs = busyTimeoutMs;
+};
+
+ReadFailures &readFailures()
+{
+    thread_local ReadFailures failures;
+    return failures;
+}
+
+void noteReadFailure(const QString &message)
+{
+    ++readFailures().count;
+    readFailures().last = message;
+}
 
 StoreCache &storeCache()
 {
@@ -228,8 +251,10 @@ std::shared_ptr<RegistryStore> RegistryStore::open(const QString &path, bool for
     if (rc != SQLITE_OK) {
         const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
-        if (!forWrite)
+        if (!forWrite) {
+            noteReadFailure(QStringLiteral("Cannot open the registry store %1: %2").arg(path, reason));
             return nullptr;
+        }
         throw RegistryError(QStringLiteral("Cannot open the registry store %1: %2").arg(path, reason));
     }
     sqlite3_busy_timeout(db, busyTimeoutMs);
@@ -254,8 +279,10 @@ std::shared_ptr<RegistryStore> RegistryStore::open(const QString &path, bool for
         return nullptr; // unreadable or not a database at all: reads find nothing
     }
     if (content == Content::Foreign) {
+        const QString message = QStringLiteral("The file %1 is not a registry store; it was left unchanged").arg(path);
         if (forWrite)
-            throw RegistryError(QStringLiteral("The file %1 is not a registry store; it was left unchanged").arg(path));
+            throw RegistryError(message);
+        noteReadFailure(message);
         return nullptr;
     }
     if (content == Content::Empty) {
@@ -337,7 +364,27 @@ sqlite3_stmt *RegistryStore::prepare(const char *sql)
 
 void RegistryStore::fail(const QString &what) const
 {
-    throw RegistryError(QStringLiteral("%1 %2: %3").arg(what, m_path, QString::fromUtf8(sqlite3_errmsg(m_db))));
+    const QString message = QStringLiteral("%1 %2: %3").arg(what, m_path, QString::fromUtf8(sqlite3_errmsg(m_db)));
+    if ((sqlite3_errcode(m_db) & 0xFF) == SQLITE_BUSY)
+        throw RegistryLocked(QStringLiteral("The registry store %1 is locked by another program").arg(m_path), m_path);
+    if (m_writing == 0)
+        noteReadFailure(message);
+    throw RegistryError(message);
+}
+
+quint64 RegistryStore::readFailureCount()
+{
+    return readFailures().count;
+}
+
+QString RegistryStore::lastReadFailure()
+{
+    return readFailures().last;
+}
+
+int RegistryStore::setLockWait(int milliseconds)
+{
+    return std::exchange(readFailures().lockWaitMs, milliseconds);
 }
 
 void RegistryStore::exec(const char *sql)
@@ -350,8 +397,11 @@ template <typename F> auto RegistryStore::write(F &&body)
 {
     if (!m_writable)
         throw RegistryError(QStringLiteral("The registry store %1 is read-only").arg(m_path));
+    ++m_writing;
+    const auto done = qScopeGuard([this] { --m_writing; });
     if (m_batchDepth > 0)
         return body();
+    sqlite3_busy_timeout(m_db, readFailures().lockWaitMs);
     // Immediate: the write lock is taken before anything is read, so two writers never work from stale reads.
     exec("BEGIN IMMEDIATE");
     try {
@@ -908,6 +958,9 @@ void RegistryStore::beginBatch()
     if (!m_writable)
         throw RegistryError(QStringLiteral("The registry store %1 is read-only").arg(m_path));
     // The outer batch holds the write lock; inner ones are savepoints so they can be undone alone.
+    ++m_writing;
+    const auto done = qScopeGuard([this] { --m_writing; });
+    sqlite3_busy_timeout(m_db, readFailures().lockWaitMs);
     exec(m_batchDepth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT batch");
     ++m_batchDepth;
 }

@@ -71,6 +71,13 @@ public:
     // Deletes the keys that visitTree would visit, with everything below them; false when there were none.
     bool deleteTrees(const QStringList &path, const QString &childPrefix);
 
+    // Reads on this thread that met a store they could not read (not a missing one), and the last such error.
+    static quint64 readFailureCount();
+    static QString lastReadFailure();
+    // How long writes on this thread wait for another program's write lock before raising RegistryLocked; returns
+    // the wait before.
+    static int setLockWait(int milliseconds);
+
     void beginBatch();
     void commitBatch();
     void rollbackBatch();
@@ -103,6 +110,7 @@ private:
     dev_t m_device = 0;
     ino_t m_inode = 0;
     int m_batchDepth = 0;
+    int m_writing = 0;
     // Key ids by folded path, kept only while a batch holds the write lock: no other writer can change keys then.
     QHash<QString, qint64> m_batchKeys;
     QHash<const char *, sqlite3_stmt *> m_statements;

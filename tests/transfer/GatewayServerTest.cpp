@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <iostream>
 #include <thread>
 #include <vector>
@@ -25,9 +27,16 @@ namespace {
 class Client
 {
 public:
-    explicit Client(quint16 port)
+    // from: the loopback address the client sends from, such as 127.0.0.2 for a second peer.
+    explicit Client(quint16 port, const char *from = nullptr)
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (from) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            ::inet_pton(AF_INET, from, &local.sin_addr);
+            ::bind(m_fd, reinterpret_cast<sockaddr *>(&local), sizeof local);
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
@@ -50,6 +59,9 @@ public:
             sent += n;
         }
     }
+
+    // Ends the sending side, as "nc -N" does after its request.
+    void finishSending() const { ::shutdown(m_fd, SHUT_WR); }
 
     // Reads one answer: its status line and head, then Content-Length bytes fed to sink.
     int readAnswer(QByteArray *body = nullptr, QCryptographicHash *hash = nullptr, qint64 *length = nullptr)
@@ -85,6 +97,13 @@ public:
     {
         char byte;
         return ::recv(m_fd, &byte, 1, 0) == 0;
+    }
+    // The same, or reset by the server, as a close with unread input is.
+    bool droppedByServer()
+    {
+        char byte;
+        const ssize_t n = ::recv(m_fd, &byte, 1, 0);
+        return n == 0 || (n < 0 && errno == ECONNRESET);
     }
 
 private:
@@ -224,6 +243,187 @@ TEST_F(GatewayServerTest, SilentConnectionsAreClosedAfterTheIdleLimit)
     EXPECT_TRUE(halfHead.closedByServer());
     EXPECT_TRUE(keptAlive.closedByServer());
 }
+
+struct LinkCase
+{
+    const char *name;
+    const char *target; // "%O" stands for a folder outside the served one, "%I" for the served one
+    const char *request;
+    int status;
+};
+
+class GatewayLinks : public GatewayServerTest, public testing::WithParamInterface<LinkCase>
+{
+};
+
+TEST_P(GatewayLinks, AreFollowedOnlyInsideTheFolder)
+{
+    TempDir outside;
+    put(outside.file("passwd"), "root:x:0:0");
+    const LinkCase &c = GetParam();
+    const QString target = QString::fromUtf8(c.target).replace("%O", outside.path()).replace("%I", m_dir.path());
+    ASSERT_TRUE(QFile::link(target, m_dir.file("link")));
+    start();
+    Client client(m_server->serverPort());
+    client.send(get(QByteArray(c.request) + "?token=" + token()));
+    QByteArray body;
+    EXPECT_EQ(client.readAnswer(&body), c.status);
+    EXPECT_FALSE(body.contains("root:x")) << body.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(GatewayServer, GatewayLinks,
+                         testing::Values(LinkCase{"ToAFileOutside", "%O/passwd", "/link", 404},
+                                         LinkCase{"ToAFolderOutside", "%O", "/link/passwd", 404},
+                                         LinkCase{"ToTheSystemPasswordFile", "/etc/passwd", "/link", 404},
+                                         LinkCase{"ToAFileInside", "%I/A.json", "/link", 200},
+                                         LinkCase{"ToTheFolderItself", "%I", "/link/A.json", 200}),
+                         [](const testing::TestParamInfo<LinkCase> &info) { return std::string(info.param.name); });
+
+TEST_F(GatewayServerTest, AServedFolderReachedThroughALinkStillServes)
+{
+    TempDir other;
+    const QString linked = other.file("downloads");
+    ASSERT_TRUE(QFile::link(m_dir.path(), linked));
+    m_server = std::make_unique<GatewayServer>(linked, GatewayServer::makeToken());
+    ASSERT_TRUE(m_server->listen(QHostAddress::LocalHost, 0));
+    Client client(m_server->serverPort());
+    client.send(get("/A.json?token=" + token()));
+    EXPECT_EQ(client.readAnswer(), 200);
+}
+
+// Sends one byte of a head that never ends every second, as a stranger holding a connection would.
+class Trickler
+{
+public:
+    Trickler(quint16 port, const QByteArray &start)
+        : m_client(port)
+    {
+        m_client.send(start);
+        m_thread = std::thread([this] {
+            while (!m_stop.load()) {
+                for (int i = 0; i < 10 && !m_stop.load(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                m_client.send("X");
+            }
+        });
+    }
+    ~Trickler()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool droppedByServer() { return m_client.droppedByServer(); }
+
+private:
+    Client m_client;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+TEST_F(GatewayServerTest, ClientsSendingAByteASecondHoldNoSlotPastTheHeadDeadline)
+{
+    GatewayLimits limits;
+    limits.connections = 3;
+    limits.connectionsPerPeer = 3;
+    limits.headMilliseconds = 1500;
+    start(limits);
+    std::vector<std::unique_ptr<Trickler>> tricklers;
+    tricklers.push_back(std::make_unique<Trickler>(m_server->serverPort(), "GET /A.json HTTP/1.1\r\nX-A: "));
+    tricklers.push_back(std::make_unique<Trickler>(m_server->serverPort(), "G"));
+    tricklers.push_back(std::make_unique<Trickler>(m_server->serverPort(), ""));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    QElapsedTimer clock;
+    clock.start();
+    Client valid(m_server->serverPort());
+    valid.send(get("/A.json?token=" + token()));
+    EXPECT_EQ(valid.readAnswer(), 200);
+    EXPECT_LT(clock.elapsed(), limits.headMilliseconds + 1500) << "waited past the head deadline";
+    for (const auto &trickler : tricklers)
+        EXPECT_TRUE(trickler->droppedByServer());
+}
+
+TEST_F(GatewayServerTest, ARequestLineWithAWrongTokenIsRefusedBeforeItsHeadEnds)
+{
+    start();
+    Client stranger(m_server->serverPort());
+    QElapsedTimer clock;
+    clock.start();
+    stranger.send("GET /A.json?token=0123456789abcdef0123456789abcdef HTTP/1.1\r\nHost: loc");
+    EXPECT_EQ(stranger.readAnswer(), 403);
+    EXPECT_TRUE(stranger.closedByServer());
+    EXPECT_LT(clock.elapsed(), 5000 / 2) << "refused at once, not at the head deadline";
+
+    Client noToken(m_server->serverPort());
+    noToken.send(get("/A.json"));
+    EXPECT_EQ(noToken.readAnswer(), 403);
+    EXPECT_TRUE(noToken.closedByServer()) << "a refused client keeps no connection";
+}
+
+TEST_F(GatewayServerTest, OnePeerHoldsOnlyItsShareOfTheConnections)
+{
+    GatewayLimits limits;
+    limits.connections = 4;
+    limits.connectionsPerPeer = 2;
+    limits.waitingConnections = 3;
+    start(limits);
+    // A second loopback address stands for a stranger on the network.
+    std::vector<std::unique_ptr<Client>> stranger;
+    for (int i = 0; i < 6; ++i)
+        stranger.push_back(std::make_unique<Client>(m_server->serverPort(), "127.0.0.2"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    QElapsedTimer clock;
+    clock.start();
+    Client valid(m_server->serverPort());
+    valid.send(get("/A.json?token=" + token()));
+    EXPECT_EQ(valid.readAnswer(), 200);
+    EXPECT_LT(clock.elapsed(), limits.headMilliseconds / 2) << "the stranger's connections kept the slots";
+
+    // Its waiting connections are served in turn, with the token.
+    EXPECT_TRUE(stranger.back()->droppedByServer()) << "past the waiting bound a connection is closed at once";
+    stranger.at(2)->send(get("/A.json?token=" + token()));
+    stranger.at(0).reset();
+    EXPECT_EQ(stranger.at(2)->readAnswer(), 200);
+}
+
+struct HalfCloseCase
+{
+    const char *name;
+    int requests;
+    const char *tail; // sent after the requests, before the end of sending
+    int answers;
+};
+
+class GatewayHalfClose : public GatewayServerTest, public testing::WithParamInterface<HalfCloseCase>
+{
+};
+
+TEST_P(GatewayHalfClose, AnswersWhatWasReadThenCloses)
+{
+    start();
+    const HalfCloseCase &c = GetParam();
+    Client client(m_server->serverPort());
+    QByteArray requests;
+    for (int i = 0; i < c.requests; ++i)
+        requests += get("/A.json?token=" + token());
+    client.send(requests + c.tail);
+    client.finishSending();
+    for (int i = 0; i < c.answers; ++i) {
+        QByteArray body;
+        EXPECT_EQ(client.readAnswer(&body), 200) << "answer " << i;
+        EXPECT_EQ(body, "{\"values\":[]}");
+    }
+    EXPECT_TRUE(client.closedByServer());
+}
+
+INSTANTIATE_TEST_SUITE_P(GatewayServer, GatewayHalfClose,
+                         testing::Values(HalfCloseCase{"OneRequest", 1, "", 1}, HalfCloseCase{"TwoPipelined", 2, "", 2},
+                                         HalfCloseCase{"ThenAHeadCutShort", 1, "GET /A.json HT", 1},
+                                         HalfCloseCase{"NothingSent", 0, "", 0}),
+                         [](const testing::TestParamInfo<HalfCloseCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // Process memory as the kernel counts it, in MB.
 double residentMegabytes()

@@ -371,9 +371,18 @@ TEST_F(MobileGatewayTest, ShiftOnTheCommandSwitchesTheServerWithoutTheWindow)
     EXPECT_EQ(servedFiles(), (QStringList{"A.json", "B.json", "alltables.json"}));
     EXPECT_EQ(rawRequest(form->gateway().serverPort(), "GET", "/B.json", form->gateway().accessToken()).status, 200);
 
+    // The notice is all the user sees: it tells where a phone connects, with the token.
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.first().startsWith("Mobile phones can connect to TEVRANDI\n"));
+    EXPECT_TRUE(m_messages.first().contains(QStringLiteral("127.0.0.1:%1/alltables.json?token=%2")
+                                                .arg(form->gateway().serverPort())
+                                                .arg(QString::fromLatin1(form->gateway().accessToken()))))
+        << m_messages.first().toStdString();
+
     TMobileForm::ConnectToMobileDeviceExecute(true);
     EXPECT_FALSE(form->gateway().serverActive());
-    EXPECT_EQ(m_messages, (QStringList{"Mobile phones can connect to TEVRANDI", "Mobile gateway was deactivated"}));
+    ASSERT_EQ(m_messages.size(), 2);
+    EXPECT_EQ(m_messages.at(1), "Mobile gateway was deactivated");
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "foundation/settings/Cfg.h"
+#include "shell/ErrorTextMask.h"
+#include "shell/FormControl.h"
 #include "tests/support/TempDir.h"
 #include "workbench/history/HistoryFilterProxy.h"
 #include "workbench/history/PasswordMask.h"
@@ -235,6 +237,53 @@ TEST_P(MaskTest, PasswordLiteralsBecomeStars)
     EXPECT_EQ(PasswordMask::maskStatement(GetParam().sql), GetParam().masked);
 }
 
+const MaskCase connectionStringCases[] = {
+    MaskCase{"OdbcStringInALiteral", "SELECT * FROM OPENROWSET('MSDASQL', 'Driver={SQLite3};UID=bob;PWD=secret;', 'x')",
+             "SELECT * FROM OPENROWSET('MSDASQL', 'Driver={SQLite3};UID=bob;PWD=***;', 'x')"},
+    MaskCase{"BracedValue", "'DSN=a;PWD={se;cr}}et};UID=bob'", "'DSN=a;PWD=***;UID=bob'"},
+    MaskCase{"TypedIntoTheEditor", "Provider=MSDASQL.1;Password=secret;Persist Security Info=True",
+             "Provider=MSDASQL.1;Password=***;Persist Security Info=True"},
+    MaskCase{"AnyCase", "uid=bob;pWd=secret", "uid=bob;pWd=***"},
+    MaskCase{"ASplitPieceAlone", "PWD = secret", "PWD = ***"},
+    MaskCase{"DblinkKeyValue", "SELECT dblink_connect('host=db user=bob password=secret dbname=x')",
+             "SELECT dblink_connect('host=db user=bob password=*** dbname=x')"},
+    MaskCase{"DblinkQuotedValue", "SELECT dblink_connect('password=''s e c'' host=db')",
+             "SELECT dblink_connect('password=*** host=db')"},
+    MaskCase{"DollarQuotedConnection", "SELECT dblink_connect($$dbname=x password=secret$$)",
+             "SELECT dblink_connect($$dbname=x password=***$$)"},
+    MaskCase{"ChangeMaster", "CHANGE MASTER TO MASTER_HOST='h', MASTER_USER='r', MASTER_PASSWORD='secret'",
+             "CHANGE MASTER TO MASTER_HOST='h', MASTER_USER='r', MASTER_PASSWORD=***"},
+    MaskCase{"ReplicationSource", "CHANGE REPLICATION SOURCE TO SOURCE_PASSWORD = 'secret', SOURCE_PORT=1",
+             "CHANGE REPLICATION SOURCE TO SOURCE_PASSWORD = ***, SOURCE_PORT=1"},
+    MaskCase{"NationalLiteral", "ALTER ROLE bob PASSWORD N'secret'", "ALTER ROLE bob PASSWORD ***"},
+    MaskCase{"Introducer", "SET PASSWORD = _utf8mb4'secret'", "SET PASSWORD = ***"},
+    MaskCase{"IdentifiedByNational", "CREATE USER a IDENTIFIED BY N'secret'", "CREATE USER a IDENTIFIED BY ***"},
+    MaskCase{"ColumnSetToALiteral", "update users set password = 'x1' where id = 1",
+             "update users set password = *** where id = 1"},
+    MaskCase{"WordsThatOnlyHoldTheLetters", "select pwdx, spwd, password_hint from t where spwd=1",
+             "select pwdx, spwd, password_hint from t where spwd=1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ConnectionStrings, MaskTest, testing::ValuesIn(connectionStringCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+class MaskThroughHistory : public HistoryTest, public testing::WithParamInterface<MaskCase>
+{
+};
+
+TEST_P(MaskThroughHistory, PasswordsStayMaskedAfterSaveAndLoad)
+{
+    add(GetParam().sql, QStringLiteral("failed: ") + GetParam().sql);
+    EXPECT_FALSE(status.contains("secret")) << status.toStdString();
+    auto next = restart();
+    ASSERT_EQ(next->model()->rowCount(), 1);
+    EXPECT_EQ(next->model()->row(0).subItem(0), GetParam().masked);
+    EXPECT_FALSE(next->model()->row(0).subItem(2).contains("secret")) << next->model()->row(0).subItem(2).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ConnectionStrings, MaskThroughHistory, testing::ValuesIn(connectionStringCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Statements, MaskTest,
     testing::Values(
@@ -286,6 +335,18 @@ TEST(PasswordMask, SecretsAreTheValuesTheServerReads)
                                 "; ALTER ROLE r PASSWORD $$d$o''$$",
                                 &secrets);
     EXPECT_EQ(secrets, QStringList({"pa'ss", "o'ld", "d$o''"}));
+}
+
+TEST(PasswordMask, TheErrorBoxShowsAFailureMaskedByTheSameRules)
+{
+    PasswordMask::install();
+    QString shown;
+    const FormControl::ErrorHandler before =
+        FormControl::setErrorHandler([&](const QString &text, const QString &) { shown = text; });
+    FormControl::ShowErrorMsg("You have an error in your SQL syntax near 'UID=bob;PWD=secret;' at line 1");
+    FormControl::setErrorHandler(before);
+    ErrorTextMask::mask = nullptr;
+    EXPECT_EQ(shown, "You have an error in your SQL syntax near 'UID=bob;PWD=***;' at line 1");
 }
 
 TEST_F(HistoryTest, PasswordsNeverReachPanelOrStore)

@@ -1,13 +1,13 @@
 #include "transfer/mobile/GatewayConnection.h"
 
 #include "transfer/mobile/GatewayServer.h"
+#include "transfer/mobile/GatewaySocket.h"
 
 #include <QFileInfo>
-#include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
 
-#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,7 +69,7 @@ QByteArray GatewayConnection::Head::field(const QByteArray &name) const
 GatewayConnection::GatewayConnection(qintptr descriptor, const QString &folder, const QByteArray &token,
                                      const GatewayLimits &limits, QObject *parent)
     : QObject(parent)
-    , m_socket(new QTcpSocket(this))
+    , m_socket(new GatewaySocket(descriptor, this))
     , m_folder(folder)
     , m_token(token)
     , m_limits(limits)
@@ -77,34 +77,35 @@ GatewayConnection::GatewayConnection(qintptr descriptor, const QString &folder, 
     m_idle.setSingleShot(true);
     m_idle.setInterval(m_limits.idleMilliseconds);
     connect(&m_idle, &QTimer::timeout, this, &GatewayConnection::closeNow);
-    connect(m_socket, &QTcpSocket::readyRead, this, [this] {
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &GatewayConnection::closeNow);
+    connect(m_socket, &GatewaySocket::readyRead, this, [this] {
         if (m_state == State::Closing) {
             // Unread input at close makes the kernel reset the connection, which can destroy the answer in
-            // flight: swallow it, without counting it as activity.
+            // flight: swallow it.
             m_socket->readAll();
             return;
         }
-        m_idle.start();
         readRequests();
     });
-    connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
-        m_idle.start();
-        if (m_state == State::Sending)
+    connect(m_socket, &GatewaySocket::bytesWritten, this, [this] {
+        if (m_state == State::Sending) {
+            m_idle.start();
             sendMore();
-        else if (m_state == State::Closing)
+        } else if (m_state == State::Closing) {
             shutDownWriting();
+        }
     });
-    connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-    if (!m_socket->setSocketDescriptor(descriptor)) {
-        deleteLater();
-        return;
-    }
-    m_idle.start();
+    connect(m_socket, &GatewaySocket::inputEnded, this, &GatewayConnection::inputEnded);
+    connect(m_socket, &GatewaySocket::disconnected, this, &QObject::deleteLater);
+    // The first head is timed from the connection's start, so a silent stranger leaves as soon as a slow one.
+    m_deadline.start(m_limits.headMilliseconds);
 }
 
 void GatewayConnection::closeNow()
 {
     m_idle.stop();
+    m_deadline.stop();
     m_file.close();
     m_socket->abort();
     deleteLater();
@@ -112,9 +113,61 @@ void GatewayConnection::closeNow()
 
 void GatewayConnection::shutDownWriting()
 {
-    // Half-close once the answer is out: the client reads it to the end, then closes, and so do we.
-    if (m_socket->bytesToWrite() == 0 && m_socket->socketDescriptor() >= 0)
-        ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
+    // Half-close once the answer is out: the client reads it to the end, then closes, and so do we. A client that
+    // does not close is not waited for long.
+    m_socket->shutDownWriting();
+    if (!m_socket->writingShutDown())
+        return;
+    if (m_socket->inputFinished()) {
+        closeNow();
+        return;
+    }
+    m_idle.stop();
+    if (!m_deadline.isActive())
+        m_deadline.start(m_limits.headMilliseconds);
+}
+
+void GatewayConnection::closeAfterAnswer()
+{
+    m_closeAfter = true;
+    m_state = State::Closing;
+    m_idle.stop();
+    m_deadline.stop();
+    m_socket->readAll();
+    shutDownWriting();
+}
+
+void GatewayConnection::inputEnded()
+{
+    // The client sends nothing more: the requests read so far are answered, then the connection closes.
+    if (m_state == State::Reading)
+        readRequests();
+    else if (m_state == State::Closing)
+        shutDownWriting();
+}
+
+bool GatewayConnection::refusedEarly()
+{
+    // The request line decides before the rest of the head arrives: a wrong token or a line that is no request.
+    const qsizetype lineEnd = m_buffer.indexOf('\n');
+    if (lineEnd < 0)
+        return false;
+    const QList<QByteArray> request = m_buffer.left(lineEnd).trimmed().split(' ');
+    if (request.size() != 3) {
+        answer(400, "Bad request\n", true);
+        return true;
+    }
+    const QByteArray &target = request.at(1);
+    const qsizetype mark = target.indexOf('?');
+    if (mark < 0)
+        return false; // the token may come in an Authorization field, within the head's time
+    const QUrlQuery items(QString::fromLatin1(target.mid(mark + 1)));
+    if (!items.hasQueryItem(QStringLiteral("token")))
+        return false;
+    if (sameSecret(items.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded).toLatin1(), m_token))
+        return false;
+    answer(403, "Forbidden\n", true);
+    return true;
 }
 
 void GatewayConnection::readRequests()
@@ -122,15 +175,26 @@ void GatewayConnection::readRequests()
     while (m_state == State::Reading) {
         // Read no more than one head's worth at a time, so a client cannot fill memory before being refused.
         m_buffer += m_socket->read(m_limits.headBytes + 4 - m_buffer.size());
+        if (!m_buffer.isEmpty() && !m_deadline.isActive()) {
+            m_idle.stop();
+            m_deadline.start(m_limits.headMilliseconds);
+        }
         const qsizetype end = m_buffer.indexOf("\r\n\r\n");
         if (end < 0 || end + 4 > m_limits.headBytes) {
-            if (end < 0 && m_buffer.size() <= m_limits.headBytes)
+            if (end < 0 && m_buffer.size() <= m_limits.headBytes) {
+                if (refusedEarly())
+                    return;
+                // A head cut short by the client's end of input is not answered.
+                if (m_socket->inputFinished() && m_socket->bytesAvailable() == 0)
+                    closeAfterAnswer();
                 return;
+            }
             const qsizetype lineEnd = m_buffer.indexOf("\r\n");
             const bool longLine = lineEnd < 0 || lineEnd > m_limits.headBytes;
             answer(longLine ? 414 : 431, longLine ? "Request line too long\n" : "Request head too large\n", true);
             return;
         }
+        m_deadline.stop();
         const QList<QByteArray> lines = m_buffer.left(end).split('\n');
         m_buffer.remove(0, end + 4);
         Head head;
@@ -173,15 +237,16 @@ void GatewayConnection::handle(const Head &head)
     const QByteArray length = head.field("Content-Length");
     m_closeAfter = head.version == "HTTP/1.0" || head.field("Connection").toLower() == "close" ||
                    !head.field("Transfer-Encoding").isEmpty() || (!length.isEmpty() && length != "0");
+    const qsizetype mark = head.target.indexOf('?');
+    const QByteArray path = mark < 0 ? head.target : head.target.left(mark);
+    // A client without the token is closed on, so it holds no connection.
+    if (!tokenMatches(head, mark < 0 ? QByteArray() : head.target.mid(mark + 1))) {
+        answer(403, "Forbidden\n", true);
+        return;
+    }
     const bool get = head.method == "GET";
     if (!get && head.method != "HEAD") {
         answer(405, "Only GET is served\n", m_closeAfter);
-        return;
-    }
-    const qsizetype mark = head.target.indexOf('?');
-    const QByteArray path = mark < 0 ? head.target : head.target.left(mark);
-    if (!tokenMatches(head, mark < 0 ? QByteArray() : head.target.mid(mark + 1))) {
-        answer(403, "Forbidden\n", m_closeAfter);
         return;
     }
     const std::optional<QString> file =
@@ -218,8 +283,10 @@ void GatewayConnection::answer(int status, const QByteArray &text, bool close)
 
 void GatewayConnection::startFile(const QString &file, bool withBody)
 {
-    m_file.setFileName(file);
-    if (!QFileInfo(file).isFile() || !m_file.open(QIODevice::ReadOnly)) {
+    const int descriptor = GatewayServer::openConfined(m_folder, file);
+    if (descriptor < 0 || !m_file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (descriptor >= 0)
+            ::close(descriptor);
         answer(404, "Not found\n", false);
         return;
     }
@@ -254,12 +321,12 @@ void GatewayConnection::finishResponse()
         return;
     m_file.close();
     if (m_closeAfter) {
-        m_state = State::Closing;
-        m_socket->readAll();
-        shutDownWriting();
+        closeAfterAnswer();
         return;
     }
     m_state = State::Reading;
-    if (m_socket->bytesAvailable() > 0 || !m_buffer.isEmpty())
+    if (m_socket->bytesAvailable() > 0 || !m_buffer.isEmpty() || m_socket->inputFinished())
         QMetaObject::invokeMethod(this, &GatewayConnection::readRequests, Qt::QueuedConnection);
+    else
+        m_idle.start();
 }

@@ -8,11 +8,13 @@
 #include <QString>
 #include <QTimer>
 
-class QTcpSocket;
+class GatewaySocket;
 
 // One client of the gateway: reads request heads (HTTP/1.1, keep-alive), answers GET and HEAD for files of the
 // served folder to holders of the access token, and streams a file piece by piece as the socket drains, so no
-// file is held whole. Closes itself when the client stays silent longer than the idle limit.
+// file is held whole. Each head must arrive whole within the head limit, a request line with a wrong token is
+// refused at once, and a refused client is closed: a stranger cannot keep a connection. Between requests a
+// silent connection closes after the idle limit. A client that half-closes after its requests gets their answers.
 class GatewayConnection : public QObject
 {
     Q_OBJECT
@@ -39,12 +41,15 @@ private:
     void sendMore();
     void finishResponse();
     bool tokenMatches(const Head &head, const QByteArray &query) const;
+    bool refusedEarly();
     void closeNow();
+    void closeAfterAnswer();
     void shutDownWriting();
+    void inputEnded();
 
     enum class State { Reading, Sending, Closing };
 
-    QTcpSocket *m_socket;
+    GatewaySocket *m_socket;
     QString m_folder;
     QByteArray m_token;
     GatewayLimits m_limits;
@@ -54,4 +59,6 @@ private:
     State m_state = State::Reading;
     bool m_closeAfter = false;
     QTimer m_idle;
+    // The one deadline of the moment: the head being read, or the client's close after the last answer.
+    QTimer m_deadline;
 };

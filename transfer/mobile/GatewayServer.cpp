@@ -2,8 +2,15 @@
 
 #include "transfer/mobile/GatewayListener.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 GatewayServer::GatewayServer(const QString &folder, const QByteArray &token, const GatewayLimits &limits)
     : m_folder(folder)
@@ -65,4 +72,28 @@ std::optional<QString> GatewayServer::mapRequestPath(const QString &folder, cons
     if (!base.endsWith(u'/'))
         base += u'/';
     return base + relative;
+}
+
+int GatewayServer::openConfined(const QString &folder, const QString &file)
+{
+    QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty())
+        return -1;
+    if (!root.endsWith(u'/'))
+        root += u'/';
+    // Not blocking: a named pipe put in the folder would otherwise hold the server's thread in open().
+    const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return -1;
+    struct stat info;
+    char real[PATH_MAX + 1];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor);
+    const ssize_t length = ::readlink(link.constData(), real, PATH_MAX);
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || length <= 0 ||
+        !QFile::decodeName(QByteArray(real, length)).startsWith(root)) {
+        ::close(descriptor);
+        return -1;
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
 }

@@ -13,7 +13,7 @@ class GatewayListener;
 
 // Serves the files of one folder by name to GET requests that carry the access token, on a thread of its own so
 // that downloads never hold up the window. Paths are confined to the folder: a request that would reach outside
-// it is refused.
+// it is refused, also when a symbolic link inside the folder points outside it.
 class GatewayServer
 {
 public:
@@ -36,6 +36,10 @@ public:
     // The file a decoded request path names inside folder; nothing when the path is empty, absolute, a drive path
     // or climbs with "..". "/" and "\" both separate names.
     static std::optional<QString> mapRequestPath(const QString &folder, const QString &path);
+    // An open read-only descriptor of file when it is a regular file whose real path, with every symbolic link
+    // resolved, lies inside the real folder; -1 otherwise. The file is judged after it is opened, so a link put
+    // in place between a check and the open cannot lead outside.
+    static int openConfined(const QString &folder, const QString &file);
 
 private:
     QString m_folder;

@@ -132,13 +132,16 @@ void TMobileForm::showStatus(const QString &failure)
 {
     WebServer->setChecked(m_gateway.serverActive());
     myPanel->setText(m_gateway.statusText());
-    QString text = failure;
-    if (m_gateway.serverActive())
-        text = translated(QStringLiteral("Open on the device:")) + u'\n' + m_gateway.deviceAddresses().join(u'\n') +
-               u'\n' + translated(QStringLiteral("Listening on:")) + u' ' +
-               m_gateway.listeningInterfaces().join(QStringLiteral(", "));
+    const QString text = m_gateway.serverActive() ? connectText() : failure;
     addressPanel->setText(text);
     addressPanel->setVisible(!text.isEmpty());
+}
+
+QString TMobileForm::connectText() const
+{
+    return translated(QStringLiteral("Open on the device:")) + u'\n' + m_gateway.deviceAddresses().join(u'\n') + u'\n' +
+           translated(QStringLiteral("Listening on:")) + u' ' +
+           m_gateway.listeningInterfaces().join(QStringLiteral(", "));
 }
 
 void TMobileForm::WebServerClick()
@@ -206,7 +209,9 @@ void TMobileForm::ConnectToMobileDeviceExecute(bool shiftHeld)
     form->ExportAllTablesExecute();
     gateway.setServerActive(true);
     form->showStatus();
-    MobileGateway::showNotice(translated(QStringLiteral("Mobile phones can connect to TEVRANDI")));
+    // Without the window this notice is the only place that tells a phone's user the address and the token.
+    MobileGateway::showNotice(translated(QStringLiteral("Mobile phones can connect to TEVRANDI")) + u'\n' +
+                              form->connectText());
 }
 
 TMobileForm *TMobileForm::instance()

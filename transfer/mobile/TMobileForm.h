@@ -62,6 +62,8 @@ protected:
 
 private:
     void showStatus(const QString &failure = QString());
+    // The addresses a device opens, with the token, and the interfaces listened on.
+    QString connectText() const;
 
     MobileGateway m_gateway;
 };

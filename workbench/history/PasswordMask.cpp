@@ -1,9 +1,12 @@
 #include "workbench/history/PasswordMask.h"
 
+#include "shell/ErrorTextMask.h"
 #include "workbench/SqlPieceLexer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -84,16 +87,23 @@ public:
         for (std::size_t i = 0; i < m_items.size(); ++i) {
             if (isWord(i, "IDENTIFIED"))
                 identified(i + 1);
-            else if (isWord(i, "PASSWORD"))
+            else if (isPasswordWord(i))
                 password(i + 1);
         }
+        assignments();
         if (m_masks.empty())
             return m_text;
+        std::sort(m_masks.begin(), m_masks.end());
         QString out;
         qsizetype from = 0;
         for (const auto &[start, end] : m_masks) {
-            if (start < from)
+            if (start < from) {
+                // Two rules found the same value, or one inside the other.
+                if (end > from && !out.endsWith(masked))
+                    out += masked;
+                from = std::max(from, end);
                 continue;
+            }
             out += QStringView(m_text).sliced(from, start - from);
             out += masked;
             from = end;
@@ -110,6 +120,32 @@ private:
                        .sliced(m_items[i].start, m_items[i].end - m_items[i].start)
                        .compare(QLatin1StringView(word), Qt::CaseInsensitive) == 0;
     }
+    // PASSWORD, and the options that end in it: MASTER_PASSWORD, SOURCE_PASSWORD, OLD_PASSWORD.
+    bool isPasswordWord(std::size_t i) const
+    {
+        if (i >= m_items.size() || m_items[i].kind != Item::Word)
+            return false;
+        const QStringView word = QStringView(m_text).sliced(m_items[i].start, m_items[i].end - m_items[i].start);
+        return word.compare(u"PASSWORD", Qt::CaseInsensitive) == 0 || word.endsWith(u"_PASSWORD", Qt::CaseInsensitive);
+    }
+
+    // A quoted literal at item i, or one with a prefix written against it: N'...' or a MySQL introducer such as
+    // _utf8mb4'...'. The item of the quoted part, or none.
+    std::optional<std::size_t> quotedLiteral(std::size_t i) const
+    {
+        if (i >= m_items.size())
+            return std::nullopt;
+        if (m_items[i].kind == Item::Quoted)
+            return i;
+        if (m_items[i].kind != Item::Word || i + 1 >= m_items.size() || m_items[i + 1].kind != Item::Quoted ||
+            m_items[i + 1].start != m_items[i].end)
+            return std::nullopt;
+        const QStringView word = QStringView(m_text).sliced(m_items[i].start, m_items[i].end - m_items[i].start);
+        if (word.compare(u"N", Qt::CaseInsensitive) == 0 || word.startsWith(u'_'))
+            return i + 1;
+        return std::nullopt;
+    }
+
     bool isSymbol(std::size_t i, QChar c) const
     {
         return i < m_items.size() && m_items[i].kind == Item::Symbol && m_text[m_items[i].start] == c;
@@ -156,7 +192,9 @@ private:
             i = skipGaps(i + 1);
         if (i >= m_items.size())
             return;
-        if (m_items[i].kind == Item::Quoted || (by && m_items[i].kind == Item::Word))
+        if (const std::optional<std::size_t> quoted = quotedLiteral(i))
+            i = literal(*quoted, m_items[i].start);
+        else if (by && m_items[i].kind == Item::Word)
             i = literal(i);
         else
             return;
@@ -180,8 +218,120 @@ private:
         if (isSymbol(i, u'('))
             i = skipGaps(i + 1);
         // Only quoted literals: a bare word after PASSWORD is as often a column name.
-        if (i < m_items.size() && m_items[i].kind == Item::Quoted)
-            replaced(literal(i));
+        if (const std::optional<std::size_t> quoted = quotedLiteral(i))
+            replaced(literal(*quoted, m_items[i].start));
+    }
+
+    // Connection-string attributes, in the code or inside a literal: PWD=value, Password=value, PWD={value} (ODBC,
+    // "}}" inside braces), password=value and password='value' (PostgreSQL's key/value strings, as dblink takes).
+    void assignments()
+    {
+        const QStringView text(m_text);
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            const QChar c = text[at];
+            if ((c != u'p' && c != u'P') || (at > 0 && isWordChar(text[at - 1])))
+                continue;
+            qsizetype key = 0;
+            if (text.sliced(at).startsWith(u"password", Qt::CaseInsensitive))
+                key = 8;
+            else if (text.sliced(at).startsWith(u"pwd", Qt::CaseInsensitive))
+                key = 3;
+            if (key == 0 || (at + key < text.size() && isWordChar(text[at + key])))
+                continue;
+            qsizetype value = at + key;
+            while (value < text.size() && (text[value] == u' ' || text[value] == u'\t'))
+                ++value;
+            if (value >= text.size() || text[value] != u'=')
+                continue;
+            ++value;
+            while (value < text.size() && (text[value] == u' ' || text[value] == u'\t'))
+                ++value;
+            assignment(value);
+        }
+    }
+
+    std::optional<std::size_t> quotedItemAt(qsizetype at) const
+    {
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            if (m_items[i].start == at)
+                return m_items[i].kind == Item::Quoted ? std::optional<std::size_t>(i) : std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    // Masks the attribute value that starts at from.
+    void assignment(qsizetype from)
+    {
+        const QStringView text(m_text);
+        // The literal the attribute stands in, if any: its value cannot run past the literal's closing quote.
+        qsizetype limit = text.size();
+        QChar quote;
+        for (const Item &item : m_items) {
+            if (item.kind == Item::Quoted && item.start < from && from < item.end) {
+                // Past a prefix such as E or U& to the quote itself.
+                qsizetype q = item.start;
+                while (q < from && text[q] != u'\'' && text[q] != u'"' && text[q] != u'$' && text[q] != u'`')
+                    ++q;
+                quote = text[q];
+                limit = item.end;
+                if (limit > from && text[limit - 1] == quote)
+                    --limit;
+                break;
+            }
+        }
+        if (from >= limit)
+            return;
+        qsizetype end = from;
+        const QChar first = text[from];
+        // A comment after the "=" in the code: the keyword rules look past it.
+        if (quote.isNull() &&
+            (first == u'#' || text.sliced(from).startsWith(u"--") || text.sliced(from).startsWith(u"/*")))
+            return;
+        if (first == u'{') {
+            end = from + 1;
+            while (end < limit) {
+                if (text[end] == u'}') {
+                    if (end + 1 < limit && text[end + 1] == u'}') {
+                        end += 2;
+                        continue;
+                    }
+                    ++end;
+                    break;
+                }
+                ++end;
+            }
+        } else if (quote.isNull() && quotedItemAt(from)) {
+            // A quoted literal in the code: masked whole, as the keyword rules mask theirs.
+            literal(*quotedItemAt(from));
+            return;
+        } else if (first == u'\'' || first == u'"') {
+            // password='x y' inside a literal; the quote is doubled when it is the literal's own.
+            const bool doubled = first == quote;
+            if (doubled && (from + 1 >= text.size() || text[from + 1] != quote))
+                return;
+            const QStringView opening = text.sliced(from, doubled ? 2 : 1);
+            const qsizetype close = text.indexOf(opening, from + opening.size());
+            end = close < 0 || close + opening.size() > limit ? limit : close + opening.size();
+        } else {
+            while (end < limit && text[end] != u';' && !text[end].isSpace() && text[end] != quote)
+                ++end;
+        }
+        if (end <= from)
+            return;
+        m_masks.push_back({from, end});
+        if (m_secrets)
+            m_secrets->append(attributeValue(text.sliced(from, end - from), quote));
+    }
+
+    // The secret as a server would read it: without the braces or quotes around it.
+    static QString attributeValue(QStringView value, QChar quote)
+    {
+        if (value.size() >= 2 && value.front() == u'{' && value.back() == u'}')
+            return value.sliced(1, value.size() - 2).toString().replace(QStringLiteral("}}"), QStringLiteral("}"));
+        const qsizetype q = !quote.isNull() && value.startsWith(QString(2, quote)) ? 2 : 1;
+        if (value.size() >= 2 * q && (value.front() == u'\'' || value.front() == u'"'))
+            return value.sliced(q, value.size() - 2 * q).toString();
+        return value.toString();
     }
 
     void replaced(std::size_t i)
@@ -196,7 +346,7 @@ private:
 
     // Masks the literal at item i and returns the item after it. A quoted text is masked to its longest reading:
     // with backslash escapes (MySQL) it may run further than with doubled quotes alone.
-    std::size_t literal(std::size_t i)
+    std::size_t literal(std::size_t i, qsizetype prefixStart = -1)
     {
         const qsizetype start = m_items[i].start;
         qsizetype end = m_items[i].end;
@@ -213,7 +363,7 @@ private:
                 appendItems(m_text, end, m_items);
             }
         }
-        m_masks.push_back({start, end});
+        m_masks.push_back({prefixStart >= 0 ? prefixStart : start, end});
         if (m_secrets)
             m_secrets->append(unquote(QStringView(m_text).sliced(start, end - start), backslashes));
         std::size_t next = i + 1;
@@ -300,7 +450,7 @@ qsizetype nextDOrWide(const char16_t *units, qsizetype i, qsizetype n)
     return n;
 }
 
-// Both keywords are needed for a password; most statements hold neither, and a scan is far cheaper than the
+// One of the keywords is needed for a password; most statements hold neither, and a scan is far cheaper than the
 // lexer. Each keyword holds a "d", so only the places around a "d" are compared. Text beyond ASCII goes the long
 // way, whose case folding also matches letters such as the long s.
 bool mayHoldPassword(QStringView text)
@@ -320,8 +470,9 @@ bool mayHoldPassword(QStringView text)
     for (qsizetype i = nextDOrWide(units, 0, n); i < n; i = nextDOrWide(units, i + 1, n)) {
         if (units[i] >= 0x80)
             return true;
-        // The last letter of PASSWORD, the second of IDENTIFIED.
-        if (wordAt(i - 7, QLatin1StringView("password")) || wordAt(i - 1, QLatin1StringView("identified")))
+        // The last letter of PASSWORD and of PWD, the second of IDENTIFIED.
+        if (wordAt(i - 7, QLatin1StringView("password")) || wordAt(i - 1, QLatin1StringView("identified")) ||
+            wordAt(i - 2, QLatin1StringView("pwd")))
             return true;
     }
     return false;
@@ -338,10 +489,16 @@ QString PasswordMask::maskStatement(const QString &statement, QStringList *secre
 
 QString PasswordMask::maskSecrets(const QString &text, const QStringList &secrets)
 {
-    QString result = text;
+    // An error text may quote the statement with its connection string or its IDENTIFIED BY clause.
+    QString result = maskStatement(text);
     for (const QString &secret : secrets) {
         if (secret.size() >= 3)
             result.replace(secret, masked);
     }
     return result;
+}
+
+void PasswordMask::install()
+{
+    ErrorTextMask::mask = [](const QString &text) { return maskStatement(text); };
 }
