@@ -1,7 +1,9 @@
 // Opening a large result: the layer's query against a plain ODBC block-fetch loop, timed in turn in each round,
 // on SQLite, PostgreSQL and MariaDB (the servers when their TEVRANDI_PG_* and TEVRANDI_MARIADB_* variables are
 // set). Each driver gets one table per row count (SideBySide::rowCounts, FETCH_BENCH_ROWS to choose) with six
-// columns: integer, text, double, timestamp, integer, text.
+// columns: integer, text, double, timestamp, integer, text. BM_QueryOpen opens a statement not run before in every
+// round, as a user's new query after earlier results were closed; BM_QueryOpenCold does so with nothing kept from
+// earlier results, into new memory (the first query of a run); BM_QueryReopen opens the same statement again.
 #include "bench/support/RawFetch.h"
 #include "bench/support/SideBySide.h"
 #include "platform/ado/EADOError.h"
@@ -48,6 +50,14 @@ void run(TADOConnection &connection, const QString &sql)
 QString selectText(const Target &target)
 {
     return "SELECT id, name, amount, created, qty, note FROM " + target.table;
+}
+
+// The same rows under a text never run before, as a user's new query is: nothing kept from an earlier close
+// matches it.
+QString newSelectText(const Target &target)
+{
+    static int statements = 0;
+    return selectText(target) + QString(" AS s%1").arg(++statements);
 }
 
 QString fillText(const Target &target)
@@ -147,15 +157,18 @@ void tearDown()
     }
 }
 
+enum class Open { NewStatement, NewStatementCold, Reopen };
+
 // Each round: the plain loop, then the query opened on a freshly opened connection; both connect and read every row.
-void BM_QueryOpen(benchmark::State &state, const Target *target)
+void BM_QueryOpen(benchmark::State &state, const Target *target, Open mode)
 {
+    const bool reopen = mode == Open::Reopen;
     TADOConnection connection;
     connection.setConnectionString(target->odbc);
     SideBySide timing;
     qint64 rows = 0;
-    // One round first that loads the drivers and fills the process's heap as a running program has it; its result
-    // is not kept, so the first measured open reads into new memory and its peak is a cold open's.
+    // One round first that loads the drivers and fills the process's heap as a running program has it; for a cold
+    // open its result is not kept, so every measured open reads into new memory and its peak is a cold open's.
     {
         rawBlockFetch(target->odbc, selectText(*target));
         TADOQuery query;
@@ -163,7 +176,8 @@ void BM_QueryOpen(benchmark::State &state, const Target *target)
         query.setSql(selectText(*target));
         query.open();
         query.close();
-        ResultRecycler::clear();
+        if (mode == Open::NewStatementCold)
+            ResultRecycler::clear();
     }
     for (auto _ : state) {
         qint64 checksum = 0;
@@ -171,12 +185,15 @@ void BM_QueryOpen(benchmark::State &state, const Target *target)
             SideBySide::seconds([&] { checksum = rawBlockFetch(target->odbc, selectText(*target)).checksum; });
         benchmark::DoNotOptimize(checksum);
         connection.close();
+        const QString sql = reopen ? selectText(*target) : newSelectText(*target);
+        if (mode == Open::NewStatementCold)
+            ResultRecycler::clear();
         const double base = SideBySide::resetPeak();
         TADOQuery query;
         const double ours = SideBySide::seconds([&] {
             query.setConnection(&connection);
             query.setLockType(TLockType::ltReadOnly);
-            query.setSql(selectText(*target));
+            query.setSql(sql);
             query.open();
         });
         timing.addPeak(SideBySide::peakBytes() - base);
@@ -203,12 +220,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "fetch_bench: %s\n", e.what());
         return 1;
     }
-    for (const Target &target : g_targets) {
-        const std::string name = QString("BM_QueryOpen/%1/%2").arg(target.label).arg(target.rows).toStdString();
-        benchmark::RegisterBenchmark(name.c_str(), BM_QueryOpen, &target)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(target.rows >= 1000000 ? 5 : (target.rows >= 100000 ? 9 : 21));
+    const std::pair<Open, const char *> modes[] = {{Open::NewStatement, "BM_QueryOpen"},
+                                                   {Open::NewStatementCold, "BM_QueryOpenCold"},
+                                                   {Open::Reopen, "BM_QueryReopen"}};
+    for (const auto &[mode, label] : modes) {
+        for (const Target &target : g_targets) {
+            const std::string name =
+                QString("%1/%2/%3").arg(QLatin1String(label), target.label).arg(target.rows).toStdString();
+            benchmark::RegisterBenchmark(name.c_str(), BM_QueryOpen, &target, mode)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(target.rows >= 1000000 ? 5 : (target.rows >= 100000 ? 9 : 21));
+        }
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -75,17 +75,19 @@ void setUp()
     }
 }
 
-// Each round: the plain loop, then a new result tab opening the same SELECT as it opens with the Options defaults
-// (columns sized by their titles at this size).
-void BM_ResultTabOpen(benchmark::State &state, qint64 rows)
+// Each round: the plain loop, then a new result tab opening the SELECT as it opens with the Options defaults
+// (columns sized by their titles at this size). A first open runs a text not run before, as a user's new query
+// after the last round's tab was closed; a reopen runs the same text again.
+void BM_ResultTabOpen(benchmark::State &state, qint64 rows, bool reopen)
 {
     TADOConnection connection;
     connection.setConnectionString(g_odbc);
     connection.open();
-    const QString sql = selectText(rows);
+    static int statements = 0;
     SideBySide timing;
     qint64 opened = 0;
     for (auto _ : state) {
+        const QString sql = reopen ? selectText(rows) : selectText(rows) + QString(" AS s%1").arg(++statements);
         qint64 checksum = 0;
         const double raw = SideBySide::seconds([&] { checksum = rawBlockFetch(g_odbc, sql).checksum; });
         benchmark::DoNotOptimize(checksum);
@@ -170,12 +172,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "grid_bench: %s\n", e.what());
         return 1;
     }
-    for (const qint64 rows : g_rowCounts) {
-        benchmark::RegisterBenchmark(QString("BM_ResultTabOpen/%1").arg(rows).toStdString().c_str(), BM_ResultTabOpen,
-                                     rows)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(rows >= 1000000 ? 5 : (rows >= 100000 ? 9 : 21));
+    for (const bool reopen : {false, true}) {
+        for (const qint64 rows : g_rowCounts) {
+            const QString name = QString("%1/%2").arg(reopen ? "BM_ResultTabReopen" : "BM_ResultTabOpen").arg(rows);
+            benchmark::RegisterBenchmark(name.toStdString().c_str(), BM_ResultTabOpen, rows, reopen)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(rows >= 1000000 ? 5 : (rows >= 100000 ? 9 : 21));
+        }
     }
     benchmark::RegisterBenchmark("BM_ScrollToLastRowAndPaint", BM_ScrollToLastRowAndPaint)
         ->Unit(benchmark::kMillisecond)

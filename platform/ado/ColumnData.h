@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstring>
 #include <vector>
 
 // The values of one result column, stored by kind: a typed vector, or a byte arena with end offsets for text
@@ -80,6 +81,28 @@ public:
         m_ends.push(m_arena.size());
     }
 
+    // A block of n rows at once, none of them null yet: the caller fills the values returned and marks the nulls
+    // with markNull. A value per row costs a capacity check and a bitmap test for each; a block costs one.
+    qint64 *appendIntegerRows(size_t n)
+    {
+        startRows(n);
+        return m_integers.extend(n);
+    }
+    double *appendFloatRows(size_t n)
+    {
+        startRows(n);
+        return m_floats.extend(n);
+    }
+    // Text or binary rows taking bytes in all: returns the room for their bytes, and in ends the room for each
+    // row's end, which the caller sets to arenaBytes() before the call plus the bytes up to that row's end.
+    char *appendByteRows(size_t n, size_t bytes, quint64 *&ends)
+    {
+        startRows(n);
+        ends = m_ends.extend(n);
+        return m_arena.extend(bytes);
+    }
+    void markNull(qint64 row) { m_nulls[size_t(row >> 6)] |= quint64(1) << (row & 63); }
+
     // A value that arrives in pieces: beginValue, pieces, endValue.
     void beginValue() { startRow(); }
     void appendPiece(const char *data, size_t length) { m_arena.append(data, length); }
@@ -123,6 +146,15 @@ private:
         if ((m_count & 63) == 0)
             m_nulls.push(0);
         ++m_count;
+    }
+    void startRows(size_t n)
+    {
+        const size_t words = (size_t(m_count) + n + 63) / 64;
+        if (words > m_nulls.size()) {
+            const size_t added = words - m_nulls.size();
+            std::memset(m_nulls.extend(added), 0, added * sizeof(quint64));
+        }
+        m_count += qint64(n);
     }
 
     ColumnInfo m_info;

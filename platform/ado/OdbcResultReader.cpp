@@ -473,32 +473,38 @@ void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)
         }
         return;
     }
+    const qint64 first = data.count();
+    // Fixed-width values go in as one block; a null's value is stored as 0.
+    auto integers = [&](auto &&value) {
+        qint64 *out = data.appendIntegerRows(rows);
+        for (SQLULEN r = 0; r < rows; ++r) {
+            if (ind[r] == SQL_NULL_DATA) {
+                out[r] = 0;
+                data.markNull(first + qint64(r));
+            } else {
+                out[r] = value(r);
+            }
+        }
+    };
     switch (b.cType) {
     case SQL_C_SBIGINT: {
         const qint64 *values = reinterpret_cast<const qint64 *>(buf);
-        for (SQLULEN r = 0; r < rows; ++r) {
-            if (ind[r] == SQL_NULL_DATA)
-                data.appendNull();
-            else
-                data.appendInteger(values[r]);
-        }
+        integers([values](SQLULEN r) { return values[r]; });
         return;
     }
     case SQL_C_BIT:
-        for (SQLULEN r = 0; r < rows; ++r) {
-            if (ind[r] == SQL_NULL_DATA)
-                data.appendNull();
-            else
-                data.appendInteger(buf[r] ? 1 : 0);
-        }
+        integers([buf](SQLULEN r) { return qint64(buf[r] ? 1 : 0); });
         return;
     case SQL_C_DOUBLE: {
         const double *values = reinterpret_cast<const double *>(buf);
+        double *out = data.appendFloatRows(rows);
         for (SQLULEN r = 0; r < rows; ++r) {
-            if (ind[r] == SQL_NULL_DATA)
-                data.appendNull();
-            else
-                data.appendFloat(values[r]);
+            if (ind[r] == SQL_NULL_DATA) {
+                out[r] = 0;
+                data.markNull(first + qint64(r));
+            } else {
+                out[r] = values[r];
+            }
         }
         return;
     }
@@ -509,26 +515,21 @@ void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)
                 appendMysqlDate(data, ind[r], values[r].year, values[r].month, values[r].day, nullptr);
             return;
         }
-        for (SQLULEN r = 0; r < rows; ++r) {
-            if (ind[r] == SQL_NULL_DATA)
-                data.appendNull();
-            else
-                data.appendInteger(ColumnData::daysFromCivil(values[r].year, values[r].month, values[r].day));
-        }
+        integers(
+            [values](SQLULEN r) { return ColumnData::daysFromCivil(values[r].year, values[r].month, values[r].day); });
         return;
     }
     case SQL_C_TYPE_TIME: {
         const SQL_TIME_STRUCT *values = reinterpret_cast<const SQL_TIME_STRUCT *>(buf);
-        for (SQLULEN r = 0; r < rows; ++r) {
-            if (ind[r] == SQL_NULL_DATA)
-                data.appendNull();
-            else
-                data.appendInteger(microsOfTime(values[r]));
-        }
+        integers([values](SQLULEN r) { return microsOfTime(values[r]); });
         return;
     }
     case SQL_C_TYPE_TIMESTAMP: {
         const SQL_TIMESTAMP_STRUCT *values = reinterpret_cast<const SQL_TIMESTAMP_STRUCT *>(buf);
+        if (!m_caps.zeroDates && !m_caps.infiniteDates) {
+            integers([values](SQLULEN r) { return microsOfTimestamp(values[r]); });
+            return;
+        }
         for (SQLULEN r = 0; r < rows; ++r) {
             if (m_caps.zeroDates)
                 appendMysqlDate(data, ind[r], values[r].year, values[r].month, values[r].day, &values[r]);
@@ -547,6 +548,36 @@ void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)
 
     // Text and binary: a value longer than the buffer is read again whole through SQLGetData.
     const size_t capacity = b.width - b.terminator;
+    if (b.cType != SQL_C_WCHAR) {
+        // A block whose values all fit their cells is copied in one pass into room taken once.
+        size_t total = 0;
+        SQLULEN fitting = 0;
+        for (; fitting < rows; ++fitting) {
+            const SQLLEN length = ind[fitting];
+            if (length == SQL_NULL_DATA)
+                continue;
+            if (length == SQL_NO_TOTAL || size_t(length) > capacity)
+                break;
+            total += size_t(length);
+        }
+        if (fitting == rows) {
+            quint64 end = data.arenaBytes();
+            quint64 *ends = nullptr;
+            char *out = data.appendByteRows(rows, total, ends);
+            for (SQLULEN r = 0; r < rows; ++r) {
+                const SQLLEN length = ind[r];
+                if (length == SQL_NULL_DATA) {
+                    data.markNull(first + qint64(r));
+                } else {
+                    std::memcpy(out, buf + r * b.width, size_t(length));
+                    out += length;
+                    end += quint64(length);
+                }
+                ends[r] = end;
+            }
+            return;
+        }
+    }
     for (SQLULEN r = 0; r < rows; ++r) {
         const SQLLEN length = ind[r];
         const char *cell = buf + r * b.width;

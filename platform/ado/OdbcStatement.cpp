@@ -543,9 +543,17 @@ std::vector<ColumnData> OdbcStatement::readResult(std::vector<ColumnData> spare)
 {
     OdbcResultReader reader(m_statement, m_caps);
     std::vector<ColumnData> columns = reader.describe();
-    for (size_t i = 0; i < std::min(columns.size(), spare.size()); ++i) {
-        if (spare[i].info().storage == columns[i].info().storage)
-            columns[i].reuseBuffers(spare[i]);
+    // Spare columns of another statement may come in another order: each column takes one of its own kind.
+    std::vector<bool> used(spare.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        for (size_t k = 0; k < spare.size(); ++k) {
+            const size_t j = (i + k) % spare.size();
+            if (!used[j] && spare[j].info().storage == columns[i].info().storage) {
+                columns[i].reuseBuffers(spare[j]);
+                used[j] = true;
+                break;
+            }
+        }
     }
     reader.fetchAll(columns);
     SQLFreeStmt(m_statement, SQL_CLOSE);

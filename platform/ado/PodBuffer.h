@@ -11,7 +11,9 @@
 
 // A growable array of plain values for result columns. Large buffers live in their own mapping and grow with
 // mremap, so growing never holds the old and the new copy at once and reserved room is not resident until used;
-// a buffer reserved large from the start is mapped at once and never copied.
+// a buffer reserved large from the start is mapped at once and never copied. A mapping is made resident a step
+// ahead of the values in one call: a fault per page costs far more than the page itself, most of all on a loaded
+// or virtual machine.
 template <typename T> class PodBuffer
 {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -40,8 +42,8 @@ public:
 
     void push(const T &value)
     {
-        if (m_size == m_capacity)
-            grow(m_size + 1);
+        if (m_size >= m_ready)
+            makeRoom(m_size + 1);
         m_data[m_size++] = value;
     }
 
@@ -56,8 +58,8 @@ public:
     // Room for n more values at the end, left uninitialised.
     T *extend(size_t n)
     {
-        if (m_size + n > m_capacity)
-            grow(m_size + n);
+        if (m_size + n > m_ready)
+            makeRoom(m_size + n);
         T *p = m_data + m_size;
         m_size += n;
         return p;
@@ -80,7 +82,7 @@ public:
         else
             std::free(m_data);
         m_data = nullptr;
-        m_size = m_capacity = 0;
+        m_size = m_capacity = m_ready = 0;
         m_mapped = false;
     }
 
@@ -92,20 +94,46 @@ public:
     void clearLazily()
     {
         m_size = 0;
-        if (m_mapped)
+        if (m_mapped) {
             madvise(m_data, m_capacity * sizeof(T), MADV_FREE);
+            // The system may take any page now: refilling makes them resident again, ahead as before.
+            m_ready = 0;
+        }
     }
 
 private:
     static constexpr size_t kMapThreshold = size_t(1) << 20;
     static constexpr size_t kReserveMapThreshold = size_t(64) << 10;
+    // Bytes of a mapping made resident at once beyond what is needed: one huge page.
+    static constexpr size_t kResidentStep = size_t(2) << 20;
 
     void swap(PodBuffer &other) noexcept
     {
         std::swap(m_data, other.m_data);
         std::swap(m_size, other.m_size);
         std::swap(m_capacity, other.m_capacity);
+        std::swap(m_ready, other.m_ready);
         std::swap(m_mapped, other.m_mapped);
+    }
+
+    // Room for needed values in all, resident where the buffer is mapped.
+    void makeRoom(size_t needed)
+    {
+        if (needed > m_capacity)
+            grow(needed);
+        if (!m_mapped) {
+            m_ready = m_capacity;
+            return;
+        }
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        const size_t readyBytes = m_ready * sizeof(T) / page * page;
+        size_t wanted = needed * sizeof(T) + kResidentStep;
+        wanted = (wanted + page - 1) / page * page;
+        if (wanted > m_capacity * sizeof(T))
+            wanted = m_capacity * sizeof(T);
+        // Kernels before 5.14 know no MADV_POPULATE_WRITE: the pages then come one fault at a time, as they would.
+        madvise(reinterpret_cast<char *>(m_data) + readyBytes, wanted - readyBytes, MADV_POPULATE_WRITE);
+        m_ready = wanted / sizeof(T);
     }
 
     void grow(size_t needed)
@@ -129,6 +157,7 @@ private:
                     std::memcpy(p, m_data, m_size * sizeof(T));
                 if (p != MAP_FAILED)
                     std::free(m_data);
+                m_ready = 0;
             }
             if (p == MAP_FAILED)
                 throw std::bad_alloc();
@@ -143,10 +172,14 @@ private:
             m_data = static_cast<T *>(p);
         }
         m_capacity = bytes / sizeof(T);
+        if (!m_mapped)
+            m_ready = m_capacity;
     }
 
     T *m_data = nullptr;
     size_t m_size = 0;
     size_t m_capacity = 0;
+    // Values that fit without a call to makeRoom: the capacity, or what of a mapping is resident.
+    size_t m_ready = 0;
     bool m_mapped = false;
 };

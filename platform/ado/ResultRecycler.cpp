@@ -76,7 +76,11 @@ std::vector<ColumnData> ResultRecycler::take(const QString &statement)
             return columns;
         }
     }
-    return {};
+    if (s.results.empty())
+        return {};
+    std::vector<ColumnData> columns = std::move(s.results.front().columns);
+    s.results.pop_front();
+    return columns;
 }
 
 void ResultRecycler::clear()

@@ -75,6 +75,48 @@ TEST_P(ResultReuseTest, ReopeningTheSameTextReadsTheRowsOfNow)
     }
 }
 
+// A text never run before takes the buffers the last closed result left, whatever its columns' order and kinds;
+// nulls scattered over many blocks stay where they were.
+TEST_P(ResultReuseTest, ANewTextReadsItsOwnRowsIntoBuffersAnotherLeft)
+{
+    const QString t = table("reuse_other");
+    exec(QString("CREATE TABLE %1 (id integer, v varchar(40), n double precision)").arg(t));
+    QStringList inserts, forward, backward;
+    for (int i = 0; i < 5000; ++i) {
+        const bool nullText = i % 7 == 3;
+        const bool nullNumber = i % 64 == 63 || i % 11 == 5;
+        const QString v = QString("text %1").arg(i).repeated(1 + i % 3);
+        const QString n = QString::number(i * 0.25);
+        inserts.append(QString("(%1, %2, %3)")
+                           .arg(i)
+                           .arg(nullText ? QString("NULL") : "'" + v + "'", nullNumber ? QString("NULL") : n));
+        forward.append(QString("%1|%2|%3").arg(i).arg(nullText ? "-" : v, nullNumber ? "-" : n));
+        if (i % 3 == 0)
+            backward.prepend(QString("%1|%2|%3").arg(nullNumber ? "-" : n, nullText ? "-" : v).arg(i));
+    }
+    exec(QString("INSERT INTO %1 VALUES %2").arg(t, inserts.join(u',')));
+    const struct
+    {
+        const char *name;
+        QString select;
+        const QStringList &rows;
+    } cases[] = {
+        {"Columns as the table has them", QString("SELECT id, v, n FROM %1 ORDER BY id").arg(t), forward},
+        {"Other order, fewer rows", QString("SELECT n, v, id FROM %1 WHERE id % 3 = 0 ORDER BY id DESC").arg(t),
+         backward},
+        {"Back to the first order under a new text", QString("SELECT id, v, n FROM %1 AS x ORDER BY id").arg(t),
+         forward},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TADOQuery query;
+        query.setConnection(&connection);
+        query.setSql(c.select);
+        query.open();
+        EXPECT_EQ(rowsOf(query), c.rows);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ResultReuseTest, kAllDrivers, driverName);
 
 } // namespace
