@@ -5,6 +5,8 @@
 
 #include <vector>
 
+struct sqlite3;
+
 // What the reader needs to know of the driver behind a statement.
 struct OdbcDriverCaps
 {
@@ -42,6 +44,9 @@ struct OdbcDriverCaps
     // drivers, which claim SQL_GD_BLOCK): blocks then serve only results whose values fit their buffers, which
     // holds where the server keeps every value within its column's declared size.
     bool readsWithinBlock = true;
+    // The SQLite connection under the SQLite driver's connection, where it was found: results are then read from
+    // SQLite itself, as it stores each value (see SqliteResultReader).
+    sqlite3 *sqlite = nullptr;
 };
 
 // Reads the whole current result set of a statement into column storage. Rows come in blocks
@@ -57,6 +62,8 @@ public:
     std::vector<ColumnData> describe();
     // Fetches every row into columns (as describe gave them).
     void fetchAll(std::vector<ColumnData> &columns);
+    // The UTF-8 text the statement ran, by which SQLite's own statement under the driver's is known.
+    void setStatementText(const QByteArray &utf8) { m_text = utf8; }
 
 private:
     struct Binding;
@@ -76,4 +83,5 @@ private:
     OdbcDriverCaps m_caps;
     SQLULEN m_rowsetSize = 1;
     qint64 m_today = 0; // the local date, in days, where infiniteDates
+    QByteArray m_text;
 };

@@ -531,6 +531,8 @@ bool OdbcStatement::mayHaveMoreResults()
 std::vector<ColumnData> OdbcStatement::readResult(std::vector<ColumnData> spare)
 {
     OdbcResultReader reader(m_statement, m_caps);
+    if (m_caps.sqlite)
+        reader.setStatementText(m_utf8Sql);
     std::vector<ColumnData> columns = reader.describe();
     for (size_t i = 0; i < std::min(columns.size(), spare.size()); ++i) {
         if (spare[i].info().storage == columns[i].info().storage)
