@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -278,6 +281,78 @@ void ColumnData::appendSpecial(qint64 sortKey, const QString &text)
     appendInteger(sortKey);
     m_specialRows.push_back(m_count - 1);
     m_specialTexts.push_back(text);
+    m_specialValues.emplace_back();
+}
+
+void ColumnData::appendOther(const QVariant &value, const QString &text)
+{
+    // A placeholder in the column's own storage keeps the rows of its vectors aligned.
+    startRow();
+    switch (m_info.storage) {
+    case ColumnStorage::Float:
+        m_floats.push(0);
+        break;
+    case ColumnStorage::Text:
+    case ColumnStorage::Binary:
+        m_ends.push(m_arena.size());
+        break;
+    default:
+        m_integers.push(0);
+        break;
+    }
+    m_specialRows.push_back(m_count - 1);
+    m_specialTexts.push_back(text);
+    m_specialValues.push_back(value);
+}
+
+const QVariant *ColumnData::otherValue(qint64 row) const
+{
+    const auto it = std::lower_bound(m_specialRows.begin(), m_specialRows.end(), row);
+    if (it == m_specialRows.end() || *it != row)
+        return nullptr;
+    const QVariant &value = m_specialValues[size_t(it - m_specialRows.begin())];
+    return value.isValid() ? &value : nullptr;
+}
+
+ColumnStorage ColumnData::storageAt(qint64 row) const
+{
+    if (m_specialRows.empty() || isNull(row))
+        return m_info.storage;
+    const QVariant *other = otherValue(row);
+    if (!other)
+        return m_info.storage;
+    switch (other->typeId()) {
+    case QMetaType::LongLong:
+        return ColumnStorage::Integer;
+    case QMetaType::Double:
+        return ColumnStorage::Float;
+    case QMetaType::QByteArray:
+        return ColumnStorage::Binary;
+    default:
+        return ColumnStorage::Text;
+    }
+}
+
+TFieldType ColumnData::fieldTypeAt(qint64 row) const
+{
+    if (m_specialRows.empty() || !otherValue(row))
+        return m_info.fieldType;
+    switch (storageAt(row)) {
+    case ColumnStorage::Integer:
+        return TFieldType::ftLargeint;
+    case ColumnStorage::Float:
+        return TFieldType::ftFloat;
+    case ColumnStorage::Binary:
+        return TFieldType::ftBlob;
+    default:
+        return TFieldType::ftWideString;
+    }
+}
+
+void ColumnData::setInfo(ColumnInfo info)
+{
+    if (m_count == 0)
+        m_info = std::move(info);
 }
 
 const QString *ColumnData::specialText(qint64 row) const
@@ -316,6 +391,8 @@ QString ColumnData::textAt(qint64 row) const
             return paddedInteger(integerAt(row));
         return QString::number(integerAt(row));
     case ColumnStorage::Float:
+        if (m_info.sqliteValues)
+            return sqliteRealText(floatAt(row));
         // A single-precision column reads widened; its shortest form is the one the server writes.
         if (m_info.sqlType == SQL_REAL)
             return formatFloat(float(floatAt(row)));
@@ -334,6 +411,56 @@ QString ColumnData::textAt(qint64 row) const
     return QString();
 }
 
+QString ColumnData::sqliteRealText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf");
+    // The shortest digits that read back as the value, laid out as printf's "%!.15g" lays them out (the sqlite3
+    // client's form): a point always, exponents from the sixteenth digit before the point or below 1e-4.
+    char buf[64];
+    const auto result = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific);
+    *result.ptr = '\0';
+    const std::string_view scientific(buf, size_t(result.ptr - buf));
+    const size_t e = scientific.find('e');
+    std::string digits;
+    bool negative = false;
+    for (size_t i = 0; i < e; ++i) {
+        if (scientific[i] == '-')
+            negative = true;
+        else if (scientific[i] != '.')
+            digits += scientific[i];
+    }
+    const int exponent = std::atoi(scientific.data() + e + 1);
+    const int precision = std::max(15, int(digits.size()));
+    std::string text = negative ? "-" : "";
+    if (exponent < -4 || exponent >= precision) {
+        text += digits[0];
+        text += '.';
+        text += digits.size() > 1 ? digits.substr(1) : std::string("0");
+        char exp[16];
+        std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        text += exp;
+    } else if (exponent < 0) {
+        text += "0.";
+        text.append(size_t(-exponent - 1), '0');
+        text += digits;
+    } else {
+        const size_t whole = size_t(exponent) + 1;
+        if (digits.size() <= whole) {
+            text += digits;
+            text.append(whole - digits.size(), '0');
+            text += ".0";
+        } else {
+            text += digits.substr(0, whole);
+            text += '.';
+            text += digits.substr(whole);
+        }
+    }
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
 QString ColumnData::timeText(qint64 micros, int fractionDigits)
 {
     return formatTime(micros, fractionDigits);
@@ -349,6 +476,10 @@ QString ColumnData::paddedInteger(qint64 value) const
 
 QString ColumnData::displayTextAt(qint64 row) const
 {
+    if (!m_specialRows.empty()) {
+        if (const QVariant *other = otherValue(row))
+            return other->typeId() == QMetaType::QByteArray ? QStringLiteral("(BLOB)") : textAt(row);
+    }
     if (m_info.storage == ColumnStorage::Binary) {
         if (isBlobType(m_info.fieldType))
             return QStringLiteral("(BLOB)");
@@ -361,6 +492,10 @@ QString ColumnData::sqlTextAt(qint64 row) const
 {
     if (isNull(row))
         return QString();
+    if (!m_specialRows.empty()) {
+        if (const QVariant *other = otherValue(row))
+            return other->typeId() == QMetaType::QByteArray ? hexText(other->toByteArray()) : textAt(row);
+    }
     if (m_info.storage == ColumnStorage::Binary)
         return hexText(bytesAt(row));
     if (m_info.fieldType == TFieldType::ftBoolean)
@@ -372,6 +507,16 @@ qint64 ColumnData::integerValueAt(qint64 row) const
 {
     if (isNull(row))
         return 0;
+    if (!m_specialRows.empty()) {
+        if (const QVariant *other = otherValue(row)) {
+            bool ok = false;
+            const qint64 value = other->typeId() == QMetaType::Double ? qint64(std::llround(other->toDouble()))
+                                                                      : other->toString().trimmed().toLongLong(&ok);
+            if (ok || other->typeId() == QMetaType::Double)
+                return value;
+            throw EADOError(QStringLiteral("'%1' is not a valid integer value").arg(textAt(row)));
+        }
+    }
     switch (m_info.storage) {
     case ColumnStorage::Integer:
         return integerAt(row);
@@ -400,6 +545,16 @@ double ColumnData::floatValueAt(qint64 row) const
 {
     if (isNull(row))
         return 0;
+    if (!m_specialRows.empty()) {
+        if (const QVariant *other = otherValue(row)) {
+            bool ok = false;
+            const double value = other->typeId() == QMetaType::QString ? other->toString().trimmed().toDouble(&ok)
+                                                                       : other->toDouble(&ok);
+            if (ok)
+                return value;
+            throw EADOError(QStringLiteral("'%1' is not a valid floating point value").arg(textAt(row)));
+        }
+    }
     switch (m_info.storage) {
     case ColumnStorage::Integer:
         return double(integerAt(row));
@@ -422,6 +577,10 @@ QVariant ColumnData::parameterAt(qint64 row) const
 {
     if (isNull(row))
         return QVariant();
+    if (!m_specialRows.empty()) {
+        if (const QVariant *other = otherValue(row))
+            return *other;
+    }
     switch (m_info.storage) {
     case ColumnStorage::Date:
     case ColumnStorage::Time:
@@ -445,6 +604,8 @@ QVariant ColumnData::variantAt(qint64 row) const
         return QVariant();
     // No QDate holds infinity or a zero date: such a value comes as its text.
     if (!m_specialRows.empty()) {
+        if (const QVariant *other = otherValue(row))
+            return *other;
         if (const QString *special = specialText(row))
             return QVariant(*special);
     }
@@ -487,6 +648,15 @@ QVariant ColumnData::variantAt(qint64 row) const
 
 qint64 ColumnData::dataSizeAt(qint64 row) const
 {
+    if (!m_specialRows.empty()) {
+        if (const QVariant *other = otherValue(row)) {
+            if (other->typeId() == QMetaType::QByteArray)
+                return other->toByteArray().size();
+            if (other->typeId() == QMetaType::QString)
+                return other->toString().toUtf8().size();
+            return 8;
+        }
+    }
     switch (m_info.storage) {
     case ColumnStorage::Text:
     case ColumnStorage::Binary:
@@ -515,6 +685,8 @@ int ColumnData::compare(qint64 a, qint64 b) const
     const bool nullB = isNull(b);
     if (nullA || nullB)
         return int(nullB) - int(nullA);
+    if (!m_specialRows.empty() && (otherValue(a) || otherValue(b)))
+        return compareOther(a, b);
     switch (m_info.storage) {
     case ColumnStorage::Float: {
         const double x = floatAt(a), y = floatAt(b);
@@ -540,14 +712,43 @@ int ColumnData::compare(qint64 a, qint64 b) const
     }
 }
 
+int ColumnData::compareOther(qint64 a, qint64 b) const
+{
+    // As SQLite orders values of mixed kinds: numbers by value, then text, then BLOBs byte by byte.
+    auto rank = [this](qint64 row) {
+        switch (storageAt(row)) {
+        case ColumnStorage::Integer:
+        case ColumnStorage::Float:
+            return 0;
+        case ColumnStorage::Binary:
+            return 2;
+        default:
+            return 1;
+        }
+    };
+    const int rankA = rank(a), rankB = rank(b);
+    if (rankA != rankB)
+        return rankA < rankB ? -1 : 1;
+    if (rankA == 0) {
+        const double x = floatValueAt(a), y = floatValueAt(b);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    const QByteArray x = rankA == 2 ? variantAt(a).toByteArray() : textAt(a).toUtf8();
+    const QByteArray y = rankA == 2 ? variantAt(b).toByteArray() : textAt(b).toUtf8();
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
 bool ColumnData::matches(qint64 row, const QVariant &value) const
 {
     if (!value.isValid() || value.isNull())
         return isNull(row);
     if (isNull(row))
         return false;
-    if (isSpecial(row))
+    if (isSpecial(row)) {
+        if (const QVariant *other = otherValue(row); other && other->typeId() == QMetaType::QByteArray)
+            return other->toByteArray() == value.toByteArray();
         return textAt(row) == value.toString();
+    }
     const bool isText = value.typeId() == QMetaType::QString;
     switch (m_info.storage) {
     case ColumnStorage::Integer: {
@@ -598,7 +799,7 @@ qint64 ColumnData::memoryBytes() const
 {
     return qint64(m_nulls.size() * sizeof(quint64) + m_integers.size() * sizeof(qint64) +
                   m_floats.size() * sizeof(double) + m_arena.size() + m_ends.size() * sizeof(quint64) +
-                  m_specialRows.size() * (sizeof(qint64) + sizeof(QString)));
+                  m_specialRows.size() * (sizeof(qint64) + sizeof(QString) + sizeof(QVariant)));
 }
 
 size_t ColumnData::reservedBytes() const
@@ -636,6 +837,7 @@ void ColumnData::clearLazily()
     m_ends.clearLazily();
     m_specialRows.clear();
     m_specialTexts.clear();
+    m_specialValues.clear();
 }
 
 void ColumnData::reuseBuffers(ColumnData &other)
@@ -655,5 +857,6 @@ void ColumnData::reuseBuffers(ColumnData &other)
         column->m_ends.clear();
         column->m_specialRows.clear();
         column->m_specialTexts.clear();
+        column->m_specialValues.clear();
     }
 }

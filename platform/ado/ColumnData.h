@@ -113,6 +113,17 @@ public:
     void appendSpecial(qint64 sortKey, const QString &text);
     // True when the row holds such a value.
     bool isSpecial(qint64 row) const { return !m_specialRows.empty() && specialText(row); }
+    // A value of another kind than the column's (SQLite keeps text in an INTEGER column, a real in a DATE column):
+    // kept whole as a qlonglong, double, QString or QByteArray, and shown as text.
+    void appendOther(const QVariant &value, const QString &text);
+    // The storage of the value at row: the column's own, or that of a value appended by appendOther.
+    ColumnStorage storageAt(qint64 row) const;
+    // The field type that binds the value at row as it is stored: the column's, or for a value of another kind
+    // the type of that kind.
+    TFieldType fieldTypeAt(qint64 row) const;
+    // Replaces the description of a column that holds no values yet: SQLite tells the type of an expression only
+    // through its values.
+    void setInfo(ColumnInfo info);
     // Lower-cases the ASCII letters of the values from row on: GUIDs that a driver writes in upper case, where
     // the server writes them in lower case (as RFC 4122 has them).
     void lowerAsciiFrom(qint64 row);
@@ -131,6 +142,8 @@ public:
     // Takes over the buffers of another column, which is left empty: new values reuse their memory.
     void reuseBuffers(ColumnData &other);
 
+    // A real as the sqlite3 client writes it, with as many digits as the value needs to read back the same.
+    static QString sqliteRealText(double value);
     // A time of day or a duration as the text that Time columns show: the fraction of the second in its shortest
     // form, padded with zeros to at least fractionDigits.
     static QString timeText(qint64 micros, int fractionDigits);
@@ -139,6 +152,9 @@ public:
 
 private:
     const QString *specialText(qint64 row) const;
+    // The value appended by appendOther at row; null for other rows.
+    const QVariant *otherValue(qint64 row) const;
+    int compareOther(qint64 a, qint64 b) const;
     // An integer with the leading zeros of the column's integerDigits.
     QString paddedInteger(qint64 value) const;
     void startRow()
@@ -168,4 +184,6 @@ private:
     // The rows holding special values, ascending, and their texts.
     std::vector<qint64> m_specialRows;
     std::vector<QString> m_specialTexts;
+    // Beside m_specialTexts: the whole value of rows appended by appendOther, invalid for the others.
+    std::vector<QVariant> m_specialValues;
 };

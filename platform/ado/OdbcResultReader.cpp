@@ -2,6 +2,7 @@
 
 #include "platform/ado/EADOError.h"
 #include "platform/ado/OdbcTypeMap.h"
+#include "platform/ado/SqliteResultReader.h"
 
 #include <QDate>
 
@@ -224,6 +225,7 @@ std::vector<ColumnData> OdbcResultReader::describe()
             info.name = Odbc::fromWideBuffer(name, std::size(name), nameLength);
         }
         info.sqlType = type;
+        info.sqliteValues = m_caps.sqlite != nullptr;
         info.size = qint64(size);
         info.decimals = decimals;
         info.nullable = nullable != SQL_NO_NULLS;
@@ -238,7 +240,19 @@ std::vector<ColumnData> OdbcResultReader::describe()
             info.sqlType = SQL_VARCHAR;
             info.size = 0;
         }
+        if (type == SQL_FLOAT && info.typeName.compare(QLatin1String("money"), Qt::CaseInsensitive) == 0) {
+            // PostgreSQL's money passes the 15 or so digits a double keeps: read as the text the server writes.
+            info.sqlType = SQL_VARCHAR;
+            info.size = 32;
+        }
         OdbcTypeMap::describe(info);
+        if (type == SQL_BINARY && info.size > 0 && info.size <= 255 &&
+            (info.typeName.compare(QLatin1String("bit"), Qt::CaseInsensitive) == 0 ||
+             info.typeName.compare(QLatin1String("binary"), Qt::CaseInsensitive) == 0)) {
+            // MySQL's BIT(n) and BINARY(n) are short values of a fixed size, shown as their bytes, not as a BLOB.
+            info.fieldType = TFieldType::ftBytes;
+            info.isLong = false;
+        }
         if (m_caps.declaredDigits) {
             const bool temporal = info.storage == ColumnStorage::Time || info.storage == ColumnStorage::DateTime;
             // A scale past six is the server's mark of an expression of no fixed scale, written as it comes.
@@ -264,6 +278,8 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
 {
     const size_t n = columns.size();
     if (n == 0)
+        return;
+    if (m_caps.sqlite && !m_text.isEmpty() && SqliteResultReader::readAll(m_caps.sqlite, m_text, columns))
         return;
     std::vector<Binding> bindings(n);
     bool anyVariable = false;

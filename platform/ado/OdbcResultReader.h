@@ -5,6 +5,8 @@
 
 #include <vector>
 
+struct sqlite3;
+
 // What the reader needs to know of the driver behind a statement.
 struct OdbcDriverCaps
 {
@@ -44,6 +46,9 @@ struct OdbcDriverCaps
     bool readsWithinBlock = true;
     // The driver wraps a text that starts with SELECT or WITH in a cursor of its own (psqlODBC's UseDeclareFetch).
     bool declareFetch = false;
+    // The SQLite connection under the SQLite driver's connection, where it was found: results are then read from
+    // SQLite itself, as it stores each value (see SqliteResultReader).
+    sqlite3 *sqlite = nullptr;
 };
 
 // Reads the whole current result set of a statement into column storage. Rows come in blocks
@@ -59,6 +64,8 @@ public:
     std::vector<ColumnData> describe();
     // Fetches every row into columns (as describe gave them).
     void fetchAll(std::vector<ColumnData> &columns);
+    // The UTF-8 text the statement ran, by which SQLite's own statement under the driver's is known.
+    void setStatementText(const QByteArray &utf8) { m_text = utf8; }
 
 private:
     struct Binding;
@@ -78,4 +85,5 @@ private:
     OdbcDriverCaps m_caps;
     SQLULEN m_rowsetSize = 1;
     qint64 m_today = 0; // the local date, in days, where infiniteDates
+    QByteArray m_text;
 };

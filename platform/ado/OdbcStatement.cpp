@@ -542,6 +542,8 @@ bool OdbcStatement::mayHaveMoreResults()
 std::vector<ColumnData> OdbcStatement::readResult(std::vector<ColumnData> spare)
 {
     OdbcResultReader reader(m_statement, m_caps);
+    if (m_caps.sqlite)
+        reader.setStatementText(m_utf8Sql);
     std::vector<ColumnData> columns = reader.describe();
     // Spare columns of another statement may come in another order: each column takes one of its own kind.
     std::vector<bool> used(spare.size());

@@ -5,6 +5,7 @@
 #include "platform/ado/OdbcDriverFamily.h"
 #include "platform/ado/OdbcStatement.h"
 #include "platform/ado/OdbcTypeMap.h"
+#include "platform/ado/SqliteHandleCapture.h"
 #include "platform/ado/TADODataSet.h"
 
 namespace {
@@ -163,8 +164,10 @@ void TADOConnection::driverConnect(const QString &odbc, const QStringList &secre
     QString text = full;
     SQLWCHAR out[1024];
     SQLSMALLINT outLength = 0;
+    SqliteHandleCapture::begin();
     const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR *>(Odbc::wide(text)), SQL_NTS, out,
                                            SQLSMALLINT(std::size(out)), &outLength, SQL_DRIVER_NOPROMPT);
+    sqlite3 *sqlite = SqliteHandleCapture::end();
     if (!Odbc::succeeded(rc)) {
         try {
             Odbc::raise(SQL_HANDLE_DBC, dbc, masked, QStringLiteral("The connection could not be opened"));
@@ -199,6 +202,7 @@ void TADOConnection::driverConnect(const QString &odbc, const QStringList &secre
     m_caps.declareFetch =
         m_family->kind == OdbcDriverFamily::Kind::PostgreSQL &&
         OdbcConnectionString::attribute(full, QStringLiteral("UseDeclareFetch")).trimmed() == QLatin1String("1");
+    m_caps.sqlite = m_family->kind == OdbcDriverFamily::Kind::SQLite ? sqlite : nullptr;
     m_quote = infoText(dbc, SQL_IDENTIFIER_QUOTE_CHAR);
     m_folding = identifierCase == SQL_IC_UPPER   ? SqlIdentifier::Folding::Upper
                 : identifierCase == SQL_IC_LOWER ? SqlIdentifier::Folding::Lower
@@ -216,6 +220,7 @@ void TADOConnection::close()
     SQLDisconnect(m_dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
     m_dbc = nullptr;
+    m_caps.sqlite = nullptr;
 }
 
 const OdbcDriverFamily &TADOConnection::driverFamily() const
@@ -424,7 +429,23 @@ void TADOConnection::OpenSchema(TSchemaInfo schema, const QStringList &restricti
             const auto result = catalogue([&](SQLHSTMT s) {
                 return SQLPrimaryKeysW(s, c.ptr(), c.length(), o.ptr(), o.length(), t.ptr(), t.length());
             });
+            // For a table without a key the PostgreSQL driver falls back to an index named after the table
+            // ("t_pkey"), which may belong to another table since renamed: a key counts only where its index is one of
+            // the table's own.
+            QStringList ownIndexes;
+            const bool checkIndexes = m_family && m_family->kind == OdbcDriverFamily::Kind::PostgreSQL &&
+                                      result.size() >= 6 && result[0].count() > 0;
+            if (checkIndexes) {
+                const auto indexes = catalogue([&](SQLHSTMT s) {
+                    return SQLStatisticsW(s, c.ptr(), c.length(), o.ptr(), o.length(), t.ptr(), t.length(),
+                                          SQL_INDEX_UNIQUE, SQL_QUICK);
+                });
+                for (qint64 r = 0; indexes.size() >= 6 && r < indexes[5].count(); ++r)
+                    ownIndexes << indexes[5].textAt(r);
+            }
             for (qint64 r = 0; result.size() >= 6 && r < result[0].count(); ++r) {
+                if (result[2].textAt(r).isEmpty() || (checkIndexes && !ownIndexes.contains(result[5].textAt(r))))
+                    continue;
                 for (int i = 0; i < 4; ++i)
                     out.text(i, result[size_t(i)], r);
                 out.integer(4, result[4], r);

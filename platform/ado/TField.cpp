@@ -22,6 +22,12 @@ qint64 TField::row() const
     return m_dataSet->currentRow();
 }
 
+TFieldType TField::valueType() const
+{
+    const qint64 r = row();
+    return r < 0 ? dataType() : data().fieldTypeAt(r);
+}
+
 bool TField::isBlobType(TFieldType type)
 {
     switch (type) {

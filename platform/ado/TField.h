@@ -20,6 +20,8 @@ public:
     const ColumnData &data() const;
 
     TFieldType dataType() const { return data().info().fieldType; }
+    // The type that binds the current value as it is stored (see ColumnData::fieldTypeAt).
+    TFieldType valueType() const;
     QString fieldName() const { return data().info().name; }
     // The label, or the name when no label is set.
     QString displayName() const { return m_displayLabel.isEmpty() ? fieldName() : m_displayLabel; }

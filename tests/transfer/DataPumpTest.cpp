@@ -354,6 +354,40 @@ TEST_F(DataPumpMove, InfiniteDoublesMoveFromPostgresToSqlite)
     EXPECT_EQ(sqlite.readAllStandardOutput().trimmed().toStdString(), "1|1|1.5");
 }
 
+// Every value of a SQLite table as the sqlite3 client quotes it, with its kind: quote() writes a real to every
+// digit it needs.
+QString quotedValues(const QString &file, const QString &table)
+{
+    QProcess client;
+    client.start("sqlite3", {file, "SELECT typeof(i), quote(i), typeof(r), quote(r), typeof(d), quote(d), typeof(k), "
+                                   "quote(k), typeof(b), quote(b) FROM " +
+                                       table + " ORDER BY id"});
+    client.waitForFinished(30000);
+    return QString::fromUtf8(client.readAllStandardOutput());
+}
+
+// Text in an INTEGER column, a real in a DATE column, 1 beside '1' in a column of no type and reals of seventeen
+// digits arrive as they were stored.
+TEST_F(DataPumpMove, SqliteValuesKeepTheirKindAndDigits)
+{
+    const QString declaration = " (id integer, i integer, r real, d date, k, b blob)";
+    TADOConnection source;
+    openSqlite(source, "mixed.db");
+    exec(source, "create table mixed" + declaration);
+    exec(source, "insert into mixed values (1, 'text in int', 3.141592653589793, 'abc', 1, 'blobtext'), "
+                 "(2, 1.5, 0.30000000000000004, 20240229, '1', 3), (3, 1e20, 'x', 2.5, x'31', x'00ff')");
+    TADOConnection target;
+    openSqlite(target, "copy.db");
+    exec(target, "create table copy" + declaration);
+    TADOQuery query;
+    query.setConnection(&source);
+    query.setSql("select * from mixed order by id");
+    query.open();
+    EXPECT_EQ(move(query, target, "copy", false), 3);
+    EXPECT_EQ(quotedValues(dir.file("copy.db"), "copy").toStdString(),
+              quotedValues(dir.file("mixed.db"), "mixed").toStdString());
+}
+
 TEST_F(DataPumpMove, IntoAnExistingTableWithQuotedNames)
 {
     TADOConnection source, target;

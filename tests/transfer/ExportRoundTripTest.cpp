@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -371,6 +372,67 @@ TEST_F(ExportRoundTrip, SQLiteValuesComeBackFromEveryFormat)
     fill("rt", declaration);
     checkEveryFormat();
     checkCsvImportBack("rt", declaration);
+}
+
+// Values SQLite keeps as another kind than their column declares, and reals that need every digit.
+const char *const MixedDeclaration = "(id integer, i integer, r real, d date, k, b blob)";
+const char *const MixedRows[] = {
+    "(1, 'text in int', 3.141592653589793, 'abc', 1, 'blobtext')",
+    "(2, 1.5, 0.30000000000000004, 20240229, '1', 3)",
+    "(3, 1e20, 'x', '2024-02-29', x'31', x'00ff')",
+};
+// Every value of a SQLite table as Python's sqlite3 module reads it: its kind and its value to every digit.
+const char *const SqliteKindsReader = "import json, sys, sqlite3\n"
+                                      "db = sqlite3.connect(sys.argv[1])\n"
+                                      "def cell(v):\n"
+                                      "    if isinstance(v, bytes): return ['bytes', v.hex()]\n"
+                                      "    return [type(v).__name__, repr(v)]\n"
+                                      "print(json.dumps([[cell(c) for c in r] for r in db.execute("
+                                      "'SELECT * FROM ' + sys.argv[2] + ' ORDER BY id')]))\n";
+// The CSV file's cells against the same table: a real as the very double, anything else as its text (bytes in
+// hexadecimal); prints the cells that differ.
+const char *const CsvAgainstSqlite = "import csv, json, sys, sqlite3\n"
+                                     "db = sqlite3.connect(sys.argv[2])\n"
+                                     "rows = db.execute('SELECT * FROM mixed ORDER BY id').fetchall()\n"
+                                     "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                                     "    cells = list(csv.reader(f))[1:]\n"
+                                     "bad = []\n"
+                                     "for r, row in enumerate(rows):\n"
+                                     "    for c, v in enumerate(row):\n"
+                                     "        t = cells[r][c]\n"
+                                     "        ok = float(t) == v if isinstance(v, float) else "
+                                     "t == (v.hex().upper() if isinstance(v, bytes) else str(v))\n"
+                                     "        if not ok: bad.append([r, c, t, repr(v)])\n"
+                                     "print(json.dumps(bad))\n";
+
+TEST_F(ExportRoundTrip, SQLiteValuesKeepTheirKindAndDigits)
+{
+    const QString file = dir.file("mixed.db");
+    connection.setConnectionString(TestDatabases::sqliteOdbcString(file));
+    connection.open();
+    exec(QStringLiteral("CREATE TABLE mixed ") + MixedDeclaration);
+    for (const char *row : MixedRows)
+        exec(QStringLiteral("INSERT INTO mixed VALUES ") + row);
+    openSource("SELECT * FROM mixed ORDER BY id");
+    const QJsonArray stored = runReader(SqliteKindsReader, {file, "mixed"});
+
+    const QString csv = dir.file("mixed.csv");
+    ExportWriter::create(ExportFormat::Csv)->exportTo(&source, csv);
+    EXPECT_EQ(shown(runReader(CsvAgainstSqlite, {csv, file})), "[]");
+
+    // The script runs into a table of the same declaration and gives back every value of every kind.
+    const QString script = dir.file("mixed.sql");
+    ExportWriter::create(ExportFormat::InsertScript)->exportTo(&source, script);
+    const QString copy = dir.file("copy.db");
+    QProcess sqlite;
+    sqlite.start("sqlite3", {copy});
+    QFile text(script);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    sqlite.write(QByteArray("CREATE TABLE ExportTable ") + MixedDeclaration + ";\n" + text.readAll());
+    sqlite.closeWriteChannel();
+    ASSERT_TRUE(sqlite.waitForFinished(30000));
+    EXPECT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+    EXPECT_EQ(shown(runReader(SqliteKindsReader, {copy, "ExportTable"})), shown(stored));
 }
 
 TEST_F(ExportRoundTrip, PostgreSQLValuesComeBackFromEveryFormat)

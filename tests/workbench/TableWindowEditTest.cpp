@@ -370,11 +370,69 @@ const EditCase postgresEditCases[] = {
      "infinity"},
 };
 
+// Keys and values SQLite keeps as another kind than their column declares (1 and '1' in a column of no type), and
+// reals of seventeen digits: each edit reaches its own record and no other.
+const EditCase sqliteEditCases[] = {
+    {"IntegerKeyBesideTextKey",
+     "k primary key, v",
+     {"(1, 'int')", "('1', 'text')"},
+     0,
+     1,
+     "changed",
+     -1,
+     "",
+     {"integer|1|changed", "text|1|text"},
+     "typeof(k), k, v"},
+    {"TextKeyBesideIntegerKey",
+     "k primary key, v",
+     {"(1, 'int')", "('1', 'text')"},
+     1,
+     1,
+     "changed",
+     -1,
+     "",
+     {"integer|1|int", "text|1|changed"},
+     "typeof(k), k, v"},
+    {"IntegerBesideTextWithoutKey",
+     "k, v",
+     {"(1, 'x')", "('1', 'x')"},
+     0,
+     1,
+     "y",
+     -1,
+     "",
+     {"integer|1|y", "text|1|x"},
+     "typeof(k), k, v"},
+    {"FloatKeyOfSeventeenDigits",
+     "f double primary key, v varchar(10)",
+     {"(0.30000000000000004, 'a')", "(0.3, 'b')"},
+     0,
+     1,
+     "x",
+     -1,
+     "",
+     {"0.29999999999999999|b", "0.30000000000000004|x"},
+     "printf('%!.17g', f), v"},
+    {"TextInAnIntegerColumnWithoutKey",
+     "i integer, v varchar(10)",
+     {"('abc', 'a')", "(5, 'b')"},
+     0,
+     1,
+     "z",
+     -1,
+     "",
+     {"integer|5|b", "text|abc|z"},
+     "typeof(i), i, v",
+     "a"},
+};
+
 // The rows as the database's own client reads them: fields joined by "|", rows sorted.
-QStringList clientRows(Engine engine, const QString &sql)
+QStringList clientRows(Engine engine, const QString &sql, const QString &sqliteFile)
 {
     QProcess client;
-    if (engine == Engine::MariaDB) {
+    if (engine == Engine::SQLite) {
+        client.start("sqlite3", {"-batch", "-noheader", "-list", sqliteFile, sql});
+    } else if (engine == Engine::MariaDB) {
         const TestDatabases::MariaDbServer server = *TestDatabases::mariadb();
         client.setProcessEnvironment(TestDatabases::clientEnvironment(server));
         client.start("mariadb", QStringList{"--no-defaults", "--batch", "--skip-column-names", "--raw"} +
@@ -504,7 +562,8 @@ TEST_P(TableWindowEditTest, PostsWhatWasTypedToTheRecordEdited)
         EXPECT_FALSE(form->editing());
     }
     if (c.clientSelect)
-        EXPECT_EQ(clientRows(std::get<0>(GetParam()), QString("select %1 from %2").arg(c.clientSelect, table))
+        EXPECT_EQ(clientRows(std::get<0>(GetParam()), QString("select %1 from %2").arg(c.clientSelect, table),
+                             m_dir.file("edit.db"))
                       .join('\n')
                       .toStdString(),
                   c.expected.join('\n').toStdString());
@@ -519,6 +578,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableWindowEditTest,
                              return std::string(TestDatabases::engineName(std::get<0>(info.param))) + "_" +
                                     std::get<1>(info.param).name;
                          });
+// A record deleted where SQLite keeps 1 beside '1': only that record goes.
+const EditCase sqliteDeleteCases[] = {
+    {"IntegerBesideTextWithoutKey",
+     "k, v",
+     {"(1, 'x')", "('1', 'x')"},
+     0,
+     0,
+     "",
+     -1,
+     "",
+     {"text|1|x"},
+     "typeof(k), k, v"},
+    {"TextKeyBesideIntegerKey",
+     "k primary key, v",
+     {"(1, 'int')", "('1', 'text')"},
+     1,
+     0,
+     "",
+     -1,
+     "",
+     {"integer|1|int"},
+     "typeof(k), k, v"},
+};
+
+using TableWindowDeleteTest = TableWindowEditTest;
+
+TEST_P(TableWindowDeleteTest, DeletesOnlyTheRecordSelected)
+{
+    const EditCase &c = std::get<1>(GetParam());
+    exec(QString("create table %1 (%2)").arg(table, c.columns));
+    for (const QString &values : c.inserts)
+        exec(QString("insert into %1 values %2").arg(table, values));
+    DocumentArgs args;
+    args.text = table;
+    args.connection = "local";
+    form.reset(static_cast<TTblForm *>(TTblForm::create(args)));
+    form->resize(700, 500);
+    form->show();
+    form->open();
+    clickCell(c.row, c.field);
+    form->action("NavDelete")->trigger();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(clientRows(Engine::SQLite, QString("select %1 from %2").arg(c.clientSelect, table), m_dir.file("edit.db"))
+                  .join('\n')
+                  .toStdString(),
+              c.expected.join('\n').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(SqliteCases, TableWindowDeleteTest,
+                         testing::Combine(testing::Values(Engine::SQLite), testing::ValuesIn(sqliteDeleteCases)),
+                         [](const auto &info) { return std::string(std::get<1>(info.param).name); });
+INSTANTIATE_TEST_SUITE_P(SqliteCases, TableWindowEditTest,
+                         testing::Combine(testing::Values(Engine::SQLite), testing::ValuesIn(sqliteEditCases)),
+                         [](const auto &info) { return std::string(std::get<1>(info.param).name); });
 INSTANTIATE_TEST_SUITE_P(MariaDbCases, TableWindowEditTest,
                          testing::Combine(testing::Values(Engine::MariaDB), testing::ValuesIn(mariaDbEditCases)),
                          [](const auto &info) { return std::string(std::get<1>(info.param).name); });

@@ -86,7 +86,8 @@ QStringList ExportWriter::uniqueNames(const QStringList &names)
 
 QString ExportWriter::valueText(const TField &field)
 {
-    if (field.data().info().storage == ColumnStorage::Binary)
+    const qint64 row = field.dataSet()->currentRow();
+    if ((row < 0 ? field.data().info().storage : field.data().storageAt(row)) == ColumnStorage::Binary)
         return field.asSqlText();
     return field.asString();
 }

@@ -27,6 +27,21 @@ QString InsertScriptWriter::literal(const TField &field, const OdbcDriverFamily 
 {
     if (field.isNull())
         return QStringLiteral("NULL");
+    if (field.valueType() != field.dataType()) {
+        // A value SQLite keeps as another kind than its column's is written as the kind it is.
+        switch (field.data().storageAt(field.dataSet()->currentRow())) {
+        case ColumnStorage::Integer:
+        case ColumnStorage::Float:
+            if (const QString text = field.asSqlText(); !text.isEmpty() && text.back().isDigit())
+                return text;
+            break;
+        case ColumnStorage::Binary:
+            return QStringLiteral("X'%1'").arg(field.asSqlText());
+        default:
+            break;
+        }
+        return SqlLiteral::text(field.asString(), family.backslashEscapes);
+    }
     if (const QString number = DatasetHelpers::NumberLiteral(field); !number.isEmpty())
         return number;
     if (field.data().info().fieldType == TFieldType::ftBoolean) {

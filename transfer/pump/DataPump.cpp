@@ -29,7 +29,7 @@ void execute(TADOQuery &query, const QString &sql)
 TFieldType parameterType(const TField &field, const QVariant &value)
 {
     if (field.dataType() != TFieldType::ftTime || value.isNull())
-        return field.dataType();
+        return field.valueType();
     const QString text = value.toString().trimmed();
     bool ok = false;
     const int hours = text.section(u':', 0, 0).toInt(&ok);

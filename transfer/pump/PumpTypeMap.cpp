@@ -149,7 +149,8 @@ QString PumpTypeMap::TypeName(const ColumnInfo &described, OdbcDriverFamily::Kin
     Category category = categoryOf(described);
     ColumnInfo column = described;
     bool unbounded = false;
-    if (category != Category::Exact) {
+    // SQLite tells no precision of a decimal it reads as such: its declaration holds what there is.
+    if (category != Category::Exact || described.sqliteValues) {
         if (const std::optional<ColumnInfo> declared = declaredExact(described)) {
             column = *declared;
             category = Category::Exact;

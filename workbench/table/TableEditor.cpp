@@ -32,11 +32,16 @@ QVariant written(const TField &field, const QVariant &value)
     return QByteArray::fromHex(digits.toLatin1());
 }
 
-void bind(TParameters &parameters, const TField &field, const QVariant &value)
+void bind(TParameters &parameters, const TField &field, const QVariant &value, TFieldType type)
 {
     const QString text = value.toString();
-    parameters.createParameter(field.fieldName(), field.dataType(), TParameterDirection::pdInput,
+    parameters.createParameter(field.fieldName(), type, TParameterDirection::pdInput,
                                int(qMax<qsizetype>(text.size(), 1)), value);
+}
+
+void bind(TParameters &parameters, const TField &field, const QVariant &value)
+{
+    bind(parameters, field, value, field.dataType());
 }
 
 // Floating values and long values do not compare reliably; they do not identify a record.
@@ -120,6 +125,7 @@ TableEditor::Where TableEditor::whereOf(const TCustomADODataSet &dataSet)
             terms << name + QStringLiteral(" = ?");
             where.fields << field;
             where.values << field->data().comparandAt(dataSet.currentRow());
+            where.types << field->valueType();
         }
     }
     where.text = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
@@ -133,7 +139,7 @@ void TableEditor::requireOneRecord(const Where &where)
     count.setLockType(TLockType::ltReadOnly);
     count.setSql(QStringLiteral("SELECT COUNT(*) FROM ") + quoted() + where.text);
     for (qsizetype i = 0; i < where.fields.size(); ++i)
-        bind(count.parameters(), *where.fields.at(i), where.values.at(i));
+        bind(count.parameters(), *where.fields.at(i), where.values.at(i), where.types.at(i));
     count.open();
     const qint64 found = count.fields(0)->asInteger();
     count.close();
@@ -182,7 +188,7 @@ void TableEditor::updateRecord(const TCustomADODataSet &dataSet, const Values &v
         bind(command.parameters(), field, written(field, values.value(i)));
     }
     for (qsizetype i = 0; i < where.fields.size(); ++i)
-        bind(command.parameters(), *where.fields.at(i), where.values.at(i));
+        bind(command.parameters(), *where.fields.at(i), where.values.at(i), where.types.at(i));
     command.setCommandText(QStringLiteral("UPDATE ") + quoted() + QStringLiteral(" SET ") +
                            sets.join(QStringLiteral(", ")) + where.text);
     command.execute();
@@ -194,7 +200,7 @@ void TableEditor::deleteRecord(const TCustomADODataSet &dataSet)
     requireOneRecord(where);
     TADOCommand command(&m_connection);
     for (qsizetype i = 0; i < where.fields.size(); ++i)
-        bind(command.parameters(), *where.fields.at(i), where.values.at(i));
+        bind(command.parameters(), *where.fields.at(i), where.values.at(i), where.types.at(i));
     command.setCommandText(QStringLiteral("DELETE FROM ") + quoted() + where.text);
     command.execute();
 }

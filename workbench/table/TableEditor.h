@@ -4,6 +4,8 @@
 // bound as parameters. A record is found again by the table's primary key, or by all of its comparable values
 // when the table has none; a write that would touch more than that one record is refused.
 
+#include "platform/ado/TFieldType.h"
+
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
@@ -55,6 +57,8 @@ private:
         QString text;
         QList<const TField *> fields;
         QVariantList values;
+        // The type each value binds as: the one it is stored as, so that SQLite's 1 does not find '1'.
+        QList<TFieldType> types;
     };
     QList<const TField *> identifyingFields(const TCustomADODataSet &dataSet);
     Where whereOf(const TCustomADODataSet &dataSet);

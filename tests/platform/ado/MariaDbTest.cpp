@@ -238,6 +238,31 @@ TEST_P(MariaDbTest, EveryTypeReadsAsTheClientShowsIt)
         [this](const QString &sql) { return clientAnswer(*m_mariadb, sql).split('\t'); });
 }
 
+// BIT(n) and BINARY(n) show their bytes as the client does with --binary-as-hex (the grid writes hexadecimal
+// without the 0x), as VARBINARY does, not as a BLOB.
+TEST_P(MariaDbTest, BitsAndFixedBinariesShowTheirBytes)
+{
+    const QString t = table("bits");
+    exec(QString("CREATE TABLE %1 (b bit(5), w bit(64), f binary(4), v varbinary(4))").arg(t));
+    exec(QString("INSERT INTO %1 VALUES (b'10101', b'1111111111111111111111111111111111111111111111111111111111111110',"
+                 " 'ab', 'xy')")
+             .arg(t));
+    const QString sql = QString("SELECT * FROM %1").arg(t);
+    TADOQuery query;
+    query.setConnection(&connection);
+    query.setSql(sql);
+    query.open();
+    QProcess client;
+    client.setProcessEnvironment(TestDatabases::clientEnvironment(*m_mariadb));
+    client.start("mariadb", QStringList{"--no-defaults", "--batch", "--skip-column-names", "--binary-as-hex"} +
+                                TestDatabases::clientLogin(*m_mariadb) + QStringList{"-e", sql});
+    client.waitForFinished(30000);
+    const QStringList expected = QString::fromUtf8(client.readAllStandardOutput()).trimmed().split('\t');
+    ASSERT_EQ(expected.size(), query.fieldCount());
+    for (int i = 0; i < query.fieldCount(); ++i)
+        EXPECT_EQ(("0x" + query.fields(i)->displayText()).toStdString(), expected.at(i).toStdString());
+}
+
 // The driver reads a zero date as a null: zero dates and true nulls, mixed in one block, stay apart, and a zero date
 // keeps its time.
 TEST_P(MariaDbTest, ZeroDatesAndNullsStayApart)

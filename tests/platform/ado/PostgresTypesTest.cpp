@@ -59,6 +59,8 @@ TEST_P(PostgresTypesTest, EveryTypeReadsAsPsqlShowsIt)
                                      {"time", "'24:00:00'"},
                                      {"timestamp(6)", "'2020-01-02 03:04:05.5'"},
                                      {"time(6)", "'10:00:05.5'"},
+                                     {"money", "92233720368547758.07"},
+                                     {"money", "-92233720368547758.08"},
                                  },
                                  [this](const QString &sql) { return psqlAnswer(*m_server, sql); });
 }

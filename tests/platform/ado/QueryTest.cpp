@@ -34,7 +34,8 @@ const ValueCase kValues[] = {
     {"Real", "real", "real", "3.14", FT::ftFloat, FT::ftFloat, "3.14", "3.14", "float", FT::ftFloat},
     {"WholeDoubleInReal", "real", "float8", "3.14159265358979", FT::ftFloat, FT::ftFloat, "3.14159265358979",
      "3.14159265358979", "double", FT::ftFloat},
-    {"Decimal", "numeric(10,2)", "numeric(10,2)", "12.25", FT::ftFloat, FT::ftBCD, "12.25", "12.25", "decimal(10,2)",
+    // SQLite's numeric keeps whole numbers as integers and others as reals: each reads as its exact text.
+    {"Decimal", "numeric(10,2)", "numeric(10,2)", "12.25", FT::ftBCD, FT::ftBCD, "12.25", "12.25", "decimal(10,2)",
      FT::ftBCD},
     {"Text", "varchar(10)", "varchar(10)", "'h\u00e9llo'", FT::ftString, FT::ftWideString, "h\u00e9llo", "h\u00e9llo",
      "varchar(10)", FT::ftWideString},

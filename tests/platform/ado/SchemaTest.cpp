@@ -52,6 +52,23 @@ TEST_P(SchemaTest, KeysColumnsAndNames)
     connection.GetProcedureNames(names);
 }
 
+// A table without a key has none, also where an index named as its key would be is left from a table since renamed
+// (the PostgreSQL driver looks for "<table>_pkey" when the table has no key).
+TEST_P(SchemaTest, ATableWithoutAKeyHasNoneWhateverIndexesRemain)
+{
+    const QString keyless = table("keyless");
+    const QString renamed = table("renamed");
+    exec(QString("CREATE TABLE %1 (id integer PRIMARY KEY, v varchar(10))").arg(keyless));
+    exec(QString("ALTER TABLE %1 RENAME TO %2").arg(keyless, renamed));
+    exec(QString("CREATE TABLE %1 (id integer, v varchar(10))").arg(keyless));
+
+    TADODataSet set;
+    connection.OpenSchema(TSchemaInfo::siPrimaryKeys, {"", "", keyless}, set);
+    EXPECT_EQ(columnValues(set, "COLUMN_NAME"), QStringList{});
+    connection.OpenSchema(TSchemaInfo::siPrimaryKeys, {"", "", renamed}, set);
+    EXPECT_EQ(columnValues(set, "COLUMN_NAME"), QStringList{"id"});
+}
+
 TEST_P(SchemaTest, FieldNamesOfUnderscoreTableMatchNoOtherTable)
 {
     const QString a = table("a_b");
