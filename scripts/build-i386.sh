@@ -25,6 +25,6 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$top" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$top" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/i386-toolchain.cmake" -DTEVRANDI_BUILD_TESTS=OFF
 cmake --build "$out" --parallel "$(nproc)" --target tevrandi tevrandi-sample
