@@ -653,7 +653,7 @@ private:
             return;
         }
         if (m_create && !m_routine && m_words <= 6) {
-            for (const char *kind : {"TRIGGER", "PROCEDURE", "FUNCTION", "PACKAGE", "PROC"}) {
+            for (const char *kind : {"TRIGGER", "PROCEDURE", "FUNCTION", "PACKAGE", "PROC", "EVENT"}) {
                 if (sameWord(w, QLatin1StringView(kind)))
                     m_routine = true;
             }

@@ -11,7 +11,8 @@
 struct ScriptPiece
 {
     QString text;
-    // A CREATE TRIGGER, PROCEDURE, FUNCTION or PACKAGE statement: its body may need the ";" before its end.
+    // A CREATE TRIGGER, PROCEDURE, FUNCTION, PACKAGE or EVENT statement, or a compound statement of its own: its body
+    // may need the ";" before its end.
     bool routine = false;
 };
 
@@ -41,12 +42,13 @@ struct ScriptRange
 };
 
 // Cuts a script into statements in one pass. A delimiter counts only outside quoted strings and identifiers,
-// comments, dollar-quoted bodies, parentheses and the BEGIN ... END body of a routine; a delimiter that is a word or
-// "/"
-// ("go", "/") counts only alone on its line, in any letter case. The text after the last delimiter is a
-// statement too. Pieces holding nothing but blanks and comments are left out. Where the dialect has it, a line
-// "DELIMITER xx" between statements sets the delimiter for the rest of the script, and the lines after a COPY ...
-// FROM STDIN, up to a line "\.", are its data, no statements.
+// comments, dollar-quoted bodies, parentheses and the blocks of a routine or compound statement; a delimiter that is
+// a word or "/" ("go", "/") counts only alone on its line, in any letter case. The text after the last delimiter is
+// a statement too. Pieces holding nothing but blanks and comments are left out. A word opens or closes a block by
+// where it stands (BEGIN after AS or FOR EACH ROW, or starting a statement of a body; never as a name). Where the
+// dialect has it, a line "DELIMITER xx" between statements sets the delimiter for the rest of the script, the lines
+// after a COPY ... FROM STDIN, up to a line "\.", are its data, no statements, and a SET of the session's string
+// rules changes how the statements after it read.
 class ScriptSplitter
 {
 public:
