@@ -391,8 +391,6 @@ QString ColumnData::textAt(qint64 row) const
             return paddedInteger(integerAt(row));
         return QString::number(integerAt(row));
     case ColumnStorage::Float:
-        if (m_info.sqliteValues)
-            return sqliteRealText(floatAt(row));
         // A single-precision column reads widened; its shortest form is the one the server writes.
         if (m_info.sqlType == SQL_REAL)
             return formatFloat(float(floatAt(row)));
