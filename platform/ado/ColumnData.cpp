@@ -286,21 +286,11 @@ void ColumnData::appendSpecial(qint64 sortKey, const QString &text)
 
 void ColumnData::appendOther(const QVariant &value, const QString &text)
 {
-    // A placeholder in the column's own storage keeps the rows of its vectors aligned.
-    startRow();
-    switch (m_info.storage) {
-    case ColumnStorage::Float:
-        m_floats.push(0);
-        break;
-    case ColumnStorage::Text:
-    case ColumnStorage::Binary:
-        m_ends.push(m_arena.size());
-        break;
-    default:
-        m_integers.push(0);
-        break;
-    }
-    m_specialRows.push_back(m_count - 1);
+    // A null's placeholder in the column's own storage keeps the rows of its vectors aligned; the value is no null.
+    appendNull();
+    const qint64 row = m_count - 1;
+    m_nulls[size_t(row >> 6)] &= ~(quint64(1) << (row & 63));
+    m_specialRows.push_back(row);
     m_specialTexts.push_back(text);
     m_specialValues.push_back(value);
 }
@@ -391,8 +381,6 @@ QString ColumnData::textAt(qint64 row) const
             return paddedInteger(integerAt(row));
         return QString::number(integerAt(row));
     case ColumnStorage::Float:
-        if (m_info.sqliteValues)
-            return sqliteRealText(floatAt(row));
         // A single-precision column reads widened; its shortest form is the one the server writes.
         if (m_info.sqlType == SQL_REAL)
             return formatFloat(float(floatAt(row)));

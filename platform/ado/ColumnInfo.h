@@ -32,8 +32,8 @@ struct ColumnInfo
     // digits of a YEAR ("0000").
     int fractionDigits = 0;
     int integerDigits = 0;
-    // Values come as SQLite keeps them (its own storage class per value, reals to every digit), written as the
-    // sqlite3 client writes them ("12.0", "1.0e+20").
+    // Values come as SQLite keeps them: a value of another kind than the column's is kept whole and written as the
+    // sqlite3 client writes it ("12.0", "1.0e+20"); a decimal's declaration is all there is of its precision.
     bool sqliteValues = false;
     // The type as the column was declared ("decimal(12,4)"), where the driver tells it; drivers that keep
     // declared types loosely (SQLite) report such a column as text.

@@ -9,11 +9,15 @@
 #include <sqlext.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
 
 constexpr qint64 kMicrosPerSecond = 1000000;
+// Rows read before a result counts as large, and the rows of room a large one gets at once.
+constexpr qint64 kFirstRows = 1024;
+constexpr qint64 kLargeResultRows = 16384;
 
 // SQLite's type affinity of a declared type, by its rules of section 3.1 of "Datatypes In SQLite".
 enum class Affinity { None, Integer, Text, Blob, Real, Numeric };
@@ -265,12 +269,20 @@ bool SqliteResultReader::readAll(sqlite3 *db, const QByteArray &text, std::vecto
                                        (info.storage == ColumnStorage::Text || info.storage == ColumnStorage::Float);
         column.setInfo(std::move(info));
     }
-    for (;;) {
+    for (qint64 row = 0;; ++row) {
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             throw EADOError(QString::fromUtf8(sqlite3_errmsg(db)));
+        if (row == kFirstRows) {
+            // A large result: room for many rows at the width the first ones take, as the block fetch makes it.
+            for (ColumnData &column : columns) {
+                const qint64 count = std::max(column.count(), qint64(1));
+                const qint64 room = std::max(count * 8, kLargeResultRows);
+                column.reserve(room, column.arenaBytes() / size_t(count) * size_t(room));
+            }
+        }
         for (int i = 0; i < n; ++i) {
             ColumnData &column = columns[size_t(i)];
             Plan &plan = plans[size_t(i)];

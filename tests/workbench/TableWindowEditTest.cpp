@@ -490,6 +490,21 @@ protected:
 
     QStringList rows() const { return tableRows(connectionString, table); }
 
+    // The case's table with its rows, open in a table window.
+    void openTableOf(const EditCase &c)
+    {
+        exec(QString("create table %1 (%2)").arg(table, TestDatabases::columnsFor(std::get<0>(GetParam()), c.columns)));
+        for (const QString &values : c.inserts)
+            exec(QString("insert into %1 values %2").arg(table, values));
+        DocumentArgs args;
+        args.text = table;
+        args.connection = "local";
+        form.reset(static_cast<TTblForm *>(TTblForm::create(args)));
+        form->resize(700, 500);
+        form->show();
+        form->open();
+    }
+
     void clickCell(int row, int column)
     {
         const QModelIndex index = form->DGrid->model()->index(row, column);
@@ -520,16 +535,7 @@ protected:
 TEST_P(TableWindowEditTest, PostsWhatWasTypedToTheRecordEdited)
 {
     const EditCase &c = std::get<1>(GetParam());
-    exec(QString("create table %1 (%2)").arg(table, TestDatabases::columnsFor(std::get<0>(GetParam()), c.columns)));
-    for (const QString &values : c.inserts)
-        exec(QString("insert into %1 values %2").arg(table, values));
-    DocumentArgs args;
-    args.text = table;
-    args.connection = "local";
-    form.reset(static_cast<TTblForm *>(TTblForm::create(args)));
-    form->resize(700, 500);
-    form->show();
-    form->open();
+    openTableOf(c);
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 
     clickCell(c.row, c.field);
@@ -607,16 +613,7 @@ using TableWindowDeleteTest = TableWindowEditTest;
 TEST_P(TableWindowDeleteTest, DeletesOnlyTheRecordSelected)
 {
     const EditCase &c = std::get<1>(GetParam());
-    exec(QString("create table %1 (%2)").arg(table, c.columns));
-    for (const QString &values : c.inserts)
-        exec(QString("insert into %1 values %2").arg(table, values));
-    DocumentArgs args;
-    args.text = table;
-    args.connection = "local";
-    form.reset(static_cast<TTblForm *>(TTblForm::create(args)));
-    form->resize(700, 500);
-    form->show();
-    form->open();
+    openTableOf(c);
     clickCell(c.row, c.field);
     form->action("NavDelete")->trigger();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();

@@ -26,15 +26,11 @@ TEST_P(ResultReuseTest, ReopeningTheSameTextReadsTheRowsOfNow)
     const QString t = table("reuse");
     exec(QString("CREATE TABLE %1 (id integer, v varchar(300), n double precision)").arg(t));
     const QString longText = QString::fromUtf8("\xC3\xA9").repeated(120) + QStringLiteral("x").repeated(120);
-    // SQLite writes a whole real with its point, as its own client does.
-    const auto real = [this](const QString &text) {
-        return GetParam() == Driver::SQLite && !text.contains('.') ? text + ".0" : text;
-    };
     // Enough rows for several blocks, text of every length up to 240 characters, half of them two bytes long.
     QStringList many, inserts;
     for (int i = 10; i < 3010; ++i) {
         const QString v = longText.left(i % 240);
-        many.append(QString("%1|%2|%3").arg(i).arg(v).arg(real(QString::number(i * 0.5))));
+        many.append(QString("%1|%2|%3").arg(i).arg(v).arg(i * 0.5));
         inserts.append(QString("(%1, '%2', %3)").arg(i).arg(v).arg(i * 0.5));
     }
     struct Case
@@ -46,10 +42,10 @@ TEST_P(ResultReuseTest, ReopeningTheSameTextReadsTheRowsOfNow)
     const Case cases[] = {
         {"A few rows",
          {QString("INSERT INTO %1 VALUES (1, 'a', 1.5), (2, 'bb', NULL), (3, NULL, -2)").arg(t)},
-         {"1|a|1.5", "2|bb|-", "3|-|" + real("-2")}},
+         {"1|a|1.5", "2|bb|-", "3|-|-2"}},
         {"Several blocks of longer text",
          {QString("INSERT INTO %1 VALUES %2").arg(t, inserts.join(u','))},
-         QStringList{"1|a|1.5", "2|bb|-", "3|-|" + real("-2")} + many},
+         QStringList{"1|a|1.5", "2|bb|-", "3|-|-2"} + many},
         {"Fewer rows", {QString("DELETE FROM %1 WHERE id > 2").arg(t)}, {"1|a|1.5", "2|bb|-"}},
         {"Other column types under the same text",
          {QString("DROP TABLE %1").arg(t), QString("CREATE TABLE %1 (id varchar(5), v integer, n integer)").arg(t),
@@ -71,11 +67,11 @@ TEST_P(ResultReuseTest, ReopeningTheSameTextReadsTheRowsOfNow)
             query.setConnection(&connection);
             query.setSql(select);
             query.open();
-            EXPECT_EQ(rowsOf(query).join(u'\n').toStdString(), c.rows.join(u'\n').toStdString());
+            EXPECT_EQ(rowsOf(query), c.rows);
         }
         kept.close();
         kept.open();
-        EXPECT_EQ(rowsOf(kept).join(u'\n').toStdString(), c.rows.join(u'\n').toStdString());
+        EXPECT_EQ(rowsOf(kept), c.rows);
     }
 }
 

@@ -173,11 +173,10 @@ TEST_F(SqliteStoredValuesTest, EveryValueReadsAsStored)
             const auto &[kind, written] = client.at(r * columns + c);
             EXPECT_EQ(kindOf(data, r).toStdString(), kind.toStdString());
             if (kind == "real") {
+                // The very double, and a text that reads back as it.
                 EXPECT_EQ(data.floatValueAt(r), reals.at(r * columns + c).toDouble());
-                // As sqlite3 lays a real out: a point always, and its digits where fifteen are enough.
-                EXPECT_TRUE(data.textAt(r).contains('.')) << data.textAt(r).toStdString();
-                if (written.size() >= data.textAt(r).size())
-                    EXPECT_EQ(data.textAt(r).toStdString(), written.toStdString());
+                EXPECT_EQ(data.textAt(r).toDouble(), reals.at(r * columns + c).toDouble())
+                    << data.textAt(r).toStdString();
             } else if (kind == "blob") {
                 EXPECT_EQ(data.parameterAt(r).toByteArray().toHex().toUpper().toStdString(), written.toStdString());
             } else {
