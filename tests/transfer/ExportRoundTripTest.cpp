@@ -318,6 +318,19 @@ protected:
         EXPECT_EQ(CsvExportWriter::DataSetToText(&back), CsvExportWriter::DataSetToText(&source));
     }
 
+    // The source streamed by the Excel export into a fresh workbook of that name in the folder.
+    QString streamWorkbook(const QString &name)
+    {
+        const QString workbook = dir.file(name);
+        XlsxWorkbook empty;
+        empty.addSheet();
+        empty.save(workbook);
+        CAutoExcel excel;
+        excel.open_excel(workbook, false);
+        excel.stream_dataset(source, workbook);
+        return workbook;
+    }
+
     // The CSV export imported back into an empty copy of the table with "Insert NULL into empty fields": the engine
     // finds no row of either that the other lacks.
     void checkCsvImportBack(const QString &table, const QString &declaration)
@@ -493,13 +506,7 @@ TEST_F(ExportRoundTrip, TimesKeepTheirFractions)
         ExportWriter::create(ExportFormat::Csv)->exportTo(&source, file);
         EXPECT_EQ(shown(runReader(CsvReader, {file, ","})),
                   shown(jsonRows({{"1", "2024-05-06 07:08:09.123456", "07:08:09.000001"}})));
-        const QString workbook = dir.file("times.xlsx");
-        XlsxWorkbook empty;
-        empty.addSheet();
-        empty.save(workbook);
-        CAutoExcel excel;
-        excel.open_excel(workbook, false);
-        excel.stream_dataset(source, workbook);
+        const QString workbook = streamWorkbook("times.xlsx");
         EXPECT_EQ(shown(runReader(XlsxSerialReader, {workbook})),
                   shown(jsonRows({{"1", "2024-05-06 07:08:09.123456", "07:08:09.000001"}})));
         checkScriptOnTheServer(e.declaration);
@@ -543,13 +550,7 @@ TEST_F(ExportRoundTrip, ServerTypesAsTheClientsPrintThem)
         const QString csv = dir.file("types.csv");
         ExportWriter::create(ExportFormat::Csv)->exportTo(&source, csv);
         EXPECT_EQ(shown(runReader(CsvReader, {csv, ","})), shown(jsonRows({e.expected})));
-        const QString workbook = dir.file("types.xlsx");
-        XlsxWorkbook empty;
-        empty.addSheet();
-        empty.save(workbook);
-        CAutoExcel excel;
-        excel.open_excel(workbook, false);
-        excel.stream_dataset(source, workbook);
+        const QString workbook = streamWorkbook("types.xlsx");
         // The cells' own types: a number, the text of a timestamp that has no serial, the bits as text, the text of
         // dates outside the calendar.
         EXPECT_EQ(shown(runReader(XlsxReader, {workbook})), shown(jsonRows({e.expected})));

@@ -194,24 +194,32 @@ QList<XlsCachedValues::Cell> XlsCachedValues::read(const QByteArray &file)
                                       : XlsxCell::fromNumber(value != 0 ? 1 : 0)});
             }
             break;
-        case 0x0006: // FORMULA
+        case 0x0006: { // FORMULA
             pendingString = -1;
             if (sheet < 0 || data.size() < 14)
                 break;
-            if (u16(data, 12) != 0xFFFF) {
-                double number = 0;
-                std::memcpy(&number, data.constData() + 6, sizeof number);
-                cells.append({sheet, u16(data, 0), u16(data, 2), XlsxCell::fromNumber(number)});
-            } else if (quint8(data[6]) == 0) {
-                cells.append({sheet, u16(data, 0), u16(data, 2), XlsxCell::fromText(QString())});
-                pendingString = cells.size() - 1;
-            } else if (quint8(data[6]) == 1) {
-                cells.append({sheet, u16(data, 0), u16(data, 2), XlsxCell::fromNumber(quint8(data[8]) != 0 ? 1 : 0)});
-            } else if (quint8(data[6]) == 2) {
-                cells.append(
-                    {sheet, u16(data, 0), u16(data, 2), XlsxCell{XlsxCellKind::Error, 0, errorText(data[8]), {}}});
+            // A value that is no number marks its last two bytes and says its kind in the first.
+            const bool number = u16(data, 12) != 0xFFFF;
+            const int kind = quint8(data[6]);
+            XlsxCell value;
+            if (number) {
+                double stored = 0;
+                std::memcpy(&stored, data.constData() + 6, sizeof stored);
+                value = XlsxCell::fromNumber(stored);
+            } else if (kind == 0) {
+                value = XlsxCell::fromText(QString());
+            } else if (kind == 1) {
+                value = XlsxCell::fromNumber(quint8(data[8]) != 0 ? 1 : 0);
+            } else if (kind == 2) {
+                value = XlsxCell{XlsxCellKind::Error, 0, errorText(quint8(data[8])), {}};
+            } else {
+                break; // an empty text
             }
+            cells.append({sheet, u16(data, 0), u16(data, 2), value});
+            if (!number && kind == 0)
+                pendingString = cells.size() - 1;
             break;
+        }
         case 0x0207: // STRING
             if (pendingString >= 0)
                 cells[pendingString].value = XlsxCell::fromText(biffString(data));
