@@ -17,9 +17,9 @@ cmake -S "$top" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build "$out" --parallel "$jobs"
 
-# Leaks of the libraries we call (fontconfig, the ODBC driver managers) are not ours to mend; every other
-# report fails the test that shows it.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+# Leaks of the libraries we call (fontconfig, the ODBC driver managers) are not ours to mend, nor the faults in
+# their own frames that scripts/asan.supp names; every other report fails the test that shows it.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$top/scripts/asan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 source "$top/scripts/pg-server.sh"

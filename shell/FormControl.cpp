@@ -32,21 +32,15 @@ void FormControl::ShowErrorMsg(const QString &Msg, const QString &Classname)
             app, [Msg, Classname] { ShowErrorMsg(Msg, Classname); }, Qt::QueuedConnection);
         return;
     }
-    if (ErrorTextMask::mask) {
-        const QString masked = ErrorTextMask::mask(Msg);
-        if (masked != Msg) {
-            ShowErrorMsg(masked, Classname);
-            return;
-        }
-    }
+    const QString text = ErrorTextMask::mask ? ErrorTextMask::mask(Msg) : Msg;
     if (errorHandler()) {
-        errorHandler()(Msg, Classname);
+        errorHandler()(text, Classname);
         return;
     }
     TEBox *box = EBox();
-    if (box->IsIgnored(Classname, Msg))
+    if (box->IsIgnored(Classname, text))
         return;
-    box->SetErrorText(Msg);
+    box->SetErrorText(text);
     box->SetErrorClass(Classname);
     if (box->isVisible())
         return;
