@@ -491,8 +491,7 @@ void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)
     }
     const qint64 first = data.count();
     // Fixed-width values go in as one block; a null's value is stored as 0.
-    auto integers = [&](auto &&value) {
-        qint64 *out = data.appendIntegerRows(rows);
+    auto fill = [&](auto *out, auto &&value) {
         for (SQLULEN r = 0; r < rows; ++r) {
             if (ind[r] == SQL_NULL_DATA) {
                 out[r] = 0;
@@ -502,6 +501,7 @@ void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)
             }
         }
     };
+    auto integers = [&](auto &&value) { fill(data.appendIntegerRows(rows), value); };
     switch (b.cType) {
     case SQL_C_SBIGINT: {
         const qint64 *values = reinterpret_cast<const qint64 *>(buf);
@@ -513,15 +513,7 @@ void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)
         return;
     case SQL_C_DOUBLE: {
         const double *values = reinterpret_cast<const double *>(buf);
-        double *out = data.appendFloatRows(rows);
-        for (SQLULEN r = 0; r < rows; ++r) {
-            if (ind[r] == SQL_NULL_DATA) {
-                out[r] = 0;
-                data.markNull(first + qint64(r));
-            } else {
-                out[r] = values[r];
-            }
-        }
+        fill(data.appendFloatRows(rows), [values](SQLULEN r) { return values[r]; });
         return;
     }
     case SQL_C_TYPE_DATE: {
