@@ -2,6 +2,7 @@
 
 #include "foundation/settings/Cfg.h"
 #include "foundation/text/TextFiles.h"
+#include "platform/ado/EADONoResultSet.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 #include "shell/AllImages.h"
@@ -455,7 +456,8 @@ IDocumentForm *FormFactory::CreateGridForm(qint64 &Len, const QString &Cmd, TADO
     } catch (const std::exception &e) {
         delete window;
         SelectLast(DockTo, -1);
-        if (host().showHint)
+        // A statement that ran without rows is no failure to show.
+        if (host().showHint && !dynamic_cast<const EADONoResultSet *>(&e))
             host().showHint(QString::fromUtf8(e.what()));
         throw;
     }

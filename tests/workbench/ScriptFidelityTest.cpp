@@ -136,8 +136,33 @@ public:
             });
         runner.setResultSink([this](std::unique_ptr<TADOQuery> rows) {
             results.append(rows->recordCount() > 0 ? rows->fields(0)->asString() : QString());
+            collectLines(*rows);
             return rows->recordCount();
         });
+    }
+
+    // SELECTs open a query of their own, as a result tab does.
+    void openSelectsAsQueries()
+    {
+        runner.setQuerySink([this](const QString &sql) {
+            auto query = std::make_unique<TADOQuery>();
+            query->setConnection(&Selected);
+            query->setSql(sql);
+            query->open();
+            results.append(query->recordCount() > 0 ? query->fields(0)->asString() : QString());
+            collectLines(*query);
+            return query->recordCount();
+        });
+    }
+
+    void collectLines(TADOQuery &rows)
+    {
+        for (rows.first(); !rows.eof(); rows.next()) {
+            QStringList values;
+            for (int i = 0; i < rows.fieldCount(); ++i)
+                values.append(rows.fields(i)->asString());
+            lines.append(values.join(u'|'));
+        }
     }
 
     // Every statement of the script ran without an error.
@@ -164,6 +189,8 @@ public:
     ScriptRunner runner{Selected, SQLCmd, ExQuery};
     QList<Record> history;
     QStringList results;
+    // Every row of every result, its values joined by "|", as psql -A and mariadb --batch print them.
+    QStringList lines;
 };
 
 // The ODBC string of a new database for the engine: a file for SQLite, a fresh database on the servers. Skips
@@ -304,6 +331,160 @@ TEST_P(ScriptFidelityTest, DatabaseHoldsWhatWasWritten)
 
 INSTANTIATE_TEST_SUITE_P(Statements, ScriptFidelityTest, testing::ValuesIn(fidelityCases),
                          [](const testing::TestParamInfo<FidelityCase> &info) { return info.param.name; });
+
+// Statements of every shape, and those that return no rows, run as the engine's own client runs them: the rows each
+// prints and the database each leaves are the same.
+struct ShapeCase
+{
+    const char *name;
+    Engine engine;
+    // Run first as a script; for the client, clientSetup where the client needs another form (DELIMITER).
+    const char *setup;
+    // Run alone, as a selection is.
+    const char *statement;
+    // Run afterwards as a script, on the same session.
+    const char *after;
+    const char *clientSetup = nullptr;
+};
+
+const ShapeCase shapeCases[] = {
+    {"QueryEndingInLineComment", Engine::PostgreSQL, "CREATE TABLE t(a int); INSERT INTO t VALUES (1), (2)",
+     "SELECT a FROM t ORDER BY a -- the last line", ""},
+    {"QueryEndingInLineCommentOnMariaDb", Engine::MariaDB, "CREATE TABLE t(a int); INSERT INTO t VALUES (1), (2)",
+     "SELECT a FROM t ORDER BY a -- the last line", ""},
+    {"DeleteMovedIntoInsert", Engine::PostgreSQL,
+     "CREATE TABLE t(a int); CREATE TABLE t2(a int); INSERT INTO t VALUES (1), (2)",
+     "WITH moved AS (DELETE FROM t WHERE a = 1 RETURNING *) INSERT INTO t2 SELECT * FROM moved",
+     "SELECT (SELECT count(*) FROM t) || '|' || (SELECT count(*) FROM t2)"},
+    {"InsertReturningRead", Engine::PostgreSQL, "CREATE TABLE t(a int)",
+     "WITH x AS (INSERT INTO t VALUES (3) RETURNING a) SELECT a * 2 FROM x", "SELECT count(*) FROM t"},
+    {"UpdateInCteWithComment", Engine::PostgreSQL, "CREATE TABLE t(a int); INSERT INTO t VALUES (1)",
+     "WITH x AS (UPDATE t SET a = a + 1 RETURNING a) SELECT a FROM x -- changed", "SELECT a FROM t"},
+    {"ExplainWithQuestionMark", Engine::PostgreSQL, "", "EXPLAIN (COSTS OFF) SELECT '{\"a\":1}'::jsonb ? 'a'", ""},
+    {"SelectIntoTable", Engine::PostgreSQL, "CREATE TABLE t(a int); INSERT INTO t VALUES (1), (2)",
+     "SELECT * INTO t2 FROM t", "SELECT count(*) FROM t2"},
+    {"SelectIntoTempTable", Engine::PostgreSQL, "CREATE TABLE t(a int); INSERT INTO t VALUES (1), (2)",
+     "SELECT a * 10 AS b INTO TEMP t3 FROM t", "SELECT sum(b) FROM t3"},
+    {"PrepareThenExecute", Engine::PostgreSQL, "", "PREPARE p(int) AS SELECT $1 + 1", "EXECUTE p(41)"},
+    {"SelectIntoVariable", Engine::MariaDB, "", "SELECT 8 INTO @x", "SELECT @x"},
+    {"PrepareExecuteDeallocate", Engine::MariaDB, "SET @s = 'SELECT 41 + 1'", "PREPARE stmt FROM @s",
+     "EXECUTE stmt; DEALLOCATE PREPARE stmt"},
+    {"ExecuteUsingInserts", Engine::MariaDB,
+     "CREATE TABLE t(a int); PREPARE ins FROM 'INSERT INTO t VALUES (?)'; SET @v = 5", "EXECUTE ins USING @v",
+     "SELECT a FROM t"},
+    {"ExecuteImmediateSelects", Engine::MariaDB, "", "EXECUTE IMMEDIATE 'SELECT 7'", ""},
+    {"ExecuteImmediateCreates", Engine::MariaDB, "", "EXECUTE IMMEDIATE 'CREATE TABLE ei (a int)'",
+     "SELECT count(*) FROM information_schema.tables WHERE table_schema = database() AND table_name = 'ei'"},
+    {"CallSelectingTwice", Engine::MariaDB, "CREATE PROCEDURE p2() BEGIN SELECT 1 AS a; SELECT 2 AS b, 3 AS c; END",
+     "CALL p2()", "",
+     "DELIMITER //\nCREATE PROCEDURE p2() BEGIN SELECT 1 AS a; SELECT 2 AS b, 3 AS c; END//\n"
+     "DELIMITER ;\n"},
+};
+
+class StatementShapeTest : public testing::TestWithParam<ShapeCase>
+{
+};
+
+TEST_P(StatementShapeTest, RunsAsTheClientRunsIt)
+{
+    const ShapeCase &c = GetParam();
+    const QString setup = QString::fromUtf8(c.setup);
+    const QString statement = QString::fromUtf8(c.statement);
+    const QString after = QString::fromUtf8(c.after);
+    QString script = c.clientSetup ? QString::fromUtf8(c.clientSetup) : setup.isEmpty() ? QString() : setup + ";\n";
+    // A final line comment would swallow the ";".
+    script += statement + "\n;\n" + (after.isEmpty() ? QString() : after + ";\n");
+
+    QString odbc;
+    QStringList clientLines;
+    std::optional<FreshPostgresDatabase> pgByRunner;
+    std::optional<FreshPostgresDatabase> pgByClient;
+    std::optional<FreshDatabase> byRunner;
+    std::optional<FreshDatabase> byClient;
+    if (c.engine == Engine::PostgreSQL) {
+        TEVRANDI_REQUIRE_POSTGRES(server);
+        pgByRunner.emplace(server, uniqueName("shape_runner"));
+        pgByClient.emplace(server, uniqueName("shape_client"));
+        odbc = pgByRunner->odbc();
+        clientLines =
+            TestDatabases::clientLines(QStringLiteral("psql"),
+                                       QStringList{"-X", "-q", "-A", "-t", "-F", "|", "-v", "ON_ERROR_STOP=1"} +
+                                           TestDatabases::clientLogin(pgByClient->server()),
+                                       TestDatabases::clientEnvironment(server), script);
+    } else {
+        TEVRANDI_REQUIRE_MARIADB(server);
+        const QString runnerName = uniqueName("shape_runner");
+        const QString clientName = uniqueName("shape_client");
+        TestDatabases::MariaDbServer into = server;
+        into.database = runnerName;
+        odbc = TestDatabases::mariadbOdbcString(into);
+        byRunner.emplace(TestDatabases::mariadbOdbcString(server), runnerName, odbc, false);
+        byClient.emplace(TestDatabases::mariadbOdbcString(server), clientName, QString(), false);
+        clientLines = TestDatabases::clientLines(QStringLiteral("mariadb"),
+                                                 QStringList{"--no-defaults", "--batch", "--skip-column-names"} +
+                                                     TestDatabases::clientLogin(server, clientName),
+                                                 TestDatabases::clientEnvironment(server), script);
+    }
+    RunnerFixture fixture(odbc);
+    fixture.openSelectsAsQueries();
+    if (!setup.isEmpty())
+        fixture.runner.RunSQL(setup, true);
+    fixture.runner.RunSQL(statement, false);
+    if (!after.isEmpty())
+        fixture.runner.RunSQL(after, true);
+    fixture.expectAllSucceeded();
+    EXPECT_EQ(fixture.lines, clientLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, StatementShapeTest, testing::ValuesIn(shapeCases),
+                         [](const testing::TestParamInfo<ShapeCase> &info) { return info.param.name; });
+
+// Text from a file that is not UTF-8 runs only where the connection takes its bytes as they are: elsewhere nothing
+// is sent, and the history says why.
+TEST(StatementShape, TextOfAFileThatIsNotUtf8RunsOnlyWhereItsBytesArrive)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    struct Case
+    {
+        const char *name;
+        TextCoding coding;
+        QByteArray file;
+        // Only the lines after the first are run, as a selection is.
+        bool selection;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"UTF-8", TextCoding::Utf8, "CREATE TABLE coded (v text); INSERT INTO coded VALUES ('\xC3\xA9')", false, true},
+        {"Windows-1252 selection in ASCII", TextCoding::Windows1252,
+         "-- caf\xE9\nCREATE TABLE coded (v text); INSERT INTO coded VALUES ('e')", true, true},
+        {"Windows-1252 letter", TextCoding::Windows1252,
+         "CREATE TABLE coded (v text);\nINSERT INTO coded VALUES ('\xE9')", false, false},
+        {"binary bytes in UTF-8", TextCoding::Utf8WithRawBytes,
+         "CREATE TABLE coded (v text);\nINSERT INTO coded VALUES ('\xF0\x9F\x98\x80\xFF')", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshPostgresDatabase database(server, uniqueName("coded"));
+        RunnerFixture fixture(database.odbc());
+        const TextCodec::Decoded decoded = TextCodec::decode(c.file);
+        ASSERT_EQ(decoded.coding, c.coding);
+        fixture.runner.setSourceCoding(decoded.coding);
+        fixture.runner.RunSQL(c.selection ? decoded.text.sliced(decoded.text.indexOf(u'\n') + 1) : decoded.text, true);
+        ASSERT_FALSE(fixture.history.isEmpty());
+        EXPECT_EQ(fixture.history[0].result.startsWith("Nothing was run"), !c.runs)
+            << fixture.history[0].result.toStdString();
+        EXPECT_EQ(fixture.value("SELECT count(*) FROM pg_tables WHERE tablename = 'coded'"), c.runs ? "1" : "0");
+    }
+}
+
+TEST(StatementShape, SetNamesSaysWhereTheCharacterSetIsSet)
+{
+    TEVRANDI_REQUIRE_MARIADB(server);
+    RunnerFixture fixture(TestDatabases::mariadbOdbcString(server));
+    fixture.runner.RunSQL(QStringLiteral("SET NAMES latin1"), false);
+    ASSERT_EQ(fixture.history.size(), 1);
+    EXPECT_TRUE(fixture.history[0].result.contains("CHARSET=")) << fixture.history[0].result.toStdString();
+}
 
 TEST(ScriptFidelity, HistoryShowsEachStatementFromItsFirstLine)
 {

@@ -20,6 +20,19 @@ QByteArray utf16be(const QString &text)
     return bytes;
 }
 
+// Bytes of a literal that may hold NUL.
+template <std::size_t N> QByteArray bytesOf(const char (&text)[N])
+{
+    return QByteArray(text, qsizetype(N - 1));
+}
+
+// The character that stands for a byte that is not UTF-8.
+QString rawByte(uchar byte)
+{
+    const char32_t code = 0x10FF00 + byte;
+    return QString::fromUcs4(&code, 1);
+}
+
 const QString euro = QString::fromUtf8("\xE2\x82\xAC");
 const QString umlauts = QString::fromUtf8("\xC3\xA4\xC3\xB6\xC3\xBC");
 const QString cyrillic = QString::fromUtf8("\xD1\x8F");
@@ -50,6 +63,10 @@ TEST(ScriptFile, LoadAndSaveKeepTheTextCoding)
         {"Windows-1252 given a letter it lacks", "caf\xE9", QString::fromUtf8("caf\xC3\xA9"), TextCoding::Windows1252,
          cyrillic, QString::fromUtf8("caf\xC3\xA9").toUtf8() + cyrillic.toUtf8()},
         {"empty file", "", "", TextCoding::Utf8, "x", "x"},
+        {"UTF-8 holding a binary value", bytesOf("select '\xF0\x9F\x98\x80', _binary '\x00\xFF\x10'"),
+         QString::fromUtf8("select '\xF0\x9F\x98\x80', _binary '") + QChar(0) + rawByte(0xFF) + QChar(0x10) + "'",
+         TextCoding::Utf8WithRawBytes, cyrillic,
+         bytesOf("select '\xF0\x9F\x98\x80', _binary '\x00\xFF\x10'") + cyrillic.toUtf8()},
         {"UTF-8 with mark before a zero-width no-break space", "\xEF\xBB\xBF\xEF\xBB\xBF" + script.toUtf8(),
          QChar(0xFEFF) + script, TextCoding::Utf8Bom, "x", "\xEF\xBB\xBF\xEF\xBB\xBF" + (script + "x").toUtf8()},
     };

@@ -5,13 +5,13 @@
 #include "workbench/SqlDialect.h"
 #include "workbench/editor/SqlLexer.h"
 #include "workbench/editor/SyntaxStyleModel.h"
+#include "workbench/files/TextCodec.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QFile>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -36,21 +36,7 @@ int sequenceLength(unsigned char lead)
 
 QString decodeText(const QByteArray &bytes)
 {
-    if (auto encoding = QStringConverter::encodingForData(bytes)) {
-        QStringDecoder decoder(*encoding);
-        QString text = decoder.decode(bytes);
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
-    }
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder ansi("windows-1252");
-    if (ansi.isValid())
-        return ansi.decode(bytes);
-    return QString::fromLatin1(bytes);
+    return TextCodec::decode(bytes).text;
 }
 
 // The lexer styles each named style colours; the last three names are not lexer styles but parts of the editor.

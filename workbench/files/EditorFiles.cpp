@@ -142,6 +142,10 @@ void EditorFiles::ReloadFilename(const QString &file)
     setFile(file);
     NotifyUpdate(file);
     AddtoLastFiles(file);
+    if (TextCodec::isLegacy(m_file.coding()) && m_hooks.showNote)
+        m_hooks.showNote(QStringLiteral("%1 is not UTF-8: it was read as %2 and is saved back so. Text from it runs "
+                                        "only on a connection that takes its bytes as they are.")
+                             .arg(QFileInfo(file).fileName(), TextCodec::name(m_file.coding())));
 }
 
 void EditorFiles::SaveData(const QString &file)

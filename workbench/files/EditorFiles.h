@@ -37,6 +37,8 @@ public:
         std::function<QAction *(const QString &name)> mainCommand;
         // The tab's file name changed (empty: no file); the tab refreshes its caption and commands.
         std::function<void(const QString &fileName)> fileNameChanged;
+        // Says how a file that is not UTF-8 was read.
+        std::function<void(const QString &message)> showNote;
     };
 
     EditorFiles(SyntaxEditor *editor, QWidget *dialogParent);

@@ -1,6 +1,7 @@
 #include "workbench/sqlform/ScriptRunner.h"
 
-#include "platform/ado/EADOError.h"
+#include "platform/ado/EADONoResultSet.h"
+#include "platform/ado/OdbcConnectionString.h"
 #include "platform/ado/OdbcDriverFamily.h"
 #include "platform/ado/OdbcStatement.h"
 #include "platform/ado/TADOCommand.h"
@@ -8,6 +9,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "platform/ado/TField.h"
 #include "platform/ado/TParameters.h"
+#include "workbench/SqlPieceLexer.h"
 #include "workbench/TSQLParser.h"
 #include "workbench/history/StatementKind.h"
 #include "workbench/sqlform/ScriptResultQuery.h"
@@ -60,6 +62,36 @@ qint32 clampRows(qint64 rows)
 bool isCounted(const QString &kind)
 {
     return kind == u"INSERT" || kind == u"UPDATE" || kind == u"DELETE" || kind == u"MERGE" || kind == u"PLAN";
+}
+
+// The first words of the statement's code, upper-cased, comments passed over.
+QStringList leadingWords(const QString &sql, const SqlDialect &dialect, int count)
+{
+    QStringList words;
+    SqlPieceLexer lexer(sql, dialect);
+    SqlPieceLexer::Token token;
+    while (words.size() < count && lexer.next(token)) {
+        if (token.kind == SqlPieceLexer::Piece::LineBreak || token.kind == SqlPieceLexer::Piece::LineComment ||
+            token.kind == SqlPieceLexer::Piece::BlockComment)
+            continue;
+        if (token.kind != SqlPieceLexer::Piece::Code)
+            break;
+        qsizetype i = 0;
+        const QStringView code = token.text;
+        while (i < code.size() && words.size() < count) {
+            if (code[i].isSpace()) {
+                ++i;
+                continue;
+            }
+            if (!SqlPieceLexer::isWordChar(code[i]))
+                return words;
+            const qsizetype start = i;
+            while (i < code.size() && SqlPieceLexer::isWordChar(code[i]))
+                ++i;
+            words.append(code.sliced(start, i - start).toString().toUpper());
+        }
+    }
+    return words;
 }
 
 } // namespace
@@ -124,6 +156,12 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
         }
     } batch(m_historyBatch);
     StartClock clock;
+    if (const QString uncarried = uncarriedText(text); !uncarried.isEmpty()) {
+        if (m_history && !pieces.isEmpty())
+            m_history(text.sliced(pieces.front().trimmedStart, pieces.front().trimmedLength), clock.now(), -1,
+                      uncarried, m_connectionName);
+        return;
+    }
     const SqlDialect sqlDialect = dialect();
     // A PL/SQL body cut at "/" needs the ";" after its END.
     const bool slashCut = m_delimiter != u";";
@@ -202,8 +240,16 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
         // The SQLite driver reads ";" and "?" inside comments and [names] as statement ends and markers (";" is
         // allowed in a trigger body): those are the one thing that cannot go as written.
         const bool sqlite = m_selected.connected() && m_selected.driverFamily().kind == OdbcDriverFamily::Kind::SQLite;
-        const QString sql = sqlite ? piece.forQuoteOnlyDriver(!piece.markers().empty(), routine)
-                                   : piece.edited(!piece.markers().empty(), false, false);
+        QString sql = sqlite ? piece.forQuoteOnlyDriver(!piece.markers().empty(), routine)
+                             : piece.edited(!piece.markers().empty(), false, false);
+        // Shown as the result's statement where another text runs it.
+        QString shownAs;
+        if (!routine && isMysql() && leadingWords(sql, dialect(), 1) == QStringList{QStringLiteral("EXECUTE")}) {
+            // The MariaDB driver sends statements through the prepared-statement protocol, which refuses EXECUTE
+            // and EXECUTE IMMEDIATE; inside a compound statement the server runs them as its client does.
+            sql = QStringLiteral("BEGIN NOT ATOMIC\n%1\n;\nEND").arg(sql);
+            shownAs = statement;
+        }
         if (!piece.markers().empty()) {
             TParameters bound;
             bindNamed(piece, bound);
@@ -220,17 +266,29 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
             m_query.close();
             m_query.setSql(sql);
             rows = execute(sql, &m_query.parameters()).rows;
+        } else if (select && m_queries) {
+            try {
+                rows = m_queries(sql);
+            } catch (const EADONoResultSet &done) {
+                // SELECT ... INTO and the like ran; there were just no rows to show.
+                rows = done.rowsAffected();
+            }
         } else if (select) {
-            rows = m_queries ? m_queries(sql) : execute(sql, nullptr).rows;
+            rows = execute(sql, nullptr).rows;
         } else {
             // DDL, EXEC, TCL, DCL and statements of no known kind go to the database as commands.
             m_command.setCommandText(sql);
-            const Outcome outcome = execute(sql, nullptr, false);
+            const Outcome outcome = execute(sql, nullptr, false, shownAs);
             rows = outcome.hasRows ? outcome.rows : -1;
         }
     } catch (const EADOError &error) {
         rows = -1;
         failure = error.message();
+        if (isMysql() && failure.contains(QLatin1String("SET NAMES is not allowed")))
+            failure += QStringLiteral(
+                "\nThe MariaDB driver sets the connection's character set itself, so it refuses SET NAMES. Set it "
+                "in the connection string instead: add CHARSET=utf8mb4 (or the character set you need) to the "
+                "connection's options and connect again.");
         failed = true;
         m_statement.reset();
     } catch (const std::exception &error) {
@@ -317,6 +375,48 @@ void ScriptRunner::refuseClientCopy(ScriptRange::ClientCopy copy)
     }
 }
 
+QString ScriptRunner::uncarriedText(const QString &text) const
+{
+    if (!TextCodec::isLegacy(m_sourceCoding) || !m_selected.connected())
+        return QString();
+    qsizetype at = TextCodec::rawByteAt(text);
+    // Apart from its stray bytes such text is UTF-8.
+    if (at < 0 && m_sourceCoding == TextCoding::Utf8WithRawBytes)
+        return QString();
+    if (at < 0) {
+        at = std::find_if(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; }) - text.begin();
+        if (at == text.size())
+            return QString();
+        // MariaDB's latin1 is Windows-1252: such a connection takes the file's bytes as they are.
+        const QString charset =
+            OdbcConnectionString::attribute(OdbcConnectionString::fromAdo(m_selected.connectionString()),
+                                            QStringLiteral("CHARSET"))
+                .trimmed();
+        if (m_sourceCoding == TextCoding::Windows1252 && isMysql() &&
+            (charset.startsWith(QLatin1String("latin1"), Qt::CaseInsensitive) ||
+             charset.startsWith(QLatin1String("cp1252"), Qt::CaseInsensitive)))
+            return QString();
+    }
+    const qsizetype line = QStringView(text).first(at).count(u'\n') + 1;
+    if (m_sourceCoding == TextCoding::Utf8WithRawBytes)
+        return QStringLiteral("Nothing was run: the file holds bytes that are not UTF-8 (the first on line %1), and "
+                              "the connection sends text as UTF-8, so the server would store other bytes than the "
+                              "file holds. Write binary values as hex (mariadb-dump --hex-blob, pg_dump does so "
+                              "already) or run the file with the engine's own client.")
+            .arg(line);
+    return QStringLiteral("Nothing was run: the file is not UTF-8 and was read as Windows-1252, and line %1 holds a "
+                          "character the connection would send as UTF-8, so the server would get other bytes than "
+                          "the file holds. If the file is Windows-1252 (Latin-1) text, copy it into a new tab, which "
+                          "holds UTF-8, and run it there; on MariaDB a connection with CHARSET=latin1 takes it as "
+                          "it is.")
+        .arg(line);
+}
+
+bool ScriptRunner::isMysql() const
+{
+    return m_selected.connected() && m_selected.driverFamily().kind == OdbcDriverFamily::Kind::MySQL;
+}
+
 SqlDialect ScriptRunner::dialect() const
 {
     return m_selected.connected() ? SqlDialect::forFamily(m_selected.driverFamily().kind) : SqlDialect::generic();
@@ -357,6 +457,21 @@ ScriptRunner::Outcome ScriptRunner::executeKeepingQuestionMarks(const QString &s
                                             "run the statement with psql."),
                          failure.sqlState());
     };
+    if (leadingWords(sql, dialect(), 1) == QStringList{QStringLiteral("EXPLAIN")}) {
+        // A plan cannot stand in a cursor: its lines are gathered in the block and read back as psql shows them.
+        try {
+            execute(QStringLiteral("DO $tevrandi$ DECLARE line text; plan text[] := '{}'; BEGIN FOR line IN EXECUTE "
+                                   "%1 LOOP plan := plan || line; END LOOP; PERFORM set_config('tevrandi.plan', "
+                                   "array_to_json(plan)::text, false); END $tevrandi$")
+                        .arg(text),
+                    nullptr, false);
+        } catch (const EADOError &failure) {
+            throw explain(failure);
+        }
+        return execute(QStringLiteral("SELECT json_array_elements_text(current_setting('tevrandi.plan')::json) AS "
+                                      "\"QUERY PLAN\""),
+                       nullptr, false, sql);
+    }
     if (kind == u"SELECT") {
         const QString cursor = QStringLiteral("tevrandi_rows");
         try {
@@ -415,32 +530,33 @@ ScriptRunner::Outcome ScriptRunner::execute(const QString &sql, const TParameter
     OdbcStatement &statement = *m_statement;
     statement.execute(sql, parameters);
     Outcome outcome;
-    std::vector<ColumnData> columns;
-    // Counts before the first result set are skipped, as a query does; the first count is the one recorded.
+    // Every result set is shown (a procedure may select several times), once the statement is done, since a
+    // result's window may use the connection. Counts before the first result set are skipped, as a query does;
+    // the first count is the one recorded.
+    std::vector<std::vector<ColumnData>> results;
     while (true) {
+        const bool more = statement.mayHaveMoreResults();
         if (statement.hasResultSet()) {
-            columns = statement.readResult();
+            results.push_back(more ? statement.readResultKeepingMore() : statement.readResult());
             outcome.hasRows = true;
-            break;
-        }
-        if (countRows && outcome.rows < 0)
+        } else if (countRows && outcome.rows < 0 && !outcome.hasRows) {
             outcome.rows = statement.rowsAffected();
-        if (!statement.mayHaveMoreResults())
+        }
+        if (!more)
             break;
         const SQLRETURN rc = SQLMoreResults(statement.handle());
         if (rc == SQL_NO_DATA)
             break;
         statement.check(rc);
     }
-    // After the last count the driver has no more results to give; only a result set may leave more behind.
-    if (outcome.hasRows)
-        statement.drain();
-    else
-        SQLFreeStmt(statement.handle(), SQL_CLOSE);
+    SQLFreeStmt(statement.handle(), SQL_CLOSE);
     if (parameters && parameters->count() > 0)
         SQLFreeStmt(statement.handle(), SQL_RESET_PARAMS);
-    if (outcome.hasRows)
-        outcome.rows = showRows(shownAs.isEmpty() ? sql : shownAs, std::move(columns));
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const qint64 shown = showRows(shownAs.isEmpty() ? sql : shownAs, std::move(results[i]));
+        if (i == 0)
+            outcome.rows = shown;
+    }
     return outcome;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workbench/files/TextCodec.h"
 #include "workbench/sqlform/ScriptSplitter.h"
 #include "workbench/sqlform/ScriptStatement.h"
 
@@ -49,6 +50,9 @@ public:
     void setHistoryBatchSink(HistoryBatchSink sink) { m_historyBatch = std::move(sink); }
     void setResultSink(ResultSink sink) { m_results = std::move(sink); }
     void setQuerySink(QuerySink sink) { m_queries = std::move(sink); }
+    // The coding of the file the text was read from: text from a file that is not UTF-8 runs only where the
+    // connection carries its bytes as they are.
+    void setSourceCoding(TextCoding coding) { m_sourceCoding = coding; }
 
     // With Detect a text of more than one statement runs as a script; otherwise the text is one statement.
     // Statement errors never leave: they become the history record's result.
@@ -69,6 +73,10 @@ private:
     bool passClientCommand(const QString &line, StartClock &clock);
     // Raises the reason a COPY that moves its rows through the client cannot run here.
     static void refuseClientCopy(ScriptRange::ClientCopy copy);
+    // Why the connection cannot carry text read in the source coding as the file holds it; empty when it can.
+    QString uncarriedText(const QString &text) const;
+    // The connection is open on a MySQL-family driver.
+    bool isMysql() const;
     // The quoting and comment forms of the connection's engine.
     SqlDialect dialect() const;
     // Where a statement names a :marker the parameter list has no value for: the error, else empty.
@@ -92,6 +100,7 @@ private:
     HistoryBatchSink m_historyBatch;
     ResultSink m_results;
     QuerySink m_queries;
+    TextCoding m_sourceCoding = TextCoding::Utf8;
     // The kind of the keywords last seen.
     struct KindOfKeywords
     {

@@ -163,6 +163,10 @@ TSQLForm::TSQLForm(QWidget *parent)
     connect(GSQL, &SyntaxEditor::cursorPositionChanged, this, &TSQLForm::updateCaretLine);
     m_files = new EditorFiles(GSQL, this);
     m_files->hooks().fileNameChanged = [this](const QString &fileName) { setFileName(fileName); };
+    m_files->hooks().showNote = [](const QString &message) {
+        if (FormFactory::host().showHint)
+            FormFactory::host().showHint(message);
+    };
     m_files->hooks().confirm = [this](const QString &question) {
         if (host().confirm)
             return host().confirm(question);
@@ -680,6 +684,7 @@ void TSQLForm::prepareRunner()
     const ConnectionSchema schema = ConnectionSchema::forConnection(name);
     m_runner.setDelimiter(schema.delimiter);
     m_runner.setConnectionName(name);
+    m_runner.setSourceCoding(m_files->coding());
 }
 
 void TSQLForm::RunSQL(const QString &text, bool Detect)
