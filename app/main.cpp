@@ -12,6 +12,7 @@
 #include "shell/AllImages.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
+#include "shell/RunningStatementBox.h"
 #include "shell/TAForm.h"
 #include "shell/TApplication.h"
 #include "workbench/editor/EditorColours.h"
@@ -370,6 +371,8 @@ void AppWiring::registerSubsystems()
 
 void AppWiring::install(TAForm &form)
 {
+    // Statements run off the GUI thread while a box shows them with Stop.
+    RunningStatementBox::install();
     // The starter snippets and word list of a fresh data folder.
     SnippetFiles::installShipped();
     CompletionList::installShipped();

@@ -1,5 +1,6 @@
 #include "platform/ado/OdbcStatement.h"
 
+#include "platform/ado/DriverCall.h"
 #include "platform/ado/EADOError.h"
 #include "platform/ado/OdbcTypeMap.h"
 #include "platform/ado/TParameter.h"
@@ -483,6 +484,11 @@ void OdbcStatement::execute(const QString &sql, const TParameters *parameters)
 {
     if (parameters && parameters->count() > 0)
         bindParameters(*parameters);
+    DriverCall::run(m_statement, [&] { executeBound(sql); });
+}
+
+void OdbcStatement::executeBound(const QString &sql)
+{
     SQLRETURN rc;
     if (m_caps.utf8Sql) {
         toUtf8(sql, m_utf8Sql);
@@ -536,7 +542,8 @@ std::vector<ColumnData> OdbcStatement::readResult(std::vector<ColumnData> spare)
         if (spare[i].info().storage == columns[i].info().storage)
             columns[i].reuseBuffers(spare[i]);
     }
-    reader.fetchAll(columns);
+    // Drivers that fetch row by row from the server spend the time of a large result here.
+    DriverCall::run(m_statement, [&] { reader.fetchAll(columns); });
     SQLFreeStmt(m_statement, SQL_CLOSE);
     return columns;
 }

@@ -43,6 +43,7 @@ private:
     struct BoundParameter;
 
     void bindParameters(const TParameters &parameters);
+    void executeBound(const QString &sql);
     void sendLongData();
 
     SQLHDBC m_connection = SQL_NULL_HDBC;

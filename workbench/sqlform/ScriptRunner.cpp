@@ -1,5 +1,6 @@
 #include "workbench/sqlform/ScriptRunner.h"
 
+#include "platform/ado/DriverCall.h"
 #include "platform/ado/EADOError.h"
 #include "platform/ado/OdbcDriverFamily.h"
 #include "platform/ado/OdbcStatement.h"
@@ -140,13 +141,20 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
         return;
     }
     std::size_t nextRead = 0;
+    m_stopped = false;
+    qsizetype number = 0;
     for (const ScriptRange &piece : pieces) {
+        // A statement the user stopped ends the script.
+        if (m_stopped)
+            break;
+        DriverCall::setStep(++number, pieces.size());
         if (piece.plain)
             runStatement(ScriptStatement::plain(QStringView(text).sliced(piece.trimmedStart, piece.trimmedLength)),
                          piece, clock);
         else
             runStatement(read[nextRead++], piece, clock);
     }
+    DriverCall::setStep(0, 0);
     m_statement.reset();
 }
 
@@ -216,6 +224,12 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
             const Outcome outcome = execute(sql, nullptr, false);
             rows = outcome.hasRows ? outcome.rows : -1;
         }
+    } catch (const EADOCancelled &error) {
+        rows = -1;
+        failure = error.message();
+        failed = true;
+        m_stopped = true;
+        m_statement.reset();
     } catch (const EADOError &error) {
         rows = -1;
         failure = error.message();

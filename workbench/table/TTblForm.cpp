@@ -7,6 +7,7 @@
 #include "foundation/settings/DataDir.h"
 #include "foundation/settings/SelectionKind.h"
 #include "foundation/text/Translation.h"
+#include "platform/ado/DriverCall.h"
 #include "platform/ado/EADOError.h"
 #include "shell/ActionTable.h"
 #include "shell/FormFactory.h"
@@ -105,7 +106,11 @@ TTblForm::TTblForm(QWidget *parent)
     connect(ConnectLst, &QComboBox::activated, this, guarded([this] { UpdateConnection(); }));
     // Enter is taken before the combo box sees it: the box would report it a second time.
     TabName->lineEdit()->installEventFilter(this);
-    connect(UpdTimer, &QTimer::timeout, this, guarded(this, &TTblForm::UpdateTable));
+    connect(UpdTimer, &QTimer::timeout, this, guarded([this] {
+                // A tick while a statement runs waits for the next one: the connection is busy.
+                if (!DriverCall::running())
+                    UpdateTable();
+            }));
     connect(DGrid, &QAbstractItemView::doubleClicked, this, guarded([this](const QModelIndex &index) {
                 takeGridRecord();
                 TField *field = DGrid->selectedField();
