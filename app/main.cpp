@@ -14,6 +14,7 @@
 #include "shell/AllImages.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
+#include "shell/RunningStatementBox.h"
 #include "shell/TAForm.h"
 #include "shell/TApplication.h"
 #include "shell/commands/MainCommands.h"
@@ -382,6 +383,8 @@ void AppWiring::registerSubsystems()
 
 void AppWiring::install(TAForm &form)
 {
+    // Statements run off the GUI thread while a box shows them with Stop.
+    RunningStatementBox::install();
     // The starter snippets and word list of a fresh data folder.
     SnippetFiles::installShipped();
     CompletionList::installShipped();

@@ -2,6 +2,7 @@
 
 #include "foundation/settings/Cfg.h"
 #include "foundation/text/TextFiles.h"
+#include "platform/ado/DriverCall.h"
 #include "platform/ado/EADONoResultSet.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -78,6 +80,26 @@ IDocumentForm *create(DocumentKind kind, const DocumentArgs &args)
     return document;
 }
 
+bool refusedWhileRunning()
+{
+    if (!DriverCall::running())
+        return false;
+    // Nothing is kept to run later: the user asks again once the statement ended.
+    if (FormFactory::host().showStatus)
+        FormFactory::host().showStatus(QStringLiteral("A statement is running: stop it first."));
+    return true;
+}
+
+// Deletes every page but keep (the plus page goes too unless kept).
+void closePages(QTabWidget *strip, const QWidget *keep)
+{
+    for (int i = strip->count() - 1; i >= 0; --i) {
+        if (keep && (strip->widget(i) == keep || FormFactory::isPlusPage(strip, i)))
+            continue;
+        delete strip->widget(i);
+    }
+}
+
 void call(const std::function<void()> &hook)
 {
     if (hook)
@@ -87,6 +109,35 @@ void call(const std::function<void()> &hook)
 void refreshWindowList()
 {
     call(FormFactory::host().refreshWindowList);
+}
+
+// Closes the pages but keep from the last to the first, each modified one asking first; Cancel keeps that page
+// and the ones before it.
+void askAndClose(QTabWidget *strip, const QWidget *keep)
+{
+    QList<QPointer<QWidget>> pages;
+    for (int i = 0; i < strip->count(); ++i) {
+        if (strip->widget(i) != keep && !FormFactory::isPlusPage(strip, i))
+            pages.append(strip->widget(i));
+    }
+    bool cancelled = false;
+    for (qsizetype i = pages.size() - 1; i >= 0 && !cancelled; --i) {
+        QWidget *page = pages.at(i);
+        if (!page)
+            continue;
+        if (!FormFactory::mayClose(page)) {
+            cancelled = true;
+            break;
+        }
+        const QSignalBlocker blocker(strip);
+        delete page;
+    }
+    if (!cancelled && !keep) {
+        const QSignalBlocker blocker(strip);
+        closePages(strip, nullptr);
+    }
+    call(FormFactory::host().updateMainCaption);
+    refreshWindowList();
 }
 
 bool isKind(const IDocumentForm *document, DocumentKind kind)
@@ -572,22 +623,84 @@ void FormFactory::DeleteForm(QWidget *Page)
     delete Page;
 }
 
+bool FormFactory::mayClose(QWidget *Page)
+{
+    QTabWidget *strip = PageBin();
+    const int index = strip ? strip->indexOf(Page) : -1;
+    IDocumentForm *document = index >= 0 ? documentAt(strip, index) : dynamic_cast<IDocumentForm *>(Page);
+    if (!document || !document->isModified())
+        return true;
+    if (strip && index >= 0 && strip->currentIndex() != index) {
+        // The user sees which text the question is about.
+        const PageChangeGuard guard;
+        strip->setCurrentIndex(index);
+    }
+    const QString caption = document->fileName().isEmpty() ? tabCaption(Page->windowTitle()).trimmed()
+                                                           : QFileInfo(document->fileName()).fileName();
+    CloseAnswer answer = CloseAnswer::Cancel;
+    if (host().askClose) {
+        answer = host().askClose(caption);
+    } else {
+        const auto button =
+            QMessageBox::question(Page, QGuiApplication::applicationName(),
+                                  QStringLiteral("Save the changes to %1 before closing?").arg(caption),
+                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        answer = button == QMessageBox::Save      ? CloseAnswer::Save
+                 : button == QMessageBox::Discard ? CloseAnswer::Discard
+                                                  : CloseAnswer::Cancel;
+    }
+    switch (answer) {
+    case CloseAnswer::Discard:
+        return true;
+    case CloseAnswer::Cancel:
+        return false;
+    case CloseAnswer::Save:
+        // A save dialog that was cancelled leaves the text modified: the tab stays.
+        document->save();
+        return !document->isModified();
+    }
+    return false;
+}
+
+bool FormFactory::mayExit()
+{
+    try {
+        SaveTabs(PageBin());
+        return true;
+    } catch (const std::exception &) {
+        // The texts cannot come back at the next start: each modified one asks, as closing its tab does.
+    }
+    for (IDocumentForm *document : documents()) {
+        if (!mayClose(document->widget()))
+            return false;
+    }
+    return true;
+}
+
 void FormFactory::DeleteTab(int TabIndex)
 {
     QTabWidget *strip = PageBin();
     if (!strip || TabIndex < 0 || TabIndex >= strip->count() || isPlusPage(strip, TabIndex))
         return;
+    if (refusedWhileRunning())
+        return;
+    QWidget *page = strip->widget(TabIndex);
+    if (!mayClose(page))
+        return;
     {
         const QSignalBlocker blocker(strip);
-        if (strip->count() < 3) {
-            CloseAll();
+        TabIndex = strip->indexOf(page);
+        if (TabIndex < 0)
             return;
+        if (strip->count() < 3) {
+            closePages(strip, nullptr);
+        } else {
+            delete page;
+            // Closing the last document activates the one before it, never the plus page.
+            if (TabIndex + 1 >= strip->count())
+                TabIndex = strip->count() - 2;
+            strip->setCurrentIndex(TabIndex);
         }
-        delete strip->widget(TabIndex);
-        // Closing the last document activates the one before it, never the plus page.
-        if (TabIndex + 1 >= strip->count())
-            TabIndex = strip->count() - 2;
-        strip->setCurrentIndex(TabIndex);
     }
     call(host().updateMainCaption);
     refreshWindowList();
@@ -596,12 +709,19 @@ void FormFactory::DeleteTab(int TabIndex)
 void FormFactory::CloseAll()
 {
     QTabWidget *strip = PageBin();
+    if (!strip || refusedWhileRunning())
+        return;
+    askAndClose(strip, nullptr);
+}
+
+void FormFactory::CloseAllUnasked()
+{
+    QTabWidget *strip = PageBin();
     if (!strip)
         return;
     {
         const QSignalBlocker blocker(strip);
-        for (int i = strip->count() - 1; i >= 0; --i)
-            delete strip->widget(i);
+        closePages(strip, nullptr);
     }
     call(host().updateMainCaption);
     refreshWindowList();
@@ -610,18 +730,9 @@ void FormFactory::CloseAll()
 void FormFactory::CloseAllButNotCurrent()
 {
     QTabWidget *strip = PageBin();
-    if (!strip)
+    if (!strip || refusedWhileRunning())
         return;
-    {
-        const QSignalBlocker blocker(strip);
-        const QWidget *current = strip->currentWidget();
-        for (int i = strip->count() - 1; i >= 0; --i) {
-            if (strip->widget(i) != current && !isPlusPage(strip, i))
-                delete strip->widget(i);
-        }
-    }
-    call(host().updateMainCaption);
-    refreshWindowList();
+    askAndClose(strip, strip->currentWidget());
 }
 
 QString FormFactory::GetNote()

@@ -35,6 +35,8 @@ class FormFactory
 public:
     FormFactory() = delete;
 
+    enum class CloseAnswer { Save, Discard, Cancel };
+
     // Makes a new, unparented window of one kind. FormFactory docks it; the creator only builds it from
     // the arguments (text, connection, note, file name).
     using Creator = std::function<IDocumentForm *(const DocumentArgs &args)>;
@@ -82,6 +84,8 @@ public:
         // An open dialog in a folder with a filter; several files when many is set. Empty when cancelled.
         std::function<QStringList(const QString &folder, const QString &filter, bool many)> chooseOpenFiles;
         std::function<void(const QString &caption, const QString &text)> message;
+        // The question before a modified document closes: its caption; unset: a message box.
+        std::function<CloseAnswer(const QString &caption)> askClose;
 
         // Services of an SQL editor tab that the command routines use.
         std::function<void(IDocumentForm &editor, int tag)> refactor;
@@ -180,9 +184,17 @@ public:
     static void CreatePlusPage();
     static void UpdatePageImages();
     static void DeleteForm(QWidget *Page);
+    // The user's close commands: each modified document asks Save / Discard / Cancel first, and Cancel keeps
+    // it (and, for the commands that close several, the pages not yet closed).
     static void DeleteTab(int TabIndex);
     static void CloseAll();
     static void CloseAllButNotCurrent();
+    // Closes every page without a question, as the main window does when it goes away.
+    static void CloseAllUnasked();
+    // True when the page may close: it holds no modified document, or the user saved or discarded it.
+    static bool mayClose(QWidget *page);
+    // At exit: the strip is saved for the next start, or, where that fails, each modified document asks.
+    static bool mayExit();
 
     static QString GetNote();
     static void SetNote(const QString &Note);

@@ -84,6 +84,8 @@ public:
     virtual void execute() {}
     // The "Save" command.
     virtual void save() {}
+    // Text changed since it was last loaded or saved, which closing the tab would lose.
+    virtual bool isModified() const { return false; }
     virtual bool wordWrap() const { return false; }
     virtual void setWordWrap(bool on) { (void)on; }
     // Editors refill their connection list and take the pane's selection; table windows switch to their

@@ -2,6 +2,7 @@
 
 #include "foundation/controls/TExSplitter.h"
 #include "foundation/settings/Cfg.h"
+#include "platform/ado/DriverCall.h"
 #include "shell/ActionTable.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
@@ -138,7 +139,7 @@ TAForm::TAForm(QWidget *parent)
 TAForm::~TAForm()
 {
     if (FormFactory::PageBin() == PageBin) {
-        FormFactory::CloseAll();
+        FormFactory::CloseAllUnasked();
         FormFactory::reset();
     }
     FormControl::FormDestroyed(this);
@@ -295,8 +296,10 @@ void TAForm::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    bool accepted = true;
-    SlotGuard::run([&accepted] { accepted = FormControl::FormCloseQuery(); });
+    // A running statement ends first: its window and connection stay until it has.
+    bool accepted = !DriverCall::running();
+    if (accepted)
+        SlotGuard::run([&accepted] { accepted = FormControl::FormCloseQuery() && FormFactory::mayExit(); });
     if (!accepted) {
         event->ignore();
         return;

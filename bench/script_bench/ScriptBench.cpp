@@ -1,10 +1,12 @@
 // A 10^5-statement INSERT script in one transaction on SQLite: through the editor's runner with the history
 // panel recording every statement, against the same statements in a plain ODBC loop, apart and side by side.
-// Also the opening of a 10 MB script in an editor tab.
+// Also the opening of a 10 MB script in an editor tab, the opening of a 10^5-line script file with a search for a
+// word at its end, and the start with fifty saved editor tabs against the start with one.
 #include "platform/ado/Odbc.h"
 #include "platform/ado/TADOCommand.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
+#include "shell/FormFactory.h"
 #include "workbench/history/THistoryForm.h"
 #include "workbench/sqlform/ScriptRunner.h"
 #include "workbench/sqlform/TSQLForm.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -268,6 +271,113 @@ void BM_OpenLargeScript(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * script.size());
 }
 BENCHMARK(BM_OpenLargeScript)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 10^5-line script file (about 7 MB) opened in an editor tab from the disk, shown, scrolled to its end, and a
+// word on its last line found from the start. The anchor reads and decodes the same file and finds the word in
+// the string.
+void BM_OpenLargeFileAndFind(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large.sql"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        QByteArray line = "insert into orders (id, customer, note) values (12345, 'Customer', 'a note text');\n";
+        for (int i = 0; i < 100000 - 1; ++i)
+            file.write(line);
+        file.write("select needle from orders;\n");
+    }
+    SideBySide timing;
+    double findSeconds = 0;
+    for (auto _ : state) {
+        const double anchor = SideBySide::seconds([&] {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            const QString text = QString::fromUtf8(file.readAll());
+            benchmark::DoNotOptimize(text.indexOf(QStringLiteral("needle")));
+        });
+        std::unique_ptr<IDocumentForm> form;
+        TSQLForm *editor = nullptr;
+        const double ours = SideBySide::seconds([&] {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            DocumentArgs args;
+            args.text = QString::fromUtf8(file.readAll());
+            args.fileName = path;
+            form.reset(TSQLForm::create(args));
+            editor = static_cast<TSQLForm *>(form->widget());
+            editor->resize(1000, 700);
+            editor->show();
+            QApplication::processEvents();
+            editor->GSQL->setCaretPosition(editor->GSQL->length());
+            QApplication::processEvents();
+        });
+        findSeconds = SideBySide::seconds([&] {
+            editor->GSQL->setCaretPosition(0);
+            if (!editor->FindInSQLByText(QStringLiteral("needle"), {}, true))
+                state.SkipWithError("the word was not found");
+            QApplication::processEvents();
+        });
+        timing.add(ours + findSeconds, anchor);
+        state.SetIterationTime(ours + findSeconds);
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+    timing.report(state);
+    state.counters["find_ms"] = findSeconds * 1000;
+}
+BENCHMARK(BM_OpenLargeFileAndFind)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// Saved editor tabs of fifty lines each, as a previous run left them.
+void storeSavedTabs(int count)
+{
+    QTabWidget strip;
+    FormFactory::setPageBin(&strip);
+    QString text;
+    for (int line = 0; line < 50; ++line)
+        text += QStringLiteral("select id, customer, note from orders where id = %1;\n").arg(line);
+    for (int i = 0; i < count; ++i)
+        FormFactory::CreateNewSQLForm(text, QString(), QStringLiteral("tab %1").arg(i), QString());
+    FormFactory::SaveTabs(&strip);
+    FormFactory::CloseAllUnasked();
+    FormFactory::setPageBin(nullptr);
+}
+
+// The main window's strip shown, its saved tabs loaded and every event handled that the loading left.
+double startWithSavedTabs(int count)
+{
+    storeSavedTabs(count);
+    QTabWidget strip;
+    strip.resize(1000, 700);
+    const double seconds = SideBySide::seconds([&] {
+        FormFactory::setPageBin(&strip);
+        strip.show();
+        FormFactory::LoadTabs();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    });
+    if (FormFactory::documents().size() != count)
+        qWarning("only %d of %d tabs came back", int(FormFactory::documents().size()), count);
+    FormFactory::CloseAllUnasked();
+    FormFactory::setPageBin(nullptr);
+    return seconds;
+}
+
+// Fifty saved tabs against one, in turn in each round: the ratio is the median of fifty's time over one's.
+void BM_StartWithFiftySavedTabs(benchmark::State &state)
+{
+    TSQLForm::registerCreator();
+    SideBySide timing;
+    for (auto _ : state) {
+        const double one = startWithSavedTabs(1);
+        const double fifty = startWithSavedTabs(50);
+        timing.add(fifty, one);
+        state.SetIterationTime(fifty);
+    }
+    timing.report(state);
+}
+BENCHMARK(BM_StartWithFiftySavedTabs)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 } // namespace
 

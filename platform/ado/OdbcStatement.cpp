@@ -1,6 +1,7 @@
 #include "platform/ado/OdbcStatement.h"
 
 #include "platform/ado/DeclareFetchText.h"
+#include "platform/ado/DriverCall.h"
 #include "platform/ado/EADOError.h"
 #include "platform/ado/OdbcTypeMap.h"
 #include "platform/ado/TParameter.h"
@@ -486,10 +487,12 @@ void OdbcStatement::execute(const QString &sql, const TParameters *parameters)
         bindParameters(*parameters);
     if (m_caps.declareFetch) {
         const QString sent = DeclareFetchText::forDriver(sql);
-        if (sent.size() != sql.size())
-            return executeText(sent);
+        if (sent.size() != sql.size()) {
+            DriverCall::run(m_statement, [&] { executeText(sent); });
+            return;
+        }
     }
-    executeText(sql);
+    DriverCall::run(m_statement, [&] { executeText(sql); });
 }
 
 void OdbcStatement::executeText(const QString &sql)
@@ -557,7 +560,8 @@ std::vector<ColumnData> OdbcStatement::readResult(std::vector<ColumnData> spare)
             }
         }
     }
-    reader.fetchAll(columns);
+    // Drivers that fetch row by row from the server spend the time of a large result here.
+    DriverCall::run(m_statement, [&] { reader.fetchAll(columns); });
     SQLFreeStmt(m_statement, SQL_CLOSE);
     return columns;
 }

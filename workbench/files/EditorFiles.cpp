@@ -148,6 +148,25 @@ void EditorFiles::ReloadFilename(const QString &file)
                              .arg(QFileInfo(file).fileName(), TextCodec::name(m_file.coding())));
 }
 
+void EditorFiles::AttachFile(const QString &file, const QString &text)
+{
+    const QString onDisk = m_file.load(file);
+    // Line ends may differ between the file and a text read from it line by line.
+    const auto lines = [](QString t) {
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        while (t.endsWith(u'\n'))
+            t.chop(1);
+        return t;
+    };
+    if (text.isEmpty() || lines(onDisk) == lines(text))
+        loadText(onDisk);
+    else
+        m_editor->setModified(true);
+    setFile(file);
+    NotifyUpdate(file);
+    AddtoLastFiles(file);
+}
+
 void EditorFiles::SaveData(const QString &file)
 {
     if (file == m_file.fileName()) {

@@ -2,6 +2,7 @@
 
 #include "foundation/settings/Cfg.h"
 #include "foundation/text/Translation.h"
+#include "platform/ado/DriverCall.h"
 #include "platform/ado/EADOError.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
@@ -98,7 +99,11 @@ TExForm::TExForm(QWidget *parent)
     layout->addWidget(m_note);
     createActions();
 
-    connect(m_timer, &QTimer::timeout, this, [this] { refresh(); });
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        // A tick while a statement runs waits for the next one: the connection is busy.
+        if (!DriverCall::running())
+            refresh();
+    });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { ResultHost::guard([&] { titleClick(column); }); });
     connect(m_grid, &QAbstractItemView::doubleClicked, this,

@@ -1,5 +1,7 @@
 #include "workbench/sqlform/ScriptRunner.h"
 
+#include "platform/ado/DriverCall.h"
+#include "platform/ado/EADOError.h"
 #include "platform/ado/EADONoResultSet.h"
 #include "platform/ado/OdbcConnectionString.h"
 #include "platform/ado/OdbcDriverFamily.h"
@@ -185,7 +187,13 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
         return;
     }
     std::size_t nextRead = 0;
+    m_stopped = false;
+    qsizetype number = 0;
     for (const ScriptRange &piece : pieces) {
+        // A statement the user stopped ends the script.
+        if (m_stopped)
+            break;
+        DriverCall::setStep(++number, pieces.size());
         if (piece.clientCommand) {
             if (!passClientCommand(text.mid(piece.start, piece.length), clock))
                 break;
@@ -197,6 +205,7 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
         else
             runStatement(read[nextRead++], piece, clock);
     }
+    DriverCall::setStep(0, 0);
     m_statement.reset();
 }
 
@@ -281,6 +290,12 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
             const Outcome outcome = execute(sql, nullptr, false, shownAs);
             rows = outcome.hasRows ? outcome.rows : -1;
         }
+    } catch (const EADOCancelled &error) {
+        rows = -1;
+        failure = error.message();
+        failed = true;
+        m_stopped = true;
+        m_statement.reset();
     } catch (const EADOError &error) {
         rows = -1;
         failure = error.message();

@@ -114,4 +114,6 @@ private:
     // One statement handle serves the whole script, as a plain ODBC loop would use it.
     std::unique_ptr<OdbcStatement> m_statement;
     QMetaObject::Connection m_disconnect;
+    // The user stopped a statement of the running script.
+    bool m_stopped = false;
 };

@@ -150,7 +150,8 @@ TSQLForm::TSQLForm(QWidget *parent)
     GSQL->setObjectName(QStringLiteral("GSQL"));
     GSQL->applyStyles(TAnalizerDataModule::instance().RealAnalyzer);
     GSQL->setTabWidth(4);
-    GSQL->setWordWrap(true);
+    // Wrapping a large script line by line costs seconds; the user switches it on.
+    GSQL->setWordWrap(false);
     GSQL->setLineNumbersVisible(true);
     GSQL->setGutterWidth(40);
     GSQL->setAutoIndent(true);
@@ -231,7 +232,7 @@ IDocumentForm *TSQLForm::create(const DocumentArgs &args)
     form->replaceWholeText(args.text);
     form->GSQL->setModified(false);
     if (!args.fileName.isEmpty())
-        form->m_files->ReloadFilename(args.fileName);
+        form->m_files->AttachFile(args.fileName, args.text);
     form->Note = args.note;
     form->UpdateConnection(args.connection.isEmpty() ? args.paneConnection : args.connection);
     return form;

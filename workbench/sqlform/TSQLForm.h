@@ -69,6 +69,7 @@ public:
     void focusEditor() override;
     void execute() override { SmartExecExecute(); }
     void save() override { SaveExecute(); }
+    bool isModified() const override { return GSQL->isModified(); }
     bool wordWrap() const override { return GSQL->wordWrap(); }
     void setWordWrap(bool on) override;
     void updateConnectionList() override { UpdateConnection(QString()); }

@@ -7,6 +7,7 @@
 #include "foundation/settings/DataDir.h"
 #include "foundation/settings/SelectionKind.h"
 #include "foundation/text/Translation.h"
+#include "platform/ado/DriverCall.h"
 #include "platform/ado/EADOError.h"
 #include "shell/ActionTable.h"
 #include "shell/FormFactory.h"
@@ -105,9 +106,10 @@ TTblForm::TTblForm(QWidget *parent)
     connect(ConnectLst, &QComboBox::activated, this, guarded([this] { UpdateConnection(); }));
     // Enter is taken before the combo box sees it: the box would report it a second time.
     TabName->lineEdit()->installEventFilter(this);
-    // Reading the table anew would end the edit and lose what was typed: a tick during an edit waits.
+    // Reading the table anew would end the edit and lose what was typed: a tick during an edit waits, and so does
+    // a tick while a statement runs, since the connection is busy.
     connect(UpdTimer, &QTimer::timeout, this, guarded([this] {
-                if (!editing())
+                if (!editing() && !DriverCall::running())
                     UpdateTable();
             }));
     connect(DGrid, &QAbstractItemView::doubleClicked, this, guarded([this](const QModelIndex &index) {

@@ -1,0 +1,273 @@
+#include "foundation/settings/Cfg.h"
+#include "platform/registry/Registry.h"
+#include "shell/ActionTable.h"
+#include "shell/FormControl.h"
+#include "shell/FormFactory.h"
+#include "shell/TAForm.h"
+#include "tests/support/TempDir.h"
+#include "workbench/editor/SyntaxEditor.h"
+#include "workbench/files/EditorFiles.h"
+#include "workbench/sqlform/TSQLForm.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QFile>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The real main window with real SQL editor tabs on files of a temporary folder.
+class EditorTabsKeepTextTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry().deleteKey(QStringLiteral("SAVE"));
+        Cfg::Reset();
+        previousHandler =
+            FormControl::setErrorHandler([this](const QString &message, const QString &) { failures.append(message); });
+        TSQLForm::registerCreator();
+        main = std::make_unique<TAForm>();
+        FormFactory::host().askClose = [this](const QString &caption) {
+            asked.append(caption);
+            return answer;
+        };
+        main->resize(900, 700);
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        FormFactory::unregisterCreator(DocumentKind::SqlEditor);
+        FormControl::setErrorHandler(previousHandler);
+        Registry().deleteKey(QStringLiteral("SAVE"));
+        Cfg::Reset();
+    }
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.file(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    static QByteArray read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    TSQLForm *openFile(const QString &path)
+    {
+        auto *form = dynamic_cast<TSQLForm *>(FormFactory::CreateNewSQLFormFromFile(path, QString()));
+        EXPECT_NE(form, nullptr);
+        return form;
+    }
+
+    // Types at the end of the editor's text, as the user would.
+    static void typeLine(TSQLForm *form, const QString &line)
+    {
+        QsciScintilla *editor = form->GSQL->scintilla();
+        editor->setFocus();
+        form->GSQL->setCaretPosition(form->GSQL->length());
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, line);
+    }
+
+    QStringList captions() const
+    {
+        QStringList result;
+        for (IDocumentForm *document : FormFactory::documents())
+            result.append(document->widget()->windowTitle().trimmed());
+        return result;
+    }
+
+    void trigger(const char *name) const { main->actLst->action(QString::fromLatin1(name))->trigger(); }
+
+    TempDir dir;
+    std::unique_ptr<TAForm> main;
+    FormControl::ErrorHandler previousHandler;
+    QStringList failures;
+    QStringList asked;
+    FormFactory::CloseAnswer answer = FormFactory::CloseAnswer::Cancel;
+};
+
+struct RestoreCase
+{
+    const char *name;
+    QByteArray file;
+    // Typed before the tabs are saved; nothing when empty.
+    const char *typed;
+    bool modified;
+};
+
+const RestoreCase restoreCases[] = {
+    {"UnsavedLineComesBack", "select 1;\n", "select 2;", true},
+    {"UnchangedTabShowsTheFile", "select 1;\n", "", false},
+    {"CrLfFileUnchanged", "select 1;\r\nselect 2;\r\n", "", false},
+};
+
+class EditorTabsRestoreTest : public EditorTabsKeepTextTest, public testing::WithParamInterface<RestoreCase>
+{
+};
+
+TEST_P(EditorTabsRestoreTest, SavedTabBringsBackTheTextWithItsFile)
+{
+    const RestoreCase &c = GetParam();
+    const QString path = writeFile(QStringLiteral("a.sql"), c.file);
+    TSQLForm *form = openFile(path);
+    ASSERT_NE(form, nullptr);
+    if (*c.typed)
+        typeLine(form, QString::fromUtf8(c.typed));
+    const QString before = form->text();
+    FormFactory::SaveTabs(main->PageBin);
+    FormFactory::CloseAllUnasked();
+    ASSERT_TRUE(FormFactory::documents().isEmpty());
+
+    FormFactory::LoadTabs();
+    ASSERT_EQ(FormFactory::documents().size(), 1);
+    IDocumentForm *restored = FormFactory::documents().front();
+    EXPECT_EQ(restored->text(), before);
+    EXPECT_EQ(restored->fileName(), path);
+    EXPECT_EQ(restored->isModified(), c.modified);
+    EXPECT_EQ(restored->widget()->windowTitle().contains(QStringLiteral("a.sql*")), c.modified);
+    // The file itself is only written by a save.
+    EXPECT_EQ(read(path), c.file);
+
+    // The next save of the tabs keeps the restored text.
+    FormFactory::SaveTabs(main->PageBin);
+    FormFactory::CloseAllUnasked();
+    FormFactory::LoadTabs();
+    ASSERT_EQ(FormFactory::documents().size(), 1);
+    EXPECT_EQ(FormFactory::documents().front()->text(), before);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorTabsRestoreTest, testing::ValuesIn(restoreCases),
+                         [](const testing::TestParamInfo<RestoreCase> &info) { return info.param.name; });
+
+enum class ClosePath { Cross, CloseCurrentTab, CloseAll, CloseAllButCurrent };
+
+struct CloseCase
+{
+    const char *name;
+    ClosePath path;
+    FormFactory::CloseAnswer answer;
+    // The modified tab is gone afterwards.
+    bool closed;
+    // What the file holds afterwards.
+    const char *file;
+};
+
+const CloseCase closeCases[] = {
+    {"CrossCancel", ClosePath::Cross, FormFactory::CloseAnswer::Cancel, false, "select 1;"},
+    {"CrossDiscard", ClosePath::Cross, FormFactory::CloseAnswer::Discard, true, "select 1;"},
+    {"CrossSave", ClosePath::Cross, FormFactory::CloseAnswer::Save, true, "select 1;\nselect 2;"},
+    {"CloseCurrentCancel", ClosePath::CloseCurrentTab, FormFactory::CloseAnswer::Cancel, false, "select 1;"},
+    {"CloseCurrentSave", ClosePath::CloseCurrentTab, FormFactory::CloseAnswer::Save, true, "select 1;\nselect 2;"},
+    {"CloseAllCancel", ClosePath::CloseAll, FormFactory::CloseAnswer::Cancel, false, "select 1;"},
+    {"CloseAllDiscard", ClosePath::CloseAll, FormFactory::CloseAnswer::Discard, true, "select 1;"},
+    {"CloseOthersCancel", ClosePath::CloseAllButCurrent, FormFactory::CloseAnswer::Cancel, false, "select 1;"},
+    {"CloseOthersSave", ClosePath::CloseAllButCurrent, FormFactory::CloseAnswer::Save, true, "select 1;\nselect 2;"},
+};
+
+class EditorTabsCloseTest : public EditorTabsKeepTextTest, public testing::WithParamInterface<CloseCase>
+{
+};
+
+TEST_P(EditorTabsCloseTest, ClosingModifiedTextAsks)
+{
+    const CloseCase &c = GetParam();
+    answer = c.answer;
+    const QString path = writeFile(QStringLiteral("a.sql"), "select 1;");
+    TSQLForm *form = openFile(path);
+    ASSERT_NE(form, nullptr);
+    typeLine(form, QStringLiteral("select 2;"));
+    // An unmodified tab beside it, active for "close the others".
+    FormFactory::CreateNewSQLForm(QStringLiteral("select 3"), QString(), QString(), QString());
+    QTabWidget *strip = main->PageBin;
+    const int index = strip->indexOf(form);
+
+    switch (c.path) {
+    case ClosePath::Cross: {
+        QWidget *cross = strip->tabBar()->tabButton(index, QTabBar::RightSide);
+        ASSERT_NE(cross, nullptr);
+        QTest::mouseClick(cross, Qt::LeftButton);
+        break;
+    }
+    case ClosePath::CloseCurrentTab:
+        strip->setCurrentIndex(index);
+        trigger("CloseCurrentTab");
+        break;
+    case ClosePath::CloseAll:
+        trigger("Closeall");
+        break;
+    case ClosePath::CloseAllButCurrent:
+        strip->setCurrentIndex(index + 1);
+        trigger("CloseAllExcludeCurrent");
+        break;
+    }
+
+    EXPECT_EQ(asked, QStringList{QStringLiteral("a.sql")});
+    const bool open = FormFactory::documents().contains(form);
+    EXPECT_EQ(open, !c.closed);
+    if (open) {
+        EXPECT_EQ(form->text(), QStringLiteral("select 1;\nselect 2;"));
+        EXPECT_TRUE(form->isModified());
+    }
+    EXPECT_EQ(read(path), QByteArray(c.file));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorTabsCloseTest, testing::ValuesIn(closeCases),
+                         [](const testing::TestParamInfo<CloseCase> &info) { return info.param.name; });
+
+TEST_F(EditorTabsKeepTextTest, UnmodifiedTabsCloseWithoutAQuestion)
+{
+    const QString path = writeFile(QStringLiteral("a.sql"), "select 1;");
+    ASSERT_NE(openFile(path), nullptr);
+    FormFactory::CreateNewSQLForm(QStringLiteral("select 3"), QString(), QString(), QString());
+    trigger("Closeall");
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(FormFactory::documents().isEmpty());
+}
+
+TEST_F(EditorTabsKeepTextTest, CancelInCloseAllKeepsTheTabsNotYetClosed)
+{
+    const QString first = writeFile(QStringLiteral("first.sql"), "select 1;");
+    const QString second = writeFile(QStringLiteral("second.sql"), "select 2;");
+    TSQLForm *a = openFile(first);
+    TSQLForm *b = openFile(second);
+    typeLine(a, QStringLiteral("select 10;"));
+    typeLine(b, QStringLiteral("select 20;"));
+    // The last tab asks first; Cancel there keeps both.
+    answer = FormFactory::CloseAnswer::Cancel;
+    trigger("Closeall");
+    EXPECT_EQ(asked, QStringList{QStringLiteral("second.sql")});
+    EXPECT_EQ(FormFactory::documents().size(), 2);
+}
+
+TEST_F(EditorTabsKeepTextTest, ExitKeepsModifiedTextForTheNextStartWithoutAQuestion)
+{
+    const QString path = writeFile(QStringLiteral("a.sql"), "select 1;");
+    TSQLForm *form = openFile(path);
+    typeLine(form, QStringLiteral("select 2;"));
+    EXPECT_TRUE(FormFactory::mayExit());
+    EXPECT_TRUE(asked.isEmpty());
+    FormFactory::CloseAllUnasked();
+    FormFactory::LoadTabs();
+    ASSERT_EQ(FormFactory::documents().size(), 1);
+    EXPECT_EQ(FormFactory::documents().front()->text(), QStringLiteral("select 1;\nselect 2;"));
+}
+
+} // namespace
