@@ -43,12 +43,11 @@ void runScript(TADOConnection &connection, const QString &script)
     query.setConnection(&connection);
     const SqlDialect dialect = SqlDialect::forFamily(connection.driverFamily().kind);
     for (const ScriptPiece &piece : ScriptSplitter::split(script, QStringLiteral(";"), dialect)) {
-        // Comment lines name the ticked nodes that are no objects.
-        QStringList lines;
-        for (const QString &line : piece.text.split(u'\n')) {
-            if (!line.startsWith(QLatin1String("--")))
-                lines.append(line);
-        }
+        // Comment lines before a statement name the ticked nodes that are no objects; those inside a routine's
+        // body are its own.
+        QStringList lines = piece.text.split(u'\n');
+        while (!lines.isEmpty() && (lines.front().startsWith(QLatin1String("--")) || lines.front().trimmed().isEmpty()))
+            lines.removeFirst();
         const QString sql = lines.join(u'\n').trimmed();
         if (sql.isEmpty())
             continue;
