@@ -120,16 +120,16 @@ TEST_P(GenerateDdlLayoutTest, WritesTheStatementTheDatabaseKeeps)
 // SQLite keeps each table's statement: the one-table script is that statement, as the wizard writes it.
 const LayoutCase layoutCases[] = {
     {"KeyAndText", "create table T1 (ID integer primary key, NAME varchar(50))", "T1",
-     "create table T1 (ID integer primary key, NAME varchar(50));"},
+     "CREATE TABLE T1 (ID integer primary key, NAME varchar(50));"},
     {"OnlyFieldIsTheKey", "create table T2 (ID integer primary key)", "T2",
-     "create table T2 (ID integer primary key);"},
+     "CREATE TABLE T2 (ID integer primary key);"},
     {"NoKeyNotNull", "create table T3 (A integer not null, \"b c\" varchar(5))", "T3",
-     "create table T3 (A integer not null, \"b c\" varchar(5));"},
+     "CREATE TABLE T3 (A integer not null, \"b c\" varchar(5));"},
     {"EveryClause",
      "create table T4 (id integer primary key autoincrement, s text default 'a''b', p integer references T1(ID) "
      "on delete cascade)",
      "T4",
-     "create table T4 (id integer primary key autoincrement, s text default 'a''b', p integer references T1(ID) "
+     "CREATE TABLE T4 (id integer primary key autoincrement, s text default 'a''b', p integer references T1(ID) "
      "on delete cascade);"},
 };
 
