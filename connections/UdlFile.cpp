@@ -31,9 +31,12 @@ bool ReadUdlFile(const QString &File, QString &S, QString &Name)
             QStringLiteral("%1 is not a connection file: it should hold a name line, a comment line and the "
                            "connection string.")
                 .arg(File));
-    QString name = lines[0];
-    name.remove(QLatin1Char('['));
-    name.remove(QLatin1Char(']'));
+    // Only the brackets around the name are syntax: a name may hold brackets of its own.
+    QString name = lines[0].trimmed();
+    if (name.startsWith(QLatin1Char('[')))
+        name.remove(0, 1);
+    if (name.endsWith(QLatin1Char(']')))
+        name.chop(1);
     ConnectionName::validate(name);
     S = lines[2];
     Name = name;

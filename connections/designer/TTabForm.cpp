@@ -338,7 +338,7 @@ void TTabForm::AlterTable(const QString &TableName)
     const TableColumns::PrimaryKey key = TableColumns::primaryKey(*Selected, TableName);
     for (const TableColumns::Column &column : TableColumns::read(*Selected, TableName))
         columns.append({column.name, column.type, 0, QString(), column.defaultText, !column.nullable, column.comment,
-                        key.columns.contains(column.name), column.collation});
+                        key.columns.contains(column.name), column.collation, column.extra});
     if (columns.isEmpty()) {
         // A driver without a catalogue of its own: the columns of an empty result, no row fetched.
         qry->close();

@@ -14,14 +14,16 @@ namespace {
 using Kind = OdbcDriverFamily::Kind;
 
 const QString crlf = QStringLiteral("\r\n");
-// Where each row keeps the name it was loaded as and its collation clause, after the visible cells.
+// Where each row keeps the name it was loaded as, its collation clause and its extra clause, after the
+// visible cells.
 constexpr int OriginColumn = TableDesign::ColumnCount;
 constexpr int CollationColumn = OriginColumn + 1;
+constexpr int ExtraColumn = CollationColumn + 1;
 
 QStringList emptyRow()
 {
     QStringList row;
-    for (int i = 0; i <= CollationColumn; ++i)
+    for (int i = 0; i <= ExtraColumn; ++i)
         row.append(QString());
     return row;
 }
@@ -187,7 +189,7 @@ void TableDesign::setSelIndex(int row)
 
 void TableDesign::Reset()
 {
-    TableGrid = {headerTexts() + QStringList{QString(), QString()}, emptyRow()};
+    TableGrid = {headerTexts() + QStringList{QString(), QString(), QString()}, emptyRow()};
     SelIndex = 1;
 }
 
@@ -272,6 +274,7 @@ void TableDesign::loadTable(const QString &tableName, const QList<LoadedColumn> 
         setCell(row, PkColumn, column.primaryKey ? PkMark : QString());
         TableGrid[row][OriginColumn] = column.name;
         TableGrid[row][CollationColumn] = column.collation;
+        TableGrid[row][ExtraColumn] = column.extra;
     }
     AlterName = tableName;
     Comment = comment;
@@ -306,10 +309,18 @@ QString TableDesign::definition(int row) const
     const QString collation = TableGrid[row].value(CollationColumn);
     if (!collation.isEmpty() && texts.contains(baseType(cell(row, TypeColumn)).section(u' ', 0, 0)))
         text += QLatin1Char(' ') + collation;
-    if (!isBlank(cell(row, NotNullColumn)))
+    // MODIFY keeps what the column is besides its type: a generated column stays generated (and takes no
+    // default or NOT NULL), an AUTO_INCREMENT column keeps counting.
+    const QString extra = TableGrid[row].value(ExtraColumn);
+    const bool generated = extra.startsWith(QLatin1String("AS ("), Qt::CaseInsensitive);
+    if (generated)
+        text += QLatin1Char(' ') + extra;
+    if (!generated && !isBlank(cell(row, NotNullColumn)))
         text += QStringLiteral(" NOT NULL");
-    if (!defaultPart(row).isEmpty())
+    if (!generated && !defaultPart(row).isEmpty())
         text += QStringLiteral(" DEFAULT ") + defaultPart(row);
+    if (!generated && !extra.isEmpty())
+        text += QLatin1Char(' ') + extra;
     if (quoting.kind == Kind::MySQL && !cell(row, CommentColumn).isEmpty())
         text += QStringLiteral(" COMMENT ") + quoting.literal(cell(row, CommentColumn));
     return text;
@@ -525,18 +536,26 @@ QString TableDesign::warning() const
 
 QString TableDesign::BuildAlterTableScript() const
 {
-    const QString table = quoting.name(TableName);
-    const QString alter = crlf + QStringLiteral("Alter table ") + table + QLatin1Char(' ');
+    QString table = quoting.name(TableName);
     QString script;
     if (AlterName != TableName) {
         // The new name stays in the old owner: the servers take no owner after RENAME TO.
         const QList<SqlIdentifier::Part> from = SqlIdentifier::split(AlterName, quoting.quote);
         const QList<SqlIdentifier::Part> to = SqlIdentifier::split(TableName, quoting.quote);
         const bool sameOwner = from.size() == to.size() && from.size() > 1 && from.first().text == to.first().text;
-        const QString target = sameOwner ? quoting.part(to.back().text) : table;
+        const bool bareName = to.size() == 1 && from.size() > 1;
+        const QString target = sameOwner || bareName ? quoting.part(to.back().text) : table;
         script += QStringLiteral("Alter table ") + quoting.name(AlterName) + QStringLiteral(" rename to ") + target +
                   QLatin1Char(';');
+        // A bare new name is the table in its old owner, which the statements after the rename must name.
+        if (bareName) {
+            QStringList parts;
+            for (qsizetype i = 0; i + 1 < from.size(); ++i)
+                parts.append(quoting.part(from[i].text));
+            table = parts.join(QLatin1Char('.')) + QLatin1Char('.') + target;
+        }
     }
+    const QString alter = crlf + QStringLiteral("Alter table ") + table + QLatin1Char(' ');
     // Rows left without a name describe no column.
     const auto named = [this](int row) { return !isBlank(cell(row, NameColumn)); };
     const auto savedRow = [this, &named](int row) {

@@ -47,6 +47,9 @@ public:
         bool primaryKey = false;
         // Written after the type and length of the column as loaded: its own character set and collation.
         QString collation{};
+        // Written after the default: what the column is besides its type (MySQL's AUTO_INCREMENT, or the
+        // generation of a generated column, which then has no default or NOT NULL of its own).
+        QString extra{};
     };
 
     static const QStringList &headerTexts();
@@ -58,7 +61,7 @@ public:
     TableDesign();
 
     // Rows of the grid, header included; every row holds ColumnCount cells and, after them, the name the
-    // row was loaded as and its collation clause.
+    // row was loaded as, its collation clause and its extra clause.
     QList<QStringList> TableGrid;
     // The grid as loaded for an ALTER; empty in create mode.
     QList<QStringList> CompareGrid;

@@ -59,7 +59,7 @@ QList<TableColumns::Column> mysqlColumns(TADOConnection &connection, const QStri
                        "COLUMN_DEFAULT, COLUMN_COMMENT, EXTRA, case when COLLATION_NAME <> (select "
                        "TABLE_COLLATION from information_schema.TABLES t where t.TABLE_SCHEMA = c.TABLE_SCHEMA "
                        "and t.TABLE_NAME = c.TABLE_NAME) then concat('CHARACTER SET ', CHARACTER_SET_NAME, "
-                       "' COLLATE ', COLLATION_NAME) end from information_schema.COLUMNS c "
+                       "' COLLATE ', COLLATION_NAME) end, GENERATION_EXPRESSION from information_schema.COLUMNS c "
                        "where TABLE_SCHEMA = coalesce(nullif(?, ''), database()) and TABLE_NAME = ? "
                        "order by ORDINAL_POSITION"),
         {name.owner, name.name});
@@ -67,8 +67,16 @@ QList<TableColumns::Column> mysqlColumns(TADOConnection &connection, const QStri
     for (const QStringList &row : found) {
         TableColumns::Column column{row[0], row[1], row[2] == QLatin1String("1"), row[3], row[4], row[6]};
         const QString extra = row[5].trimmed();
-        if (!extra.isEmpty() && !extra.contains(QLatin1String("GENERATED"), Qt::CaseInsensitive))
-            column.type += u' ' + extra;
+        if (extra.contains(QLatin1String("GENERATED"), Qt::CaseInsensitive)) {
+            // STORED is the word MySQL and MariaDB both take (MariaDB's PERSISTENT is the same).
+            const bool stored = extra.startsWith(QLatin1String("STORED"), Qt::CaseInsensitive) ||
+                                extra.startsWith(QLatin1String("PERSISTENT"), Qt::CaseInsensitive);
+            column.extra =
+                QStringLiteral("AS (%1) %2").arg(row[7], stored ? QStringLiteral("STORED") : QStringLiteral("VIRTUAL"));
+            column.defaultText = QString();
+        } else {
+            column.extra = extra;
+        }
         // "NULL" is how the server shows a nullable column without a default of its own.
         if (column.defaultText == QLatin1String("NULL") && column.nullable)
             column.defaultText = QString();

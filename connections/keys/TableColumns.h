@@ -27,6 +27,9 @@ public:
         // MySQL: "CHARACTER SET x COLLATE y" where the column's differ from the table's, which a MODIFY
         // without them would give the column.
         QString collation{};
+        // MySQL: what a MODIFY must repeat after the type: "AUTO_INCREMENT", "on update current_timestamp()", or
+        // the generation of a generated column ("AS (`w` * 2) PERSISTENT"), which then takes no default.
+        QString extra{};
     };
 
     // In column order; empty when the catalogue does not know the table. Errors pass to the caller.

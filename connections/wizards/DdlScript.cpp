@@ -216,9 +216,15 @@ QString DdlScript::CreateTable(const TADOConnection &connection, const Table &ta
 
 QString DdlScript::GenerateDDL(TADOQuery &query, const QString &TBName)
 {
+    TADOConnection &connection = *query.connection();
+    if (!connection.connected())
+        connection.open();
+    // Where the server declares its tables itself, one table's script is the wizard's, every clause kept; the
+    // query's rows are not needed.
+    if (connection.driverFamily().kind != OdbcDriverFamily::Kind::Generic)
+        return Script(connection, {TBName}, {}).trimmed();
     if (!query.active())
         query.open();
-    TADOConnection &connection = *query.connection();
     const Table described = ReadTable(connection, TBName);
     QHash<QString, Column> byName;
     for (const Column &column : described.columns)
@@ -275,24 +281,63 @@ QList<DdlScript::Table> DdlScript::DependencyOrder(const QList<Table> &tables)
     return ordered;
 }
 
+QList<qsizetype> DdlScript::ReadyOrder(const QStringList &keys, const QList<QStringList> &needs)
+{
+    const QSet<QString> all(keys.begin(), keys.end());
+    QSet<QString> made;
+    QList<bool> placed(keys.size(), false);
+    QList<qsizetype> order;
+    while (order.size() < keys.size()) {
+        qsizetype next = -1;
+        for (qsizetype i = 0; i < keys.size() && next < 0; ++i) {
+            if (placed[i])
+                continue;
+            bool ready = true;
+            for (const QString &need : needs.value(i))
+                ready = ready && (need == keys[i] || !all.contains(need) || made.contains(need));
+            if (ready)
+                next = i;
+        }
+        if (next < 0)
+            next = placed.indexOf(false);
+        placed[next] = true;
+        made.insert(keys[next]);
+        order.append(next);
+    }
+    return order;
+}
+
 QString DdlScript::Script(TADOConnection &connection, const QStringList &tables, const QStringList &views)
+{
+    Objects objects;
+    objects.tables = tables;
+    objects.views = views;
+    return Script(connection, objects);
+}
+
+QString DdlScript::Script(TADOConnection &connection, const Objects &objects)
 {
     if (!connection.connected())
         connection.open();
     switch (connection.driverFamily().kind) {
     case OdbcDriverFamily::Kind::SQLite:
-        return SqliteSchemaScript::script(connection, tables, views);
+        return SqliteSchemaScript::script(connection, objects);
     case OdbcDriverFamily::Kind::PostgreSQL:
-        return PostgresSchemaScript::script(connection, tables, views);
+        return PostgresSchemaScript::script(connection, objects);
     case OdbcDriverFamily::Kind::MySQL:
-        return MysqlSchemaScript::script(connection, tables, views);
+        return MysqlSchemaScript::script(connection, objects);
     case OdbcDriverFamily::Kind::Generic:
         break;
     }
-    QString text = Script(connection, tables);
-    // The ODBC catalogue has no view text.
-    for (const QString &view : views)
+    QString text = Script(connection, objects.tables);
+    // The ODBC catalogue has no view or routine text.
+    for (const QString &view : objects.views)
         text += QStringLiteral("\n-- ") + view;
+    for (const QList<Listed> *group : {&objects.functions, &objects.procedures, &objects.triggers, &objects.types}) {
+        for (const Listed &object : *group)
+            text +=
+                QStringLiteral("\n-- ") + (object.owner.isEmpty() ? object.name : object.owner + u'.' + object.name);
+    }
     return text;
 }
 

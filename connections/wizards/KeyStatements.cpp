@@ -1,6 +1,28 @@
 #include "connections/wizards/KeyStatements.h"
 
+#include "connections/SqlNames.h"
 #include "connections/dialogs/ObjectStatements.h"
+
+namespace {
+
+// A proposed name is one identifier that needs no quotes: the table's own name without its owner, and
+// anything but letters, digits and "_" turned into "_".
+QString identifierPart(const QString &typed, bool lastPartOnly)
+{
+    QString text = typed.trimmed();
+    if (lastPartOnly) {
+        const QList<SqlIdentifier::Part> parts = SqlIdentifier::split(text, SqlNames::current().quote);
+        if (!parts.isEmpty())
+            text = parts.back().text;
+    }
+    for (QChar &c : text) {
+        if (!c.isLetterOrNumber() && c != u'_')
+            c = u'_';
+    }
+    return text;
+}
+
+} // namespace
 
 QString KeyStatements::Statement(const Choice &c)
 {
@@ -50,5 +72,5 @@ QString KeyStatements::NameProposal::propose(const Choice &c)
         Pref = QStringLiteral("CHK");
         break;
     }
-    return Pref + u'_' + c.mainTable + u'_' + Postf;
+    return Pref + u'_' + identifierPart(c.mainTable, true) + u'_' + identifierPart(Postf, false);
 }

@@ -13,14 +13,18 @@ QString statement(const QString &sql)
 
 } // namespace
 
-QString SqliteSchemaScript::script(TADOConnection &connection, const QStringList &tables, const QStringList &views)
+QString SqliteSchemaScript::script(TADOConnection &connection, const DdlScript::Objects &objects)
 {
+    const QStringList &tables = objects.tables;
+    const QStringList &views = objects.views;
     QList<DdlScript::Table> found;
     QHash<QString, QString> sqlOf;
     for (const QString &table : tables) {
         const CatalogKeys::TableName name = CatalogKeys::SplitTableName(connection, table);
         const QList<QStringList> rows = TableColumns::rows(
-            connection, QStringLiteral("select name, sql from sqlite_master where type = 'table' and name = ?"),
+            connection,
+            QStringLiteral("select name, sql from sqlite_master where type = 'table' and name = ? and name not in "
+                           "(select name from pragma_table_list where type = 'shadow')"),
             {name.name});
         if (rows.isEmpty())
             continue;

@@ -35,6 +35,44 @@ bool isViewNode(const QTreeWidgetItem *node)
     return isObjectNode(node, "Views");
 }
 
+// The category of an object node by the group it sits in: functions and procedures share one image.
+int categoryOf(const QTreeWidgetItem *node)
+{
+    if (!node || !node->parent() || !node->parent()->parent())
+        return 0;
+    int k = SchemaCategories::indexOfGroupIcon(node->parent()->data(0, TConnectCenter::ImageRole).toInt());
+    if (k == 0)
+        k = SchemaCategories::indexOfGroupIcon(node->data(0, TConnectCenter::StateImageRole).toInt());
+    return k != 0 && node->data(0, TConnectCenter::ImageRole).toInt() == SchemaCategories::itemImage(k) ? k : 0;
+}
+
+// The list a scripted object of another kind goes to; none for kinds the script does not write.
+QList<DdlScript::Listed> *groupOf(DdlScript::Objects &objects, const QTreeWidgetItem *node)
+{
+    const int k = categoryOf(node);
+    if (k == 0)
+        return nullptr;
+    const QString caption = SchemaCategories::GetObjName(k);
+    if (caption == QLatin1String("Functions"))
+        return &objects.functions;
+    if (caption == QLatin1String("Procedures"))
+        return &objects.procedures;
+    if (caption == QLatin1String("Triggers"))
+        return &objects.triggers;
+    if (caption == QLatin1String("User defined"))
+        return &objects.types;
+    return nullptr;
+}
+
+DdlScript::Listed listedOf(const QTreeWidgetItem *node)
+{
+    const QVariant name = node->data(0, TConnectCenter::NameRole);
+    if (!name.isValid())
+        return {QString(), TConnectCenter::captionName(node->text(0)), QString()};
+    return {node->data(0, TConnectCenter::OwnerRole).toString(), name.toString(),
+            node->data(0, TConnectCenter::TableRole).toString()};
+}
+
 QString commentLine(const QString &text)
 {
     return QStringLiteral("-- ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -114,6 +152,8 @@ QString TWzdDDLForm::objectsOf(QTreeWidgetItem *connectionNode, int &index)
     QString text;
     QList<const QTreeWidgetItem *> tableNodes;
     QList<const QTreeWidgetItem *> viewNodes;
+    QList<const QTreeWidgetItem *> otherNodes;
+    DdlScript::Objects objects;
     for (QTreeWidgetItemIterator it(connectionNode); *it && rootOf(*it) == connectionNode; ++it, ++index) {
         QTreeWidgetItem *node = *it;
         PBar->setValue(index);
@@ -123,28 +163,29 @@ QString TWzdDDLForm::objectsOf(QTreeWidgetItem *connectionNode, int &index)
             tableNodes.append(node);
         else if (isViewNode(node))
             viewNodes.append(node);
-        else
+        else if (QList<DdlScript::Listed> *group = groupOf(objects, node)) {
+            group->append(listedOf(node));
+            otherNodes.append(node);
+        } else
             text += u'\n' + commentLine(node->text(0));
     }
-    if (tableNodes.isEmpty() && viewNodes.isEmpty())
+    if (tableNodes.isEmpty() && viewNodes.isEmpty() && otherNodes.isEmpty())
         return text;
     TADOConnection *connection = connectionFor ? connectionFor(connectionNode->text(0)) : nullptr;
     if (!connection) {
-        for (const QTreeWidgetItem *node : tableNodes + viewNodes)
+        for (const QTreeWidgetItem *node : tableNodes + viewNodes + otherNodes)
             text += u'\n' + commentLine(TConnectCenter::captionName(node->text(0)));
         return text;
     }
     if (!connection->connected())
         connection->open();
     const SqlNames names = SqlNames::of(connection);
-    QStringList tables;
-    QStringList views;
     for (const QTreeWidgetItem *node : std::as_const(tableNodes))
-        tables.append(TConnectCenter::listedName(node, names));
+        objects.tables.append(TConnectCenter::listedName(node, names));
     for (const QTreeWidgetItem *node : std::as_const(viewNodes))
-        views.append(TConnectCenter::listedName(node, names));
-    // Tables before views, each after what it depends on, whatever the order of the groups in the tree.
-    return text + u'\n' + DdlScript::Script(*connection, tables, views);
+        objects.views.append(TConnectCenter::listedName(node, names));
+    // Each object after what it depends on, whatever the order of the groups in the tree.
+    return text + u'\n' + DdlScript::Script(*connection, objects);
 }
 
 QString TWzdDDLForm::script()

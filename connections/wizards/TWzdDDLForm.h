@@ -14,8 +14,8 @@ class TADOQuery;
 class TCheckedTreeView;
 
 // "Create DDL Script": a copy of the connection pane's object tree with check boxes; "Generate" writes the
-// script of every ticked table and view (DdlScript: each after what it depends on) and a comment line for every
-// other ticked node.
+// script of every ticked table, view, function, procedure, trigger and type (DdlScript: each after what it
+// depends on) and a comment line for every other ticked node.
 class TWzdDDLForm : public QDialog
 {
     Q_OBJECT
@@ -47,7 +47,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // A comment line for every ticked node of one connection that is not a table or view, then the script
-    // of its ticked tables and views; index counts the nodes walked for the progress bar.
+    // A comment line for every ticked node of one connection that the script does not write, then the script
+    // of its ticked objects; index counts the nodes walked for the progress bar.
     QString objectsOf(QTreeWidgetItem *connectionNode, int &index);
 };

@@ -13,22 +13,22 @@ Table_open=1
 View_owner=
 View_name=table_name
 View_source=source
-View_sql=select table_name, concat('CREATE OR REPLACE VIEW ', table_name, ' AS ', view_definition) as source from information_schema.views where table_schema = database() order by table_name
+View_sql=select table_name, concat('CREATE OR REPLACE VIEW ', concat('`', replace(table_name, '`', '``'), '`'), ' AS ', view_definition, if(check_option in ('LOCAL', 'CASCADED'), concat(' WITH ', check_option, ' CHECK OPTION'), '')) as source from information_schema.views where table_schema = database() order by table_name
 View_open=1
 Function_owner=
 Function_name=routine_name
-Function_source=routine_definition
-Function_sql=select routine_name, routine_definition from information_schema.routines where routine_schema = database() and routine_type = 'FUNCTION' order by routine_name
+Function_source=source
+Function_sql=select r.routine_name, concat('CREATE FUNCTION ', concat('`', replace(r.routine_name, '`', '``'), '`'), '(', coalesce((select group_concat(concat(concat('`', replace(p.parameter_name, '`', '``'), '`'), ' ', p.dtd_identifier) order by p.ordinal_position separator ', ') from information_schema.parameters p where p.specific_schema = r.routine_schema and p.specific_name = r.specific_name and p.routine_type = r.routine_type and p.ordinal_position > 0), ''), ')', char(10 using utf8mb4), 'RETURNS ', r.dtd_identifier, if(r.is_deterministic = 'YES', concat(char(10 using utf8mb4), 'DETERMINISTIC'), ''), if(r.sql_data_access <> 'CONTAINS SQL', concat(char(10 using utf8mb4), r.sql_data_access), ''), if(r.security_type = 'INVOKER', concat(char(10 using utf8mb4), 'SQL SECURITY INVOKER'), ''), if(r.routine_comment <> '', concat(char(10 using utf8mb4), 'COMMENT ', quote(r.routine_comment)), ''), char(10 using utf8mb4), r.routine_definition) as source from information_schema.routines r where r.routine_schema = database() and r.routine_type = 'FUNCTION' order by r.routine_name
 Function_open=1
 Procedure_owner=
 Procedure_name=routine_name
-Procedure_source=routine_definition
-Procedure_sql=select routine_name, routine_definition from information_schema.routines where routine_schema = database() and routine_type = 'PROCEDURE' order by routine_name
+Procedure_source=source
+Procedure_sql=select r.routine_name, concat('CREATE PROCEDURE ', concat('`', replace(r.routine_name, '`', '``'), '`'), '(', coalesce((select group_concat(concat(p.parameter_mode, ' ', concat('`', replace(p.parameter_name, '`', '``'), '`'), ' ', p.dtd_identifier) order by p.ordinal_position separator ', ') from information_schema.parameters p where p.specific_schema = r.routine_schema and p.specific_name = r.specific_name and p.routine_type = r.routine_type and p.ordinal_position > 0), ''), ')', if(r.is_deterministic = 'YES', concat(char(10 using utf8mb4), 'DETERMINISTIC'), ''), if(r.sql_data_access <> 'CONTAINS SQL', concat(char(10 using utf8mb4), r.sql_data_access), ''), if(r.security_type = 'INVOKER', concat(char(10 using utf8mb4), 'SQL SECURITY INVOKER'), ''), if(r.routine_comment <> '', concat(char(10 using utf8mb4), 'COMMENT ', quote(r.routine_comment)), ''), char(10 using utf8mb4), r.routine_definition) as source from information_schema.routines r where r.routine_schema = database() and r.routine_type = 'PROCEDURE' order by r.routine_name
 Procedure_open=1
 Trigger_owner=
 Trigger_name=trigger_name
-Trigger_source=action_statement
-Trigger_sql=select trigger_name, action_statement from information_schema.triggers where trigger_schema = database() order by trigger_name
+Trigger_source=source
+Trigger_sql=select trigger_name, concat('CREATE TRIGGER ', concat('`', replace(trigger_name, '`', '``'), '`'), ' ', action_timing, ' ', event_manipulation, ' ON ', concat('`', replace(event_object_table, '`', '``'), '`'), ' FOR EACH ROW ', action_statement) as source from information_schema.triggers where trigger_schema = database() order by trigger_name
 Trigger_open=1
 Index_owner=table_name
 Index_name=index_name

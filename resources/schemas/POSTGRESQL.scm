@@ -4,7 +4,7 @@ TableDirect=0
 SysTables=0
 ProcDirect=0
 Delimiter=;
-Description=PostgreSQL: tables, views, functions, procedures, triggers, indexes, sequences, users, roles, table spaces and types
+Description=PostgreSQL: tables, views and materialized views, functions, procedures, triggers, indexes, sequences, users, roles, table spaces and types
 Table_owner=schemaname
 Table_name=tablename
 Table_source=
@@ -13,7 +13,7 @@ Table_open=1
 View_owner=schemaname
 View_name=viewname
 View_source=source
-View_sql=select schemaname, viewname, 'CREATE OR REPLACE VIEW ' || quote_ident(schemaname) || '.' || quote_ident(viewname) || ' AS' || chr(10) || definition as source from pg_catalog.pg_views where schemaname not in ('pg_catalog', 'information_schema') order by schemaname, viewname
+View_sql=select schemaname, viewname, 'CREATE OR REPLACE VIEW ' || quote_ident(schemaname) || '.' || quote_ident(viewname) || ' AS' || chr(10) || definition as source from pg_catalog.pg_views where schemaname not in ('pg_catalog', 'information_schema') union all select schemaname, matviewname, 'CREATE MATERIALIZED VIEW ' || quote_ident(schemaname) || '.' || quote_ident(matviewname) || ' AS' || chr(10) || definition from pg_catalog.pg_matviews order by schemaname, viewname
 View_open=1
 Function_owner=nspname
 Function_name=signature
@@ -59,7 +59,7 @@ Table space_open=1
 User defined_owner=nspname
 User defined_name=typname
 User defined_source=
-User defined_sql=select n.nspname, t.typname from pg_catalog.pg_type t join pg_catalog.pg_namespace n on n.oid = t.typnamespace where t.typtype in ('d', 'e') and n.nspname not in ('pg_catalog', 'information_schema') order by n.nspname, t.typname
+User defined_sql=select n.nspname, t.typname from pg_catalog.pg_type t join pg_catalog.pg_namespace n on n.oid = t.typnamespace where (t.typtype in ('d', 'e') or (t.typtype = 'c' and exists (select 1 from pg_catalog.pg_class c where c.oid = t.typrelid and c.relkind = 'c'))) and n.nspname not in ('pg_catalog', 'information_schema') order by n.nspname, t.typname
 User defined_open=1
 Package_open=0
 Package body_open=0

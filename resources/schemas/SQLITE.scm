@@ -8,7 +8,7 @@ Description=SQLite: tables, views, indexes and triggers from sqlite_master
 Table_owner=
 Table_name=name
 Table_source=sql
-Table_sql=select name, sql from sqlite_master where type = 'table' and name not like 'sqlite\_%' escape '\' order by name
+Table_sql=select name, sql from sqlite_master where type = 'table' and name not like 'sqlite\_%' escape '\' and name not in (select name from pragma_table_list where type = 'shadow') order by name
 Table_open=1
 View_owner=
 View_name=name

@@ -548,6 +548,51 @@ TEST_F(ConnectionTree, MariaDbGroupsListEveryCategoryByName)
     m_pane->ViewObjSource("Events", p + "e_b");
     ASSERT_EQ(FormFactory::documents().size(), 1);
     EXPECT_TRUE(FormFactory::documents()[0]->text().contains("set @e = 1"));
+
+    // Routines, triggers and views show the statement that makes them: run again in place of the object, it
+    // makes what the server showed before.
+    run(connection, {QString("create function %1f_args(a int, b varchar(10)) returns varchar(20) deterministic "
+                             "comment 'it''s joined' return concat(b, a)")
+                         .arg(p),
+                     QString("create procedure %1p_args(in a int, out b int) sql security invoker begin set b = a; "
+                             "end")
+                         .arg(p),
+                     QString("create view `%1v q` as select id from %1t_a with check option").arg(p)});
+    const QString routine =
+        "select r.dtd_identifier, r.routine_definition, r.is_deterministic, r.sql_data_access, r.security_type, "
+        "r.routine_comment, (select group_concat(concat_ws(' ', p.parameter_mode, p.parameter_name, "
+        "p.dtd_identifier) order by p.ordinal_position) from information_schema.parameters p where "
+        "p.specific_schema = r.routine_schema and p.specific_name = r.specific_name) from "
+        "information_schema.routines r where r.routine_schema = database() and r.routine_name = ?";
+    const struct
+    {
+        const char *group;
+        QString name;
+        const char *kind;
+        QString catalogue;
+    } sources[] = {{"Functions", p + "f_args", "function", routine},
+                   {"Procedures", p + "p_args", "procedure", routine},
+                   {"Triggers", p + "g_b", "trigger",
+                    "select action_timing, event_manipulation, event_object_table, action_statement from "
+                    "information_schema.triggers where trigger_schema = database() and trigger_name = ?"},
+                   {"Views", p + "v q", "view",
+                    "select view_definition, check_option from information_schema.views where table_schema = "
+                    "database() and table_name = ?"}};
+    for (const auto &object : sources) {
+        const auto shown = [&] { return TableColumns::rows(connection, object.catalogue, {object.name}); };
+        const QList<QStringList> before = shown();
+        ASSERT_EQ(before.size(), 1) << object.group;
+        const int documents = int(FormFactory::documents().size());
+        m_pane->ViewObjSource(object.group, object.name);
+        ASSERT_EQ(FormFactory::documents().size(), documents + 1) << object.group;
+        const QString source = FormFactory::documents().back()->text();
+        EXPECT_TRUE(source.startsWith("CREATE ")) << source.toStdString();
+        if (QString(object.kind) != "view")
+            run(connection, {QString("drop %1 `%2`").arg(object.kind, object.name)});
+        run(connection, {source});
+        EXPECT_EQ(shown(), before) << source.toStdString();
+    }
+    run(connection, {"drop function " + p + "f_args", "drop procedure " + p + "p_args", "drop view `" + p + "v q`"});
     m_pane.reset();
     QStringList drops;
     for (const char *x : {"a", "b", "c"}) {

@@ -101,6 +101,34 @@ const ProposalCase proposalCases[] = {
 INSTANTIATE_TEST_SUITE_P(Wizard, ConstraintNameTest, testing::ValuesIn(proposalCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST(ConstraintName, IsOneIdentifierForQualifiedAndQuotedTables)
+{
+    const struct
+    {
+        const char *table;
+        const char *field;
+        K::Constraint kind;
+        const char *expected;
+    } cases[] = {
+        {"public.base", "id", K::Constraint::Unique, "UNQ_base_"},
+        {"\"Base Tbl\"", "id", K::Constraint::Unique, "UNQ_Base_Tbl_"},
+        {"shop.\"Order Lines\"", "line no", K::Constraint::Primary, "PK_Order_Lines_line_no"},
+        {"\"my.schema\".orders", "a, b", K::Constraint::Primary, "PK_orders_a__b"},
+    };
+    for (const auto &c : cases) {
+        K::NameProposal proposal;
+        K::Choice choice;
+        choice.mainTable = c.table;
+        choice.field = c.field;
+        choice.constraint = c.kind;
+        const QString name = proposal.propose(choice);
+        EXPECT_EQ(name, c.expected) << c.table;
+        // The statement takes the proposal as it is: nothing in it needs quoting.
+        choice.keyName = name;
+        EXPECT_TRUE(K::Statement(choice).contains(" constraint " + name + " ")) << K::Statement(choice).toStdString();
+    }
+}
+
 class ConstraintWizardFlowTest : public testing::Test
 {
 protected:

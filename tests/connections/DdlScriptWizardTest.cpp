@@ -104,7 +104,7 @@ class GenerateDdlLayoutTest : public testing::TestWithParam<LayoutCase>
 {
 };
 
-TEST_P(GenerateDdlLayoutTest, WritesTheFieldLinesAndTheKey)
+TEST_P(GenerateDdlLayoutTest, WritesTheStatementTheDatabaseKeeps)
 {
     TempDir dir;
     TADOConnection connection;
@@ -117,13 +117,20 @@ TEST_P(GenerateDdlLayoutTest, WritesTheFieldLinesAndTheKey)
     EXPECT_EQ(TWzdDDLForm::GenerateDDL(query, GetParam().table).toStdString(), GetParam().expected.toStdString());
 }
 
+// SQLite keeps each table's statement: the one-table script is that statement, as the wizard writes it.
 const LayoutCase layoutCases[] = {
     {"KeyAndText", "create table T1 (ID integer primary key, NAME varchar(50))", "T1",
-     "/* Create Table */\n\n CREATE TABLE T1 ( \n ID INTEGER ,\n NAME varchar(50) \n, PRIMARY KEY (ID) );"},
+     "CREATE TABLE T1 (ID integer primary key, NAME varchar(50));"},
     {"OnlyFieldIsTheKey", "create table T2 (ID integer primary key)", "T2",
-     "/* Create Table */\n\n CREATE TABLE T2 ( \n ID INTEGER \n, PRIMARY KEY (ID) );"},
+     "CREATE TABLE T2 (ID integer primary key);"},
     {"NoKeyNotNull", "create table T3 (A integer not null, \"b c\" varchar(5))", "T3",
-     "/* Create Table */\n\n CREATE TABLE T3 ( \n A INTEGER NOT NULL ,\n \"b c\" varchar(5) \n);"},
+     "CREATE TABLE T3 (A integer not null, \"b c\" varchar(5));"},
+    {"EveryClause",
+     "create table T4 (id integer primary key autoincrement, s text default 'a''b', p integer references T1(ID) "
+     "on delete cascade)",
+     "T4",
+     "CREATE TABLE T4 (id integer primary key autoincrement, s text default 'a''b', p integer references T1(ID) "
+     "on delete cascade);"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, GenerateDdlLayoutTest, testing::ValuesIn(layoutCases),

@@ -3,6 +3,7 @@
 #include "connections/designer/TableDesign.h"
 #include "connections/designer/TableDesignerWindow.h"
 #include "connections/keys/CatalogKeys.h"
+#include "connections/keys/TableColumns.h"
 #include "connections/tree/TConnectCenter.h"
 #include "connections/tree/TreeSelection.h"
 #include "foundation/settings/SelectionKind.h"
@@ -150,6 +151,87 @@ TEST_F(TableDesignerDatabaseTest, CreatesAndAltersOnMariadb)
     // MariaDB keeps the comments as clauses of the table statements.
     createAndAlter(connection, table, true, "INT");
     run(connection, {"drop table " + table});
+}
+
+// A MODIFY rewrites the whole column: generated columns stay generated and AUTO_INCREMENT keeps counting, and
+// widening an integer is no risk. The rows read the same afterwards.
+TEST_F(TableDesignerDatabaseTest, MariadbModifyKeepsGeneratedAndAutoIncrementColumns)
+{
+    TEVRANDI_REQUIRE_MARIADB(server);
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::mariadbOdbcString(server));
+    connection.open();
+    const QString table = QStringLiteral("generated_%1").arg(QCoreApplication::applicationPid());
+    run(connection, {"drop table if exists " + table,
+                     "create table " + table +
+                         " (id int auto_increment primary key, w decimal(8,2) not null, "
+                         "w2 decimal(9,2) as (w * 2) persistent, label varchar(20) as (concat('p', id)) virtual "
+                         "comment 'made', note varchar(10) default 'n')",
+                     "insert into " + table + " (w, note) values (1.5, 'a'), (2.25, 'b''c'), (-3, null)"});
+    const QString select = "select id, w, w2, label, note from " + table + " order by id";
+    const QList<QStringList> before = TableColumns::rows(connection, select, {});
+    ASSERT_EQ(before.size(), 3);
+
+    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TTabForm form;
+    form.AlterTable(table);
+    const auto rowOf = [&form](const QString &name) {
+        for (int row = 1; row < form.Design.rowCount(); ++row) {
+            if (form.Design.cell(row, TableDesign::NameColumn) == name)
+                return row;
+        }
+        return -1;
+    };
+    form.Design.setCell(rowOf("id"), TableDesign::TypeColumn, "BIGINT");
+    form.Design.setCell(rowOf("id"), TableDesign::LengthColumn, "");
+    form.Design.setCell(rowOf("w2"), TableDesign::LengthColumn, "12,2");
+    form.Design.setCell(rowOf("label"), TableDesign::LengthColumn, "30");
+    form.Design.setCell(rowOf("note"), TableDesign::LengthColumn, "20");
+    EXPECT_TRUE(form.Design.warning().isEmpty()) << form.Design.warning().toStdString();
+    const QString script = form.BuildScript();
+    runScript(connection, script, true);
+
+    EXPECT_EQ(TableColumns::rows(connection, select, {}), before) << script.toStdString();
+    const QString shown = TableColumns::rows(connection, "show create table " + table, {}).value(0).value(1);
+    for (const char *part :
+         {"`id` bigint(20) NOT NULL AUTO_INCREMENT", "`w2` decimal(12,2) GENERATED ALWAYS AS", "STORED",
+          "`label` varchar(30) GENERATED ALWAYS AS", "VIRTUAL COMMENT 'made'", "`note` varchar(20) DEFAULT 'n'"})
+        EXPECT_TRUE(shown.contains(part)) << part << "\n" << shown.toStdString();
+    run(connection, {"insert into " + table + " (w) values (4)"});
+    EXPECT_EQ(TableColumns::rows(connection, "select id, w2, label from " + table + " where w = 4", {}),
+              QList<QStringList>({{"4", "8.00", "p4"}}));
+    run(connection, {"drop table " + table});
+}
+
+// A table in a schema renamed to a bare name stays in its schema, and the statements after the rename find it
+// there.
+TEST_F(TableDesignerDatabaseTest, RenameToABareNameKeepsTheSchemaForTheNextStatements)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::postgresOdbcString(server));
+    connection.open();
+    const QString schema = QStringLiteral("rename_%1").arg(QCoreApplication::applicationPid());
+    run(connection, {"drop schema if exists " + schema + " cascade", "create schema " + schema,
+                     "create table " + schema + ".orders (id integer primary key, total numeric)"});
+    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TTabForm form;
+    form.AlterTable(schema + ".orders");
+    form.Design.TableName = "orders3";
+    form.Design.setCell(2, TableDesign::CommentColumn, "what it cost");
+    form.Design.AddItem();
+    form.Design.setCell(3, TableDesign::NameColumn, "note");
+    form.Design.setCell(3, TableDesign::TypeColumn, "TEXT");
+    const QString script = form.BuildScript();
+    ASSERT_NO_THROW(runScript(connection, script, true)) << script.toStdString();
+    QStringList columns;
+    connection.GetFieldNames(schema + ".orders3", columns);
+    EXPECT_EQ(columns, QStringList({"id", "total", "note"})) << script.toStdString();
+    EXPECT_EQ(TableColumns::rows(connection, "select col_description('" + schema + ".orders3'::regclass, 2)", {})
+                  .value(0)
+                  .value(0),
+              "what it cost");
+    run(connection, {"drop schema " + schema + " cascade"});
 }
 
 TEST_F(TableDesignerDatabaseTest, AlterOfAMissingTableFailsAndKeepsTheDesign)

@@ -62,7 +62,9 @@ TEST_F(UdlFile, RoundTripsNameAndString)
         QString s;
     } cases[] = {{"Sales", "Provider=P;Data Source=D;Persist Security Info=false;"},
                  {"Ünïcode ☃ 😀", "Provider=P;Password=\"a;b\";"},
-                 {"Empty string", ""}};
+                 {"Empty string", ""},
+                 {"[dev] Sales [eu]", "Provider=P;"},
+                 {"a]b[c", "Provider=P;"}};
     for (const auto &c : cases) {
         WriteUdlFile(file, c.s, c.name);
         QString s, name;
