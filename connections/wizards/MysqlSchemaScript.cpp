@@ -5,6 +5,8 @@
 #include "connections/wizards/SchemaScripts.h"
 #include "platform/ado/TADOConnection.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // The statement a SHOW CREATE gives in the given column.
@@ -94,7 +96,14 @@ QString MysqlSchemaScript::script(TADOConnection &connection, const DdlScript::O
         keys.append(view.name);
         QStringList reads;
         for (const View &other : std::as_const(views)) {
-            if (&other != &view && view.text.contains(prefix + shownName(other.name)))
+            if (&other == &view)
+                continue;
+            // A view of the current database may be shown without its database, after FROM or JOIN.
+            const QString quoted = shownName(other.name);
+            const QRegularExpression bare(QStringLiteral("\\b(?:from|join)\\s+[(\\s]*") +
+                                              QRegularExpression::escape(quoted),
+                                          QRegularExpression::CaseInsensitiveOption);
+            if (view.text.contains(prefix + quoted) || view.text.contains(bare))
                 reads.append(other.name);
         }
         needs.append(reads);

@@ -59,7 +59,7 @@ const RewriteCase rewriteCases[] = {
     {"BracketNameOnSqlite", Engine::SQLite, R::DeleteWhereClause,
      "SELECT id FROM rw WHERE [v] <> 'x WHERE y' ORDER BY id", "SELECT id FROM rw ORDER BY id"},
     {"FormatOnSqlite", Engine::SQLite, R::Format,
-     "SELECT id, [v] FROM rw -- where; from\nWHERE v <> 'a FROM b' ORDER BY id"},
+     "SELECT id, [v] FROM rw -- where, from\nWHERE v <> 'a FROM b' ORDER BY id"},
     {"DeleteCommentsOnSqlite", Engine::SQLite, R::DeleteComment,
      "SELECT id /* where */ FROM rw -- x\nWHERE `v` <> '-- y' ORDER BY id"},
 };

@@ -64,17 +64,21 @@ QString XlsxCell::storedText() const
     // A serial near today holds the time to a third of a microsecond, but a file may store fewer digits than that
     // (LibreOffice writes fifteen, a step of some microseconds): the time is the whole second or millisecond
     // that the digits stored cannot tell from the value.
-    qint64 micros = std::llround(number * double(microsPerDay));
+    // The day and its fraction apart: the product of the whole serial would round the fraction to half a microsecond.
+    const double wholeDays = std::floor(number);
+    const double fractionMicros = (number - wholeDays) * double(microsPerDay);
+    qint64 micros = qint64(wholeDays) * microsPerDay + std::llround(fractionMicros);
     double halfStep = (std::nextafter(std::fabs(number), HUGE_VAL) - std::fabs(number)) * double(microsPerDay);
     if (!text.isEmpty() && !text.contains(u'E', Qt::CaseInsensitive)) {
         const qsizetype point = text.indexOf(u'.');
         const qsizetype decimals = point < 0 ? 0 : text.size() - point - 1;
-        halfStep = std::max(halfStep, std::pow(10.0, -double(decimals)) * double(microsPerDay) / 2);
+        // The text's own rounding comes on top of the double's.
+        halfStep += std::pow(10.0, -double(decimals)) * double(microsPerDay) / 2;
     }
     for (const qint64 unit : {qint64(1000000), qint64(1000)}) {
-        const qint64 snapped = qint64(std::llround(double(micros) / double(unit))) * unit;
-        if (double(std::llabs(snapped - micros)) <= halfStep) {
-            micros = snapped;
+        const qint64 snapped = qint64(std::llround(fractionMicros / double(unit))) * unit;
+        if (std::fabs(double(snapped) - fractionMicros) <= halfStep) {
+            micros = qint64(wholeDays) * microsPerDay + snapped;
             break;
         }
     }
