@@ -1,6 +1,7 @@
 // Tevrandi's entry point: the application, the subsystems and the main window.
 #include "app/AppWiring.h"
 
+#include "connections/ConnectionStore.h"
 #include "platform/ado/SqliteTuning.h"
 
 #include "shell/TAForm.h"
@@ -17,10 +18,11 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(TEVRANDI_VERSION));
     // Desktops match the window to the installed menu entry and its icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("tevrandi"));
-    // A first start gets the sample connection from the maker beside the program; it does nothing once any
-    // connection is stored.
+    // A first start, with no connection stored, gets the sample connection from the maker beside the program.
+    QStringList connections;
+    ListConnections(connections);
     const QString sampleMaker = QCoreApplication::applicationDirPath() + QStringLiteral("/tevrandi-sample");
-    if (QFileInfo(sampleMaker).isExecutable())
+    if (connections.isEmpty() && QFileInfo(sampleMaker).isExecutable())
         QProcess::execute(sampleMaker, {});
     AppWiring::registerSubsystems();
     TAForm form;
