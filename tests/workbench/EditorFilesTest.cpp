@@ -210,6 +210,37 @@ TEST_F(EditorFilesTest, LoadKeepsTheCodingAndRemembersTheFile)
     EXPECT_EQ(RecentFiles::lastFiles(), (QStringList{other, script}));
 }
 
+TEST_F(EditorFilesTest, WindowsFileGivenALetterItLacksIsRewrittenInUtf8OnlyWhenTheUserSaysSo)
+{
+    const QByteArray original = "select 'caf\xE9'";
+    put(script, original);
+    openChoice = script;
+    files->Load();
+    ASSERT_EQ(files->coding(), TextCoding::Windows1252);
+
+    editor.appendLine(QString::fromUtf8("-- \xE2\x82\xAC")); // the euro sign is in Windows-1252
+    files->Save();
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(contents(script), original + "\n-- \x80");
+
+    editor.appendLine(QString::fromUtf8("-- \xD0\x96")); // a Cyrillic letter is not
+    answer = false;
+    files->Save();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.first().contains("Windows-1252"));
+    EXPECT_EQ(contents(script), original + "\n-- \x80");
+    EXPECT_TRUE(editor.isModified());
+
+    saveChoice = dir.file("copy.sql");
+    EXPECT_FALSE(files->SaveAs());
+    EXPECT_FALSE(QFile::exists(saveChoice));
+
+    answer = true;
+    files->Save();
+    EXPECT_EQ(contents(script), QByteArray("select 'caf\xC3\xA9'\n-- \xE2\x82\xAC\n-- \xD0\x96"));
+    EXPECT_FALSE(editor.isModified());
+}
+
 TEST_F(EditorFilesTest, NewScriptForgetsTheFile)
 {
     files->ReloadFilename(script);

@@ -126,6 +126,16 @@ bool EditorFiles::confirm(const QString &question)
            QMessageBox::Yes;
 }
 
+bool EditorFiles::codingHoldsText()
+{
+    const TextCoding coding = m_file.coding();
+    if (coding != TextCoding::Windows1252 || TextCodec::canEncode(m_editor->text(), coding))
+        return true;
+    // Writing UTF-8 changes the bytes of every letter outside ASCII, not only the new ones.
+    return confirm(translated("The text holds characters that %1 cannot store. Save the whole file as UTF-8?")
+                       .arg(TextCodec::name(coding)));
+}
+
 void EditorFiles::NewFileInit()
 {
     m_notify->setActive(false);
@@ -261,6 +271,8 @@ void EditorFiles::Save()
         SaveAs();
         return;
     }
+    if (!codingHoldsText())
+        return;
     SaveData(m_file.fileName());
     m_editor->setModified(false);
     setFile(m_file.fileName());
@@ -284,7 +296,7 @@ bool EditorFiles::SaveAs()
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             file = dialog.selectedFiles().constFirst();
     }
-    if (file.isEmpty()) {
+    if (file.isEmpty() || !codingHoldsText()) {
         setFile(m_file.fileName());
         return false;
     }

@@ -88,6 +88,9 @@ private:
     void loadText(const QString &text);
     void activateWatch();
     bool confirm(const QString &question);
+    // False when the text holds characters the file's coding cannot store and the user would rather not have the
+    // whole file rewritten in UTF-8.
+    bool codingHoldsText();
 
     SyntaxEditor *m_editor;
     QWidget *m_dialogParent;
