@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,6 +71,7 @@ struct CacheUndo
 struct BatchFrame
 {
     bool registry = true;
+    qsizetype keptBefore = 0; // the kept writes when the frame began, for its rollback
     std::vector<CacheUndo> undo;
     QSet<QString> touched;
     std::optional<PortableBatch> portableBefore; // nested portable batches: the state to go back to
@@ -79,12 +81,32 @@ struct BatchState
 {
     std::vector<BatchFrame> frames;
     PortableBatch portable;
+    // A registry batch begun while another program held the store: its writes wait here, in order, and go to the
+    // kept writes when it commits.
+    bool kept = false;
+    QList<std::pair<QString, QString>> keptWrites;
 };
 
 BatchState &batchState()
 {
     static BatchState state;
     return state;
+}
+
+bool inKeptBatch()
+{
+    const BatchState &state = batchState();
+    return Cfg::RegistryMode && !state.frames.empty() && state.kept;
+}
+
+std::optional<QString> keptBatchValue(const QString &par)
+{
+    const QList<std::pair<QString, QString>> &writes = batchState().keptWrites;
+    for (auto it = writes.crbegin(); it != writes.crend(); ++it) {
+        if (it->first.compare(par, Qt::CaseInsensitive) == 0)
+            return it->second;
+    }
+    return std::nullopt;
 }
 
 bool inPortableBatch()
@@ -197,6 +219,10 @@ bool Cfg::IsCached(const QString &par)
 QString Cfg::ReadStoredSetting(const QString &par, const QString &defvalue)
 {
     if (RegistryMode) {
+        if (inKeptBatch()) {
+            if (const std::optional<QString> kept = keptBatchValue(par))
+                return *kept;
+        }
         if (const std::optional<QString> kept = CfgStoreTrouble::pendingValue(par))
             return *kept;
         return RegReadValueString(RegistryRoot::CurrentUser, settingKey(par), registryValue, defvalue);
@@ -214,6 +240,10 @@ QString Cfg::ReadStoredSetting(const QString &par, const QString &defvalue)
 void Cfg::WriteStoredSetting(const QString &par, const QString &value)
 {
     if (RegistryMode) {
+        if (inKeptBatch()) {
+            batchState().keptWrites.append({par, value});
+            return;
+        }
         if (CfgStoreTrouble::hasPendingWrites()) {
             // The store was locked a moment ago: this write goes behind the kept ones, without a wait.
             CfgStoreTrouble::keep(par, value, Registry::storePath(), writeRegistrySetting);
@@ -312,7 +342,7 @@ void Cfg::SetStrings(const QList<std::pair<QString, QString>> &settings)
         for (const auto &[par, value] : settings)
             CachePut(par, value);
     }
-    if (!RegistryMode) {
+    if (!RegistryMode || inKeptBatch()) {
         for (const auto &[par, value] : settings)
             WriteStoredSetting(par, value);
         return;
@@ -541,10 +571,18 @@ void Cfg::DeleteSettings(const QString &prefix)
     });
 }
 
-void Cfg::BeginBatch(bool registry)
+bool Cfg::InKeptBatch()
+{
+    return inKeptBatch();
+}
+
+void Cfg::BeginBatch(bool registry, bool kept)
 {
     BatchState &state = batchState();
+    if (state.frames.empty())
+        state.kept = kept;
     BatchFrame frame;
+    frame.keptBefore = state.keptWrites.size();
     frame.registry = state.frames.empty() ? registry : state.frames.front().registry;
     if (!state.frames.empty() && !frame.registry)
         frame.portableBefore = state.portable;
@@ -601,9 +639,15 @@ void Cfg::EndBatch(bool committed)
         }
         if (frame.portableBefore)
             state.portable = std::move(*frame.portableBefore);
+        state.keptWrites.resize(frame.keptBefore);
     }
-    if (state.frames.empty())
+    if (state.frames.empty()) {
         state.portable = PortableBatch();
+        const QList<std::pair<QString, QString>> writes = std::exchange(state.keptWrites, {});
+        state.kept = false;
+        for (const auto &[par, value] : writes)
+            CfgStoreTrouble::keep(par, value, Registry::storePath(), writeRegistrySetting);
+    }
 }
 
 void Cfg::AddTemporary(const QString &value)

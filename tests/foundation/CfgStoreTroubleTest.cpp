@@ -1,5 +1,6 @@
 #include "foundation/settings/CfgStoreTrouble.h"
 #include "foundation/settings/Cfg.h"
+#include "foundation/settings/CfgBatch.h"
 #include "foundation/settings/RegIniRoutines.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/TempDir.h"
@@ -124,6 +125,45 @@ TEST_F(CfgStoreTroubleTest, AWriteToALockedStoreReturnsSoonKeepsTheValueAndSaves
     EXPECT_EQ(stored("Width"), "200");
     EXPECT_EQ(stored("Height"), "50");
     EXPECT_EQ(stored("Tabs\\Two"), "b");
+}
+
+TEST_F(CfgStoreTroubleTest, ABatchOnALockedStoreKeepsWhatItCommitsAndDropsWhatItRollsBack)
+{
+    Cfg::SetString("Width", "100");
+    lockInAnotherProcess();
+
+    QElapsedTimer clock;
+    clock.start();
+    {
+        CfgBatch batch;
+        Cfg::SetString("Width", "300");
+        Cfg::SetStrings({{"Tabs\\One", "a"}, {"Tabs\\Two", "b"}});
+        {
+            CfgBatch inner; // rolled back on its own
+            Cfg::SetString("Width", "999");
+        }
+        EXPECT_EQ(Cfg::ReadStoredSetting("Width", QString()), "300");
+        batch.commit();
+    }
+    {
+        CfgBatch never;
+        Cfg::SetString("Height", "77");
+    }
+    EXPECT_LT(clock.elapsed(), 3000);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().contains(storeFile())) << notices.first().toStdString();
+    EXPECT_EQ(Cfg::GetString("Width"), "300");
+    EXPECT_EQ(Cfg::GetString("Height", "<none>"), "<none>");
+
+    release();
+    clock.restart();
+    while (CfgStoreTrouble::hasPendingWrites() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(CfgStoreTrouble::hasPendingWrites());
+    EXPECT_EQ(stored("Width"), "300");
+    EXPECT_EQ(stored("Tabs\\One"), "a");
+    EXPECT_EQ(stored("Tabs\\Two"), "b");
+    EXPECT_EQ(stored("Height"), "<absent>");
 }
 
 TEST_F(CfgStoreTroubleTest, AStoreThatCannotBeReadIsToldKeepsWhatWasReadAndGetsNoDefaultsWritten)
