@@ -12,7 +12,7 @@ SqlNames SqlNames::of(const TADOConnection *connection)
     if (connection && connection->connected()) {
         names.quote = connection->identifierQuote();
         names.folding = connection->identifierFolding();
-        names.backslashEscapes = connection->driverFamily().backslashEscapes;
+        names.backslashEscapes = connection->backslashEscapes();
         names.kind = connection->driverFamily().kind;
     }
     return names;

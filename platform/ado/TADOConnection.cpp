@@ -8,6 +8,10 @@
 #include "platform/ado/SqliteHandleCapture.h"
 #include "platform/ado/TADODataSet.h"
 
+#include <QScopeGuard>
+
+#include <optional>
+
 namespace {
 
 // NULL for an absent catalogue, schema or name: drivers read "" as "objects without one".
@@ -33,6 +37,40 @@ QString infoText(SQLHDBC dbc, SQLUSMALLINT type)
     if (!Odbc::succeeded(SQLGetInfoW(dbc, type, buffer, sizeof buffer, &length)))
         return QString();
     return Odbc::fromWide(buffer, qMin<qsizetype>(length / 2, 255));
+}
+
+// The first value of a one-row query; nothing when it fails.
+std::optional<QByteArray> scalarText(SQLHDBC dbc, const char *sql)
+{
+    SQLHSTMT statement = nullptr;
+    if (!Odbc::succeeded(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &statement)))
+        return std::nullopt;
+    const auto done = qScopeGuard([statement] { SQLFreeHandle(SQL_HANDLE_STMT, statement); });
+    char buffer[1024] = {};
+    SQLLEN length = 0;
+    if (!Odbc::succeeded(SQLExecDirect(statement, reinterpret_cast<SQLCHAR *>(const_cast<char *>(sql)), SQL_NTS)) ||
+        !Odbc::succeeded(SQLFetch(statement)) ||
+        !Odbc::succeeded(SQLGetData(statement, 1, SQL_C_CHAR, buffer, sizeof buffer, &length)) || length < 0)
+        return std::nullopt;
+    return QByteArray(buffer, qstrnlen(buffer, sizeof buffer - 1));
+}
+
+// The session's rule for backslashes in '...': the server's settings decide, whatever the engine's usual default.
+bool sessionBackslashEscapes(SQLHDBC dbc, const OdbcDriverFamily &family)
+{
+    switch (family.kind) {
+    case OdbcDriverFamily::Kind::MySQL:
+        if (const std::optional<QByteArray> mode = scalarText(dbc, "SELECT @@SESSION.sql_mode"))
+            return !mode->toUpper().contains("NO_BACKSLASH_ESCAPES");
+        break;
+    case OdbcDriverFamily::Kind::PostgreSQL:
+        if (const std::optional<QByteArray> on = scalarText(dbc, "SHOW standard_conforming_strings"))
+            return on->trimmed().toLower() == "off";
+        break;
+    default:
+        break;
+    }
+    return family.backslashEscapes;
 }
 
 ColumnInfo columnOf(const char *name, TFieldType type)
@@ -209,6 +247,7 @@ void TADOConnection::driverConnect(const QString &odbc, const QStringList &secre
                                                  : SqlIdentifier::Folding::None;
     m_patternEscape = infoText(dbc, SQL_SEARCH_PATTERN_ESCAPE);
     m_dbmsName = infoText(dbc, SQL_DBMS_NAME);
+    m_backslashEscapes = sessionBackslashEscapes(dbc, *m_family);
     emit afterConnect();
 }
 

@@ -70,6 +70,9 @@ public:
     SqlIdentifier::Folding identifierFolding() const { return m_folding; }
     const OdbcDriverFamily &driverFamily() const;
     QString dbmsName() const { return m_dbmsName; }
+    // Whether the session reads backslash escapes inside '...', as the server said when connecting (MariaDB's
+    // sql_mode, PostgreSQL's standard_conforming_strings); the driver family's rule when it cannot tell.
+    bool backslashEscapes() const { return m_backslashEscapes; }
     // The database the connection is in now (it follows USE); empty when the driver has no catalogues.
     QString currentCatalog() const;
 
@@ -101,4 +104,5 @@ private:
     SqlIdentifier::Folding m_folding = SqlIdentifier::Folding::None;
     QString m_patternEscape;
     QString m_dbmsName;
+    bool m_backslashEscapes = false;
 };

@@ -186,6 +186,50 @@ TEST_F(DatabaseImportFixture, JsonNumbersKeepEveryDigit)
     }
 }
 
+// A session that reads backslashes as plain characters, as a server's own settings can make it: the script's
+// literals must not double them, or every backslash would arrive twice.
+TEST_F(DatabaseImportFixture, BackslashesArriveOnceWhateverTheSessionRule)
+{
+    const QString file = dir.file("paths.csv");
+    put(file, "id,path\r\n1,C:\\dir\\\r\n2,a\\'b\r\n");
+    const struct
+    {
+        TestDatabases::Engine engine;
+        const char *sessionOption; // added to the connection string
+    } sessions[] = {
+        {TestDatabases::Engine::MariaDB, ""},
+        {TestDatabases::Engine::MariaDB, "INITSTMT={SET SESSION sql_mode = 'NO_BACKSLASH_ESCAPES'};"},
+        {TestDatabases::Engine::PostgreSQL, ""},
+        {TestDatabases::Engine::PostgreSQL, "ConnSettings={SET standard_conforming_strings = off};"},
+    };
+    for (const auto &s : sessions) {
+        SCOPED_TRACE(std::string(TestDatabases::engineName(s.engine)) + " " + s.sessionOption);
+        QString odbc;
+        TEVRANDI_REQUIRE_ENGINE(s.engine, dir.file("paths.db"), odbc);
+        connection.close();
+        connection.setConnectionString(odbc + QLatin1String(s.sessionOption));
+        connection.open();
+        const QString table = QStringLiteral("import_paths_%1").arg(QCoreApplication::applicationPid());
+        exec("DROP TABLE IF EXISTS " + table);
+        exec("CREATE TABLE " + table + " (id integer, path varchar(20))");
+        wizard.quoting = ImportQuoting::of(&connection);
+        wizard.options = ImportOptions();
+        wizard.options.multipleFiles = false;
+        wizard.options.firstRow = 0;
+        wizard.options.fileName = file;
+        wizard.options.tableName = table;
+        wizard.fields = {field("id", "0"), field("path", "1")};
+        appended.clear();
+        wizard.runImport(ImportFormat::Csv);
+        ASSERT_EQ(appended.size(), 1) << messages.join('\n').toStdString();
+        EXPECT_EQ(runScript(appended.first()), QStringList());
+        EXPECT_EQ(rows("SELECT id, path FROM " + table + " ORDER BY id"),
+                  (QStringList{"1|C:\\dir\\", "2|a\\'b"}))
+            << appended.first().toStdString();
+        exec("DROP TABLE " + table);
+    }
+}
+
 struct LiteralCase
 {
     const char *name;

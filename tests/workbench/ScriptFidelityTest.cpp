@@ -836,6 +836,9 @@ struct ClientCase
     // The same statements as the client needs them, where it cannot read the script (its own DELIMITER lines
     // around compound statements); the script itself when none.
     const char *clientScript = nullptr;
+    // A statement the session runs on connecting, as a server's or a login's own settings would, before both the
+    // runner and the client read the script.
+    const char *sessionSetting = nullptr;
 };
 
 // Scripts every engine's client takes; each engine reads them its own way.
@@ -900,6 +903,9 @@ const ClientCase clientCases[] = {
     {"SessionStringRulesOnMariaDb", Engine::MariaDB,
      "CREATE TABLE t(v text);\nSET sql_mode = 'NO_BACKSLASH_ESCAPES';\nINSERT INTO t VALUES ('C:\\'), ('a;b\\');\n"
      "SET sql_mode = '';\nINSERT INTO t VALUES ('x\\'y;z')"},
+    {"ServerStringRuleOnMariaDb", Engine::MariaDB,
+     "CREATE TABLE t(v text);\nINSERT INTO t VALUES ('C:\\'), ('a;b\\');\nINSERT INTO t VALUES ('x')", nullptr,
+     "SET SESSION sql_mode = 'NO_BACKSLASH_ESCAPES'"},
     {"DollarQuotesOnPostgres", Engine::PostgreSQL,
      "CREATE FUNCTION f() RETURNS text LANGUAGE plpgsql AS $fn$\nBEGIN\n  RETURN $q$a;b$q$ || $$c;'$$;\nEND\n$fn$;\n"
      "CREATE TABLE t AS SELECT f() AS v, $x$y$z$x$ AS w"},
@@ -915,6 +921,9 @@ const ClientCase clientCases[] = {
     {"SessionStringRulesOnPostgres", Engine::PostgreSQL,
      "CREATE TABLE t(v text);\nSET standard_conforming_strings = off;\nSET escape_string_warning = off;\n"
      "INSERT INTO t VALUES ('x\\'y;z');\nRESET standard_conforming_strings;\nINSERT INTO t VALUES ('C:\\'), ('a;b')"},
+    {"ServerStringRuleOnPostgres", Engine::PostgreSQL,
+     "CREATE TABLE t(v text);\nINSERT INTO t VALUES ('x\\'y;z');\nINSERT INTO t VALUES ('w')", nullptr,
+     "SET standard_conforming_strings = off"},
     {"AtomicBodyOnPostgres", Engine::PostgreSQL,
      "CREATE FUNCTION g(x int) RETURNS int LANGUAGE sql BEGIN ATOMIC\n"
      "  SELECT CASE WHEN x > 0 THEN x ELSE -x END;\nEND;\nCREATE TABLE t AS SELECT g(-3) AS v"},
@@ -978,7 +987,14 @@ TEST_P(ScriptLikeClientTest, LeavesWhatTheClientLeaves)
         pgByClient.emplace(server, uniqueName("like_client"));
         odbc = pgByRunner->odbc();
         QProcessEnvironment environment = TestDatabases::clientEnvironment(server);
-        environment.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c client_min_messages=warning"));
+        QString options = QStringLiteral("-c client_min_messages=warning");
+        if (c.sessionSetting) {
+            // "SET name = value" as the server's -c option, and for the driver as a statement run on connecting.
+            const QStringList words = QString::fromLatin1(c.sessionSetting).split(u' ');
+            options += QStringLiteral(" -c %1=%2").arg(words.at(1), words.at(3));
+            odbc += QStringLiteral("ConnSettings={%1};").arg(QLatin1String(c.sessionSetting));
+        }
+        environment.insert(QStringLiteral("PGOPTIONS"), options);
         const ClientRun run =
             runClient(QStringLiteral("psql"),
                       QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-f"), file} +
@@ -1001,10 +1017,13 @@ TEST_P(ScriptLikeClientTest, LeavesWhatTheClientLeaves)
         odbc = TestDatabases::mariadbOdbcString(into);
         byRunner.emplace(TestDatabases::mariadbOdbcString(server), runnerName, odbc, false);
         byClient.emplace(TestDatabases::mariadbOdbcString(server), clientName, QString(), false);
+        QStringList arguments{QStringLiteral("--batch"), QStringLiteral("--force")};
+        if (c.sessionSetting) {
+            arguments.append(QStringLiteral("--init-command=%1").arg(QLatin1String(c.sessionSetting)));
+            odbc += QStringLiteral("INITSTMT={%1};").arg(QLatin1String(c.sessionSetting));
+        }
         const QProcessEnvironment environment = TestDatabases::clientEnvironment(server);
-        const ClientRun run = runClient(QStringLiteral("mariadb"),
-                                        QStringList{QStringLiteral("--batch"), QStringLiteral("--force")} +
-                                            TestDatabases::clientLogin(server, clientName),
+        const ClientRun run = runClient(QStringLiteral("mariadb"), arguments + TestDatabases::clientLogin(server, clientName),
                                         clientScript, environment);
         clientErrors = run.errors;
         clientFailures = errorLines(run.errors, QRegularExpression(QStringLiteral("^ERROR \\d+")));

@@ -76,7 +76,7 @@ ImportQuoting ImportQuoting::of(TADOConnection *connection)
     ImportQuoting quoting;
     if (connection && connection->connected()) {
         quoting.quote = connection->identifierQuote();
-        quoting.backslashEscapes = connection->driverFamily().backslashEscapes;
+        quoting.backslashEscapes = connection->backslashEscapes();
         quoting.connection = connection;
         quoting.byteaHex = connection->driverFamily().kind == OdbcDriverFamily::Kind::PostgreSQL;
         switch (connection->driverFamily().kind) {

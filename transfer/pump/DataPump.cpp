@@ -103,7 +103,7 @@ qint64 DataPump::Move(TCustomADODataSet &source, TADOConnection &target, const Q
     const QString head =
         QStringLiteral("INSERT INTO %1 (%2) values (").arg(QuoteTable(target, TableName), names.join(QLatin1Char(',')));
     const QString statement = head + markers.join(QLatin1Char(',')) + QStringLiteral(");");
-    const bool backslashes = target.driverFamily().backslashEscapes;
+    const bool backslashes = target.backslashEscapes();
 
     ControlsSuspension quiet(source);
     qint64 inserted = 0;

@@ -236,7 +236,7 @@ ScriptMacros::SqlRules ScriptMacros::currentRules()
     if (!connection || !connection->connected())
         return rules;
     rules.identifierQuote = connection->identifierQuote();
-    rules.backslashEscapes = connection->driverFamily().backslashEscapes;
+    rules.backslashEscapes = connection->backslashEscapes();
     const QString quote = rules.identifierQuote;
     rules.quoteName = [connection, quote](const QString &part) {
         // The connection splits at dots; a part holding a dot or a quote is quoted whole instead.

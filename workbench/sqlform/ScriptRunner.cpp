@@ -434,7 +434,11 @@ bool ScriptRunner::isMysql() const
 
 SqlDialect ScriptRunner::dialect() const
 {
-    return m_selected.connected() ? SqlDialect::forFamily(m_selected.driverFamily().kind) : SqlDialect::generic();
+    if (!m_selected.connected())
+        return SqlDialect::generic();
+    SqlDialect dialect = SqlDialect::forFamily(m_selected.driverFamily().kind);
+    dialect.backslashEscapes = m_selected.backslashEscapes();
+    return dialect;
 }
 
 QString ScriptRunner::missingValue(const ScriptStatement &statement) const

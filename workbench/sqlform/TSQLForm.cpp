@@ -586,7 +586,11 @@ void TSQLForm::ConnectToCurrentDB()
 
 SqlDialect TSQLForm::editorDialect() const
 {
-    return Selected.connected() ? SqlDialect::forFamily(Selected.driverFamily().kind) : SqlDialect::generic();
+    if (!Selected.connected())
+        return SqlDialect::generic();
+    SqlDialect dialect = SqlDialect::forFamily(Selected.driverFamily().kind);
+    dialect.backslashEscapes = Selected.backslashEscapes();
+    return dialect;
 }
 
 TADOConnection *TSQLForm::connection()

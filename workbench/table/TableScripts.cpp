@@ -16,7 +16,7 @@ TableDialect TableDialect::of(const TADOConnection *connection)
     if (!connection || !connection->connected())
         return dialect;
     dialect.quote = connection->identifierQuote();
-    dialect.backslashEscapes = connection->driverFamily().backslashEscapes;
+    dialect.backslashEscapes = connection->backslashEscapes();
     dialect.folding = connection->identifierFolding();
     return dialect;
 }
