@@ -73,6 +73,8 @@ public:
     // Whether the session reads backslash escapes inside '...', as the server said when connecting (MariaDB's
     // sql_mode, PostgreSQL's standard_conforming_strings); the driver family's rule when it cannot tell.
     bool backslashEscapes() const { return m_backslashEscapes; }
+    // A statement of the session changed that rule.
+    void setBackslashEscapes(bool on) { m_backslashEscapes = on; }
     // The database the connection is in now (it follows USE); empty when the driver has no catalogues.
     QString currentCatalog() const;
 

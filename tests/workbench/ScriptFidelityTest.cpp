@@ -486,6 +486,41 @@ TEST(StatementShape, SetNamesSaysWhereTheCharacterSetIsSet)
     EXPECT_TRUE(fixture.history[0].result.contains("CHARSET=")) << fixture.history[0].result.toStdString();
 }
 
+// A SET of the session's string rule in one run holds for the runs after it on the same connection, as it does in
+// the engine's client.
+TEST(ScriptFidelity, SessionStringRuleHoldsForLaterRuns)
+{
+    const struct
+    {
+        Engine engine;
+        const char *set;
+        const char *insert;
+        const char *stored;
+    } cases[] = {
+        {Engine::MariaDB, "SET sql_mode = 'NO_BACKSLASH_ESCAPES'", "INSERT INTO t VALUES ('C:\\'); INSERT INTO t VALUES ('x')",
+         "C:\\|x"},
+        {Engine::PostgreSQL, "SET standard_conforming_strings = off; SET escape_string_warning = off",
+         "INSERT INTO t VALUES ('a\\'b;c'); INSERT INTO t VALUES ('x')", "a'b;c|x"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.set);
+        TempDir dir;
+        std::optional<FreshDatabase> database;
+        QString odbc;
+        openDatabase(c.engine, dir, database, odbc);
+        if (testing::Test::IsSkipped())
+            return;
+        RunnerFixture fixture(odbc);
+        fixture.runner.RunSQL(QStringLiteral("CREATE TABLE t(v varchar(10)); ") + QLatin1String(c.set), true);
+        fixture.runner.RunSQL(QString::fromLatin1(c.insert), true);
+        fixture.expectAllSucceeded();
+        EXPECT_EQ(fixture.history.size(), c.engine == Engine::MariaDB ? 4 : 5);
+        fixture.openSelectsAsQueries();
+        fixture.runner.RunSQL(QStringLiteral("SELECT v FROM t ORDER BY v"), true);
+        EXPECT_EQ(fixture.lines.join(u'|'), QLatin1String(c.stored));
+    }
+}
+
 TEST(ScriptFidelity, HistoryShowsEachStatementFromItsFirstLine)
 {
     TempDir dir;

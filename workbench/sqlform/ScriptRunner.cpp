@@ -118,6 +118,7 @@ void ScriptRunner::RunSQL(const QString &text, bool Detect)
         const QList<ScriptRange> whole = ScriptSplitter::ranges(text, QString(), dialect());
         ScriptRange range{0, text.size(), false, {}};
         range.backslashEscapes = dialect().backslashEscapes;
+        range.backslashEscapesAfter = whole.isEmpty() ? range.backslashEscapes : whole.back().backslashEscapesAfter;
         if (!whole.isEmpty()) {
             range.routine = whole.front().routine;
             range.keywords = whole.front().keywords;
@@ -312,6 +313,9 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
         failure = QString::fromUtf8(error.what());
         failed = true;
     }
+    // The session keeps a SET of its string rule for the statements of later runs.
+    if (!failed && range.backslashEscapesAfter != range.backslashEscapes && m_selected.connected())
+        m_selected.setBackslashEscapes(range.backslashEscapesAfter);
     if (m_history)
         m_history(statement, start, clampRows(rows), failed ? failure : Success, m_connectionName);
 }

@@ -769,6 +769,7 @@ private:
             m_pieces.append(range);
             if (m_sessionSetting)
                 applySessionSetting(m_text.sliced(m_pieceStart, at - m_pieceStart));
+            m_pieces.last().backslashEscapesAfter = m_dialect.backslashEscapes;
             // Its data starts on the next line, after whatever follows the delimiter on this one.
             if (m_clientCopy == ScriptRange::ClientCopy::FromStdin && at < m_text.size())
                 m_copyDataNext = true;

@@ -39,6 +39,8 @@ struct ScriptRange
     bool clientCommand = false;
     // Whether "\" escapes in '...' of this statement, as the session's settings before it left the rule.
     bool backslashEscapes = false;
+    // The rule once the statement has run: it differs where the statement is a SET of the rule.
+    bool backslashEscapesAfter = false;
 };
 
 // Cuts a script into statements in one pass. A delimiter counts only outside quoted strings and identifiers,
