@@ -5,6 +5,7 @@
 #include "workbench/history/THistoryForm.h"
 
 #include "bench/support/BenchHome.h"
+#include "bench/support/SideBySide.h"
 
 #include <QApplication>
 #include <QFile>
@@ -19,9 +20,10 @@ namespace {
 
 constexpr int RowCount = 100000;
 
-void fill(THistoryForm &form)
+// The rows of a round: start apart from one round to the next, so that every round's save has rows to write.
+void fill(THistoryForm &form, int round = 0)
 {
-    const QDateTime start = QDateTime::currentDateTime();
+    const QDateTime start = QDateTime::currentDateTime().addSecs(round);
     for (int i = 0; i < RowCount; ++i)
         form.AddToHistory(QStringLiteral("select * from orders where id = %1").arg(i), start, 1,
                           i % 10 == 0 ? QStringLiteral("no such table") : QString(),
@@ -61,17 +63,25 @@ void BM_LoadHistory(benchmark::State &state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * RowCount);
+    state.counters["load_1min"] = SideBySide::loadAverage();
 }
 BENCHMARK(BM_LoadHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A panel's 10^5 rows saved over 10^5 stored rows whose captions differ (a second instance, or a list rebuilt).
 void BM_SaveHistory(benchmark::State &state)
 {
+    storeRows();
     static TDbFilter filter;
-    auto *form = new THistoryForm(filter); // see storeRows
-    fill(*form);
-    for (auto _ : state)
+    static int round = 0; // over the repetitions
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto *form = new THistoryForm(filter); // see storeRows
+        fill(*form, ++round);
+        state.ResumeTiming();
         form->SaveHistory();
+    }
     state.SetItemsProcessed(state.iterations() * RowCount);
+    state.counters["load_1min"] = SideBySide::loadAverage();
 }
 BENCHMARK(BM_SaveHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -89,6 +99,7 @@ void BM_SaveHistoryIntoAnEmptyStore(benchmark::State &state)
         form->SaveHistory();
     }
     state.SetItemsProcessed(state.iterations() * RowCount);
+    state.counters["load_1min"] = SideBySide::loadAverage();
 }
 BENCHMARK(BM_SaveHistoryIntoAnEmptyStore)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -108,8 +119,9 @@ void BM_SaveAppendedHistory(benchmark::State &state)
         form->SaveHistory();
     }
     state.SetItemsProcessed(state.iterations() * 100);
+    state.counters["load_1min"] = SideBySide::loadAverage();
 }
-BENCHMARK(BM_SaveAppendedHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveAppendedHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Appending outside a batch, to a shown list (each new row scrolls the view to the bottom) or to one that is not
 // shown (the panel in a pane behind another), which does not scroll.

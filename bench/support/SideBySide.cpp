@@ -49,7 +49,11 @@ void SideBySide::report(benchmark::State &state, double dataBytes) const
         ratios.push_back(m_reference[i] > 0 ? m_ours[i] / m_reference[i] : 0);
     state.counters["ours_ms"] = minimum(m_ours) * 1000;
     state.counters["raw_ms"] = minimum(m_reference) * 1000;
+    state.counters["ours_median_ms"] = median(m_ours) * 1000;
+    state.counters["raw_median_ms"] = median(m_reference) * 1000;
     state.counters["ratio"] = median(ratios);
+    state.counters["rounds"] = double(m_ours.size());
+    state.counters["load_1min"] = loadAverage();
     if (dataBytes > 0) {
         state.counters["peak_mb"] = m_peak / 1e6;
         state.counters["data_mb"] = dataBytes / 1e6;
@@ -72,6 +76,12 @@ QList<qint64> SideBySide::rowCounts(const char *variable)
     if (!qEnvironmentVariableIsEmpty("TEVRANDI_BENCH_LARGE"))
         counts.append(3000000);
     return counts;
+}
+
+double SideBySide::loadAverage()
+{
+    QFile file("/proc/loadavg");
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').front().toDouble() : 0;
 }
 
 double SideBySide::residentBytes()

@@ -9,8 +9,9 @@
 #include <vector>
 
 // Times the program and a plain reference loop in turn within one benchmark, so that both see the same load on a
-// shared machine, and reports them as counters: the program's and the reference's minimum in milliseconds, the
-// median of the per-round ratios, and the program's peak memory against the data when peaks are added.
+// shared machine, and reports them as counters: the program's and the reference's minimum and median in
+// milliseconds, the median of the per-round ratios, the machine's load average over the last minute, and the program's
+// peak memory against the data when peaks are added.
 class SideBySide
 {
 public:
@@ -30,6 +31,9 @@ public:
     // The row counts a benchmark runs at: 10^4, 10^5 and 10^6, 3x10^6 too when TEVRANDI_BENCH_LARGE is set; the
     // variable given (a comma-separated list) replaces them.
     static QList<qint64> rowCounts(const char *variable);
+
+    // The machine's load average over the last minute.
+    static double loadAverage();
 
     // This process's resident bytes now, and its peak since the last resetPeak.
     static double residentBytes();

@@ -14,6 +14,7 @@
 #include "workbench/sqlform/ScriptRunner.h"
 
 #include "bench/support/BenchHome.h"
+#include "bench/support/SideBySide.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -132,26 +134,37 @@ struct Source
     }
 };
 
+// The whole run as the user waits for it: the statement opened and every row written, against sqlite3 writing the
+// same rows as a process (which opens the database and runs the statement too). The query goes only after the
+// timing: closing it is not part of the wait.
 void BM_CsvExport(benchmark::State &state)
 {
     makeDatabase();
-    Source source;
+    TADOConnection connection;
+    connection.setConnectionString(odbcString(file("bench.db")));
+    connection.open();
+    SideBySide figures;
+    double extra = 0;
     for (auto _ : state) {
         const double reference = runTool(QStringLiteral("sqlite3"),
                                          {QStringLiteral("-csv"), file("bench.db"), QStringLiteral("SELECT * FROM t")},
                                          file("reference.csv"));
+        TADOQuery query;
         double ours = 0;
-        const double extra = extraMegabytes([&] {
-            ours =
-                seconds([&] { ExportWriter::create(ExportFormat::Csv)->exportTo(&source.query, file("export.csv")); });
-        });
-        state.counters["csv_ratio"] = ours / reference;
-        state.counters["csv_extra_mb"] = extra;
-        state.counters["csv_s"] = ours;
-        state.counters["sqlite3_csv_s"] = reference;
+        extra = std::max(extra, extraMegabytes([&] {
+                             ours = seconds([&] {
+                                 query.setConnection(&connection);
+                                 query.setSql(QStringLiteral("SELECT * FROM t"));
+                                 query.open();
+                                 ExportWriter::create(ExportFormat::Csv)->exportTo(&query, file("export.csv"));
+                             });
+                         }));
+        figures.add(ours, reference);
     }
+    figures.report(state);
+    state.counters["open_and_export_extra_mb"] = extra;
 }
-BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The reference: every value of the dataset into a constant-memory workbook, as a plain loop would.
 double referenceXlsx(TADOQuery &query)
@@ -181,30 +194,32 @@ double referenceXlsx(TADOQuery &query)
     });
 }
 
+// The export of the open dataset against the plain loop over the same dataset, in turn in each round.
 void BM_XlsxExport(benchmark::State &state)
 {
     makeDatabase();
     Source source;
     XlsxWorkbook empty;
     empty.addSheet();
+    SideBySide figures;
+    double extra = 0;
     for (auto _ : state) {
         const double reference = referenceXlsx(source.query);
         double ours = 0;
         empty.save(file("export.xlsx"));
-        const double extra = extraMegabytes([&] {
-            ours = seconds([&] {
-                CAutoExcel excel;
-                excel.open_excel(file("export.xlsx"), false);
-                excel.stream_dataset(source.query, file("export.xlsx"));
-            });
-        });
-        state.counters["xlsx_ratio"] = ours / reference;
-        state.counters["xlsx_extra_mb"] = extra;
-        state.counters["xlsx_s"] = ours;
-        state.counters["libxlsxwriter_s"] = reference;
+        extra = std::max(extra, extraMegabytes([&] {
+                             ours = seconds([&] {
+                                 CAutoExcel excel;
+                                 excel.open_excel(file("export.xlsx"), false);
+                                 excel.stream_dataset(source.query, file("export.xlsx"));
+                             });
+                         }));
+        figures.add(ours, reference);
     }
+    figures.report(state);
+    state.counters["xlsx_extra_mb"] = extra;
 }
-BENCHMARK(BM_XlsxExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_XlsxExport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A fresh database of the given name holding the empty table the import fills.
 void openTarget(TADOConnection &target, const QString &name)

@@ -14,11 +14,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <numeric>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -95,6 +97,51 @@ StoreCache &storeCache()
 {
     thread_local StoreCache cache;
     return cache;
+}
+
+// SQLite's own point for copying the log into the store file after a commit.
+constexpr int checkpointFrames = 1000;
+// A log longer than this (in pages) is copied on a thread of its own: after the first save of a long list it holds
+// some hundred megabytes, and copying them would double the wait for the save.
+constexpr int asideFrames = 8192;
+
+std::atomic<bool> &checkpointAsideRunning()
+{
+    static std::atomic<bool> running = false;
+    return running;
+}
+
+// Copies the log of the store at path into its file through a connection of its own, as SQLite's passive
+// checkpoint does: writers and readers go on meanwhile. One at a time; a later long commit starts the next.
+void checkpointAside(const QByteArray &path)
+{
+    if (checkpointAsideRunning().exchange(true))
+        return;
+    std::thread([path] {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+            // Closing must neither copy nor delete the log: the file may have been replaced by then.
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_busy_timeout(db, busyTimeoutMs);
+            // A failed copy is left to the next commit, which tries again.
+            sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+        checkpointAsideRunning() = false;
+    }).detach();
+}
+
+// In place of SQLite's automatic checkpoint: short logs are copied at once as it would, long ones aside.
+int afterCommit(void *store, sqlite3 *db, const char *database, int frames)
+{
+    if (frames < checkpointFrames)
+        return SQLITE_OK;
+    if (frames >= asideFrames) {
+        checkpointAside(QFile::encodeName(static_cast<RegistryStore *>(store)->path()));
+        return SQLITE_OK;
+    }
+    sqlite3_wal_checkpoint(db, database);
+    return SQLITE_OK;
 }
 
 } // namespace
@@ -267,6 +314,7 @@ std::shared_ptr<RegistryStore> RegistryStore::open(const QString &path, bool for
 
     const FileId id = fileId(path);
     std::shared_ptr<RegistryStore> store(new RegistryStore(path, db, writable, id.device, id.inode));
+    sqlite3_wal_hook(db, afterCommit, store.get());
     if (forWrite && !writable)
         throw RegistryError(QStringLiteral("The registry store %1 is read-only").arg(path));
 

@@ -5,6 +5,8 @@
 #include "transfer/csv/CsvQuoting.h"
 #include "transfer/export/ExportSink.h"
 
+#include <QStringEncoder>
+
 void CsvExportWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const
 {
     writeDelimited(dataSet, ExportSettings::fromCfg(), sink);
@@ -24,24 +26,70 @@ void CsvExportWriter::writeDelimited(TCustomADODataSet *dataSet, const ExportSet
     QList<const TField *> fields;
     for (int i = 0; i < dataSet->fieldCount(); ++i)
         fields.append(dataSet->fields(i));
-    // One line is put together before it goes to the sink; its buffer is reused for every record.
-    QString line;
+    const QByteArray separatorUtf8 = separator.toUtf8();
+    const QByteArray lineEndUtf8 = lineEnd.toUtf8();
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    // One line is put together in UTF-8 before it goes to the sink; its buffers are reused for every record.
+    QByteArray line;
+    QString piece;
     forEachRecord(*dataSet, [&] {
         line.resize(0);
+        const qint64 row = dataSet->currentRow();
         for (qsizetype i = 0; i < fields.size(); ++i) {
             if (i)
-                line += separator;
+                line += separatorUtf8;
+            const TField &field = *fields.at(i);
+            // Plain ASCII text, most texts, goes as the column holds it: decoding and encoding it again gives the
+            // same bytes.
+            if (row >= 0 && appendAsciiText(line, field.data(), row, separatorUtf8))
+                continue;
             // An empty text is "" and a null nothing, as psql writes CSV, so that the two read back apart.
-            const QString text = valueText(*fields.at(i));
-            if (text.isEmpty() && !fields.at(i)->isNull())
-                line += QLatin1String("\"\"");
+            const QString text = valueText(field);
+            piece.resize(0);
+            if (text.isEmpty() && !field.isNull())
+                piece += QLatin1String("\"\"");
             else
-                CsvQuoting::appendQuoted(line, text, separator);
+                CsvQuoting::appendQuoted(piece, text, separator);
+            const qsizetype at = line.size();
+            line.resize(at + encoder.requiredSpace(piece.size()));
+            line.resize(encoder.appendToBuffer(line.data() + at, piece) - line.constData());
         }
-        line += lineEnd;
-        sink.write(line);
+        line += lineEndUtf8;
+        sink.writeUtf8(line);
         sink.endLine();
     });
+}
+
+bool CsvExportWriter::appendAsciiText(QByteArray &line, const ColumnData &data, qint64 row, const QByteArray &separator)
+{
+    if (data.info().storage != ColumnStorage::Text || data.isNull(row) || data.isSpecial(row))
+        return false;
+    const QByteArrayView bytes = data.bytesAt(row);
+    if (bytes.isEmpty()) {
+        line += "\"\"";
+        return true;
+    }
+    // The quoting rule of CsvQuoting::needsQuotes, on bytes.
+    const char single = separator.size() == 1 ? separator.at(0) : '"';
+    bool quote = false;
+    for (const char c : bytes) {
+        if (uchar(c) >= 0x80)
+            return false;
+        quote = quote || c == '"' || c == '\r' || c == '\n' || c == single;
+    }
+    quote = quote || (separator.size() > 1 && bytes.contains(separator));
+    if (!quote) {
+        line += bytes;
+        return true;
+    }
+    line += '"';
+    for (const char c : bytes) {
+        if (c == '"')
+            line += '"';
+        line += c;
+    }
+    line += '"';
+    return true;
 }
 
 QStringList CsvExportWriter::WriteCSVExport(TCustomADODataSet *NewDS, const ExportSettings &settings)

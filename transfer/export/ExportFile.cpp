@@ -4,28 +4,39 @@
 
 namespace {
 
-// Characters gathered before they are encoded and written: large enough that a write call is rare.
-constexpr qsizetype ChunkChars = 256 * 1024;
+// Bytes gathered before they are written: large enough that a write call is rare.
+constexpr qsizetype ChunkBytes = 512 * 1024;
 
 } // namespace
 
 ExportFile::ExportFile(const QString &fileName)
     : m_file(fileName)
 {
-    m_pending.reserve(ChunkChars + 4096);
+    m_pending.reserve(ChunkBytes + 16 * 1024);
 }
 
 void ExportFile::write(QStringView text)
 {
-    m_pending += text;
-    if (m_pending.size() >= ChunkChars)
+    // Encoded in place, each piece on its own as a whole text would be.
+    const qsizetype at = m_pending.size();
+    m_pending.resize(at + m_encoder.requiredSpace(text.size()));
+    char *end = m_encoder.appendToBuffer(m_pending.data() + at, text);
+    m_pending.resize(end - m_pending.constData());
+    if (m_pending.size() >= ChunkBytes)
+        flush();
+}
+
+void ExportFile::writeUtf8(QByteArrayView text)
+{
+    m_pending.append(text);
+    if (m_pending.size() >= ChunkBytes)
         flush();
 }
 
 void ExportFile::endLine()
 {
-    m_pending += QLatin1String(TextFiles::LineEnd);
-    if (m_pending.size() >= ChunkChars)
+    m_pending.append(TextFiles::LineEnd);
+    if (m_pending.size() >= ChunkBytes)
         flush();
 }
 
@@ -33,9 +44,8 @@ void ExportFile::flush()
 {
     if (m_pending.isEmpty())
         return;
-    const QByteArray bytes = m_pending.toUtf8();
+    m_file.write(m_pending);
     m_pending.resize(0);
-    m_file.write(bytes);
 }
 
 void ExportFile::commit()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -12,6 +13,8 @@ public:
 
     // Adds text to the current line.
     virtual void write(QStringView text) = 0;
+    // The same for text already in UTF-8, which a file takes as it is.
+    virtual void writeUtf8(QByteArrayView text) { write(QString::fromUtf8(text)); }
     // Ends the current line; a file gets CR LF.
     virtual void endLine() = 0;
 };

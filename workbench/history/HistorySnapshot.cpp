@@ -2,26 +2,36 @@
 
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/DataDir.h"
-#include "platform/files/AtomicFile.h"
 #include "platform/files/FileError.h"
 
 #include <QFile>
 #include <QHash>
+#include <QStringEncoder>
 #include <QUuid>
 #include <QtEndian>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
 constexpr quint32 Magic = 0x54564853; // "TVHS"
-constexpr quint32 Version = 1;
+constexpr quint32 Version = 2;
+// Texts up to this many bytes, other than statements, are kept in a table as they first come and written as their
+// index after that: kinds, outcomes, connections, times and captions repeat from row to row, statements seldom do.
+constexpr qint32 RepeatedBytes = 64;
+// The sub-item that holds the statement.
+constexpr qint32 StatementItem = 0;
 
 QString stampName(const QString &prefix)
 {
     return prefix + QStringLiteral(".Snapshot");
 }
 
-// The file: magic, version, stamp, row count, payload size and hash, then the payload. Texts are their UTF-16
-// units behind their length, numbers little-endian 32-bit values: written and read without conversion.
+// The file: magic, version, row count, payload hash (two halves), the stamp, then the payload. Numbers are
+// little-endian 32-bit values. A text is a number n and, for n >= 0, its n bytes of UTF-8; n < 0 names the
+// (-n - 1)th short text met before.
 class Payload
 {
 public:
@@ -38,13 +48,25 @@ public:
         m_at += sizeof value;
         return true;
     }
-    bool text(QString &value)
+    // repeats: whether a short text goes into the table.
+    bool text(QString &value, bool repeats = true)
     {
-        qint32 length = 0;
-        if (!number(length) || length < 0 || (m_end - m_at) / 2 < length)
+        qint32 code = 0;
+        if (!number(code))
             return false;
-        value = QString(reinterpret_cast<const QChar *>(m_at), length);
-        m_at += qsizetype(length) * 2;
+        if (code < 0) {
+            const qsizetype index = -qsizetype(code) - 1;
+            if (index >= m_seen.size())
+                return false;
+            value = m_seen.at(index); // shared, not copied
+            return true;
+        }
+        if (m_end - m_at < code)
+            return false;
+        value = QString::fromUtf8(m_at, code);
+        m_at += code;
+        if (repeats && code <= RepeatedBytes)
+            m_seen.append(value);
         return true;
     }
     bool atEnd() const { return m_at == m_end; }
@@ -55,18 +77,46 @@ public:
         qToLittleEndian(value, bytes);
         out.append(bytes, sizeof bytes);
     }
-    static void putText(QByteArray &out, const QString &value)
-    {
-        putNumber(out, qint32(value.size()));
-        out.append(reinterpret_cast<const char *>(value.utf16()), value.size() * 2);
-    }
 
 private:
     const char *m_at;
     const char *m_end;
+    QList<QString> m_seen;
 };
 
-// The head: magic, version, row count, payload hash, then the stamp.
+// The writing side of Payload::text.
+class TextWriter
+{
+public:
+    explicit TextWriter(QByteArray &out)
+        : m_out(out)
+    {}
+
+    void put(const QString &value, bool repeats = true)
+    {
+        if (repeats && value.size() <= RepeatedBytes) {
+            if (const auto it = m_seen.constFind(value); it != m_seen.cend()) {
+                Payload::putNumber(m_out, -it.value() - 1);
+                return;
+            }
+        }
+        // Encoded in place behind room for its length.
+        const qsizetype at = m_out.size();
+        m_out.resize(at + 4 + m_encoder.requiredSpace(value.size()));
+        char *end = m_encoder.appendToBuffer(m_out.data() + at + 4, value);
+        m_out.resize(end - m_out.constData());
+        const qint32 length = qint32(m_out.size() - at - 4);
+        qToLittleEndian(length, m_out.data() + at);
+        if (repeats && length <= RepeatedBytes)
+            m_seen.insert(value, qint32(m_seen.size()));
+    }
+
+private:
+    QByteArray &m_out;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QHash<QString, qint32> m_seen;
+};
+
 std::optional<HistorySnapshot::Rows> readFile(const QString &stamp)
 {
     QFile file(HistorySnapshot::fileName());
@@ -74,35 +124,61 @@ std::optional<HistorySnapshot::Rows> readFile(const QString &stamp)
         return std::nullopt;
     const QByteArray bytes = file.readAll();
     Payload in(bytes);
-    qint32 magic = 0, version = 0, count = 0, hashLow = 0, hashHigh = 0;
-    QString saved;
+    qint32 magic = 0, version = 0, count = 0, hashLow = 0, hashHigh = 0, stampBytes = 0;
     if (!in.number(magic) || !in.number(version) || !in.number(count) || !in.number(hashLow) || !in.number(hashHigh) ||
-        !in.text(saved) || magic != Magic || version != Version || saved != stamp || count < 0)
+        !in.number(stampBytes) || magic != qint32(Magic) || version != qint32(Version) || count < 0 || stampBytes < 0 ||
+        stampBytes > bytes.size() - 24)
         return std::nullopt;
-    const qsizetype head = 5 * 4 + 4 + saved.size() * 2;
+    const qsizetype head = 6 * 4 + stampBytes;
+    if (QByteArrayView(bytes).sliced(24, stampBytes) != stamp.toUtf8())
+        return std::nullopt;
     // A copy cut short or filled with zeros by a crash does not pass.
-    const quint64 hash = qHash(QByteArrayView(bytes).sliced(head), 0);
+    const QByteArrayView payload = QByteArrayView(bytes).sliced(head);
+    const quint64 hash = qHash(payload, 0);
     if (quint32(hashLow) != quint32(hash) || quint32(hashHigh) != quint32(hash >> 32))
         return std::nullopt;
+    Payload rowsIn(payload);
     HistorySnapshot::Rows rows;
-    rows.reserve(std::min<qsizetype>(count, (bytes.size() - head) / 12 + 1));
+    rows.reserve(std::min<qsizetype>(count, payload.size() / 12 + 1));
     for (qint32 i = 0; i < count; ++i) {
         FormState::ListViewRow row;
         qint32 subCount = 0;
-        if (!in.text(row.caption) || !in.number(row.imageIndex) || !in.number(subCount) || subCount < 0)
+        if (!rowsIn.text(row.caption) || !rowsIn.number(row.imageIndex) || !rowsIn.number(subCount) || subCount < 0)
             return std::nullopt;
         row.subItems.reserve(std::min<qint32>(subCount, 64));
         for (qint32 j = 0; j < subCount; ++j) {
             QString item;
-            if (!in.text(item))
+            if (!rowsIn.text(item, j != StatementItem))
                 return std::nullopt;
             row.subItems.append(std::move(item));
         }
         rows.append(std::move(row));
     }
-    if (!in.atEnd())
+    if (!rowsIn.atEnd())
         return std::nullopt;
     return rows;
+}
+
+// Written beside the file and renamed over it, without waiting for the disk: the stamp and the hash already tell
+// a copy that a crash left unfinished, and a save of the history should not wait for a copy it can do without.
+void replaceFile(const QString &fileName, const QByteArray &bytes)
+{
+    const QString temporary = fileName + QStringLiteral(".new");
+    QFile file(temporary);
+    // Statements may hold what their authors typed: the copy is the owner's alone.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.close();
+        QFile::remove(temporary);
+        throw FileError(fileName, reason);
+    }
+    file.close();
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(fileName).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temporary);
+        throw FileError(fileName, reason);
+    }
 }
 
 } // namespace
@@ -141,29 +217,28 @@ void HistorySnapshot::write(const QString &stamp, const Rows &rows)
 {
     QByteArray payload;
     qsizetype room = 0;
-    for (const FormState::ListViewRow &row : rows) {
-        room += 12 + row.caption.size() * 2;
-        for (const QString &item : row.subItems)
-            room += 4 + item.size() * 2;
-    }
+    for (const FormState::ListViewRow &row : rows)
+        room += 12 + row.subItems.size() * 4 + (row.subItems.isEmpty() ? 0 : row.subItems.first().size());
     payload.reserve(room);
+    TextWriter texts(payload);
     for (const FormState::ListViewRow &row : rows) {
-        Payload::putText(payload, row.caption);
+        texts.put(row.caption);
         Payload::putNumber(payload, row.imageIndex);
         Payload::putNumber(payload, qint32(row.subItems.size()));
-        for (const QString &item : row.subItems)
-            Payload::putText(payload, item);
+        for (qsizetype j = 0; j < row.subItems.size(); ++j)
+            texts.put(row.subItems.at(j), j != StatementItem);
     }
     const quint64 hash = qHash(QByteArrayView(payload), 0);
+    const QByteArray stampBytes = stamp.toUtf8();
     QByteArray bytes;
-    bytes.reserve(payload.size() + 64 + stamp.size() * 2);
-    for (const quint32 number : {Magic, Version, quint32(rows.size()), quint32(hash), quint32(hash >> 32)})
+    bytes.reserve(payload.size() + 24 + stampBytes.size());
+    for (const quint32 number :
+         {Magic, Version, quint32(rows.size()), quint32(hash), quint32(hash >> 32), quint32(stampBytes.size())})
         Payload::putNumber(bytes, qint32(number));
-    Payload::putText(bytes, stamp);
+    bytes.append(stampBytes);
     bytes.append(payload);
     try {
-        // Statements may hold what their authors typed: the copy is the owner's alone.
-        AtomicFile::save(fileName(), bytes, AtomicFile::Access::Private);
+        replaceFile(fileName(), bytes);
     } catch (const FileError &error) {
         // Without a copy that fits the stamp, the next start reads the store itself.
         QFile::remove(fileName());
