@@ -25,7 +25,10 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
+
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -305,6 +308,27 @@ void BM_CsvImportScript(benchmark::State &state)
 }
 BENCHMARK(BM_CsvImportScript)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// CPU seconds this process has used, all its threads.
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU seconds another process of this machine has used (a server's backend), from its stat line.
+double otherCpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are the 14th and 15th fields of the line, the 12th and 13th after the name.
+    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK)) : 0;
+}
+
 double loadAverage()
 {
     double load[1] = {0};
@@ -327,6 +351,12 @@ void execute(TADOConnection &target, const QString &sql)
     command.execute();
 }
 
+double &lastClientCpu()
+{
+    static double seconds = 0;
+    return seconds;
+}
+
 // The import as the wizard runs it on a connection: the statements made from the file go in batches inside one
 // transaction. Returns the seconds and sets the memory it added.
 double wizardRun(TADOConnection &target, const QString &csv, double &extraMb, qsizetype &failures)
@@ -345,7 +375,9 @@ double wizardRun(TADOConnection &target, const QString &csv, double &extraMb, qs
         run.setBatchLimits(rows, std::max(qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_CHARS"), 1 << 20));
     wizard.run = &run;
     double ours = 0;
+    const double cpuBefore = processCpuSeconds();
     extraMb = extraMegabytes([&] { ours = seconds([&] { wizard.runImport(ImportFormat::Csv); }); });
+    lastClientCpu() = processCpuSeconds() - cpuBefore;
     failures = run.failures();
     return ours;
 }
@@ -356,6 +388,7 @@ void reportImport(benchmark::State &state, const char *anchor, double ours, doub
     state.counters["import_s"] = ours;
     state.counters[anchor] = reference;
     state.counters["import_extra_mb"] = extraMb;
+    state.counters["import_client_cpu_s"] = lastClientCpu();
     state.counters["load_1min"] = loadAverage();
 }
 
@@ -403,6 +436,12 @@ void BM_CsvImportPostgres(benchmark::State &state)
     target.open();
     execute(target, QStringLiteral("DROP TABLE IF EXISTS t"));
     execute(target, serverTable);
+    TADOQuery backendPid;
+    backendPid.setConnection(&target);
+    backendPid.setSql(QStringLiteral("SELECT pg_backend_pid()"));
+    backendPid.open();
+    const qint64 backend = backendPid.fields(0)->asInteger();
+    backendPid.close();
     const QStringList psql = {QStringLiteral("-h"), env("TEVRANDI_PG_HOST"), QStringLiteral("-p"),
                               env("TEVRANDI_PG_PORT"), QStringLiteral("-U"), env("TEVRANDI_PG_USER"),
                               QStringLiteral("-d"), env("TEVRANDI_PG_DATABASE"), QStringLiteral("-v"),
@@ -416,12 +455,15 @@ void BM_CsvImportPostgres(benchmark::State &state)
         execute(target, QStringLiteral("TRUNCATE t"));
         double extra = 0;
         qsizetype failures = 0;
+        const double serverBefore = otherCpuSeconds(backend);
         const double ours = wizardRun(target, csv, extra, failures);
+        const double serverCpu = otherCpuSeconds(backend) - serverBefore;
         if (failures > 0 || countRows(target) != rowCount()) {
             state.SkipWithError("the import did not bring every row");
             break;
         }
         reportImport(state, "psql_copy_s", ours, reference, extra);
+        state.counters["import_server_cpu_s"] = serverCpu;
     }
     execute(target, QStringLiteral("DROP TABLE t"));
 }

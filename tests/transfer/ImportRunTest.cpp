@@ -155,14 +155,14 @@ TEST_P(ImportRunTest, StopEndsTheImportAndRollsItBack)
             QThread::msleep(5);
         }
     });
-    QElapsedTimer timer;
-    timer.start();
     const QList<Record> records = runImport(1000);
     DriverCall::setWaiter(nullptr);
     DriverCall::setShowAfter(250);
 
     ASSERT_FALSE(records.isEmpty());
     EXPECT_EQ(records.last().result, QStringLiteral("Cancelled"));
+    // The stop ended the batch running, long before the last one.
+    EXPECT_FALSE(records.last().statement.contains(QLatin1String("values (299001,"))) << records.last().statement.left(80).toStdString();
     for (const Record &record : records)
         EXPECT_NE(record.statement, QStringLiteral("COMMIT"));
     EXPECT_EQ(messages.last(), QStringLiteral("Error: Cancelled"));

@@ -5,6 +5,9 @@
 #include "platform/ado/OdbcStatement.h"
 #include "platform/ado/TADOConnection.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <limits>
 
 namespace {
@@ -41,11 +44,24 @@ void ImportRun::setBatchLimits(qsizetype rows, qsizetype characters)
 
 void ImportRun::record(const QString &statement, const QDateTime &start, qint64 rows, const QString &result)
 {
+    const std::lock_guard lock(m_recordsLock);
+    m_records.push_back({statement, start, rows, result});
+}
+
+void ImportRun::deliverRecords()
+{
+    std::vector<Record> records;
+    {
+        const std::lock_guard lock(m_recordsLock);
+        records.swap(m_records);
+    }
     if (!m_history)
         return;
-    const qint32 shown = rows > std::numeric_limits<qint32>::max() ? std::numeric_limits<qint32>::max()
-                                                                    : qint32(rows < -1 ? -1 : rows);
-    m_history(statement, start, shown, result, m_connectionName);
+    for (const Record &r : records) {
+        const qint32 shown = r.rows > std::numeric_limits<qint32>::max() ? std::numeric_limits<qint32>::max()
+                                                                          : qint32(r.rows < -1 ? -1 : r.rows);
+        m_history(r.statement, r.start, shown, r.result, m_connectionName);
+    }
 }
 
 qint64 ImportRun::execute(const QString &sql)
@@ -68,12 +84,17 @@ void ImportRun::begin()
     execute(withoutFinalSemicolon(m_begin));
     m_open = true;
     record(m_begin, start, -1, Success);
+    deliverRecords();
 }
 
 void ImportRun::run(const std::function<void()> &work)
 {
     if (!m_statement && m_connection.connected())
         m_statement = m_connection.createStatement();
+    m_inRun = true;
+    // Only a call the program waits for can be stopped, and only then does the stop request belong to it.
+    const QCoreApplication *app = QCoreApplication::instance();
+    m_waited = DriverCall::hasWaiter() && app && QThread::currentThread() == app->thread();
     try {
         // The statements inside run on this call's thread as they come: one wait for the whole file.
         DriverCall::run(m_statement ? m_statement->handle() : SQL_NULL_HSTMT, [&] {
@@ -81,47 +102,69 @@ void ImportRun::run(const std::function<void()> &work)
             flush();
         });
     } catch (const EADOCancelled &stopped) {
+        m_inRun = false;
+        m_waited = false;
         record(m_running, QDateTime::currentDateTime(), -1, stopped.message());
         rollback();
         throw;
+    } catch (...) {
+        m_inRun = false;
+        m_waited = false;
+        deliverRecords();
+        throw;
     }
+    m_inRun = false;
+    m_waited = false;
+    deliverRecords();
 }
 
 void ImportRun::add(const QString &statement, qsizetype valuesAt)
 {
+    // A Stop between two batches finds no statement to cancel.
+    if (m_waited && DriverCall::stopRequested())
+        throw EADOCancelled();
     const bool row = valuesAt > 0 && valuesAt < statement.size();
     if (!row) {
         flush();
         runAlone(withoutFinalSemicolon(statement));
+        if (!m_inRun)
+            deliverRecords();
         return;
     }
+    Batch &batch = m_filling;
     const QStringView head = QStringView(statement).first(valuesAt);
-    if (!m_rows.empty() && (QStringView(m_batch).first(m_headSize) != head ||
-                            qsizetype(m_rows.size()) >= m_maxRows || m_batch.size() >= m_maxCharacters))
+    if (!batch.rows.empty() && (QStringView(batch.text).first(batch.headSize) != head ||
+                                qsizetype(batch.rows.size()) >= m_maxRows || batch.text.size() >= m_maxCharacters))
         flush();
-    if (m_rows.empty()) {
-        // The buffer is kept from batch to batch: a new one of this size would come fresh from the system
-        // each time, page by page.
-        m_batch.resize(0);
-        m_batch.append(head);
-        m_headSize = valuesAt;
+    if (batch.rows.empty()) {
+        batch.text.append(head);
+        batch.headSize = valuesAt;
     } else {
-        m_batch += u',';
+        batch.text += u',';
     }
     const qsizetype end = statement.endsWith(u';') ? statement.size() - 1 : statement.size();
-    const qsizetype at = m_batch.size();
-    m_batch += QStringView(statement).sliced(valuesAt, end - valuesAt);
-    m_rows.emplace_back(at, m_batch.size());
+    const qsizetype at = batch.text.size();
+    batch.text += QStringView(statement).sliced(valuesAt, end - valuesAt);
+    batch.rows.emplace_back(at, batch.text.size());
 }
 
-QString ImportRun::rowStatement(std::size_t i) const
+QString ImportRun::Batch::rowStatement(std::size_t i) const
 {
-    const auto [from, to] = m_rows[i];
+    const auto [from, to] = rows[i];
     QString statement;
-    statement.reserve(m_headSize + to - from);
-    statement.append(QStringView(m_batch).first(m_headSize));
-    statement.append(QStringView(m_batch).sliced(from, to - from));
+    statement.reserve(headSize + to - from);
+    statement.append(QStringView(text).first(headSize));
+    statement.append(QStringView(text).sliced(from, to - from));
     return statement;
+}
+
+void ImportRun::Batch::clear()
+{
+    // The buffers are kept from batch to batch: new ones of this size would come fresh from the system each
+    // time, page by page.
+    text.resize(0);
+    headSize = 0;
+    rows.clear();
 }
 
 void ImportRun::runAlone(const QString &statement)
@@ -140,18 +183,26 @@ void ImportRun::runAlone(const QString &statement)
 
 void ImportRun::flush()
 {
-    if (m_rows.empty())
+    if (m_filling.rows.empty())
         return;
-    m_running = rowStatement(0);
+    send(m_filling);
+    m_filling.clear();
+}
+
+void ImportRun::send(const Batch &batch)
+{
+    m_running = batch.rowStatement(0);
     try {
-        m_inserted += execute(m_batch);
+        m_inserted += execute(batch.text);
     } catch (const EADOError &error) {
         if (isCancel(error))
             throw EADOCancelled();
         // The server undid the whole INSERT (a failed statement is undone alone, also inside a transaction):
         // each row again by itself finds the rows that fail, and the others go in.
-        for (std::size_t i = 0; i < m_rows.size(); ++i) {
-            const QString statement = rowStatement(i);
+        for (std::size_t i = 0; i < batch.rows.size(); ++i) {
+            if (m_waited && DriverCall::stopRequested())
+                throw EADOCancelled();
+            const QString statement = batch.rowStatement(i);
             const QDateTime start = QDateTime::currentDateTime();
             m_running = statement;
             try {
@@ -164,9 +215,6 @@ void ImportRun::flush()
             }
         }
     }
-    m_rows.clear();
-    m_batch.resize(0);
-    m_headSize = 0;
 }
 
 void ImportRun::commit()
@@ -180,19 +228,21 @@ void ImportRun::commit()
         execute(m_running);
     } catch (const EADOError &error) {
         record(m_running, start, m_inserted, error.message());
+        deliverRecords();
         m_open = false;
         m_statement.reset();
         throw;
     }
     m_open = false;
     record(m_running, start, m_inserted, Success);
+    deliverRecords();
     m_statement.reset();
 }
 
 void ImportRun::rollback()
 {
-    m_rows.clear();
-    m_batch.clear();
+    m_filling.clear();
+    deliverRecords();
     if (!m_open)
         return;
     m_open = false;

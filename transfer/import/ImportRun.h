@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class OdbcStatement;
@@ -57,12 +58,34 @@ public:
     qsizetype failures() const { return m_failures; }
 
 private:
+    // Rows that share their text up to the values: that head, then their values, each after a comma but the
+    // first; where each row's values start and end.
+    struct Batch
+    {
+        QString text;
+        qsizetype headSize = 0;
+        std::vector<std::pair<qsizetype, qsizetype>> rows;
+
+        // The statement of row i, as the script shows it.
+        QString rowStatement(std::size_t i) const;
+        void clear();
+    };
+
     // Runs one text; returns the rows it affected.
     qint64 execute(const QString &sql);
-    // The statement of the batch's row i, as the script shows it.
-    QString rowStatement(std::size_t i) const;
+    void send(const Batch &batch);
     void runAlone(const QString &statement);
+    // Records are held while statements run off the calling thread, and handed to the sink on it.
     void record(const QString &statement, const QDateTime &start, qint64 rows, const QString &result);
+    void deliverRecords();
+
+    struct Record
+    {
+        QString statement;
+        QDateTime start;
+        qint64 rows;
+        QString result;
+    };
 
     TADOConnection &m_connection;
     const QString m_begin;
@@ -72,13 +95,14 @@ private:
     qsizetype m_maxCharacters = 1 << 20;
     std::unique_ptr<OdbcStatement> m_statement;
     bool m_open = false;
-    // The batch: the head its rows share, then their values, each after a comma but the first; where each row's
-    // values start and end.
-    QString m_batch;
-    qsizetype m_headSize = 0;
-    std::vector<std::pair<qsizetype, qsizetype>> m_rows;
+    bool m_inRun = false;
+    // The run is a call the program waits for, so the user can stop it.
+    bool m_waited = false;
+    Batch m_filling;
     // The statement running, for the record of a Stop.
     QString m_running;
     qsizetype m_inserted = 0;
     qsizetype m_failures = 0;
+    std::mutex m_recordsLock;
+    std::vector<Record> m_records;
 };
