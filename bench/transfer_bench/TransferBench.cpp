@@ -250,9 +250,10 @@ QString importCsv()
     makeDatabase();
     const QString csv = file("import.csv");
     if (!QFile::exists(csv))
-        runTool(QStringLiteral("sqlite3"),
-                {QStringLiteral("-csv"), QStringLiteral("-header"), file("bench.db"), QStringLiteral("SELECT * FROM t")},
-                csv);
+        runTool(
+            QStringLiteral("sqlite3"),
+            {QStringLiteral("-csv"), QStringLiteral("-header"), file("bench.db"), QStringLiteral("SELECT * FROM t")},
+            csv);
     return csv;
 }
 
@@ -442,10 +443,10 @@ void BM_CsvImportPostgres(benchmark::State &state)
     backendPid.open();
     const qint64 backend = backendPid.fields(0)->asInteger();
     backendPid.close();
-    const QStringList psql = {QStringLiteral("-h"), env("TEVRANDI_PG_HOST"), QStringLiteral("-p"),
-                              env("TEVRANDI_PG_PORT"), QStringLiteral("-U"), env("TEVRANDI_PG_USER"),
-                              QStringLiteral("-d"), env("TEVRANDI_PG_DATABASE"), QStringLiteral("-v"),
-                              QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c")};
+    const QStringList psql = {
+        QStringLiteral("-h"), env("TEVRANDI_PG_HOST"),           QStringLiteral("-p"), env("TEVRANDI_PG_PORT"),
+        QStringLiteral("-U"), env("TEVRANDI_PG_USER"),           QStringLiteral("-d"), env("TEVRANDI_PG_DATABASE"),
+        QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c")};
     qputenv("PGPASSWORD", env("TEVRANDI_PG_PASSWORD").toUtf8());
     for (auto _ : state) {
         execute(target, QStringLiteral("TRUNCATE t"));

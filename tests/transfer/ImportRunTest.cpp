@@ -53,9 +53,9 @@ protected:
         const QString select = QStringLiteral("SELECT id, name, qty, note FROM %1 ORDER BY id;").arg(table);
         switch (GetParam()) {
         case Engine::SQLite:
-            return TestDatabases::clientLines(QStringLiteral("sqlite3"), {QStringLiteral("-nullvalue"),
-                                              QStringLiteral("<null>"), dir.file("run.db")},
-                                              QProcessEnvironment::systemEnvironment(), select);
+            return TestDatabases::clientLines(
+                QStringLiteral("sqlite3"), {QStringLiteral("-nullvalue"), QStringLiteral("<null>"), dir.file("run.db")},
+                QProcessEnvironment::systemEnvironment(), select);
         case Engine::PostgreSQL: {
             const TestDatabases::PgServer server = *TestDatabases::postgres();
             return TestDatabases::clientLines(QStringLiteral("psql"),
@@ -66,11 +66,11 @@ protected:
         }
         case Engine::MariaDB: {
             const TestDatabases::MariaDbServer server = *TestDatabases::mariadb();
-            return TestDatabases::clientLines(QStringLiteral("mariadb"),
-                                              QStringList{QStringLiteral("--no-defaults"), QStringLiteral("-N"),
-                                                          QStringLiteral("-B")} +
-                                                  TestDatabases::clientLogin(server),
-                                              TestDatabases::clientEnvironment(server), select);
+            return TestDatabases::clientLines(
+                QStringLiteral("mariadb"),
+                QStringList{QStringLiteral("--no-defaults"), QStringLiteral("-N"), QStringLiteral("-B")} +
+                    TestDatabases::clientLogin(server),
+                TestDatabases::clientEnvironment(server), select);
         }
         }
         return {};
@@ -82,8 +82,10 @@ protected:
         ImportRun run(connection, wizard.quoting.beginTransaction);
         run.setBatchLimits(batchRows, 1 << 20);
         QList<Record> records;
-        run.setHistorySink([&records](const QString &statement, const QDateTime &, qint32, const QString &result,
-                                      const QString &) { records.append({statement, result}); });
+        run.setHistorySink(
+            [&records](const QString &statement, const QDateTime &, qint32, const QString &result, const QString &) {
+                records.append({statement, result});
+            });
         wizard.run = &run;
         wizard.runImport(ImportFormat::Csv);
         wizard.run = nullptr;
@@ -162,7 +164,8 @@ TEST_P(ImportRunTest, StopEndsTheImportAndRollsItBack)
     ASSERT_FALSE(records.isEmpty());
     EXPECT_EQ(records.last().result, QStringLiteral("Cancelled"));
     // The stop ended the batch running, long before the last one.
-    EXPECT_FALSE(records.last().statement.contains(QLatin1String("values (299001,"))) << records.last().statement.left(80).toStdString();
+    EXPECT_FALSE(records.last().statement.contains(QLatin1String("values (299001,")))
+        << records.last().statement.left(80).toStdString();
     for (const Record &record : records)
         EXPECT_NE(record.statement, QStringLiteral("COMMIT"));
     EXPECT_EQ(messages.last(), QStringLiteral("Error: Cancelled"));
@@ -172,8 +175,7 @@ TEST_P(ImportRunTest, StopEndsTheImportAndRollsItBack)
     EXPECT_EQ(clientRows().size(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ImportRunTest,
-                         testing::Values(Engine::SQLite, Engine::PostgreSQL, Engine::MariaDB),
+INSTANTIATE_TEST_SUITE_P(Engines, ImportRunTest, testing::Values(Engine::SQLite, Engine::PostgreSQL, Engine::MariaDB),
                          [](const testing::TestParamInfo<Engine> &info) {
                              return std::string(TestDatabases::engineName(info.param));
                          });

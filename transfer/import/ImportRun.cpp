@@ -59,7 +59,7 @@ void ImportRun::deliverRecords()
         return;
     for (const Record &r : records) {
         const qint32 shown = r.rows > std::numeric_limits<qint32>::max() ? std::numeric_limits<qint32>::max()
-                                                                          : qint32(r.rows < -1 ? -1 : r.rows);
+                                                                         : qint32(r.rows < -1 ? -1 : r.rows);
         m_history(r.statement, r.start, shown, r.result, m_connectionName);
     }
 }

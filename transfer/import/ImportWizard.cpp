@@ -393,9 +393,10 @@ qsizetype ImportWizard::scriptToEditor(Generator generate, const QString &file)
 {
     if (run) {
         qsizetype count = 0;
-        run->run([&] { count = (this->*generate)(file, [this](const QString &statement, qsizetype valuesAt) {
-                           run->add(statement, valuesAt);
-                       }); });
+        run->run([&] {
+            count = (this->*generate)(
+                file, [this](const QString &statement, qsizetype valuesAt) { run->add(statement, valuesAt); });
+        });
         return count;
     }
     // The script is built in its final form, transaction included, and handed over as it is: a wrapped copy
@@ -544,7 +545,8 @@ qsizetype ImportWizard::jsonStatements(const QString &file, const StatementSink 
                             ? quoting.literal({*text, member.isString()}, kinds.at(f), options.nulls, options.filterSep)
                             : QStringLiteral("NULL"));
         }
-        const QString head = QStringLiteral("Insert into ") + table + QLatin1Char('(') + names + QStringLiteral(") values (");
+        const QString head =
+            QStringLiteral("Insert into ") + table + QLatin1Char('(') + names + QStringLiteral(") values (");
         sink(head + values + QStringLiteral(");"), head.size() - 1);
         ++count;
     }
@@ -575,8 +577,7 @@ void ImportWizard::ImportExcelFiles()
             run->rollback();
             throw;
         }
-        message(translated(ExcelGeneratedText) + QString::number(rowTotal) + runSummary(),
-                translated(CompleteCaption));
+        message(translated(ExcelGeneratedText) + QString::number(rowTotal) + runSummary(), translated(CompleteCaption));
     } else {
         list.append(options.clearBeforeInsert ? QStringLiteral("DELETE FROM %1 ;").arg(tableName()) : QString());
         for (int i = 0; i < fileCount(); ++i)
@@ -604,7 +605,8 @@ QString ImportWizard::runSummary() const
 {
     if (!run)
         return QString();
-    QString text = QLatin1Char('\n') + translated(QStringLiteral("Rows imported: ")) + QString::number(run->rowsInserted());
+    QString text =
+        QLatin1Char('\n') + translated(QStringLiteral("Rows imported: ")) + QString::number(run->rowsInserted());
     if (run->failures() > 0)
         text += QLatin1Char('\n') +
                 translated(QStringLiteral("Statements that failed (each is in the history with its error): ")) +

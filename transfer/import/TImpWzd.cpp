@@ -15,8 +15,8 @@
 #include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
 #include "transfer/import/ImportRun.h"
-#include "workbench/sqlform/SqlFormHost.h"
 #include "transfer/wizard/ExportWizard.h"
+#include "workbench/sqlform/SqlFormHost.h"
 
 #include <QApplication>
 #include <QButtonGroup>
