@@ -77,7 +77,7 @@ protected:
     }
 
     // The import of the CSV file run on the connection in batches of batchRows; the records it made.
-    QList<Record> runImport(qsizetype batchRows)
+    QList<Record> runImport(qsizetype batchRows, ImportFormat format = ImportFormat::Csv)
     {
         ImportRun run(connection, wizard.quoting.beginTransaction);
         run.setBatchLimits(batchRows, 1 << 20);
@@ -87,7 +87,7 @@ protected:
                 records.append({statement, result});
             });
         wizard.run = &run;
-        wizard.runImport(ImportFormat::Csv);
+        wizard.runImport(format);
         wizard.run = nullptr;
         return records;
     }
@@ -129,6 +129,58 @@ TEST_P(ImportRunTest, BatchesGiveTheRowsAndFailuresOfTheScript)
         EXPECT_EQ(records.last().statement, QStringLiteral("COMMIT"));
         EXPECT_EQ(messages.last(), ImportWizard::GeneratedText + "8\nRows imported: 6\nStatements that failed (each is "
                                                                  "in the history with its error): 1");
+    }
+}
+
+TEST_P(ImportRunTest, JsonAndWorkbookRunsGiveTheRowsOfTheirScripts)
+{
+    const QString json = dir.file("rows.json");
+    put(json, R"([{"id": 1, "name": "O'Brien, Pat", "qty": 5, "note": "two\nlines"},
+                  {"id": 2, "name": "Ann", "qty": null, "note": "back\\slash"}, {"id": 3, "name": "semi;colon"}])");
+    const QString book = dir.file("rows.xlsx");
+    writeWorkbook(book, {{1, 1, 1},
+                         {1, 2, "O'Brien, Pat"},
+                         {1, 3, 5},
+                         {1, 4, "two\nlines"},
+                         {2, 1, 2},
+                         {2, 2, "Ann"},
+                         {2, 4, "back\\slash"},
+                         {3, 1, 3},
+                         {3, 2, "semi;colon"},
+                         {3, 3, 7}});
+    wizard.options.multipleFiles = false;
+    wizard.options.clearBeforeInsert = true;
+    struct Case
+    {
+        ImportFormat format;
+        QString file;
+        int firstRow;
+        QList<ImportField> fields;
+    };
+    wizard.options.headerNames = HeaderNames::AsIs;
+    wizard.options.fileName = json;
+    const QList<Case> cases = {
+        {ImportFormat::Json, json, 0, wizard.GenerateJSONHeader(json)},
+        {ImportFormat::Excel, book, 1, {field("id", "1"), field("name", "2"), field("qty", "3"), field("note", "4")}},
+    };
+    for (const Case &c : cases) {
+        wizard.options.fileName = c.file;
+        wizard.options.firstRow = c.firstRow;
+        wizard.fields = c.fields;
+        appended.clear();
+        created.clear();
+        wizard.runImport(c.format);
+        const QStringList scripts = appended + created;
+        ASSERT_EQ(scripts.size(), 1);
+        EXPECT_EQ(runScript(scripts.first()), QStringList());
+        const QStringList scriptRows = clientRows();
+        EXPECT_EQ(rows("SELECT count(*) FROM " + table), QStringList{"3"});
+        exec("DELETE FROM " + table);
+        const QList<Record> records = runImport(2, c.format);
+        EXPECT_EQ(clientRows(), scriptRows) << int(c.format);
+        ASSERT_FALSE(records.isEmpty());
+        EXPECT_EQ(records.last().statement, QStringLiteral("COMMIT"));
+        exec("DELETE FROM " + table);
     }
 }
 
