@@ -373,7 +373,9 @@ double wizardRun(TADOConnection &target, const QString &csv, double &extraMb, qs
     ImportRun run(target, wizard.quoting.beginTransaction);
     // Batch sizes to try: rows and characters.
     if (const int rows = qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_ROWS"); rows > 0)
-        run.setBatchLimits(rows, std::max(qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_CHARS"), 1 << 20));
+        run.setBatchLimits(rows, qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_CHARS") > 0
+                                     ? qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_CHARS")
+                                     : 32 * 1024);
     wizard.run = &run;
     double ours = 0;
     const double cpuBefore = processCpuSeconds();

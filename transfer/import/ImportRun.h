@@ -91,8 +91,10 @@ private:
     const QString m_begin;
     HistorySink m_history;
     QString m_connectionName;
-    qsizetype m_maxRows = 1000;
-    qsizetype m_maxCharacters = 1 << 20;
+    // PostgreSQL takes many times longer per row once an INSERT holds a few thousand rows (measured: 500 rows
+    // 6.4 s of server time for 10^6, 2000 rows 39 s); MariaDB's packet limit is far above this.
+    qsizetype m_maxRows = 500;
+    qsizetype m_maxCharacters = 32 * 1024;
     std::unique_ptr<OdbcStatement> m_statement;
     bool m_open = false;
     bool m_inRun = false;
