@@ -1,7 +1,9 @@
 // Export and import of a 10^6-row, six-column SQLite table against the database's own tools, run by this
 // program on the same data: CSV export against `sqlite3 -csv`, .xlsx export against a plain constant-memory
-// libxlsxwriter loop over the same dataset, and a CSV import (script generation and its run in the editor's
-// runner) against `sqlite3 .import`. Memory is the peak resident size an export adds to the open dataset.
+// libxlsxwriter loop over the same dataset, and the CSV file imported (generated and run as the import wizard
+// runs it) into SQLite, PostgreSQL and MariaDB against `sqlite3 .import`, psql's \copy and the mariadb client's
+// LOAD DATA LOCAL INFILE. The script the wizard hands to the editor, run by the editor's runner, is timed as well.
+// Memory is the peak resident size an export adds to the open dataset, or an import to the program.
 #include "platform/ado/OdbcStatement.h"
 #include "platform/ado/SqliteTuning.h"
 #include "platform/ado/TADOCommand.h"
@@ -10,6 +12,7 @@
 #include "transfer/excel/CAutoExcel.h"
 #include "transfer/excel/XlsxWorkbook.h"
 #include "transfer/export/ExportWriter.h"
+#include "transfer/import/ImportRun.h"
 #include "transfer/import/ImportWizard.h"
 #include "workbench/sqlform/ScriptRunner.h"
 
@@ -23,9 +26,13 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -252,13 +259,22 @@ double rawExec(const QString &script)
     });
 }
 
-void BM_CsvImport(benchmark::State &state)
+// The CSV file the imports read: the shared table as sqlite3 writes it, with its header line.
+QString importCsv()
 {
     makeDatabase();
     const QString csv = file("import.csv");
-    runTool(QStringLiteral("sqlite3"),
+    if (!QFile::exists(csv))
+        runTool(
+            QStringLiteral("sqlite3"),
             {QStringLiteral("-csv"), QStringLiteral("-header"), file("bench.db"), QStringLiteral("SELECT * FROM t")},
             csv);
+    return csv;
+}
+
+void BM_CsvImportScript(benchmark::State &state)
+{
+    const QString csv = importCsv();
     for (auto _ : state) {
         QFile::remove(file("reference.db"));
         const double reference =
@@ -306,7 +322,221 @@ void BM_CsvImport(benchmark::State &state)
         state.counters["import_script_mb"] = double(script.size()) * sizeof(QChar) / (1024 * 1024);
     }
 }
+BENCHMARK(BM_CsvImportScript)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// CPU seconds this process has used, all its threads.
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU seconds another process of this machine has used (a server's backend), from its stat line.
+double otherCpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are the 14th and 15th fields of the line, the 12th and 13th after the name.
+    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK)) : 0;
+}
+
+double loadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+qint64 countRows(TADOConnection &target)
+{
+    TADOQuery count;
+    count.setConnection(&target);
+    count.setSql(QStringLiteral("SELECT count(*) FROM t"));
+    count.open();
+    return count.fields(0)->asInteger();
+}
+
+void execute(TADOConnection &target, const QString &sql)
+{
+    TADOCommand command(&target);
+    command.setCommandText(sql);
+    command.execute();
+}
+
+double &lastClientCpu()
+{
+    static double seconds = 0;
+    return seconds;
+}
+
+// The import as the wizard runs it on a connection: the statements made from the file go in batches inside one
+// transaction. Returns the seconds and sets the memory it added.
+double wizardRun(TADOConnection &target, const QString &csv, double &extraMb, qsizetype &failures)
+{
+    ImportWizard wizard;
+    wizard.host.message = [](const QString &, const QString &) {};
+    wizard.quoting = ImportQuoting::of(&target);
+    wizard.options.multipleFiles = false;
+    wizard.options.fileName = csv;
+    wizard.options.tableName = QStringLiteral("t");
+    wizard.options.firstRow = 0;
+    wizard.fields = wizard.GenerateCSVHeader(csv);
+    ImportRun run(target, wizard.quoting.beginTransaction);
+    // Batch sizes to try: rows and characters.
+    if (const int rows = qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_ROWS"); rows > 0)
+        run.setBatchLimits(rows, qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_CHARS") > 0
+                                     ? qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_CHARS")
+                                     : 32 * 1024);
+    wizard.run = &run;
+    double ours = 0;
+    const double cpuBefore = processCpuSeconds();
+    extraMb = extraMegabytes([&] { ours = seconds([&] { wizard.runImport(ImportFormat::Csv); }); });
+    lastClientCpu() = processCpuSeconds() - cpuBefore;
+    failures = run.failures();
+    return ours;
+}
+
+void reportImport(benchmark::State &state, const char *anchor, double ours, double reference, double extraMb)
+{
+    state.counters["import_ratio"] = ours / reference;
+    state.counters["import_s"] = ours;
+    state.counters[anchor] = reference;
+    state.counters["import_extra_mb"] = extraMb;
+    state.counters["import_client_cpu_s"] = lastClientCpu();
+    state.counters["load_1min"] = loadAverage();
+}
+
+void BM_CsvImport(benchmark::State &state)
+{
+    const QString csv = importCsv();
+    for (auto _ : state) {
+        QFile::remove(file("reference.db"));
+        const double reference =
+            runTool(QStringLiteral("sqlite3"), {file("reference.db"), QStringLiteral(".import --csv %1 t").arg(csv)});
+        TADOConnection target;
+        openTarget(target, QStringLiteral("import.db"));
+        double extra = 0;
+        qsizetype failures = 0;
+        const double ours = wizardRun(target, csv, extra, failures);
+        if (failures > 0 || countRows(target) != rowCount()) {
+            state.SkipWithError("the import did not bring every row");
+            break;
+        }
+        reportImport(state, "sqlite3_import_s", ours, reference, extra);
+    }
+}
 BENCHMARK(BM_CsvImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+QString env(const char *name)
+{
+    return qEnvironmentVariable(name);
+}
+
+const QString serverTable =
+    QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT, price DOUBLE PRECISION, qty INTEGER, day DATE, note TEXT)");
+
+void BM_CsvImportPostgres(benchmark::State &state)
+{
+    if (env("TEVRANDI_PG_HOST").isEmpty()) {
+        state.SkipWithError("no PostgreSQL server (source the servers' environment)");
+        return;
+    }
+    const QString csv = importCsv();
+    TADOConnection target;
+    target.setConnectionString(QStringLiteral("DRIVER={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UID=%4;"
+                                              "PWD={%5};")
+                                   .arg(env("TEVRANDI_PG_HOST"), env("TEVRANDI_PG_PORT"), env("TEVRANDI_PG_DATABASE"),
+                                        env("TEVRANDI_PG_USER"), env("TEVRANDI_PG_PASSWORD")));
+    target.open();
+    execute(target, QStringLiteral("DROP TABLE IF EXISTS t"));
+    execute(target, serverTable);
+    TADOQuery backendPid;
+    backendPid.setConnection(&target);
+    backendPid.setSql(QStringLiteral("SELECT pg_backend_pid()"));
+    backendPid.open();
+    const qint64 backend = backendPid.fields(0)->asInteger();
+    backendPid.close();
+    const QStringList psql = {
+        QStringLiteral("-h"), env("TEVRANDI_PG_HOST"),           QStringLiteral("-p"), env("TEVRANDI_PG_PORT"),
+        QStringLiteral("-U"), env("TEVRANDI_PG_USER"),           QStringLiteral("-d"), env("TEVRANDI_PG_DATABASE"),
+        QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c")};
+    qputenv("PGPASSWORD", env("TEVRANDI_PG_PASSWORD").toUtf8());
+    for (auto _ : state) {
+        execute(target, QStringLiteral("TRUNCATE t"));
+        const double reference = runTool(
+            QStringLiteral("psql"), psql + QStringList{QStringLiteral("\\copy t FROM '%1' WITH (FORMAT csv, HEADER)")
+                                                           .arg(QString(csv).replace(u'\'', QStringLiteral("''")))});
+        execute(target, QStringLiteral("TRUNCATE t"));
+        double extra = 0;
+        qsizetype failures = 0;
+        const double serverBefore = otherCpuSeconds(backend);
+        const double ours = wizardRun(target, csv, extra, failures);
+        const double serverCpu = otherCpuSeconds(backend) - serverBefore;
+        if (failures > 0 || countRows(target) != rowCount()) {
+            state.SkipWithError("the import did not bring every row");
+            break;
+        }
+        reportImport(state, "psql_copy_s", ours, reference, extra);
+        state.counters["import_server_cpu_s"] = serverCpu;
+    }
+    execute(target, QStringLiteral("DROP TABLE t"));
+}
+BENCHMARK(BM_CsvImportPostgres)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CsvImportMariaDB(benchmark::State &state)
+{
+    if (env("TEVRANDI_MARIADB_HOST").isEmpty()) {
+        state.SkipWithError("no MariaDB server (source the servers' environment)");
+        return;
+    }
+    const QString csv = importCsv();
+    TADOConnection target;
+    target.setConnectionString(QStringLiteral("DRIVER={MariaDB Unicode};Server=%1;Port=%2;Database=%3;UID=%4;"
+                                              "PWD={%5};")
+                                   .arg(env("TEVRANDI_MARIADB_HOST"), env("TEVRANDI_MARIADB_PORT"),
+                                        env("TEVRANDI_MARIADB_DATABASE"), env("TEVRANDI_MARIADB_USER"),
+                                        env("TEVRANDI_MARIADB_PASSWORD")));
+    target.open();
+    execute(target, QStringLiteral("DROP TABLE IF EXISTS t"));
+    execute(target, serverTable);
+    const QStringList mariadb = {QStringLiteral("--no-defaults"),
+                                 QStringLiteral("--local-infile=1"),
+                                 QStringLiteral("--host=%1").arg(env("TEVRANDI_MARIADB_HOST")),
+                                 QStringLiteral("--port=%1").arg(env("TEVRANDI_MARIADB_PORT")),
+                                 QStringLiteral("--user=%1").arg(env("TEVRANDI_MARIADB_USER")),
+                                 QStringLiteral("--default-character-set=utf8mb4"),
+                                 env("TEVRANDI_MARIADB_DATABASE"),
+                                 QStringLiteral("-e")};
+    qputenv("MYSQL_PWD", env("TEVRANDI_MARIADB_PASSWORD").toUtf8());
+    for (auto _ : state) {
+        execute(target, QStringLiteral("TRUNCATE t"));
+        const double reference =
+            runTool(QStringLiteral("mariadb"),
+                    mariadb + QStringList{QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE t FIELDS TERMINATED "
+                                                         "BY ',' OPTIONALLY ENCLOSED BY '\"' LINES TERMINATED BY "
+                                                         "'\\n' IGNORE 1 LINES")
+                                              .arg(csv)});
+        if (countRows(target) != rowCount()) {
+            state.SkipWithError("LOAD DATA did not bring every row");
+            break;
+        }
+        execute(target, QStringLiteral("TRUNCATE t"));
+        double extra = 0;
+        qsizetype failures = 0;
+        const double ours = wizardRun(target, csv, extra, failures);
+        if (failures > 0 || countRows(target) != rowCount()) {
+            state.SkipWithError("the import did not bring every row");
+            break;
+        }
+        reportImport(state, "mariadb_load_data_s", ours, reference, extra);
+    }
+    execute(target, QStringLiteral("DROP TABLE t"));
+}
+BENCHMARK(BM_CsvImportMariaDB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

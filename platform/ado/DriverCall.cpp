@@ -118,6 +118,7 @@ DriverCall::Waiter &waiterSlot()
 
 int showAfter = 250;
 bool isRunning = false;
+std::atomic<bool> stopAsked = false;
 
 qsizetype stepAt = 0;
 qsizetype stepsInAll = 0;
@@ -135,6 +136,7 @@ public:
     {
         if (m_cancelling.exchange(true))
             return;
+        stopAsked = true;
         // SQLCancel is the one call the driver takes on a statement that another thread is running.
         SQLCancel(m_statement);
     }
@@ -173,6 +175,11 @@ bool DriverCall::running()
     return isRunning;
 }
 
+bool DriverCall::stopRequested()
+{
+    return stopAsked;
+}
+
 void DriverCall::setStep(qsizetype number, qsizetype count)
 {
     stepAt = number;
@@ -203,6 +210,7 @@ void DriverCall::run(SQLHSTMT statement, const std::function<void()> &work)
         RunningScope() { isRunning = true; }
         ~RunningScope() { isRunning = false; }
     } scope;
+    stopAsked = false;
     const Clock::time_point started = Clock::now();
     Worker &w = worker();
     w.start(&work);

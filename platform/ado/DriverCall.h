@@ -51,6 +51,9 @@ public:
 
     // True while the GUI thread waits for a call.
     static bool running();
+    // True once Stop was asked for the call running, until the next call starts: work that makes many driver
+    // calls reads it between them, where SQLCancel finds nothing to cancel.
+    static bool stopRequested();
     // Where a script is, for the waiter to show beside the time ("statement 2 of 5"); 0 of 0 outside a script.
     static void setStep(qsizetype number, qsizetype count);
     static qsizetype stepNumber();

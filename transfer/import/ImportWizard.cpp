@@ -2,11 +2,13 @@
 
 #include "foundation/text/StrUtils.h"
 #include "foundation/text/Translation.h"
+#include "platform/ado/DriverCall.h"
 #include "platform/files/FileError.h"
 #include "shell/FormFactory.h"
 #include "transfer/csv/CsvFileRecords.h"
 #include "transfer/excel/XlsxError.h"
 #include "transfer/excel/XlsxSheet.h"
+#include "transfer/import/ImportRun.h"
 #include "transfer/import/ImportWorkbook.h"
 
 #include <QApplication>
@@ -338,6 +340,8 @@ void ImportWizard::importTextFiles(const QString &emptyText, Generator generate,
         return;
     }
     try {
+        if (run)
+            run->begin();
         qsizetype total = 0;
         if (!options.multipleFiles) {
             total += scriptToEditor(generate, options.fileName);
@@ -361,8 +365,15 @@ void ImportWizard::importTextFiles(const QString &emptyText, Generator generate,
                 total += scriptToEditor(generate, file);
             }
         }
-        message(translated(GeneratedText) + QString::number(total), QString());
+        if (run)
+            run->commit();
+        message(translated(GeneratedText) + QString::number(total) + runSummary(), QString());
+    } catch (const EADOCancelled &stopped) {
+        // The run rolled back and recorded the stop.
+        message(stopped.message(), translated(ErrorCaption));
     } catch (const std::exception &e) {
+        if (run)
+            run->rollback();
         // The reason follows the message: with many files the user needs to know which one failed.
         message(translated(ErrorText) + QLatin1Char('\n') + QString::fromUtf8(e.what()), translated(ErrorCaption));
     }
@@ -380,11 +391,19 @@ void ImportWizard::ImportJSONFiles()
 
 qsizetype ImportWizard::scriptToEditor(Generator generate, const QString &file)
 {
+    if (run) {
+        qsizetype count = 0;
+        run->run([&] {
+            count = (this->*generate)(
+                file, [this](const QString &statement, qsizetype valuesAt) { run->add(statement, valuesAt); });
+        });
+        return count;
+    }
     // The script is built in its final form, transaction included, and handed over as it is: a wrapped copy
     // would hold as much memory again.
     const bool wrapped = !quoting.beginTransaction.isEmpty();
     QString script = wrapped ? quoting.beginTransaction : QString();
-    const qsizetype count = (this->*generate)(file, [&script](const QString &statement) {
+    const qsizetype count = (this->*generate)(file, [&script](const QString &statement, qsizetype) {
         if (!script.isEmpty())
             script += QLatin1Char('\n');
         script += statement;
@@ -400,7 +419,7 @@ qsizetype ImportWizard::scriptToEditor(Generator generate, const QString &file)
 void ImportWizard::listToEditor(Generator generate, QStringList &list, const QString &file)
 {
     QStringList lines;
-    (this->*generate)(file, [&lines](const QString &statement) { lines.append(statement); });
+    (this->*generate)(file, [&lines](const QString &statement, qsizetype) { lines.append(statement); });
     list.append(lines);
     if (!lines.isEmpty())
         appendScript(quoting.inTransaction(lines.join(QLatin1Char('\n'))));
@@ -436,7 +455,7 @@ qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &
     qsizetype count = 0;
     const QString table = tableName();
     if (options.clearBeforeInsert) {
-        sink(QStringLiteral("delete from ") + table + QLatin1Char(';'));
+        sink(QStringLiteral("delete from ") + table + QLatin1Char(';'), -1);
         ++count;
     }
     // The column list is the same for every record.
@@ -485,7 +504,7 @@ qsizetype ImportWizard::csvStatements(const QString &file, const StatementSink &
         *at++ = QLatin1Char(')');
         *at++ = QLatin1Char(';');
         statement.resize(at - begin);
-        sink(statement);
+        sink(statement, head.size() - 1);
         ++count;
     }
     return count;
@@ -503,7 +522,7 @@ qsizetype ImportWizard::jsonStatements(const QString &file, const StatementSink 
     qsizetype count = 0;
     const QString table = tableName();
     if (options.clearBeforeInsert) {
-        sink(QStringLiteral("delete from ") + table + QLatin1Char(';'));
+        sink(QStringLiteral("delete from ") + table + QLatin1Char(';'), -1);
         ++count;
     }
     for (qsizetype i = 0; i < array.size(); ++i) {
@@ -526,8 +545,9 @@ qsizetype ImportWizard::jsonStatements(const QString &file, const StatementSink 
                             ? quoting.literal({*text, member.isString()}, kinds.at(f), options.nulls, options.filterSep)
                             : QStringLiteral("NULL"));
         }
-        sink(QStringLiteral("Insert into ") + table + QLatin1Char('(') + names + QStringLiteral(") values (") + values +
-             QStringLiteral(");"));
+        const QString head =
+            QStringLiteral("Insert into ") + table + QLatin1Char('(') + names + QStringLiteral(") values (");
+        sink(head + values + QStringLiteral(");"), head.size() - 1);
         ++count;
     }
     return count;
@@ -540,19 +560,58 @@ void ImportWizard::ImportExcelFiles()
         return;
     }
     QStringList list;
-    list.append(options.clearBeforeInsert ? QStringLiteral("DELETE FROM %1 ;").arg(tableName()) : QString());
     int rowTotal = 0;
     m_unreadWorkbooks.clear();
-    for (int i = 0; i < fileCount(); ++i)
-        ExcelFileToScript(list, fileAt(i), rowTotal, i + 1);
-    const QString script = quoting.inTransaction(list.join(QLatin1Char('\n')));
-    if (host.newScript)
-        host.newScript(script);
-    else
-        FormFactory::SQLUpdate(script, QString(), false);
-    message(translated(ExcelGeneratedText) + QString::number(rowTotal), translated(CompleteCaption));
+    if (run) {
+        try {
+            run->begin();
+            if (options.clearBeforeInsert)
+                run->add(QStringLiteral("DELETE FROM %1 ;").arg(tableName()), -1);
+            for (int i = 0; i < fileCount(); ++i)
+                run->run([&] { ExcelFileToScript(list, fileAt(i), rowTotal, i + 1); });
+            run->commit();
+        } catch (const EADOCancelled &stopped) {
+            message(stopped.message(), translated(ErrorCaption));
+            return;
+        } catch (...) {
+            run->rollback();
+            throw;
+        }
+        message(translated(ExcelGeneratedText) + QString::number(rowTotal) + runSummary(), translated(CompleteCaption));
+    } else {
+        list.append(options.clearBeforeInsert ? QStringLiteral("DELETE FROM %1 ;").arg(tableName()) : QString());
+        for (int i = 0; i < fileCount(); ++i)
+            ExcelFileToScript(list, fileAt(i), rowTotal, i + 1);
+        const QString script = quoting.inTransaction(list.join(QLatin1Char('\n')));
+        if (host.newScript)
+            host.newScript(script);
+        else
+            FormFactory::SQLUpdate(script, QString(), false);
+        message(translated(ExcelGeneratedText) + QString::number(rowTotal), translated(CompleteCaption));
+    }
     if (!m_unreadWorkbooks.isEmpty())
         message(m_unreadWorkbooks.join(QLatin1Char('\n')), translated(ErrorCaption));
+}
+
+void ImportWizard::addStatement(QStringList &list, const QString &statement, qsizetype valuesAt)
+{
+    if (run)
+        run->add(statement, valuesAt);
+    else
+        list.append(statement);
+}
+
+QString ImportWizard::runSummary() const
+{
+    if (!run)
+        return QString();
+    QString text =
+        QLatin1Char('\n') + translated(QStringLiteral("Rows imported: ")) + QString::number(run->rowsInserted());
+    if (run->failures() > 0)
+        text += QLatin1Char('\n') +
+                translated(QStringLiteral("Statements that failed (each is in the history with its error): ")) +
+                QString::number(run->failures());
+    return text;
 }
 
 void ImportWizard::ExcelFileToScript(QStringList &list, const QString &file, int &rowTotal, int fileNumber)
@@ -587,11 +646,13 @@ void ImportWizard::ExcelSheetToScript(const XlsxSheet &sheet, int fileNumber, in
             if (field.checked)
                 AppendCellValue(row, sheet, columns, values, field, rowTotal + local + 1, fileNumber, path);
         }
-        if (options.ignoreFields)
-            list.append(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" VALUES (") + values +
-                        QStringLiteral(");"));
-        else
-            list.append(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);").arg(table, columns, values));
+        if (options.ignoreFields) {
+            const QString head = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" VALUES (");
+            addStatement(list, head + values + QStringLiteral(");"), head.size() - 1);
+        } else {
+            const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(table, columns);
+            addStatement(list, head + values + QStringLiteral(");"), head.size() - 1);
+        }
         ++local;
     }
     // A comment, so that the script still runs as it stands.

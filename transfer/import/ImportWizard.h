@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class ImportRun;
 class XlsxSheet;
 
 class ImportWizard
@@ -49,6 +50,9 @@ public:
     ImportQuoting quoting;
     // The last path the @NUMPATH value script saw.
     QString Oldpath;
+    // Where the statements run as they are made, in one transaction, instead of going to an editor; none hands
+    // the script to the editor.
+    ImportRun *run = nullptr;
 
     void runImport(ImportFormat format);
     void ImportCSVFiles();
@@ -59,8 +63,9 @@ public:
     // has them). Nothing when the file does not exist.
     void CSVFileToScript(QStringList &list, const QString &file);
     void JSONFileToScript(QStringList &list, const QString &file);
-    // The statements of one file, one at a time as they are made; returns their number.
-    using StatementSink = std::function<void(const QString &statement)>;
+    // The statements of one file, one at a time as they are made; returns their number. valuesAt is where the
+    // parenthesis of an INSERT's values starts, -1 for other statements.
+    using StatementSink = std::function<void(const QString &statement, qsizetype valuesAt)>;
     qsizetype csvStatements(const QString &file, const StatementSink &sink);
     qsizetype jsonStatements(const QString &file, const StatementSink &sink);
     void ExcelFileToScript(QStringList &list, const QString &file, int &rowTotal, int fileNumber);
@@ -93,6 +98,10 @@ public:
 private:
     void message(const QString &text, const QString &caption) const;
     void appendScript(const QString &script) const;
+    // A statement of the Excel script: into the list, or to the run.
+    void addStatement(QStringList &list, const QString &statement, qsizetype valuesAt);
+    // The message after a run: the rows that went in, and how many statements failed.
+    QString runSummary() const;
     using Generator = qsizetype (ImportWizard::*)(const QString &file, const StatementSink &sink);
     // One file's statements as one script for the active editor; returns their number.
     qsizetype scriptToEditor(Generator generate, const QString &file);

@@ -9,11 +9,14 @@
 #include "foundation/text/ListViewFiles.h"
 #include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
+#include "platform/ado/TADOConnection.h"
 #include "platform/desktop/Desktop.h"
 #include "shell/FormFactory.h"
 #include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
+#include "transfer/import/ImportRun.h"
 #include "transfer/wizard/ExportWizard.h"
+#include "workbench/sqlform/SqlFormHost.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -397,7 +400,10 @@ void TImpWzd::buildTablePage()
     // Off at start: quotes are doubled in every literal, so the filter only changes the data.
     FilterSep = checkBox(QStringLiteral("Filter (Delete ; and ' symbols)"), QStringLiteral("FilterSep"), page);
     DateConvert = checkBox(QStringLiteral("Try to convert date"), QStringLiteral("DateConvert"), page);
-    for (QCheckBox *box : {ClearBeforeInsert, nulls, FilterSep, DateConvert})
+    // A script of millions of rows is more than an editor can hold; run at once, the rows go in batches.
+    RunImport = checkBox(QStringLiteral("Run the import on the connection (no script shown)"),
+                         QStringLiteral("RunImport"), page);
+    for (QCheckBox *box : {ClearBeforeInsert, nulls, FilterSep, DateConvert, RunImport})
         pageLayout->addWidget(box);
     pageLayout->addStretch();
     PCont->addTab(page, QStringLiteral("Import to .."));
@@ -501,7 +507,25 @@ void TImpWzd::NextClick()
     if (PCont->currentIndex() < last)
         return;
     readControls();
-    m_logic.runImport(format());
+    TADOConnection *connection = FormFactory::GetConnection();
+    if (RunImport->isChecked() && connection && connection->connected()) {
+        ImportRun run(*connection, m_logic.quoting.beginTransaction);
+        run.setConnectionName(FormFactory::GetConnectionName());
+        run.setHistorySink([](const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
+                              const QString &name) {
+            if (SqlFormHost::instance().addToHistory)
+                SqlFormHost::instance().addToHistory(statement, start, rows, result, name);
+        });
+        m_logic.run = &run;
+        struct Detach
+        {
+            ImportWizard &logic;
+            ~Detach() { logic.run = nullptr; }
+        } detach{m_logic};
+        m_logic.runImport(format());
+    } else {
+        m_logic.runImport(format());
+    }
     done(QDialog::Accepted);
 }
 

@@ -122,6 +122,8 @@ public:
     QCheckBox *ignoreFields;
     QCheckBox *calc;
     QCheckBox *DateConvert;
+    // Runs the import on the pane's connection instead of handing its script to an editor.
+    QCheckBox *RunImport;
     QCheckBox *ClearBeforeInsert;
     QCheckBox *FilterSep;
     QLabel *l1;

@@ -1,0 +1,256 @@
+#include "transfer/import/ImportRun.h"
+
+#include "platform/ado/DriverCall.h"
+#include "platform/ado/EADOError.h"
+#include "platform/ado/OdbcStatement.h"
+#include "platform/ado/TADOConnection.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <limits>
+
+namespace {
+
+// The states a statement ends with when SQLCancel stopped it: ODBC's own, PostgreSQL's query_canceled and
+// MariaDB's "Query execution was interrupted". SQLite's driver gives no state of its own, only the engine's
+// word.
+bool isCancel(const EADOError &error)
+{
+    const QString state = error.sqlState();
+    return state == u"HY008" || state == u"57014" || state == u"70100" ||
+           error.message().contains(QLatin1String("interrupted"), Qt::CaseInsensitive);
+}
+
+QString withoutFinalSemicolon(const QString &statement)
+{
+    return statement.endsWith(u';') ? statement.first(statement.size() - 1) : statement;
+}
+
+} // namespace
+
+ImportRun::ImportRun(TADOConnection &connection, const QString &beginTransaction)
+    : m_connection(connection)
+    , m_begin(beginTransaction)
+{}
+
+ImportRun::~ImportRun() = default;
+
+void ImportRun::setBatchLimits(qsizetype rows, qsizetype characters)
+{
+    m_maxRows = std::max<qsizetype>(rows, 1);
+    m_maxCharacters = std::max<qsizetype>(characters, 1);
+}
+
+void ImportRun::record(const QString &statement, const QDateTime &start, qint64 rows, const QString &result)
+{
+    const std::lock_guard lock(m_recordsLock);
+    m_records.push_back({statement, start, rows, result});
+}
+
+void ImportRun::deliverRecords()
+{
+    std::vector<Record> records;
+    {
+        const std::lock_guard lock(m_recordsLock);
+        records.swap(m_records);
+    }
+    if (!m_history)
+        return;
+    for (const Record &r : records) {
+        const qint32 shown = r.rows > std::numeric_limits<qint32>::max() ? std::numeric_limits<qint32>::max()
+                                                                         : qint32(r.rows < -1 ? -1 : r.rows);
+        m_history(r.statement, r.start, shown, r.result, m_connectionName);
+    }
+}
+
+qint64 ImportRun::execute(const QString &sql)
+{
+    if (!m_connection.connected())
+        throw EADOError(QStringLiteral("Connection is not open"));
+    if (!m_statement)
+        m_statement = m_connection.createStatement();
+    m_statement->execute(sql, nullptr);
+    const qint64 rows = m_statement->rowsAffected();
+    SQLFreeStmt(m_statement->handle(), SQL_CLOSE);
+    return rows;
+}
+
+void ImportRun::begin()
+{
+    if (m_begin.isEmpty())
+        return;
+    const QDateTime start = QDateTime::currentDateTime();
+    execute(withoutFinalSemicolon(m_begin));
+    m_open = true;
+    record(m_begin, start, -1, Success);
+    deliverRecords();
+}
+
+void ImportRun::run(const std::function<void()> &work)
+{
+    if (!m_statement && m_connection.connected())
+        m_statement = m_connection.createStatement();
+    m_inRun = true;
+    // Only a call the program waits for can be stopped, and only then does the stop request belong to it.
+    const QCoreApplication *app = QCoreApplication::instance();
+    m_waited = DriverCall::hasWaiter() && app && QThread::currentThread() == app->thread();
+    try {
+        // The statements inside run on this call's thread as they come: one wait for the whole file.
+        DriverCall::run(m_statement ? m_statement->handle() : SQL_NULL_HSTMT, [&] {
+            work();
+            flush();
+        });
+    } catch (const EADOCancelled &stopped) {
+        m_inRun = false;
+        m_waited = false;
+        record(m_running, QDateTime::currentDateTime(), -1, stopped.message());
+        rollback();
+        throw;
+    } catch (...) {
+        m_inRun = false;
+        m_waited = false;
+        deliverRecords();
+        throw;
+    }
+    m_inRun = false;
+    m_waited = false;
+    deliverRecords();
+}
+
+void ImportRun::add(const QString &statement, qsizetype valuesAt)
+{
+    // A Stop between two batches finds no statement to cancel.
+    if (m_waited && DriverCall::stopRequested())
+        throw EADOCancelled();
+    const bool row = valuesAt > 0 && valuesAt < statement.size();
+    if (!row) {
+        flush();
+        runAlone(withoutFinalSemicolon(statement));
+        if (!m_inRun)
+            deliverRecords();
+        return;
+    }
+    Batch &batch = m_filling;
+    const QStringView head = QStringView(statement).first(valuesAt);
+    if (!batch.rows.empty() && (QStringView(batch.text).first(batch.headSize) != head ||
+                                qsizetype(batch.rows.size()) >= m_maxRows || batch.text.size() >= m_maxCharacters))
+        flush();
+    if (batch.rows.empty()) {
+        batch.text.append(head);
+        batch.headSize = valuesAt;
+    } else {
+        batch.text += u',';
+    }
+    const qsizetype end = statement.endsWith(u';') ? statement.size() - 1 : statement.size();
+    const qsizetype at = batch.text.size();
+    batch.text += QStringView(statement).sliced(valuesAt, end - valuesAt);
+    batch.rows.emplace_back(at, batch.text.size());
+}
+
+QString ImportRun::Batch::rowStatement(std::size_t i) const
+{
+    const auto [from, to] = rows[i];
+    QString statement;
+    statement.reserve(headSize + to - from);
+    statement.append(QStringView(text).first(headSize));
+    statement.append(QStringView(text).sliced(from, to - from));
+    return statement;
+}
+
+void ImportRun::Batch::clear()
+{
+    // The buffers are kept from batch to batch: new ones of this size would come fresh from the system each
+    // time, page by page.
+    text.resize(0);
+    headSize = 0;
+    rows.clear();
+}
+
+void ImportRun::runAlone(const QString &statement)
+{
+    const QDateTime start = QDateTime::currentDateTime();
+    m_running = statement;
+    try {
+        execute(statement);
+    } catch (const EADOError &error) {
+        if (isCancel(error))
+            throw EADOCancelled();
+        ++m_failures;
+        record(statement, start, -1, error.message());
+    }
+}
+
+void ImportRun::flush()
+{
+    if (m_filling.rows.empty())
+        return;
+    send(m_filling);
+    m_filling.clear();
+}
+
+void ImportRun::send(const Batch &batch)
+{
+    m_running = batch.rowStatement(0);
+    try {
+        m_inserted += execute(batch.text);
+    } catch (const EADOError &error) {
+        if (isCancel(error))
+            throw EADOCancelled();
+        // The server undid the whole INSERT (a failed statement is undone alone, also inside a transaction):
+        // each row again by itself finds the rows that fail, and the others go in.
+        for (std::size_t i = 0; i < batch.rows.size(); ++i) {
+            if (m_waited && DriverCall::stopRequested())
+                throw EADOCancelled();
+            const QString statement = batch.rowStatement(i);
+            const QDateTime start = QDateTime::currentDateTime();
+            m_running = statement;
+            try {
+                m_inserted += execute(statement);
+            } catch (const EADOError &rowError) {
+                if (isCancel(rowError))
+                    throw EADOCancelled();
+                ++m_failures;
+                record(statement, start, -1, rowError.message());
+            }
+        }
+    }
+}
+
+void ImportRun::commit()
+{
+    flush();
+    if (!m_open)
+        return;
+    const QDateTime start = QDateTime::currentDateTime();
+    m_running = QStringLiteral("COMMIT");
+    try {
+        execute(m_running);
+    } catch (const EADOError &error) {
+        record(m_running, start, m_inserted, error.message());
+        deliverRecords();
+        m_open = false;
+        m_statement.reset();
+        throw;
+    }
+    m_open = false;
+    record(m_running, start, m_inserted, Success);
+    deliverRecords();
+    m_statement.reset();
+}
+
+void ImportRun::rollback()
+{
+    m_filling.clear();
+    deliverRecords();
+    if (!m_open)
+        return;
+    m_open = false;
+    try {
+        execute(Rollback);
+    } catch (const EADOError &) {
+        // SQLite undoes the whole transaction itself when a statement in it is interrupted; then there is
+        // nothing left to roll back and the driver says so.
+    }
+    m_statement.reset();
+}
