@@ -222,6 +222,9 @@ const QStringList postgresSchema{
     "create materialized view shop.order_totals as select feeling, count(*) as n from shop.orders group by feeling",
     "create index order_totals_n on shop.order_totals (n)",
     "create view shop.sad_count as select count(*) as n from shop.sad_orders()",
+    // Columns whose names nobody reads: a later branch of a union, a subquery among the columns.
+    "create view shop.feelings as select s.f, (select 'x' from shop.scratch limit 1) as x from (select 'sad'::text "
+    "as f union all select 'ok') s where exists (select 1 from shop.lines)",
 };
 
 TEST(DdlRoundTrip, PostgresSchemaComesBackTheSame)
@@ -242,7 +245,8 @@ TEST(DdlRoundTrip, PostgresSchemaComesBackTheSame)
         "orders",       "Ordered",           "Cust omers",     "shop.lines",    "shop.measure_rest",
         "shop.measure", "shop.measure_2024", "shop.child_log", "shop.base_log", "shop.orders",
         "shop.scratch"};
-    const QStringList views{"shop.sad_count", "shop.order_totals", "shop.cheap", "big_customers", "big_orders"};
+    const QStringList views{"shop.feelings", "shop.sad_count", "shop.order_totals",
+                            "shop.cheap",    "big_customers",  "big_orders"};
     const Others others{{"User defined", {"shop", "mood", {}}},
                         {"Functions", {"shop", "touch()", {}}},
                         {"Functions", {"shop", "sad_orders()", {}}},
@@ -333,7 +337,6 @@ QString partmanScript()
 
 TEST(DdlRoundTrip, PostgresExtensionObjectsComeBackTheSame)
 {
-    GTEST_SKIP() << "Known difference still to mend: one function of the extension's script comes back in another schema";
     TEVRANDI_REQUIRE_POSTGRES(server);
     const QString install = partmanScript();
     ASSERT_FALSE(install.isEmpty()) << "postgresql-15-partman is not installed";
