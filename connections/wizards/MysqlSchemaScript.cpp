@@ -9,12 +9,106 @@
 
 namespace {
 
-// The statement a SHOW CREATE gives in the given column.
-QString shown(TADOConnection &connection, const char *kind, const QString &name, int column)
+// The row a SHOW CREATE gives; empty when the object is gone.
+QStringList shownRow(TADOConnection &connection, const char *kind, const QString &name)
 {
     const QList<QStringList> rows =
         TableColumns::rows(connection, QStringLiteral("show create %1 %2").arg(QLatin1String(kind), name), {});
-    return rows.isEmpty() || rows.front().size() <= column ? QString() : rows.front()[column].trimmed();
+    return rows.isEmpty() ? QStringList() : rows.front();
+}
+
+// The statement a SHOW CREATE gives in the given column.
+QString shown(TADOConnection &connection, const char *kind, const QString &name, int column)
+{
+    return shownRow(connection, kind, name).value(column).trimmed();
+}
+
+// How the server read an object's text: its sql_mode decides what quotes and backslashes mean.
+struct Quoting
+{
+    bool backslashEscapes = true;
+    bool ansiQuotes = false;
+
+    static Quoting of(const QString &sqlMode)
+    {
+        const QStringList modes = sqlMode.toUpper().split(u',');
+        return {!modes.contains(QLatin1String("NO_BACKSLASH_ESCAPES")),
+                modes.contains(QLatin1String("ANSI_QUOTES")) || modes.contains(QLatin1String("ANSI"))};
+    }
+};
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+// Where the quoted text that opens at start ends: the quote doubled or (for literals) escaped stays inside.
+qsizetype quotedEnd(const QString &text, qsizetype start, bool escapes)
+{
+    const QChar quote = text[start];
+    qsizetype i = start + 1;
+    while (i < text.size()) {
+        if (escapes && text[i] == u'\\') {
+            i += 2;
+        } else if (text[i] == quote) {
+            if (i + 1 < text.size() && text[i + 1] == quote)
+                i += 2;
+            else
+                return i + 1;
+        } else {
+            ++i;
+        }
+    }
+    return text.size();
+}
+
+// The text with the database's own name taken off the names it qualifies ("`db`.f(", "db.t"), so that the
+// object reads and calls what the database it is made in holds. Literals, comments and other databases' names
+// stay as they are.
+QString withoutOwnDatabase(const QString &text, const QString &database, const Quoting &quoting)
+{
+    if (database.isEmpty())
+        return text;
+    const auto quotedName = [&](QChar quote) {
+        return quote + QString(database).replace(quote, QString(2, quote)) + quote + u'.';
+    };
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    // A name after a dot is a part of a longer name, never a database.
+    const auto qualifies = [&](qsizetype at) { return at == 0 || text[at - 1] != u'.'; };
+    while (i < n) {
+        const QChar c = text[i];
+        const QChar next = i + 1 < n ? text[i + 1] : QChar();
+        qsizetype end = i + 1;
+        if (c == u'`' || (c == u'"' && quoting.ansiQuotes)) {
+            const QString own = quotedName(c);
+            if (qualifies(i) && QStringView(text).mid(i).startsWith(own)) {
+                i += own.size();
+                continue;
+            }
+            end = quotedEnd(text, i, false);
+        } else if (c == u'\'' || c == u'"') {
+            end = quotedEnd(text, i, quoting.backslashEscapes);
+        } else if (c == u'#' || (c == u'-' && next == u'-' && (i + 2 >= n || text[i + 2] <= u' '))) {
+            end = text.indexOf(u'\n', i);
+            end = end < 0 ? n : end;
+        } else if (c == u'/' && next == u'*') {
+            end = text.indexOf(QLatin1String("*/"), i + 2);
+            end = end < 0 ? n : end + 2;
+        } else if (isWordChar(c)) {
+            while (end < n && isWordChar(text[end]))
+                ++end;
+            if (end < n && text[end] == u'.' && qualifies(i) && QStringView(text).mid(i, end - i) == database) {
+                i = end + 1;
+                continue;
+            }
+        }
+        out += QStringView(text).mid(i, end - i);
+        i = end;
+    }
+    return out;
 }
 
 QString statement(const QString &text)
@@ -32,6 +126,11 @@ QString routine(const QString &text)
 QString shownName(const QString &name)
 {
     return u'`' + QString(name).replace(QStringLiteral("`"), QStringLiteral("``")) + u'`';
+}
+
+QString firstValueOf(const QList<QStringList> &rows)
+{
+    return rows.isEmpty() ? QString() : rows.front().value(0);
 }
 
 struct View
@@ -70,12 +169,35 @@ QString MysqlSchemaScript::script(TADOConnection &connection, const DdlScript::O
     for (const DdlScript::Table &table : DdlScript::DependencyOrder(found))
         text += statement(shown(connection, "table", table.name, 1));
 
+    // A routine or trigger names its own database where it calls or reads its neighbours. It keeps the sql_mode
+    // it was made under, which also decides how its body reads; the session's own comes back after them.
+    bool modeSaved = false;
+    const auto ownCode = [&](const char *kind, const DdlScript::Listed &object) {
+        const QStringList row = shownRow(connection, kind, key(object.owner, object.name));
+        const QString body = row.value(2).trimmed();
+        if (body.isEmpty())
+            return QString();
+        const QString schema = object.owner.isEmpty() ? database : object.owner;
+        QString mode;
+        if (!modeSaved)
+            mode = QStringLiteral("SET @saved_sql_mode = @@sql_mode;\n");
+        modeSaved = true;
+        mode += QStringLiteral("SET sql_mode = %1;\n").arg(names.literal(row.value(1)));
+        return mode + routine(withoutOwnDatabase(body, schema, Quoting::of(row.value(1))));
+    };
+    const auto restoreMode = [&] {
+        if (!modeSaved)
+            return QString();
+        modeSaved = false;
+        return QStringLiteral("SET sql_mode = @saved_sql_mode;\n\n");
+    };
     // Routine bodies are checked when they run, so they may read views made after them; a view that calls a
     // function needs it first.
     for (const DdlScript::Listed &function : objects.functions)
-        text += routine(shown(connection, "function", key(function.owner, function.name), 2));
+        text += ownCode("function", function);
     for (const DdlScript::Listed &procedure : objects.procedures)
-        text += routine(shown(connection, "procedure", key(procedure.owner, procedure.name), 2));
+        text += ownCode("procedure", procedure);
+    text += restoreMode();
 
     // The server writes every name a view reads with its database: the current database's is left out, so
     // the script builds its views on the database it runs in, and shows which views each one reads.
@@ -108,10 +230,13 @@ QString MysqlSchemaScript::script(TADOConnection &connection, const DdlScript::O
         }
         needs.append(reads);
     }
+    const Quoting session =
+        Quoting::of(firstValueOf(TableColumns::rows(connection, QStringLiteral("select @@sql_mode"), {})));
     for (const qsizetype i : DdlScript::ReadyOrder(keys, needs))
-        text += statement(prefix.isEmpty() ? views[i].text : QString(views[i].text).replace(prefix, QString()));
+        text += statement(withoutOwnDatabase(views[i].text, database, session));
 
     for (const DdlScript::Listed &trigger : objects.triggers)
-        text += routine(shown(connection, "trigger", key(trigger.owner, trigger.name), 2));
+        text += ownCode("trigger", trigger);
+    text += restoreMode();
     return text;
 }

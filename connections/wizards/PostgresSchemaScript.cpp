@@ -4,7 +4,9 @@
 #include "platform/ado/TADOConnection.h"
 
 #include <QHash>
+
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -368,6 +370,161 @@ struct Routine
     QStringList reads; // the relations its definition names
 };
 
+struct Token
+{
+    enum Kind : quint8 { Word, Name, Text, Mark } kind;
+    qsizetype start;
+    qsizetype end;
+    int depth;    // parentheses around it; "(" and its ")" count as outside
+    QString word; // a word in lower case, or the mark
+};
+
+// The tokens of a definition as the server writes it back: words, "names", 'texts' (E'...' with escapes) and
+// marks. The server writes no comments and no dollar quotes there.
+QList<Token> tokensOf(const QString &text)
+{
+    QList<Token> tokens;
+    int depth = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        Token::Kind kind = Token::Mark;
+        if (c == u'\'' || c == u'"') {
+            const bool escapes =
+                c == u'\'' && !tokens.isEmpty() && tokens.back().end == i && tokens.back().word == QLatin1String("e");
+            while (end < n) {
+                if (escapes && text[end] == u'\\') {
+                    end += 2;
+                } else if (text[end] == c) {
+                    if (end + 1 < n && text[end + 1] == c)
+                        end += 2;
+                    else {
+                        ++end;
+                        break;
+                    }
+                } else {
+                    ++end;
+                }
+            }
+            kind = c == u'"' ? Token::Name : Token::Text;
+        } else if (c.isLetterOrNumber() || c == u'_') {
+            while (end < n && (text[end].isLetterOrNumber() || text[end] == u'_' || text[end] == u'$'))
+                ++end;
+            kind = Token::Word;
+        }
+        end = qMin(end, n);
+        if (c == u')')
+            --depth;
+        tokens.append({kind, i, end, depth, kind == Token::Word ? text.mid(i, end - i).toLower() : QString(c)});
+        if (c == u'(')
+            ++depth;
+        i = end;
+    }
+    return tokens;
+}
+
+// The definition with every unnamed column of a select list whose names nobody reads (a later branch of
+// UNION, INTERSECT or EXCEPT, a subquery in an expression) named "?column?". The server leaves that name out
+// when it writes the definition back, and read again the column would take the name of its cast or function:
+// the view would be written back differently.
+QString withUnnamedColumns(const QString &definition)
+{
+    const QList<Token> tokens = tokensOf(definition);
+    const auto isWord = [&](qsizetype i, std::initializer_list<const char *> words) {
+        if (i < 0 || i >= tokens.size() || tokens[i].kind != Token::Word)
+            return false;
+        for (const char *word : words) {
+            if (tokens[i].word == QLatin1String(word))
+                return true;
+        }
+        return false;
+    };
+    const auto isMark = [&](qsizetype i, char mark) {
+        return i >= 0 && i < tokens.size() && tokens[i].kind == Token::Mark && tokens[i].word == QChar(mark);
+    };
+    // The clause each depth is in, to tell a subquery in a FROM list from one among the columns.
+    QHash<int, QString> clause;
+    QList<qsizetype> inserts;
+    for (qsizetype k = 0; k < tokens.size(); ++k) {
+        const Token &token = tokens[k];
+        if (isMark(k, '('))
+            clause.remove(token.depth + 1);
+        if (isWord(k, {"select", "from", "where", "group", "having", "window", "order", "limit", "offset", "union",
+                       "intersect", "except"}))
+            clause[token.depth] = token.word;
+        if (!isWord(k, {"select"}))
+            continue;
+        qsizetype before = k - 1;
+        while (isMark(before, '('))
+            --before;
+        bool visible = before < 0 || isWord(before, {"from", "join", "lateral", "as", "materialized"}) ||
+                       (isMark(before, ',') && clause.value(tokens[before].depth) == QLatin1String("from"));
+        if (isWord(before, {"all", "distinct"}))
+            --before;
+        if (isWord(before, {"union", "intersect", "except"}))
+            visible = false;
+        if (visible)
+            continue;
+        const int depth = token.depth;
+        qsizetype i = k + 1;
+        if (isWord(i, {"distinct"})) {
+            ++i;
+            if (isWord(i, {"on"}) && isMark(i + 1, '(')) {
+                i += 2;
+                while (i < tokens.size() && tokens[i].depth > depth)
+                    ++i;
+                ++i;
+            }
+        }
+        const auto ends = [&](qsizetype at) {
+            return at >= tokens.size() || tokens[at].depth < depth ||
+                   (tokens[at].depth == depth &&
+                    (isMark(at, ',') ||
+                     isWord(at, {"from", "where", "group", "having", "window", "order", "limit", "offset", "fetch",
+                                 "for", "union", "intersect", "except", "into"})));
+        };
+        while (i < tokens.size() && tokens[i].depth >= depth) {
+            const qsizetype first = i;
+            while (!ends(i))
+                ++i;
+            const qsizetype last = i - 1;
+            if (last >= first) {
+                const bool named = last - first >= 1 && isWord(last - 1, {"as"}) && tokens[last - 1].depth == depth;
+                const bool star = isMark(last, '*');
+                // A column of a table keeps its name when it is read again.
+                bool column = true;
+                for (qsizetype t = first; t <= last && column; ++t) {
+                    const bool part = (t - first) % 2 == 0;
+                    column =
+                        part
+                            ? tokens[t].kind == Token::Name ||
+                                  (tokens[t].kind == Token::Word && !tokens[t].word.front().isDigit() &&
+                                   definition.mid(tokens[t].start, tokens[t].end - tokens[t].start) == tokens[t].word &&
+                                   !isWord(t, {"true", "false", "null"}))
+                            : isMark(t, '.');
+                }
+                column = column && (last - first) % 2 == 0;
+                if (!named && !star && !column)
+                    inserts.append(tokens[last].end);
+            }
+            if (!isMark(i, ','))
+                break;
+            ++i;
+        }
+    }
+    std::sort(inserts.begin(), inserts.end());
+    QString text = definition;
+    for (qsizetype i = inserts.size() - 1; i >= 0; --i)
+        text.insert(inserts[i], QStringLiteral(" AS \"?column?\""));
+    return text;
+}
+
 // Every table after the tables it references and its parents; a cycle takes the first left, and its foreign
 // keys that point forward are added once every table stands.
 QList<TableText> tableOrder(const QList<TableText> &read)
@@ -554,6 +711,7 @@ QString PostgresSchemaScript::script(TADOConnection &connection, const DdlScript
         QString definition = shape.value(0).trimmed();
         if (definition.endsWith(u';'))
             definition.chop(1);
+        definition = withUnnamedColumns(definition);
         const bool materialized = view.kind == QLatin1String("m");
         const QString kind = materialized ? QStringLiteral("MATERIALIZED VIEW") : QStringLiteral("VIEW");
         const QString name = names.qualified(view.owner, view.name);
