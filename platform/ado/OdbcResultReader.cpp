@@ -240,8 +240,6 @@ std::vector<ColumnData> OdbcResultReader::describe()
             info.sqlType = SQL_VARCHAR;
             info.size = 0;
         }
-        if (type == SQL_BIT && m_caps.integerBooleans)
-            info.sqlType = SQL_BIGINT;
         if (type == SQL_FLOAT && info.typeName.compare(QLatin1String("money"), Qt::CaseInsensitive) == 0) {
             // PostgreSQL's money passes the 15 or so digits a double keeps: read as the text the server writes.
             info.sqlType = SQL_VARCHAR;

@@ -44,8 +44,6 @@ struct OdbcDriverCaps
     // drivers, which claim SQL_GD_BLOCK): blocks then serve only results whose values fit their buffers, which
     // holds where the server keeps every value within its column's declared size.
     bool readsWithinBlock = true;
-    // The engine keeps no Booleans (SQLite): a column declared BOOLEAN holds integers, read as the integers they are.
-    bool integerBooleans = false;
     // The driver wraps a text that starts with SELECT or WITH in a cursor of its own (psqlODBC's UseDeclareFetch).
     bool declareFetch = false;
     // The SQLite connection under the SQLite driver's connection, where it was found: results are then read from

@@ -167,7 +167,8 @@ void appendValue(ColumnData &column, sqlite3_stmt *statement, int i, int kind)
     switch (kind) {
     case SQLITE_INTEGER: {
         const qint64 value = sqlite3_column_int64(statement, i);
-        if (info.storage == ColumnStorage::Integer) {
+        if (info.storage == ColumnStorage::Integer &&
+            (info.fieldType != TFieldType::ftBoolean || value == 0 || value == 1)) {
             column.appendInteger(value);
         } else if (decimalText) {
             const QByteArray text = QByteArray::number(value);

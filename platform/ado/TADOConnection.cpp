@@ -199,7 +199,6 @@ void TADOConnection::driverConnect(const QString &odbc, const QStringList &secre
     m_caps.infiniteDates = m_family->kind == OdbcDriverFamily::Kind::PostgreSQL;
     m_caps.refusalsAsInfo = m_family->kind == OdbcDriverFamily::Kind::MySQL;
     m_caps.utf8Sql = m_caps.utf8Char && m_family->kind == OdbcDriverFamily::Kind::SQLite;
-    m_caps.integerBooleans = m_family->kind == OdbcDriverFamily::Kind::SQLite;
     m_caps.declareFetch =
         m_family->kind == OdbcDriverFamily::Kind::PostgreSQL &&
         OdbcConnectionString::attribute(full, QStringLiteral("UseDeclareFetch")).trimmed() == QLatin1String("1");

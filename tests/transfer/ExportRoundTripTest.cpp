@@ -383,8 +383,6 @@ TEST_F(ExportRoundTrip, SQLiteValuesComeBackFromEveryFormat)
     connection.open();
     const QString declaration = "(id INTEGER, t TEXT, big BIGINT, dec NUMERIC(12,4), d DATE, b BOOLEAN, data BLOB)";
     fill("rt", declaration);
-    // SQLite keeps no Booleans: BOOLEAN holds integers.
-    booleansAsNumbers = true;
     checkEveryFormat();
     checkCsvImportBack("rt", declaration);
 }

@@ -36,8 +36,6 @@ const StoredColumn storedColumns[] = {
     {"Decimal", "decimal(12,4)", {"12.5", "12", "'n/a'"}},
     {"TimestampAsWritten", "timestamp", {"'2024-02-29 10:00:00.000'", "'2024-02-29 10:00:00'", "1709200800"}},
     {"TimeAsWritten", "time", {"'07:08:09.50'", "'07:08:09.5'", "'25:00:00'"}},
-    // SQLite keeps no Booleans: a column declared so holds integers, which sqlite3 writes as numbers.
-    {"IntegersInBoolean", "boolean", {"true", "0", "2"}},
 };
 
 qsizetype rowCount()
