@@ -19,5 +19,12 @@ QString TADOTable::commandText() const
 std::vector<ColumnData> TADOTable::fetchResult()
 {
     TADOConnection *c = requireConnection();
-    return TADOQuery::run(*c, QStringLiteral("SELECT * FROM ") + commandText(), nullptr, true);
+    QString sql = QStringLiteral("SELECT * FROM ") + commandText();
+    QStringList order;
+    for (const SortKey &key : sortKeys(Sort()))
+        order << SqlIdentifier::quotePart(key.name, c->identifierQuote(), c->identifierFolding()) +
+                     (key.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    return TADOQuery::run(*c, sql, nullptr, true);
 }

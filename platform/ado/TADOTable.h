@@ -2,7 +2,8 @@
 
 #include "platform/ado/TCustomADODataSet.h"
 
-// Every row of one table. The command text is the qualified table name, quoted part by part where needed.
+// Every row of one table. The command text is the qualified table name, quoted part by part where needed. A sort
+// is the statement's ORDER BY, so that rows come in the order the engine gives them (its collation, exact decimals).
 class TADOTable : public TCustomADODataSet
 {
     Q_OBJECT
@@ -18,6 +19,7 @@ public:
 
 protected:
     std::vector<ColumnData> fetchResult() override;
+    bool sortsInStatement() const override { return true; }
 
 private:
     QString m_tableName;

@@ -60,7 +60,7 @@ void TCustomADODataSet::openWith(std::vector<ColumnData> columns)
     for (int i = 0; i < int(m_columns.size()); ++i)
         m_fields.push_back(std::make_unique<TField>(this, i));
     m_active = true;
-    if (!m_sort.isEmpty()) {
+    if (!m_sort.isEmpty() && !sortsInStatement()) {
         try {
             applySort();
         } catch (...) {
@@ -242,6 +242,17 @@ void TCustomADODataSet::setSort(const QString &sort)
     m_sort = sort.trimmed();
     if (!m_active)
         return;
+    if (sortsInStatement()) {
+        close();
+        try {
+            open();
+        } catch (...) {
+            m_sort = previous;
+            open();
+            throw;
+        }
+        return;
+    }
     const TBookmark current = bookmark();
     try {
         applySort();
@@ -255,15 +266,10 @@ void TCustomADODataSet::setSort(const QString &sort)
     notifyDataSet();
 }
 
-void TCustomADODataSet::applySort()
+QList<TCustomADODataSet::SortKey> TCustomADODataSet::sortKeys(const QString &sort)
 {
-    struct Key
-    {
-        const ColumnData *data;
-        bool descending;
-    };
-    std::vector<Key> keys;
-    for (const QString &item : m_sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    QList<SortKey> keys;
+    for (const QString &item : sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         QString name = item.trimmed();
         bool descending = false;
         if (name.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
@@ -275,8 +281,21 @@ void TCustomADODataSet::applySort()
         name = name.trimmed();
         if (name.size() >= 2 && (name.front() == QLatin1Char('[') || name.front() == QLatin1Char('"')))
             name = name.mid(1, name.size() - 2);
-        keys.push_back({&column(fieldByName(name)->index()), descending});
+        keys.append({name, descending});
     }
+    return keys;
+}
+
+void TCustomADODataSet::applySort()
+{
+    struct Key
+    {
+        const ColumnData *data;
+        bool descending;
+    };
+    std::vector<Key> keys;
+    for (const SortKey &key : sortKeys(m_sort))
+        keys.push_back({&column(fieldByName(key.name)->index()), key.descending});
     m_order.clear();
     if (keys.empty())
         return;

@@ -71,7 +71,16 @@ public:
 
     // Field names, each optionally followed by " ASC" or " DESC", comma-separated; empty for result order.
     QString Sort() const { return m_sort; }
+    // Reorders the open records, or runs the statement again where the dataset sorts in its statement.
     void setSort(const QString &sort);
+
+    struct SortKey
+    {
+        QString name;
+        bool descending = false;
+    };
+    // The keys of a sort text; a name may stand in brackets or double quotes.
+    static QList<SortKey> sortKeys(const QString &sort);
 
     // Grids read the storage directly: the column of a field and the physical row of a record (0-based).
     const ColumnData &column(int index) const { return m_columns[size_t(index)]; }
@@ -99,6 +108,8 @@ protected:
     // The text fetchResult runs, under which a closed result's buffers wait for the next open of the same text;
     // empty when the dataset's results are not kept.
     virtual QString statementText() const { return QString(); }
+    // Whether fetchResult orders the rows as Sort() asks, so that the server's own ordering holds.
+    virtual bool sortsInStatement() const { return false; }
     // Opens on a result made elsewhere (schema rowsets).
     void openWith(std::vector<ColumnData> columns);
     TADOConnection *requireConnection() const;

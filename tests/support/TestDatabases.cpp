@@ -125,6 +125,26 @@ std::optional<QString> odbcString(Engine engine, const QString &sqliteFile)
     return sqliteOdbcString(sqliteFile);
 }
 
+QStringList engineClientLines(Engine engine, const QString &sqliteFile, const QString &script)
+{
+    switch (engine) {
+    case Engine::SQLite:
+        return clientLines(QStringLiteral("sqlite3"), {sqliteFile}, QProcessEnvironment::systemEnvironment(), script);
+    case Engine::PostgreSQL: {
+        const PgServer server = *postgres();
+        return clientLines(QStringLiteral("psql"), QStringList{"-X", "-q", "-A", "-t"} + clientLogin(server),
+                           clientEnvironment(server), script);
+    }
+    case Engine::MariaDB: {
+        const MariaDbServer server = *mariadb();
+        return clientLines(QStringLiteral("mariadb"),
+                           QStringList{"--no-defaults", "--batch", "--raw", "-N"} + clientLogin(server),
+                           clientEnvironment(server), script);
+    }
+    }
+    return {};
+}
+
 bool engineRequired(Engine engine)
 {
     return (engine == Engine::PostgreSQL && qEnvironmentVariableIsSet("TEVRANDI_PG_REQUIRED")) ||

@@ -67,6 +67,10 @@ const char *engineName(Engine engine);
 // The connection string for an engine: the SQLite file, or the running server; nothing when the server is absent.
 std::optional<QString> odbcString(Engine engine, const QString &sqliteFile);
 
+// The rows the engine's own client prints for a script, without headers, columns joined by "|": sqlite3 on the
+// file, psql -A -t, mariadb --batch -N. The server must be running.
+QStringList engineClientLines(Engine engine, const QString &sqliteFile, const QString &script);
+
 // Whether ./test started the engine's server, so that its absence is a failure rather than a skip.
 bool engineRequired(Engine engine);
 

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
-#include <QHorizontalBarSeries>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPieSeries>
@@ -37,42 +36,38 @@ template <typename Axis> Axis *axisOf(QChart &chart, Qt::Orientation orientation
     return nullptr;
 }
 
-TEST_F(ChartReadabilityTest, HorizontalBarsPutValuesAcrossAndPositionsDown)
+// A horizontal line runs along the vertical axis: rows ordered by x are joined in the order of their y.
+TEST_F(ChartReadabilityTest, AHorizontalLineJoinsItsPointsUpTheVerticalAxis)
 {
     ChartModel model;
-    model.addQuery(openConnection(), ChartSeriesKind::HorizLine, "h", "select * from t2 order by x", {"name", "y"});
+    model.addQuery(openConnection(), ChartSeriesKind::HorizLine, "h", "select * from t2 order by x", {"x", "y"});
     QChart chart;
     ChartRenderer::render(model, chart);
     ASSERT_EQ(chart.series().size(), 1);
-    auto *bars = qobject_cast<QHorizontalBarSeries *>(chart.series().first());
-    ASSERT_NE(bars, nullptr);
-    const QBarSet *set = bars->barSets().first();
-    EXPECT_EQ((QList<qreal>{set->at(0), set->at(1), set->at(2)}), (QList<qreal>{10, 5, 7.5}));
-    // The names run down the left; the values along the bottom, from 0 past the largest.
-    auto *names = axisOf<QBarCategoryAxis>(chart, Qt::Vertical);
-    ASSERT_NE(names, nullptr);
-    EXPECT_EQ(names->alignment(), Qt::AlignLeft);
-    EXPECT_EQ(names->categories(), (QStringList{"a", "b", "c"}));
-    const auto *values = axisOf<QValueAxis>(chart, Qt::Horizontal);
-    ASSERT_NE(values, nullptr);
-    EXPECT_LE(values->min(), 0);
-    EXPECT_GE(values->max(), 10);
+    auto *line = qobject_cast<QLineSeries *>(chart.series().first());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->points(), (QList<QPointF>{{2, 5}, {3, 7.5}, {1, 10}}));
+    const auto *across = axisOf<QValueAxis>(chart, Qt::Horizontal);
+    const auto *up = axisOf<QValueAxis>(chart, Qt::Vertical);
+    ASSERT_TRUE(across && up);
+    EXPECT_TRUE(across->min() < 1 && across->max() > 3);
+    EXPECT_TRUE(up->min() < 5 && up->max() > 10);
 }
 
-TEST_F(ChartReadabilityTest, ManyHorizontalBarsArePaintedAlongTheValues)
+// Values given alone (an opened chart file) lie across, at positions up the vertical axis.
+TEST_F(ChartReadabilityTest, AHorizontalLineOfManyValuesIsOneLineAcross)
 {
     ChartModel model;
-    valueSeries(model, ChartSeriesKind::HorizLine, ChartRenderer::MaxBarObjects + 1);
+    valueSeries(model, ChartSeriesKind::HorizLine, 100000);
     QChart chart;
     ChartRenderer::render(model, chart);
     ASSERT_EQ(chart.series().size(), 1);
-    const ChartPlotItem *item = plotItemOf(chart, 0);
-    ASSERT_NE(item, nullptr);
-    ASSERT_EQ(item->bars().size(), 1);
-    const QList<QRectF> &rects = item->bars().first().rects;
-    ASSERT_EQ(rects.size(), ChartRenderer::MaxBarObjects + 1);
-    // The second bar (value 2) reaches from x = 0 to 2 between y = 0.6 and 1.4.
-    EXPECT_EQ(rects[1].normalized(), QRectF(QPointF(0, 0.6), QPointF(2, 1.4)));
+    auto *line = qobject_cast<QLineSeries *>(chart.series().first());
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->count(), 100000);
+    EXPECT_EQ(line->at(1), QPointF(2, 1));
+    EXPECT_EQ(line->at(99999), QPointF(99999 % 7 + 1, 99999));
+    EXPECT_EQ(plotItemOf(chart, 0), nullptr);
 }
 
 class ManyBars : public ChartFixture, public testing::WithParamInterface<ChartSeriesKind>
@@ -108,8 +103,7 @@ TEST_P(ManyBars, FillThePlotAsTheirValuesDo)
     EXPECT_GT(double(filled) / (double(area.width()) * area.height()), 0.4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ManyBars, testing::Values(ChartSeriesKind::Bar, ChartSeriesKind::HorizLine),
-                         [](const auto &info) { return info.param == ChartSeriesKind::Bar ? "Bar" : "HorizBar"; });
+INSTANTIATE_TEST_SUITE_P(Kinds, ManyBars, testing::Values(ChartSeriesKind::Bar), [](const auto &) { return "Bar"; });
 
 struct LabelCase
 {
@@ -137,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, TextXLabels,
     testing::Values(LabelCase{"Line", ChartSeriesKind::Line}, LabelCase{"FastLine", ChartSeriesKind::FastLine},
                     LabelCase{"Area", ChartSeriesKind::Area}, LabelCase{"Point", ChartSeriesKind::Point},
-                    LabelCase{"Arrow", ChartSeriesKind::Arrow}, LabelCase{"Bubble", ChartSeriesKind::Bubble}),
+                    LabelCase{"Arrow", ChartSeriesKind::Arrow}, LabelCase{"Bubble", ChartSeriesKind::Bubble},
+                    LabelCase{"HorizLine", ChartSeriesKind::HorizLine}),
     [](const testing::TestParamInfo<LabelCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ChartReadabilityTest, ManyTextPositionsShowAReadableShareOfTheirNames)

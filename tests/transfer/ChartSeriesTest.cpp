@@ -68,7 +68,7 @@ const KindCase kindCases[] = {
      {},
      {},
      {},
-     QAbstractSeries::SeriesTypeHorizontalBar,
+     QAbstractSeries::SeriesTypeLine,
      1},
     {"Area",
      ChartSeriesKind::Area,
@@ -195,8 +195,9 @@ TEST_F(ChartDrawingTest, KindsDrawTheirOwnShape)
     for (QAbstractSeries *part : chart.series())
         drawn[part->property(ChartRenderer::SeriesIndexProperty).toInt()] << part;
 
-    // Horizontal bars: one bar per point, its value along the horizontal axis.
-    ASSERT_EQ(drawn[0].first()->type(), QAbstractSeries::SeriesTypeHorizontalBar);
+    // A horizontal line: one line through the points, joined in the order of their y.
+    ASSERT_EQ(drawn[0].first()->type(), QAbstractSeries::SeriesTypeLine);
+    EXPECT_EQ(static_cast<QLineSeries *>(drawn[0].first())->points(), (QList<QPointF>{{2, 5}, {3, 7.5}, {1, 10}}));
 
     const QList<QPieSlice *> slices = static_cast<QPieSeries *>(drawn[1].first())->slices();
     ASSERT_EQ(slices.size(), 3);

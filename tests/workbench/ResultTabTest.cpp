@@ -452,24 +452,8 @@ protected:
     // The ids in the order the engine's own client prints them.
     QStringList clientIds(const QString &orderBy)
     {
-        const QString sql = QStringLiteral("select id from %1 order by %2;").arg(table, orderBy);
-        switch (GetParam()) {
-        case TestDatabases::Engine::SQLite:
-            return TestDatabases::clientLines("sqlite3", {m_file}, QProcessEnvironment::systemEnvironment(), sql);
-        case TestDatabases::Engine::PostgreSQL: {
-            const TestDatabases::PgServer server = *TestDatabases::postgres();
-            return TestDatabases::clientLines("psql",
-                                              QStringList{"-X", "-q", "-A", "-t"} + TestDatabases::clientLogin(server),
-                                              TestDatabases::clientEnvironment(server), sql);
-        }
-        case TestDatabases::Engine::MariaDB: {
-            const TestDatabases::MariaDbServer server = *TestDatabases::mariadb();
-            return TestDatabases::clientLines(
-                "mariadb", QStringList{"--no-defaults", "--batch", "--raw", "-N"} + TestDatabases::clientLogin(server),
-                TestDatabases::clientEnvironment(server), sql);
-        }
-        }
-        return {};
+        return TestDatabases::engineClientLines(GetParam(), m_file,
+                                                QStringLiteral("select id from %1 order by %2;").arg(table, orderBy));
     }
 
     static QStringList idsShown(const TExForm &form)

@@ -256,6 +256,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableSortTest,
                                          SortCase{"NumberDescending", 2, "SortDesc", {"adams", "O'Brien", "Zed"}}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Sorting by a column orders the records as the engine's own ORDER BY does: its collation for text (accents,
+// letter case), exact decimals, its place for nulls.
+class TableServerOrderTest : public TableWindowFixture, public testing::WithParamInterface<TestDatabases::Engine>
+{
+protected:
+    QStringList idsShown() const
+    {
+        QStringList ids;
+        for (int row = 0; row < form->DGrid->model()->rowCount(); ++row)
+            ids << cell(row, 0);
+        return ids;
+    }
+};
+
+TEST_P(TableServerOrderTest, SortsAsTheEnginesOrderBy)
+{
+    const QString file = m_dir.file("tables.db");
+    TEVRANDI_REQUIRE_ENGINE(GetParam(), file, connectionString);
+    SaveCustomConnection("local", connectionString, QString());
+    database.setConnectionString(connectionString);
+    database.open();
+    const QString table = QStringLiteral("table_order_%1").arg(getpid());
+    exec("drop table if exists " + table);
+    exec("create table " + table + " (id integer primary key, name varchar(20), amount numeric(20, 2))");
+    // SQLite keeps such decimals as doubles, which cannot tell the two largest apart.
+    const QString big =
+        GetParam() == TestDatabases::Engine::SQLite ? QStringLiteral("1000.0") : QStringLiteral("99999999999999999.0");
+    exec(QStringLiteral("insert into %1 values (1, 'apple', %2), (2, 'Zebra', %3), (3, '\u00c4rger', -1.5), "
+                        "(4, '\u00e9t\u00e9', 0), (5, 'Banana', 12.25), (6, 'zoo', null), (7, 'Apfel', 3)")
+             .arg(table, big + "2", big + "1"));
+    openWindow(table);
+    ASSERT_TRUE(form->ADOTable.active()) << errors.join("\n").toStdString();
+    for (const auto &[column, name] : {std::pair{1, "name"}, std::pair{2, "amount"}}) {
+        for (const auto &[action, direction] : {std::pair{"SortAsc", "asc"}, std::pair{"SortDesc", "desc"}}) {
+            clickCell(0, column);
+            form->action(action)->trigger();
+            EXPECT_EQ(idsShown(), TestDatabases::engineClientLines(
+                                      GetParam(), file,
+                                      QStringLiteral("select id from %1 order by %2 %3;").arg(table, name, direction)))
+                << name << " " << direction;
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    form.reset();
+    exec("drop table " + table);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TableServerOrderTest,
+                         testing::Values(TestDatabases::Engine::SQLite, TestDatabases::Engine::PostgreSQL,
+                                         TestDatabases::Engine::MariaDB),
+                         [](const auto &info) { return std::string(TestDatabases::engineName(info.param)); });
+
 struct SearchCase
 {
     const char *name;
@@ -439,12 +491,13 @@ TEST_F(TableWindowTest, RecordsThatCannotBeToldApartAreNotWritten)
 class ServerTableWindowTest : public TableWindowFixture
 {
 protected:
-    // Sorts by the amount, finds the record holding name and writes its INSERT and UPDATE scripts.
-    void sortFindAndGenerate(const QString &name)
+    // Sorts by the amount, descending (first: the name the server puts first), finds the record holding name and
+    // writes its INSERT and UPDATE scripts.
+    void sortFindAndGenerate(const QString &name, const QString &first)
     {
         clickCell(0, 2);
         form->action("SortDesc")->trigger();
-        EXPECT_EQ(cell(0, 1), "adams");
+        EXPECT_EQ(cell(0, 1), first);
         typed = name;
         form->action("FindText")->trigger();
         EXPECT_EQ(form->ADOTable.fieldByName("Id")->asInteger(), 1);
@@ -489,7 +542,8 @@ TEST_F(PostgresTableWindowTest, OpensSortsEditsAndWritesScriptsThatRunBack)
     EXPECT_EQ(form->text(), R"("tbl win"."Mixed Case")");
     EXPECT_EQ(form->hint(), "Record count 3");
 
-    sortFindAndGenerate("O'Brien");
+    // PostgreSQL puts nulls first in a descending order.
+    sortFindAndGenerate("O'Brien", "Zed");
     if (HasFatalFailure())
         return;
     exec(R"(delete from "tbl win"."Mixed Case" where "Id" = 1)");
@@ -524,7 +578,7 @@ TEST_F(MariaDbTableWindowTest, OpensSortsEditsAndWritesScriptsThatRunBack)
     ASSERT_TRUE(form->ADOTable.active());
     EXPECT_EQ(form->hint(), "Record count 3");
 
-    sortFindAndGenerate("O'Brien\\x");
+    sortFindAndGenerate("O'Brien\\x", "adams");
     if (HasFatalFailure())
         return;
     exec(QString("delete from `%1` where `Id` = 1").arg(table));

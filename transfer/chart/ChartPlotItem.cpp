@@ -90,33 +90,27 @@ QRectF ChartPlotItem::boundingRect() const
     return m_chart->plotArea();
 }
 
-QList<QRectF> ChartPlotItem::pixelBars(const QList<QRectF> &placed, bool horizontal, const QRectF &area)
+QList<QRectF> ChartPlotItem::pixelBars(const QList<QRectF> &placed, const QRectF &area)
 {
-    const double origin = horizontal ? area.top() : area.left();
-    const qsizetype count = qsizetype(std::ceil(horizontal ? area.height() : area.width())) + 1;
+    const double origin = area.left();
+    const qsizetype count = qsizetype(std::ceil(area.width())) + 1;
     std::vector<double> low(size_t(count), 0);
     std::vector<double> high(size_t(count), 0);
     std::vector<bool> used(size_t(count), false);
     for (const QRectF &rect : placed) {
-        const double across = horizontal ? rect.center().y() : rect.center().x();
-        const qsizetype pixel = qsizetype(std::floor(across - origin));
+        const qsizetype pixel = qsizetype(std::floor(rect.center().x() - origin));
         if (pixel < 0 || pixel >= count)
             continue;
-        const double from = horizontal ? rect.left() : rect.top();
-        const double to = horizontal ? rect.right() : rect.bottom();
         const size_t at = size_t(pixel);
-        low[at] = used[at] ? std::min(low[at], from) : from;
-        high[at] = used[at] ? std::max(high[at], to) : to;
+        low[at] = used[at] ? std::min(low[at], rect.top()) : rect.top();
+        high[at] = used[at] ? std::max(high[at], rect.bottom()) : rect.bottom();
         used[at] = true;
     }
     QList<QRectF> bars;
     for (qsizetype pixel = 0; pixel < count; ++pixel) {
         const size_t at = size_t(pixel);
-        if (!used[at])
-            continue;
-        const double start = origin + double(pixel);
-        bars.append(horizontal ? QRectF(low[at], start, high[at] - low[at], 1)
-                               : QRectF(start, low[at], 1, high[at] - low[at]));
+        if (used[at])
+            bars.append(QRectF(origin + double(pixel), low[at], 1, high[at] - low[at]));
     }
     return bars;
 }
@@ -156,8 +150,8 @@ void ChartPlotItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
         placed.reserve(group.rects.size());
         for (const QRectF &rect : group.rects)
             placed.append(QRectF(place(rect.topLeft()), place(rect.bottomRight())).normalized());
-        if (!placed.isEmpty() && (group.horizontal ? placed.first().height() : placed.first().width()) < 1)
-            placed = pixelBars(placed, group.horizontal, area);
+        if (!placed.isEmpty() && placed.first().width() < 1)
+            placed = pixelBars(placed, area);
         painter->setPen(placed.size() * 3 > area.width() ? Qt::NoPen : QPen(group.colour.darker(130), 1));
         painter->setBrush(group.colour);
         painter->drawRects(placed);

@@ -34,8 +34,6 @@ public:
     {
         QColor colour;
         QList<QRectF> rects;
-        // Horizontal bars stand side by side along y, upright ones along x.
-        bool horizontal = false;
     };
     // A filled outline: an area between a line and the baseline y = 0.
     struct Fill
@@ -70,9 +68,9 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
-    // Bars thinner than a pixel cover no pixel's centre, so they would fill nothing: each pixel column (row for
-    // horizontal bars) gets one bar over the extent of the bars that fall in it.
-    static QList<QRectF> pixelBars(const QList<QRectF> &placed, bool horizontal, const QRectF &area);
+    // Bars thinner than a pixel cover no pixel's centre, so they would fill nothing: each pixel column gets one bar
+    // over the extent of the bars that fall in it.
+    static QList<QRectF> pixelBars(const QList<QRectF> &placed, const QRectF &area);
 
     QChart *m_chart;
     QPointer<QValueAxis> m_axisX;

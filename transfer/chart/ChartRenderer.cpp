@@ -11,7 +11,6 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
-#include <QHorizontalBarSeries>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -53,19 +52,14 @@ bool hasLabels(const ChartSeries &series)
 
 bool barObjects(const ChartSeries &series)
 {
-    return (series.kind() == ChartSeriesKind::Bar || series.kind() == ChartSeriesKind::HorizLine) &&
-           series.count() <= ChartRenderer::MaxBarObjects;
+    return series.kind() == ChartSeriesKind::Bar && series.count() <= ChartRenderer::MaxBarObjects;
 }
 
-// Which axis a series' text x values label: positions run along y for horizontal bars.
-enum class LabelAxis { None, X, Y };
-
-LabelAxis labelAxisOf(const ChartSeries &series)
+// Whether a series' text x values label the horizontal axis.
+bool labelsX(const ChartSeries &series)
 {
-    if (barObjects(series) || series.kind() == ChartSeriesKind::Pie || series.kind() == ChartSeriesKind::Gantt ||
-        !hasLabels(series))
-        return LabelAxis::None;
-    return series.kind() == ChartSeriesKind::HorizLine ? LabelAxis::Y : LabelAxis::X;
+    return !barObjects(series) && series.kind() != ChartSeriesKind::Pie && series.kind() != ChartSeriesKind::Gantt &&
+           hasLabels(series);
 }
 
 using Shape = ChartPlotItem::Shape;
@@ -81,16 +75,13 @@ QScatterSeries *stand(Shape shape, double size)
     return series;
 }
 
-// One rectangle per bar, from the baseline to the value; positions run along y for horizontal bars.
-QList<QRectF> barRects(const QList<ChartPoint> &points, bool horizontal)
+// One rectangle per bar, from the baseline to the value.
+QList<QRectF> barRects(const QList<ChartPoint> &points)
 {
     QList<QRectF> rects;
     rects.reserve(points.size());
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        const double value = points.at(i).y;
-        rects.append(horizontal ? QRectF(QPointF(0, i - HalfBar), QPointF(value, i + HalfBar))
-                                : QRectF(QPointF(i - HalfBar, 0), QPointF(i + HalfBar, value)));
-    }
+    for (qsizetype i = 0; i < points.size(); ++i)
+        rects.append(QRectF(QPointF(i - HalfBar, 0), QPointF(i + HalfBar, points.at(i).y)));
     return rects;
 }
 
@@ -129,7 +120,6 @@ struct Parts
     QList<QAbstractSeries *> series;
     QPolygonF fill;
     QList<QRectF> bars;
-    bool horizontalBars = false;
     QList<QLineF> thin;
     QList<QLineF> wide;
     struct MarkGroup
@@ -165,17 +155,23 @@ Parts partsOf(const ChartSeries &series)
         parts.series << line;
         break;
     }
-    case ChartSeriesKind::Bar:
     case ChartSeriesKind::HorizLine: {
-        const bool horizontal = series.kind() == ChartSeriesKind::HorizLine;
+        // The vertical axis is the one the line runs along: its points are joined in the order of their y.
+        collect();
+        std::stable_sort(xy.begin(), xy.end(), [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
+        auto *line = new QLineSeries;
+        line->replace(xy);
+        line->setPointsVisible(true);
+        parts.series << line;
+        break;
+    }
+    case ChartSeriesKind::Bar: {
         if (!barObjects(series)) {
-            parts.bars = barRects(points, horizontal);
-            parts.horizontalBars = horizontal;
+            parts.bars = barRects(points);
             parts.series << stand(Shape::Square, 10);
             break;
         }
-        QAbstractBarSeries *bars = horizontal ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
-                                              : static_cast<QAbstractBarSeries *>(new QBarSeries);
+        auto *bars = new QBarSeries;
         auto *set = new QBarSet(series.title());
         QList<qreal> values;
         values.reserve(points.size());
@@ -312,12 +308,11 @@ void fitAxes(QChart &chart, QValueAxis *axisX, QValueAxis *axisY, const QList<Ch
             else
                 y.take(0);
         } else if (auto *bars = qobject_cast<QAbstractBarSeries *>(part)) {
-            Range &values = part->type() == QAbstractSeries::SeriesTypeHorizontalBar ? x : y;
             for (const QBarSet *set : bars->barSets()) {
                 for (int i = 0; i < set->count(); ++i)
-                    values.take(set->at(i));
+                    y.take(set->at(i));
             }
-            values.take(0);
+            y.take(0);
         }
     }
     for (const ChartPlotItem *item : items) {
@@ -343,19 +338,15 @@ struct Axes
     QValueAxis *x = nullptr;
     QValueAxis *y = nullptr;
     QBarCategoryAxis *barNames = nullptr;
-    QBarCategoryAxis *rowNames = nullptr;
 
-    QValueAxis *valueAxis(LabelAxis labelled)
-    {
-        for (int i = 0; i < model.seriesCount(); ++i)
-            if (labelAxisOf(model.series(i)) == labelled)
-                return positionNames(model.series(i));
-        return new QValueAxis;
-    }
     QValueAxis *ensureX()
     {
         if (!x) {
-            x = valueAxis(LabelAxis::X);
+            for (int i = 0; i < model.seriesCount() && !x; ++i)
+                if (labelsX(model.series(i)))
+                    x = positionNames(model.series(i));
+            if (!x)
+                x = new QValueAxis;
             chart.addAxis(x, Qt::AlignBottom);
         }
         return x;
@@ -363,25 +354,24 @@ struct Axes
     QValueAxis *ensureY()
     {
         if (!y) {
-            y = valueAxis(LabelAxis::Y);
+            y = new QValueAxis;
             chart.addAxis(y, Qt::AlignLeft);
         }
         return y;
     }
-    // Bar names sit by the bars' base: below upright bars, left of horizontal ones.
-    QBarCategoryAxis *names(const ChartSeries &series, bool horizontal)
+    // Bar names sit below the bars.
+    QBarCategoryAxis *names(const ChartSeries &series)
     {
-        QBarCategoryAxis *&axis = horizontal ? rowNames : barNames;
-        if (!axis) {
-            axis = new QBarCategoryAxis;
-            chart.addAxis(axis, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
+        if (!barNames) {
+            barNames = new QBarCategoryAxis;
+            chart.addAxis(barNames, Qt::AlignBottom);
         }
         QStringList more;
-        for (qsizetype i = axis->count(); i < series.count(); ++i)
+        for (qsizetype i = barNames->count(); i < series.count(); ++i)
             more.append(labelOf(series.points().at(i)));
         if (!more.isEmpty())
-            axis->append(more);
-        return axis;
+            barNames->append(more);
+        return barNames;
     }
 };
 
@@ -411,12 +401,8 @@ void ChartRenderer::render(const ChartModel &model, QChart &chart)
             case QAbstractSeries::SeriesTypePie:
                 break;
             case QAbstractSeries::SeriesTypeBar:
-                part->attachAxis(axes.names(series, false));
+                part->attachAxis(axes.names(series));
                 part->attachAxis(axes.ensureY());
-                break;
-            case QAbstractSeries::SeriesTypeHorizontalBar:
-                part->attachAxis(axes.ensureX());
-                part->attachAxis(axes.names(series, true));
                 break;
             default:
                 part->attachAxis(axes.ensureX());
@@ -437,7 +423,7 @@ void ChartRenderer::render(const ChartModel &model, QChart &chart)
             if (!parts.fill.isEmpty())
                 item->addFill({colour, parts.fill});
             if (!parts.bars.isEmpty())
-                item->addBars({colour, parts.bars, parts.horizontalBars});
+                item->addBars({colour, parts.bars});
             if (!parts.wide.isEmpty())
                 item->addLines({QPen(colour, GanttWidth, Qt::SolidLine, Qt::FlatCap), parts.wide});
             if (!parts.thin.isEmpty())

@@ -1,7 +1,8 @@
 #pragma once
 
 // Draws a chart model on a Qt chart, without a Qt object per point where a kind needs none. Lines, areas and pies
-// map to one Qt series each, filled in one call; bars and horizontal bars are Qt bar series while they are few.
+// map to one Qt series each, filled in one call (a horizontal line joins its points in the order of their y, the
+// vertical axis being the one it runs along); bars are Qt bar series while they are few.
 // Points, bubbles, arrows, Gantt tasks, many bars and large areas are painted by one plot item per series, with a Qt
 // series without points standing for them in the legend. Text x values label the category axis. Every Qt series carries
 // the index of the model series it draws in the property "seriesIndex".

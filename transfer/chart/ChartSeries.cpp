@@ -75,9 +75,11 @@ ChartSeries::~ChartSeries()
 
 void ChartSeries::addValue(double value)
 {
+    // A horizontal line's values run across, its positions up the vertical axis it is joined along.
+    const bool horizontal = m_kind == ChartSeriesKind::HorizLine;
     ChartPoint point;
-    point.x = m_points.size();
-    point.y = value;
+    point.x = horizontal ? value : double(m_points.size());
+    point.y = horizontal ? double(m_points.size()) : value;
     m_points.append(point);
 }
 

@@ -54,7 +54,7 @@ public:
     const QList<ChartPoint> &points() const { return m_points; }
     double xValue(int index) const { return m_points.at(index).x; }
     double yValue(int index) const { return m_points.at(index).y; }
-    // Adds a point with a value only; its x is its position.
+    // Adds a point with a value only; its x is its position (its y, for a horizontal line).
     void addValue(double value);
     void clear() { m_points.clear(); }
     // Replaces every point at once.

@@ -399,7 +399,19 @@ void TTblForm::sortBySelected(const QString &direction)
     const TField *field = DGrid->selectedField();
     if (!field || !ADOTable.active())
         return;
-    ADOTable.setSort(field->displayName() + direction);
+    const QString sort = field->displayName() + direction;
+    leaveRecord();
+    // The table is read anew in the server's order; the current record is found again there.
+    TableEditor::RecordId current;
+    try {
+        if (ADOTable.currentRow() >= 0)
+            current = TableEditor(Selected, ADOTable.tableName()).recordId(ADOTable, ADOTable.currentRow());
+    } catch (const EADOError &) {
+        // A table without comparable fields: the first record becomes current.
+    }
+    ADOTable.setSort(sort);
+    if (!current.fields.isEmpty())
+        TableEditor::locate(ADOTable, current);
     showCurrentRecord();
 }
 
