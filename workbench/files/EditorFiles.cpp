@@ -148,9 +148,8 @@ void EditorFiles::ReloadFilename(const QString &file)
                              .arg(QFileInfo(file).fileName(), TextCodec::name(m_file.coding())));
 }
 
-void EditorFiles::AttachFile(const QString &file, const QString &text)
+bool EditorFiles::sameLines(const QString &onDisk, const QString &text)
 {
-    const QString onDisk = m_file.load(file);
     // Line ends may differ between the file and a text read from it line by line.
     const auto lines = [](QString t) {
         t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -158,13 +157,22 @@ void EditorFiles::AttachFile(const QString &file, const QString &text)
             t.chop(1);
         return t;
     };
-    if (text.isEmpty() || lines(onDisk) == lines(text))
+    return lines(onDisk) == lines(text);
+}
+
+void EditorFiles::AttachFile(const QString &file, const QString &text, bool remember)
+{
+    const QString onDisk = m_file.load(file);
+    if (text.isEmpty() || sameLines(onDisk, text))
         loadText(onDisk);
     else
         m_editor->setModified(true);
     setFile(file);
     NotifyUpdate(file);
-    AddtoLastFiles(file);
+    if (remember)
+        AddtoLastFiles(file);
+    else
+        LoadLastFiles();
 }
 
 void EditorFiles::SaveData(const QString &file)
