@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -315,8 +316,8 @@ void BM_OpenLargeScript(benchmark::State &state)
 BENCHMARK(BM_OpenLargeScript)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A 10^5-line script file (about 7 MB) opened in an editor tab from the disk, shown, scrolled to its end, and a
-// word on its last line found from the start. The anchor reads and decodes the same file and finds the word in
-// the string.
+// word on its last line found from the start; peak_mb is the memory the tab took on top of what was in use. The anchor
+// reads and decodes the same file and finds the word in the string.
 void BM_OpenLargeFileAndFind(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -340,6 +341,7 @@ void BM_OpenLargeFileAndFind(benchmark::State &state)
         });
         std::unique_ptr<IDocumentForm> form;
         TSQLForm *editor = nullptr;
+        const double before = SideBySide::resetPeak();
         const double ours = SideBySide::seconds([&] {
             QFile file(path);
             file.open(QIODevice::ReadOnly);
@@ -361,12 +363,13 @@ void BM_OpenLargeFileAndFind(benchmark::State &state)
             QApplication::processEvents();
         });
         timing.add(ours + findSeconds, anchor);
+        timing.addPeak(SideBySide::peakBytes() - before);
         state.SetIterationTime(ours + findSeconds);
         state.PauseTiming();
         form.reset();
         state.ResumeTiming();
     }
-    timing.report(state);
+    timing.report(state, double(QFileInfo(path).size()));
     state.counters["find_ms"] = findSeconds * 1000;
 }
 BENCHMARK(BM_OpenLargeFileAndFind)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();

@@ -55,7 +55,7 @@ public:
 
     void NewFileInit();
     void ReloadFilename(const QString &file);
-    // Makes file the tab's file while the editor keeps text, the text a saved tab brought back: the editor is
+    // Makes file the tab's file and puts text, the text a saved tab brought back, into the editor: it is
     // marked modified when that text is not what the file holds. Without a text the file's is loaded. The file
     // goes to the end of the recent files unless remember is false (it is there already).
     void AttachFile(const QString &file, const QString &text, bool remember = true);

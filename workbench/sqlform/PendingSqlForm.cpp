@@ -91,7 +91,8 @@ IDocumentForm *PendingSqlForm::editor()
 
 void PendingSqlForm::updateCaption()
 {
-    setWindowTitle(TSQLForm::tabCaption(m_args.note, m_args.connection, m_args.fileName, m_modified, m_text));
+    setWindowTitle(
+        TSQLForm::tabCaption(m_args.note, m_args.connection, m_args.fileName, m_modified, [this] { return m_text; }));
     setToolTip(TSQLForm::tabHint(m_text));
 }
 

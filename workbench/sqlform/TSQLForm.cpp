@@ -241,7 +241,9 @@ IDocumentForm *TSQLForm::create(const DocumentArgs &args)
 TSQLForm *TSQLForm::build(const DocumentArgs &args)
 {
     auto *form = new TSQLForm();
-    form->replaceWholeText(args.text);
+    // A file's editor gets its text once, from AttachFile.
+    if (args.fileName.isEmpty())
+        form->replaceWholeText(args.text);
     form->GSQL->setModified(false);
     // A stand-in put its file into the recent files when the tab was restored.
     if (!args.fileName.isEmpty())
@@ -467,13 +469,13 @@ void TSQLForm::setFileName(const QString &fileName)
 }
 
 QString TSQLForm::tabCaption(const QString &note, const QString &connection, const QString &fileName, bool modified,
-                             const QString &text)
+                             const std::function<QString()> &text)
 {
     // A file with changes not yet saved is marked as editors mark it.
     const QString unsaved = !fileName.isEmpty() && modified ? QStringLiteral("*") : QString();
     if (!note.isEmpty())
         return note + unsaved + QStringLiteral("  ");
-    const QString second = fileName.isEmpty() ? Translation::TranslateText(TSQLParser::getSQLType(text))
+    const QString second = fileName.isEmpty() ? Translation::TranslateText(TSQLParser::getSQLType(text()))
                                               : QFileInfo(fileName).fileName() + unsaved;
     return QStringLiteral("%1 :: %2  ").arg(connection, second);
 }
@@ -488,9 +490,9 @@ QString TSQLForm::tabHint(const QString &text)
 
 void TSQLForm::UpdateTabCaption()
 {
-    const QString text = GSQL->text();
-    m_hint = tabHint(text);
-    setWindowTitle(tabCaption(Note, GetDBName(), m_fileName, GSQL->isModified(), text));
+    // The whole text of a large script is read only where the caption names the script's kind.
+    m_hint = tabHint(GSQL->head(HintLength + 1));
+    setWindowTitle(tabCaption(Note, GetDBName(), m_fileName, GSQL->isModified(), [this] { return GSQL->text(); }));
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
         if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
             const int index = tabs->indexOf(this);

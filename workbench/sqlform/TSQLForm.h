@@ -55,7 +55,7 @@ public:
     // The tab caption: the note, or the connection and the script's kind or file name; "*" marks a file's
     // unsaved changes.
     static QString tabCaption(const QString &note, const QString &connection, const QString &fileName, bool modified,
-                              const QString &text);
+                              const std::function<QString()> &text);
     // The tab's hint: the text's first characters.
     static QString tabHint(const QString &text);
     static void registerCreator();
