@@ -24,6 +24,20 @@ namespace {
 
 const char *const PlusPageProperty = "tevrandiPlusPage";
 int pageChanges = 0;
+// While saved tabs load, none is built and the strip stays on one page; the last one restored becomes the active
+// page at the end, as if each had been made active in turn.
+bool restoringTabs = false;
+QPointer<QWidget> restoredActive;
+
+// Makes the page active, or, while tabs are restored, notes it as the page to make active at the end.
+void activate(QTabWidget *pc, int index)
+{
+    if (restoringTabs && pc == FormFactory::PageBin()) {
+        restoredActive = pc->widget(index);
+        return;
+    }
+    pc->setCurrentIndex(index);
+}
 
 // Marks page changes made by the program, which the strip's change handler leaves alone.
 struct PageChangeGuard
@@ -108,7 +122,21 @@ void call(const std::function<void()> &hook)
 
 void refreshWindowList()
 {
-    call(FormFactory::host().refreshWindowList);
+    // Restoring refreshes the list once at its end.
+    if (!restoringTabs)
+        call(FormFactory::host().refreshWindowList);
+}
+
+// The page a close command holds on to after a question, which may have built a stand-in's window into it.
+QWidget *livePage(QWidget *page)
+{
+    auto *document = dynamic_cast<IDocumentForm *>(page);
+    if (!document || !document->isStandIn())
+        return page;
+    QTabWidget *strip = FormFactory::PageBin();
+    if (strip && strip->indexOf(page) >= 0)
+        return page;
+    return document->build()->widget();
 }
 
 // Closes the pages but keep from the last to the first, each modified one asking first; Cancel keeps that page
@@ -130,7 +158,7 @@ void askAndClose(QTabWidget *strip, const QWidget *keep)
             break;
         }
         const QSignalBlocker blocker(strip);
-        delete page;
+        delete livePage(page);
     }
     if (!cancelled && !keep) {
         const QSignalBlocker blocker(strip);
@@ -270,7 +298,42 @@ IDocumentForm *FormFactory::documentAt(const QTabWidget *pc, int index)
 IDocumentForm *FormFactory::activeDocument()
 {
     const QTabWidget *strip = PageBin();
-    return strip ? documentAt(strip, strip->currentIndex()) : nullptr;
+    IDocumentForm *document = strip ? documentAt(strip, strip->currentIndex()) : nullptr;
+    return restoringTabs ? document : realize(document);
+}
+
+IDocumentForm *FormFactory::realize(IDocumentForm *document)
+{
+    if (!document || !document->isStandIn())
+        return document;
+    QWidget *standIn = document->widget();
+    IDocumentForm *built = document->build();
+    QWidget *page = built->widget();
+    QTabWidget *strip = PageBin();
+    const int index = strip ? strip->indexOf(standIn) : -1;
+    if (index < 0 || strip->indexOf(page) >= 0)
+        return built;
+    {
+        const PageChangeGuard guard;
+        // The page stays where it is and stays the active one: to the user the tab was there all along.
+        const QSignalBlocker blocker(strip);
+        const bool active = strip->currentIndex() == index;
+        const int image = pageImage(strip, index);
+        const QString hint = strip->tabToolTip(index);
+        strip->insertTab(index, page, tabCaption(page->windowTitle()));
+        followCaption(page, strip);
+        setPageImage(strip, index, image);
+        strip->setTabToolTip(index, hint);
+        if (active)
+            strip->setCurrentIndex(index);
+        strip->removeTab(index + 1);
+    }
+    // The stand-in may be the caller: it goes once the call returned.
+    standIn->hide();
+    standIn->deleteLater();
+    built->open();
+    refreshWindowList();
+    return built;
 }
 
 bool FormFactory::isPlusPage(const QTabWidget *pc, int index)
@@ -369,7 +432,20 @@ int FormFactory::GetFormType()
 IDocumentForm *FormFactory::CreateNewSQLForm(const QString &Sqlscript, const QString &SelectedConnection,
                                              const QString &Note, const QString &Filename)
 {
+    return openSqlForm(Sqlscript, SelectedConnection, Note, Filename, false);
+}
+
+IDocumentForm *FormFactory::RestoreSQLForm(const QString &Sqlscript, const QString &SelectedConnection,
+                                           const QString &Note, const QString &Filename)
+{
+    return openSqlForm(Sqlscript, SelectedConnection, Note, Filename, true);
+}
+
+IDocumentForm *FormFactory::openSqlForm(const QString &Sqlscript, const QString &SelectedConnection,
+                                        const QString &Note, const QString &Filename, bool standIn)
+{
     DocumentArgs args;
+    args.standIn = standIn;
     args.text = newScriptText(Sqlscript);
     args.connection = SelectedConnection;
     args.paneConnection = GetLastConnection();
@@ -525,6 +601,11 @@ void FormFactory::Docking(QWidget *DockForm, QTabWidget *DockTo)
         return;
     const int index = DockTo->addTab(DockForm, tabCaption(DockForm->windowTitle()));
     DockTo->setTabVisible(index, true);
+    followCaption(DockForm, DockTo);
+}
+
+void FormFactory::followCaption(QWidget *DockForm, QTabWidget *DockTo)
+{
     QObject::connect(DockForm, &QWidget::windowTitleChanged, DockTo, [DockTo, DockForm](const QString &title) {
         const int page = DockTo->indexOf(DockForm);
         if (page < 0)
@@ -543,7 +624,7 @@ void FormFactory::SelectLast(QTabWidget *Pc, int NewImageIndex)
     if (!Pc || Pc->count() == 0)
         return;
     const int last = Pc->count() - 1;
-    Pc->setCurrentIndex(last);
+    activate(Pc, last);
     if (NewImageIndex != -1)
         setPageImage(Pc, last, NewImageIndex);
 }
@@ -554,7 +635,7 @@ void FormFactory::UpdateHint(QTabWidget *Pc, const QString &NewHint)
     if (!Pc || Pc->count() == 0)
         return;
     const int last = Pc->count() - 1;
-    Pc->setCurrentIndex(last);
+    activate(Pc, last);
     QString hint = NewHint.left(HintLength);
     if (NewHint.size() > HintLength)
         hint += QStringLiteral("...");
@@ -687,6 +768,7 @@ void FormFactory::DeleteTab(int TabIndex)
     QWidget *page = strip->widget(TabIndex);
     if (!mayClose(page))
         return;
+    page = livePage(page);
     {
         const QSignalBlocker blocker(strip);
         TabIndex = strip->indexOf(page);
@@ -1011,8 +1093,35 @@ void FormFactory::SaveTabs(QTabWidget *Tabs)
 
 void FormFactory::LoadTabs()
 {
-    const PageChangeGuard guard;
-    SavedTabs::load();
+    {
+        const PageChangeGuard guard;
+        restoringTabs = true;
+        struct Restored
+        {
+            ~Restored() { restoringTabs = false; }
+        } restored;
+        QTabWidget *strip = PageBin();
+        // A hidden tab bar lays its tabs out once when it shows again, not once for every tab added.
+        const bool barShown = strip && !strip->tabBar()->isHidden();
+        if (barShown)
+            strip->tabBar()->hide();
+        struct BarBack
+        {
+            ~BarBack()
+            {
+                if (bar)
+                    bar->show();
+            }
+            QTabBar *bar;
+        } barBack{barShown ? strip->tabBar() : nullptr};
+        SavedTabs::load();
+        if (strip && restoredActive && strip->indexOf(restoredActive) >= 0)
+            strip->setCurrentIndex(strip->indexOf(restoredActive));
+        restoredActive = nullptr;
+    }
+    // The tab the user sees is built now; the others when they are first shown.
+    activeDocument();
+    refreshWindowList();
 }
 
 void FormFactory::DeleteFault()

@@ -140,9 +140,13 @@ public:
     static int pageImage(const QTabWidget *pc, int index);
     static void setPageImage(QTabWidget *pc, int index, int image);
 
-    // The document held by page index of pc, or by the active page of the strip.
+    // The document held by page index of pc, or by the active page of the strip. The active page's document is
+    // always built: a stand-in there is replaced by its window first.
     static IDocumentForm *documentAt(const QTabWidget *pc, int index);
     static IDocumentForm *activeDocument();
+    // Builds a stand-in's window and puts it into the stand-in's page; returns the window (any other document
+    // as it is).
+    static IDocumentForm *realize(IDocumentForm *document);
     static bool isPlusPage(const QTabWidget *pc, int index);
     // The strip's document pages (the plus page left out), in page order.
     static QList<IDocumentForm *> documents();
@@ -166,6 +170,9 @@ public:
     static IDocumentForm *CreateNewSQLForm(const QString &Sqlscript, const QString &SelectedConnection,
                                            const QString &Note, const QString &Filename);
     static IDocumentForm *CreateNewSQLFormFromFile(const QString &Filename, const QString &SelectedConnection);
+    // As CreateNewSQLForm, for a tab restored at start: its editor is built when the tab is first shown.
+    static IDocumentForm *RestoreSQLForm(const QString &Sqlscript, const QString &SelectedConnection,
+                                         const QString &Note, const QString &Filename);
     static IDocumentForm *CreateNewTableForm(const QString &Tablename, const QString &Provider, const QString &Note);
     static IDocumentForm *CreateDescForm(TCustomADODataSet *SelfGrid, const QString &Tablename);
     static IDocumentForm *CreateDescFormNote(const QString &Text, const QString &Note);
@@ -263,4 +270,10 @@ public:
 
     // Forgets the strip, the host and the current editor (tests); creators stay registered.
     static void reset();
+
+private:
+    static IDocumentForm *openSqlForm(const QString &Sqlscript, const QString &SelectedConnection, const QString &Note,
+                                      const QString &Filename, bool standIn);
+    // The tab's caption follows the window's title.
+    static void followCaption(QWidget *DockForm, QTabWidget *DockTo);
 };

@@ -32,6 +32,9 @@ struct DocumentArgs
     TADOConnection *database = nullptr;
     // Descriptions of a grid: the data set whose fields it describes (text is then the table name).
     TCustomADODataSet *dataSet = nullptr;
+    // A tab restored at start: the creator may return a light stand-in that builds the window once the tab is
+    // first shown or used, so that many saved tabs start as fast as one.
+    bool standIn = false;
 };
 
 class IDocumentForm
@@ -40,6 +43,13 @@ public:
     virtual ~IDocumentForm() = default;
 
     virtual DocumentKind kind() const = 0;
+
+    // A stand-in answers what saving the tabs and the tab strip ask (text, note, connection, file, modified mark,
+    // caption) from what it was given, and hands everything else to the window it builds. FormFactory puts the
+    // built window into the stand-in's page.
+    virtual bool isStandIn() const { return false; }
+    // The window a stand-in stands for, built on the first call; other documents return themselves.
+    virtual IDocumentForm *build() { return this; }
     // The window docked into the page. The page owns it: deleting the widget deletes the document. The
     // tab caption is the widget's window title up to its first line break (windowTitleChanged keeps it
     // current).

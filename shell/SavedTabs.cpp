@@ -6,7 +6,10 @@
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 
+#include <QSet>
 #include <QTabWidget>
+
+#include <optional>
 
 namespace {
 
@@ -102,7 +105,7 @@ QString kindCaption(const QString &kindValue)
 void recreate(const SavedTabs::Entry &entry)
 {
     if (entry.kindValue == SavedTabs::SqlValue)
-        FormFactory::CreateNewSQLForm(entry.text, entry.connection, entry.note, entry.fileName);
+        FormFactory::RestoreSQLForm(entry.text, entry.connection, entry.note, entry.fileName);
     else if (entry.kindValue == SavedTabs::ChartValue)
         FormFactory::CreateNewBIForm(entry.text, entry.connection, entry.note, entry.fileName);
     else if (entry.kindValue == SavedTabs::TableValue)
@@ -147,14 +150,25 @@ void SavedTabs::save(QTabWidget *tabs)
 QList<SavedTabs::Entry> SavedTabs::readEntries()
 {
     QList<Entry> entries;
+    // One transaction for all the reads: fifty tabs are hundreds of values.
+    std::optional<RegistryBatch> batch;
+    try {
+        batch.emplace();
+    } catch (const RegistryError &) {
+        // A store that cannot be written is still read, value by value.
+    }
     Registry registry;
     if (!registry.openKeyReadOnly(FormFactory::FaultKey))
         return entries;
     const qint32 count = readCount(registry);
+    // Value names compare without regard to case, as the registry's do.
+    QSet<QString> names;
+    for (const QString &name : registry.valueNames())
+        names.insert(name.toCaseFolded());
     for (qint32 position = 0; position < count; ++position) {
         const QString i = QString::number(position);
         for (const QString &kindValue : kindValues()) {
-            if (!registry.valueExists(kindValue + i))
+            if (!names.contains((kindValue + i).toCaseFolded()))
                 continue;
             Entry entry;
             entry.kindValue = kindValue;

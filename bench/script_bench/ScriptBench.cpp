@@ -1,12 +1,16 @@
 // A 10^5-statement INSERT script in one transaction on SQLite: through the editor's runner with the history
-// panel recording every statement, against the same statements in a plain ODBC loop, apart and side by side.
+// panel recording every statement, against the same statements in a plain ODBC loop, apart and side by side; and
+// the same runner with each statement sent from the worker thread that keeps the window live and Stop working,
+// against that runner calling the driver on its own thread.
 // Also the opening of a 10 MB script in an editor tab, the opening of a 10^5-line script file with a search for a
 // word at its end, and the start with fifty saved editor tabs against the start with one.
+#include "platform/ado/DriverCall.h"
 #include "platform/ado/Odbc.h"
 #include "platform/ado/TADOCommand.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 #include "shell/FormFactory.h"
+#include "shell/RunningStatementBox.h"
 #include "workbench/history/THistoryForm.h"
 #include "workbench/sqlform/ScriptRunner.h"
 #include "workbench/sqlform/TSQLForm.h"
@@ -16,10 +20,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -250,6 +258,41 @@ void BM_RunScriptSideBySide(benchmark::State &state)
 }
 BENCHMARK(BM_RunScriptSideBySide)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 
+// The runner as the program runs it, each statement handed to the driver's worker thread with the running box
+// ready to show, against the same runner calling the driver on its own thread, in turn in each round;
+// handover_us is the median cost per statement of the hand-over.
+void BM_RunScriptOffTheWindowThread(benchmark::State &state)
+{
+    const QString script = insertScript();
+    ScriptRun ours;
+    SideBySide timing;
+    std::vector<double> costs;
+    for (auto _ : state) {
+        DriverCall::setWaiter(nullptr);
+        ours.prepare();
+        const double onOwnThread = SideBySide::seconds([&] { ours.run(script); });
+        const bool ownThreadWhole = ours.ranWhole();
+        RunningStatementBox::install();
+        ours.prepare();
+        const double offThread = SideBySide::seconds([&] { ours.run(script); });
+        DriverCall::setWaiter(nullptr);
+        if (!ownThreadWhole || !ours.ranWhole()) {
+            state.SkipWithError("a script did not run whole");
+            break;
+        }
+        timing.add(offThread, onOwnThread);
+        costs.push_back((offThread - onOwnThread) / (StatementCount + 2) * 1e6);
+        state.SetIterationTime(offThread);
+    }
+    timing.report(state);
+    if (!costs.empty()) {
+        std::sort(costs.begin(), costs.end());
+        state.counters["handover_us"] = costs[costs.size() / 2];
+    }
+    state.SetItemsProcessed(state.iterations() * StatementCount);
+}
+BENCHMARK(BM_RunScriptOffTheWindowThread)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
+
 // A 10 MB script opened in a new editor tab, shown.
 void BM_OpenLargeScript(benchmark::State &state)
 {
@@ -273,8 +316,8 @@ void BM_OpenLargeScript(benchmark::State &state)
 BENCHMARK(BM_OpenLargeScript)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A 10^5-line script file (about 7 MB) opened in an editor tab from the disk, shown, scrolled to its end, and a
-// word on its last line found from the start. The anchor reads and decodes the same file and finds the word in
-// the string.
+// word on its last line found from the start; peak_mb is the memory the tab took on top of what was in use. The anchor
+// reads and decodes the same file and finds the word in the string.
 void BM_OpenLargeFileAndFind(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -298,6 +341,7 @@ void BM_OpenLargeFileAndFind(benchmark::State &state)
         });
         std::unique_ptr<IDocumentForm> form;
         TSQLForm *editor = nullptr;
+        const double before = SideBySide::resetPeak();
         const double ours = SideBySide::seconds([&] {
             QFile file(path);
             file.open(QIODevice::ReadOnly);
@@ -319,12 +363,13 @@ void BM_OpenLargeFileAndFind(benchmark::State &state)
             QApplication::processEvents();
         });
         timing.add(ours + findSeconds, anchor);
+        timing.addPeak(SideBySide::peakBytes() - before);
         state.SetIterationTime(ours + findSeconds);
         state.PauseTiming();
         form.reset();
         state.ResumeTiming();
     }
-    timing.report(state);
+    timing.report(state, double(QFileInfo(path).size()));
     state.counters["find_ms"] = findSeconds * 1000;
 }
 BENCHMARK(BM_OpenLargeFileAndFind)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();

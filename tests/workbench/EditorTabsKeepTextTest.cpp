@@ -3,6 +3,7 @@
 #include "shell/ActionTable.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
+#include "shell/SavedTabs.h"
 #include "shell/TAForm.h"
 #include "tests/support/TempDir.h"
 #include "workbench/editor/SyntaxEditor.h"
@@ -12,6 +13,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QTabBar>
 #include <QTabWidget>
@@ -268,6 +270,56 @@ TEST_F(EditorTabsKeepTextTest, ExitKeepsModifiedTextForTheNextStartWithoutAQuest
     FormFactory::LoadTabs();
     ASSERT_EQ(FormFactory::documents().size(), 1);
     EXPECT_EQ(FormFactory::documents().front()->text(), QStringLiteral("select 1;\nselect 2;"));
+}
+
+// Restored tabs are built when first shown: until then each shows its caption and modified mark, saving the tabs
+// keeps its text exactly.
+TEST_F(EditorTabsKeepTextTest, RestoredTabsAreBuiltWhenFirstShownAndKeepTheirText)
+{
+    const QString path = writeFile(QStringLiteral("a.sql"), "select 1;\n");
+    TSQLForm *withFile = openFile(path);
+    typeLine(withFile, QStringLiteral("select 2;"));
+    FormFactory::CreateNewSQLForm(QStringLiteral("select 3;\nselect 4;\n"), QString(), QStringLiteral("Orders"),
+                                  QString());
+    FormFactory::CreateNewSQLForm(QStringLiteral("select 5"), QString(), QString(), QString());
+    const QStringList before = captions();
+    FormFactory::SaveTabs(main->PageBin);
+    const QList<SavedTabs::Entry> saved = SavedTabs::readEntries();
+    FormFactory::CloseAllUnasked();
+
+    FormFactory::LoadTabs();
+    ASSERT_EQ(FormFactory::documents().size(), 3);
+    EXPECT_EQ(captions(), before);
+    EXPECT_EQ(main->PageBin->currentIndex(), 2);
+    // Only the active tab has its editor.
+    EXPECT_EQ(qobject_cast<TSQLForm *>(main->PageBin->widget(0)), nullptr);
+    EXPECT_EQ(qobject_cast<TSQLForm *>(main->PageBin->widget(1)), nullptr);
+    EXPECT_NE(qobject_cast<TSQLForm *>(main->PageBin->widget(2)), nullptr);
+    EXPECT_TRUE(FormFactory::documents().at(0)->isModified());
+    EXPECT_FALSE(FormFactory::documents().at(1)->isModified());
+
+    FormFactory::SaveTabs(main->PageBin);
+    EXPECT_EQ(SavedTabs::readEntries(), saved);
+
+    // Shown as the user shows it, by its tab.
+    main->PageBin->tabBar()->setCurrentIndex(0);
+    QApplication::processEvents();
+    auto *shown = qobject_cast<TSQLForm *>(main->PageBin->widget(0));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(main->PageBin->currentIndex(), 0);
+    EXPECT_EQ(shown->text(), saved.at(0).text);
+    EXPECT_EQ(shown->fileName(), path);
+    EXPECT_TRUE(shown->isModified());
+    EXPECT_EQ(captions(), before);
+    EXPECT_EQ(FormFactory::documents().size(), 3);
+
+    // A tab not yet shown that holds no unsaved work closes without a question.
+    answer = FormFactory::CloseAnswer::Cancel;
+    FormFactory::DeleteTab(1);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(FormFactory::documents().size(), 2);
+    EXPECT_EQ(read(path), QByteArray("select 1;\n"));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 } // namespace

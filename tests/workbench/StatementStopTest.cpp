@@ -2,6 +2,8 @@
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/DataDir.h"
 #include "platform/ado/DriverCall.h"
+#include "platform/ado/TADOCommand.h"
+#include "platform/ado/TADOConnection.h"
 #include "platform/registry/Registry.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
@@ -9,8 +11,11 @@
 #include "shell/TAForm.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "workbench/results/DataGrid.h"
+#include "workbench/results/TExForm.h"
 #include "workbench/sqlform/SqlFormHost.h"
 #include "workbench/sqlform/TSQLForm.h"
+#include "workbench/table/TTblForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,13 +46,22 @@ struct StopCase
     Engine engine;
     // A statement that runs for many seconds unless stopped.
     const char *longStatement;
+    // A query that runs as long as the number in stop_delay says, and the numbers for a short and a long run.
+    const char *delayedQuery;
+    const char *shortDelay;
+    const char *longDelay;
 };
 
 const StopCase stopCases[] = {
-    {"PostgreSQL", Engine::PostgreSQL, "select pg_sleep(12)"},
-    {"MariaDB", Engine::MariaDB, "select sleep(12)"},
+    {"PostgreSQL", Engine::PostgreSQL, "select pg_sleep(12)",
+     "select n as waited from stop_delay cross join lateral pg_sleep(stop_delay.n)", "0", "12"},
+    {"MariaDB", Engine::MariaDB, "select sleep(12)", "select n as waited from stop_delay where sleep(n) = 0", "0",
+     "12"},
     {"SQLite", Engine::SQLite,
-     "with recursive c(x) as (select 1 union all select x + 1 from c where x < 1000000000) select count(*) from c"},
+     "with recursive c(x) as (select 1 union all select x + 1 from c where x < 1000000000) select count(*) from c",
+     "with recursive c(x) as (select 1 union all select x + 1 from c where x < (select n from stop_delay)) "
+     "select count(*) as waited from c",
+     "1", "1000000000"},
 };
 
 // The real main window with a real editor tab; the statement runs through the editor's Execute while the
@@ -67,6 +81,13 @@ protected:
         Registry().deleteKey(QStringLiteral("SAVE"));
         Cfg::Reset();
         SaveCustomConnection(QStringLiteral("db"), *odbc, QString());
+        database.setConnectionString(*odbc);
+        database.open();
+        exec(QStringLiteral("drop view if exists stop_slow_rows"));
+        exec(QStringLiteral("drop table if exists stop_delay"));
+        exec(QStringLiteral("create table stop_delay (n numeric)"));
+        exec(QStringLiteral("insert into stop_delay values (%1)").arg(QString::fromUtf8(GetParam().shortDelay)));
+        exec(QStringLiteral("create view stop_slow_rows as %1").arg(QString::fromUtf8(GetParam().delayedQuery)));
         previousHandler =
             FormControl::setErrorHandler([this](const QString &message, const QString &) { failures.append(message); });
         SqlFormHost &host = SqlFormHost::instance();
@@ -76,6 +97,7 @@ protected:
             history.append(HistoryRow{statement.trimmed(), result});
         };
         TSQLForm::registerCreator();
+        TTblForm::registerCreator();
         RunningStatementBox::install();
         main = std::make_unique<TAForm>();
         main->resize(900, 700);
@@ -90,7 +112,13 @@ protected:
     {
         main.reset();
         DriverCall::setWaiter(nullptr);
+        if (database.connected()) {
+            exec(QStringLiteral("drop view if exists stop_slow_rows"));
+            exec(QStringLiteral("drop table if exists stop_delay"));
+            database.close();
+        }
         FormFactory::unregisterCreator(DocumentKind::SqlEditor);
+        FormFactory::unregisterCreator(DocumentKind::Table);
         SqlFormHost::instance() = SqlFormHost();
         FormControl::setErrorHandler(previousHandler);
         Registry().deleteKey(QStringLiteral("SAVE"));
@@ -98,7 +126,57 @@ protected:
         DataDir::Reset();
     }
 
+    void exec(const QString &sql)
+    {
+        TADOCommand command(&database);
+        command.setCommandText(sql);
+        command.execute();
+    }
+
+    void makeDelayedQueryLong()
+    {
+        exec(QStringLiteral("update stop_delay set n = %1").arg(QString::fromUtf8(GetParam().longDelay)));
+    }
+
+    // Watches for the running box from the next tick of the event loop: how often it came up, and its text.
+    struct BoxWatch
+    {
+        BoxWatch()
+        {
+            timer.setInterval(20);
+            QObject::connect(&timer, &QTimer::timeout, [this] {
+                auto *box = qobject_cast<RunningStatementBox *>(QApplication::activeModalWidget());
+                if (box && !showing)
+                    ++shown;
+                showing = box != nullptr;
+            });
+            timer.start();
+        }
+        QTimer timer;
+        int shown = 0;
+        bool showing = false;
+    };
+
+    // Presses the running box's Stop after 1.5 s; stopToEnd() then tells how long the run went on.
+    struct StopLater
+    {
+        StopLater()
+        {
+            QTimer::singleShot(1500, [this] {
+                auto *box = qobject_cast<RunningStatementBox *>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                state = box->stateLabel()->text();
+                sinceStop.start();
+                QTest::mouseClick(box->stopButton(), Qt::LeftButton);
+            });
+        }
+        qint64 stopToEnd() const { return sinceStop.isValid() ? sinceStop.elapsed() : -1; }
+        QString state;
+        QElapsedTimer sinceStop;
+    };
+
     TempDir dir;
+    TADOConnection database;
     std::unique_ptr<TAForm> main;
     TSQLForm *form = nullptr;
     FormControl::ErrorHandler previousHandler;
@@ -164,6 +242,66 @@ TEST_P(StatementStopTest, StopEndsTheStatementAndTheScript)
     EXPECT_EQ(form->Grids->count(), 1);
 
     // The connection serves the next run.
+    history.clear();
+    form->setText(QStringLiteral("select 3"));
+    form->action(QStringLiteral("SmartExec"))->trigger();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].result, QStringLiteral("Success."));
+}
+
+TEST_P(StatementStopTest, StopEndsTheOpeningOfATableWindow)
+{
+    makeDelayedQueryLong();
+    BoxWatch watch;
+    StopLater stop;
+    QString failure;
+    try {
+        FormFactory::CreateNewTableForm(QStringLiteral("stop_slow_rows"), QStringLiteral("db"), QString());
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    const qint64 stopToEnd = stop.stopToEnd();
+
+    EXPECT_TRUE(stop.state.startsWith(QStringLiteral("Running statement"))) << stop.state.toStdString();
+    ASSERT_GE(stopToEnd, 0);
+    EXPECT_LT(stopToEnd, 5000);
+    // The row count ahead of the rows was stopped, or the rows were: either way nothing ran after the Stop.
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_EQ(failure, QStringLiteral("Cancelled"));
+    EXPECT_FALSE(DriverCall::running());
+
+    // The window stays, so the user can try again; its connection serves the next open.
+    auto *table = dynamic_cast<TTblForm *>(FormFactory::GetTableForm());
+    ASSERT_NE(table, nullptr);
+    exec(QStringLiteral("update stop_delay set n = %1").arg(QString::fromUtf8(GetParam().shortDelay)));
+    table->action(QStringLiteral("UpdateTable"))->trigger();
+    EXPECT_EQ(table->DGrid->model()->rowCount(), 1);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(StatementStopTest, StopEndsTheUpdateOfAResult)
+{
+    form->setText(QString::fromUtf8(GetParam().delayedQuery));
+    form->action(QStringLiteral("SmartExec"))->trigger();
+    ASSERT_EQ(form->Grids->count(), 1);
+    auto *result = qobject_cast<TExForm *>(form->Grids->widget(0));
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].result, QStringLiteral("Success."));
+
+    makeDelayedQueryLong();
+    BoxWatch watch;
+    StopLater stop;
+    result->action(QStringLiteral("UpdateTimer"))->trigger();
+    const qint64 stopToEnd = stop.stopToEnd();
+
+    EXPECT_TRUE(stop.state.startsWith(QStringLiteral("Running statement"))) << stop.state.toStdString();
+    ASSERT_GE(stopToEnd, 0);
+    EXPECT_LT(stopToEnd, 5000);
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_FALSE(DriverCall::running());
+    // The result tab stays, and the editor's connection serves the next run.
+    EXPECT_EQ(form->Grids->count(), 1);
     history.clear();
     form->setText(QStringLiteral("select 3"));
     form->action(QStringLiteral("SmartExec"))->trigger();

@@ -175,6 +175,19 @@ void SyntaxEditor::clear()
     m_sci->clear();
 }
 
+QString SyntaxEditor::head(int length) const
+{
+    // A UTF-16 unit takes at most three bytes; the whole text of a large script is never read for this.
+    const long total = m_sci->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const long bytes = std::min<long>(total, long(length) * 3 + 3);
+    const auto *start =
+        reinterpret_cast<const char *>(m_sci->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, 0L, bytes));
+    QString text = QString::fromUtf8(start, bytes);
+    // A sequence cut at the end decodes to a replacement character past the units asked for.
+    text.truncate(length);
+    return text;
+}
+
 int SyntaxEditor::length() const
 {
     return textPosition(m_sci->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
@@ -254,7 +267,11 @@ void SyntaxEditor::appendText(QStringView text)
 
 void SyntaxEditor::loadFromDevice(QIODevice &device)
 {
-    const QString text = decodeText(device.readAll());
+    loadText(decodeText(device.readAll()));
+}
+
+void SyntaxEditor::loadText(const QString &text)
+{
     if (text.contains(QLatin1String("\r\n")))
         m_sci->setEolMode(QsciScintilla::EolWindows);
     else if (text.contains(QLatin1Char('\r')))

@@ -32,6 +32,8 @@ public:
     void setText(const QString &text);
     void clear();
     int length() const;
+    // The first length units of the text (fewer when it is shorter).
+    QString head(int length) const;
     void insertAtCaret(const QString &text);
 
     // Lines, as the editor shows them: "a\nb\n" has three lines, the last one empty. A line's text has no line end.
@@ -48,6 +50,8 @@ public:
     void loadFromFile(const QString &fileName);
     void saveToFile(const QString &fileName);
     void loadFromDevice(QIODevice &device);
+    // As loading a file that holds text.
+    void loadText(const QString &text);
     void saveToDevice(QIODevice &device) const;
     // Position of the first match at or after from, -1 when there is none.
     int find(const QString &what, int from = 0, FindFlags flags = {}) const;

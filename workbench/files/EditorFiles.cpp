@@ -11,7 +11,6 @@
 #include "workbench/files/RecentFiles.h"
 #include "workbench/files/ScriptMail.h"
 
-#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -104,10 +103,7 @@ void EditorFiles::setFile(const QString &file)
 void EditorFiles::loadText(const QString &text)
 {
     // The editor's own loading sets its line-end mode from the text and starts a fresh undo history.
-    QByteArray bytes = text.toUtf8();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    m_editor->loadFromDevice(buffer);
+    m_editor->loadText(text);
 }
 
 void EditorFiles::activateWatch()
@@ -158,9 +154,8 @@ void EditorFiles::ReloadFilename(const QString &file)
                              .arg(QFileInfo(file).fileName(), TextCodec::name(m_file.coding())));
 }
 
-void EditorFiles::AttachFile(const QString &file, const QString &text)
+bool EditorFiles::sameLines(const QString &onDisk, const QString &text)
 {
-    const QString onDisk = m_file.load(file);
     // Line ends may differ between the file and a text read from it line by line.
     const auto lines = [](QString t) {
         t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -168,13 +163,25 @@ void EditorFiles::AttachFile(const QString &file, const QString &text)
             t.chop(1);
         return t;
     };
-    if (text.isEmpty() || lines(onDisk) == lines(text))
-        loadText(onDisk);
-    else
-        m_editor->setModified(true);
+    return onDisk == text || lines(onDisk) == lines(text);
+}
+
+void EditorFiles::AttachFile(const QString &file, const QString &text, bool remember)
+{
+    const QString onDisk = m_file.load(file);
+    // Named first: the caption then shows the file's name, which needs no pass over a large text.
     setFile(file);
+    if (text.isEmpty() || sameLines(onDisk, text)) {
+        loadText(onDisk);
+    } else {
+        m_editor->setText(text);
+        m_editor->setModified(true);
+    }
     NotifyUpdate(file);
-    AddtoLastFiles(file);
+    if (remember)
+        AddtoLastFiles(file);
+    else
+        LoadLastFiles();
 }
 
 void EditorFiles::SaveData(const QString &file)

@@ -55,9 +55,12 @@ public:
 
     void NewFileInit();
     void ReloadFilename(const QString &file);
-    // Makes file the tab's file while the editor keeps text, the text a saved tab brought back: the editor is
-    // marked modified when that text is not what the file holds. Without a text the file's is loaded.
-    void AttachFile(const QString &file, const QString &text);
+    // Makes file the tab's file and puts text, the text a saved tab brought back, into the editor: it is
+    // marked modified when that text is not what the file holds. Without a text the file's is loaded. The file
+    // goes to the end of the recent files unless remember is false (it is there already).
+    void AttachFile(const QString &file, const QString &text, bool remember = true);
+    // True when text is what the file holds, line ends aside.
+    static bool sameLines(const QString &onDisk, const QString &text);
     // Writes the script to the file and watches its folder. The tab's file becomes this one when it has
     // none or it is the same; a copy written elsewhere leaves it alone.
     void SaveData(const QString &file);

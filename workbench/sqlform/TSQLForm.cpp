@@ -21,6 +21,7 @@
 #include "workbench/rewrite/EditorRewriteCommands.h"
 #include "workbench/sqlform/ConnectionSchema.h"
 #include "workbench/sqlform/ICompletionPopup.h"
+#include "workbench/sqlform/PendingSqlForm.h"
 #include "workbench/sqlform/SqlFormHost.h"
 
 #include <Qsci/qscicommand.h>
@@ -228,11 +229,25 @@ TSQLForm::~TSQLForm()
 
 IDocumentForm *TSQLForm::create(const DocumentArgs &args)
 {
+    if (!args.standIn)
+        return build(args);
+    if (PendingSqlForm *standIn = PendingSqlForm::standIn(args))
+        return standIn;
+    DocumentArgs now = args;
+    now.standIn = false;
+    return build(now);
+}
+
+TSQLForm *TSQLForm::build(const DocumentArgs &args)
+{
     auto *form = new TSQLForm();
-    form->replaceWholeText(args.text);
+    // A file's editor gets its text once, from AttachFile.
+    if (args.fileName.isEmpty())
+        form->replaceWholeText(args.text);
     form->GSQL->setModified(false);
+    // A stand-in put its file into the recent files when the tab was restored.
     if (!args.fileName.isEmpty())
-        form->m_files->AttachFile(args.fileName, args.text);
+        form->m_files->AttachFile(args.fileName, args.text, !args.standIn);
     form->Note = args.note;
     form->UpdateConnection(args.connection.isEmpty() ? args.paneConnection : args.connection);
     return form;
@@ -453,23 +468,31 @@ void TSQLForm::setFileName(const QString &fileName)
     UpdateTabCaption();
 }
 
+QString TSQLForm::tabCaption(const QString &note, const QString &connection, const QString &fileName, bool modified,
+                             const std::function<QString()> &text)
+{
+    // A file with changes not yet saved is marked as editors mark it.
+    const QString unsaved = !fileName.isEmpty() && modified ? QStringLiteral("*") : QString();
+    if (!note.isEmpty())
+        return note + unsaved + QStringLiteral("  ");
+    const QString second = fileName.isEmpty() ? Translation::TranslateText(TSQLParser::getSQLType(text()))
+                                              : QFileInfo(fileName).fileName() + unsaved;
+    return QStringLiteral("%1 :: %2  ").arg(connection, second);
+}
+
+QString TSQLForm::tabHint(const QString &text)
+{
+    QString hint = text.left(HintLength);
+    if (text.size() > HintLength)
+        hint += QStringLiteral("...");
+    return hint;
+}
+
 void TSQLForm::UpdateTabCaption()
 {
-    const QString text = GSQL->text();
-    // A file with changes not yet saved is marked as editors mark it.
-    const QString unsaved = !m_fileName.isEmpty() && GSQL->isModified() ? QStringLiteral("*") : QString();
-    QString caption;
-    if (!Note.isEmpty()) {
-        caption = Note + unsaved + QStringLiteral("  ");
-    } else {
-        const QString second = m_fileName.isEmpty() ? Translation::TranslateText(TSQLParser::getSQLType(text))
-                                                    : QFileInfo(m_fileName).fileName() + unsaved;
-        caption = QStringLiteral("%1 :: %2  ").arg(GetDBName(), second);
-    }
-    m_hint = text.left(HintLength);
-    if (text.size() > HintLength)
-        m_hint += QStringLiteral("...");
-    setWindowTitle(caption);
+    // The whole text of a large script is read only where the caption names the script's kind.
+    m_hint = tabHint(GSQL->head(HintLength + 1));
+    setWindowTitle(tabCaption(Note, GetDBName(), m_fileName, GSQL->isModified(), [this] { return GSQL->text(); }));
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
         if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
             const int index = tabs->indexOf(this);

@@ -48,8 +48,16 @@ public:
     explicit TSQLForm(QWidget *parent = nullptr);
     ~TSQLForm() override;
 
-    // The creator FormFactory calls for editor tabs.
+    // The creator FormFactory calls for editor tabs; a tab restored at start gets a stand-in until it is shown.
     static IDocumentForm *create(const DocumentArgs &args);
+    // The editor itself, also for a stand-in's arguments.
+    static TSQLForm *build(const DocumentArgs &args);
+    // The tab caption: the note, or the connection and the script's kind or file name; "*" marks a file's
+    // unsaved changes.
+    static QString tabCaption(const QString &note, const QString &connection, const QString &fileName, bool modified,
+                              const std::function<QString()> &text);
+    // The tab's hint: the text's first characters.
+    static QString tabHint(const QString &text);
     static void registerCreator();
 
     // The document-tab interface.

@@ -318,6 +318,10 @@ void TTblForm::OpenTable(const QString &table, const QString &schema)
             qry.open();
             count = qry.fieldByName(QStringLiteral("Val"))->asInteger();
             qry.close();
+        } catch (const EADOCancelled &) {
+            // The user stopped the open, not just the count.
+            qry.close();
+            throw;
         } catch (const std::exception &) {
             // The count only guards against huge tables; a table that cannot be counted opens unguarded.
             qry.close();
