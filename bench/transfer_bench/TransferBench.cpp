@@ -436,6 +436,14 @@ QString env(const char *name)
     return qEnvironmentVariable(name);
 }
 
+// The test server of the variables starting with prefix, through driver.
+QString serverString(const char *driver, const char *prefix)
+{
+    const auto part = [prefix](const char *name) { return env((QByteArray(prefix) + name).constData()); };
+    return QStringLiteral("DRIVER={%1};Server=%2;Port=%3;Database=%4;UID=%5;PWD={%6};")
+        .arg(QLatin1String(driver), part("HOST"), part("PORT"), part("DATABASE"), part("USER"), part("PASSWORD"));
+}
+
 const QString serverTable =
     QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT, price DOUBLE PRECISION, qty INTEGER, day DATE, note TEXT)");
 
@@ -447,10 +455,7 @@ void BM_CsvImportPostgres(benchmark::State &state)
     }
     const QString csv = importCsv();
     TADOConnection target;
-    target.setConnectionString(QStringLiteral("DRIVER={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UID=%4;"
-                                              "PWD={%5};")
-                                   .arg(env("TEVRANDI_PG_HOST"), env("TEVRANDI_PG_PORT"), env("TEVRANDI_PG_DATABASE"),
-                                        env("TEVRANDI_PG_USER"), env("TEVRANDI_PG_PASSWORD")));
+    target.setConnectionString(serverString("PostgreSQL Unicode", "TEVRANDI_PG_"));
     target.open();
     execute(target, QStringLiteral("DROP TABLE IF EXISTS t"));
     execute(target, serverTable);
@@ -495,11 +500,7 @@ void BM_CsvImportMariaDB(benchmark::State &state)
     }
     const QString csv = importCsv();
     TADOConnection target;
-    target.setConnectionString(QStringLiteral("DRIVER={MariaDB Unicode};Server=%1;Port=%2;Database=%3;UID=%4;"
-                                              "PWD={%5};")
-                                   .arg(env("TEVRANDI_MARIADB_HOST"), env("TEVRANDI_MARIADB_PORT"),
-                                        env("TEVRANDI_MARIADB_DATABASE"), env("TEVRANDI_MARIADB_USER"),
-                                        env("TEVRANDI_MARIADB_PASSWORD")));
+    target.setConnectionString(serverString("MariaDB Unicode", "TEVRANDI_MARIADB_"));
     target.open();
     execute(target, QStringLiteral("DROP TABLE IF EXISTS t"));
     execute(target, serverTable);

@@ -42,10 +42,14 @@ done
 [ -n "$display" ] || fail "no free X display"
 Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 server=$!
-for _ in $(seq 1 50); do
-    xwininfo -display ":$display" -root >/dev/null 2>&1 && break
+# A busy machine can take a while to bring the server up.
+up=
+for _ in $(seq 1 300); do
+    if xwininfo -display ":$display" -root >/dev/null 2>&1; then up=1; break; fi
+    kill -0 "$server" 2>/dev/null || break
     sleep 0.2
 done
+[ -n "$up" ] || { cat "$work/xvfb.log" >&2; fail "the X server did not start"; }
 (
     cd "$work"
     env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$home" DISPLAY=":$display" QT_QPA_PLATFORM=xcb \

@@ -126,11 +126,29 @@ protected:
         DataDir::Reset();
     }
 
+    // The test's table and view under names of this process: the cases run at once on the same servers.
+    static QString own(QString sql)
+    {
+        const QString suffix = QStringLiteral("_%1").arg(QCoreApplication::applicationPid());
+        return sql.replace(QStringLiteral("stop_delay"), QStringLiteral("stop_delay") + suffix)
+            .replace(QStringLiteral("stop_slow_rows"), QStringLiteral("stop_slow_rows") + suffix);
+    }
+
     void exec(const QString &sql)
     {
         TADOCommand command(&database);
-        command.setCommandText(sql);
+        command.setCommandText(own(sql));
         command.execute();
+    }
+
+    // The editor's connection serves a run after the stopped one.
+    void expectTheNextRunSucceeds()
+    {
+        history.clear();
+        form->setText(QStringLiteral("select 3"));
+        form->action(QStringLiteral("SmartExec"))->trigger();
+        ASSERT_EQ(history.size(), 1);
+        EXPECT_EQ(history[0].result, QStringLiteral("Success."));
     }
 
     void makeDelayedQueryLong()
@@ -241,12 +259,7 @@ TEST_P(StatementStopTest, StopEndsTheStatementAndTheScript)
     // Only the first statement's rows came back; "select 2" never ran.
     EXPECT_EQ(form->Grids->count(), 1);
 
-    // The connection serves the next run.
-    history.clear();
-    form->setText(QStringLiteral("select 3"));
-    form->action(QStringLiteral("SmartExec"))->trigger();
-    ASSERT_EQ(history.size(), 1);
-    EXPECT_EQ(history[0].result, QStringLiteral("Success."));
+    expectTheNextRunSucceeds();
 }
 
 TEST_P(StatementStopTest, StopEndsTheOpeningOfATableWindow)
@@ -256,7 +269,7 @@ TEST_P(StatementStopTest, StopEndsTheOpeningOfATableWindow)
     StopLater stop;
     QString failure;
     try {
-        FormFactory::CreateNewTableForm(QStringLiteral("stop_slow_rows"), QStringLiteral("db"), QString());
+        FormFactory::CreateNewTableForm(own(QStringLiteral("stop_slow_rows")), QStringLiteral("db"), QString());
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -281,7 +294,7 @@ TEST_P(StatementStopTest, StopEndsTheOpeningOfATableWindow)
 
 TEST_P(StatementStopTest, StopEndsTheUpdateOfAResult)
 {
-    form->setText(QString::fromUtf8(GetParam().delayedQuery));
+    form->setText(own(QString::fromUtf8(GetParam().delayedQuery)));
     form->action(QStringLiteral("SmartExec"))->trigger();
     ASSERT_EQ(form->Grids->count(), 1);
     auto *result = qobject_cast<TExForm *>(form->Grids->widget(0));
@@ -300,13 +313,9 @@ TEST_P(StatementStopTest, StopEndsTheUpdateOfAResult)
     EXPECT_LT(stopToEnd, 5000);
     EXPECT_EQ(watch.shown, 1);
     EXPECT_FALSE(DriverCall::running());
-    // The result tab stays, and the editor's connection serves the next run.
+    // The result tab stays.
     EXPECT_EQ(form->Grids->count(), 1);
-    history.clear();
-    form->setText(QStringLiteral("select 3"));
-    form->action(QStringLiteral("SmartExec"))->trigger();
-    ASSERT_EQ(history.size(), 1);
-    EXPECT_EQ(history[0].result, QStringLiteral("Success."));
+    expectTheNextRunSucceeds();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StatementStopTest, testing::ValuesIn(stopCases),
