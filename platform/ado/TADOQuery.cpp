@@ -12,18 +12,24 @@ void TADOQuery::setSql(const QString &sql)
 }
 
 std::vector<ColumnData> TADOQuery::run(TADOConnection &connection, const QString &sql, const TParameters *parameters,
-                                       bool readOnly)
+                                       bool readOnly, int resultIndex)
 {
     auto statement = connection.createStatement();
     if (readOnly)
         statement->setReadOnly();
     statement->execute(sql, parameters);
-    // Counts of statements before the first result set are skipped over; the first is the one reported.
+    // Counts of statements before the first result set are skipped over; the first is the one reported. Result
+    // sets before the one asked for are passed over unread.
     qint64 rows = -1;
-    while (!statement->hasResultSet()) {
-        SQLLEN count = -1;
-        if (rows < 0 && Odbc::succeeded(SQLRowCount(statement->handle(), &count)))
+    int skip = resultIndex;
+    while (true) {
+        if (statement->hasResultSet()) {
+            if (skip == 0)
+                break;
+            --skip;
+        } else if (SQLLEN count = -1; rows < 0 && Odbc::succeeded(SQLRowCount(statement->handle(), &count))) {
             rows = count;
+        }
         const SQLRETURN rc = statement->mayHaveMoreResults() ? SQLMoreResults(statement->handle()) : SQL_NO_DATA;
         if (rc == SQL_NO_DATA)
             throw EADONoResultSet(rows);
@@ -34,7 +40,7 @@ std::vector<ColumnData> TADOQuery::run(TADOConnection &connection, const QString
 
 std::vector<ColumnData> TADOQuery::fetchResult()
 {
-    return run(*requireConnection(), m_sql, &m_parameters, m_lockType == TLockType::ltReadOnly);
+    return run(*requireConnection(), m_sql, &m_parameters, m_lockType == TLockType::ltReadOnly, m_resultIndex);
 }
 
 qint64 TADOQuery::ExecSQL()

@@ -23,12 +23,18 @@ public:
     TLockType lockType() const { return m_lockType; }
     void setLockType(TLockType lockType) { m_lockType = lockType; }
 
+    // Which result set of the text the query shows when opened: a procedure may select several times, and each
+    // of its results opens again as itself. 0, the first, unless set.
+    int resultIndex() const { return m_resultIndex; }
+    void setResultIndex(int index) { m_resultIndex = index; }
+
     // Runs a statement that returns no rows; returns the rows affected. Results it returns are dropped.
     qint64 ExecSQL();
 
-    // Runs text with parameters on a connection and returns the first result set (for datasets of this layer).
+    // Runs text with parameters on a connection and returns its result set of that index, the first unless said
+    // (for datasets of this layer).
     static std::vector<ColumnData> run(TADOConnection &connection, const QString &sql, const TParameters *parameters,
-                                       bool readOnly);
+                                       bool readOnly, int resultIndex = 0);
 
 protected:
     std::vector<ColumnData> fetchResult() override;
@@ -38,4 +44,5 @@ private:
     QString m_sql;
     TParameters m_parameters;
     TLockType m_lockType = TLockType::ltOptimistic;
+    int m_resultIndex = 0;
 };

@@ -477,6 +477,46 @@ TEST(StatementShape, TextOfAFileThatIsNotUtf8RunsOnlyWhereItsBytesArrive)
     }
 }
 
+// A result tab opened again (its Update) shows its own result of the statement, not the statement's first.
+TEST(StatementShape, EachResultOfACallOpensAgainAsItself)
+{
+    TempDir dir;
+    std::optional<FreshDatabase> database;
+    QString odbc;
+    openDatabase(Engine::MariaDB, dir, database, odbc);
+    if (testing::Test::IsSkipped())
+        return;
+    RunnerFixture fixture(odbc);
+    std::vector<std::unique_ptr<TADOQuery>> shown;
+    fixture.runner.setResultSink([&](std::unique_ptr<TADOQuery> rows) {
+        const qint64 count = rows->recordCount();
+        shown.push_back(std::move(rows));
+        return count;
+    });
+    fixture.runner.RunSQL(QStringLiteral("CREATE PROCEDURE p2() BEGIN SELECT 1 AS a; SELECT 2 AS b, 3 AS c; END"),
+                          false);
+    fixture.runner.RunSQL(QStringLiteral("CALL p2()"), false);
+    fixture.expectAllSucceeded();
+    ASSERT_EQ(shown.size(), 2u);
+    const auto rowOf = [](TADOQuery &query) {
+        QStringList values;
+        for (int i = 0; i < query.fieldCount(); ++i)
+            values.append(query.fields(i)->fieldName() + "=" + query.fields(i)->asString());
+        return values.join(u',');
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "as run" : "opened again");
+        if (round == 1) {
+            for (const std::unique_ptr<TADOQuery> &query : shown) {
+                query->close();
+                query->open();
+            }
+        }
+        EXPECT_EQ(rowOf(*shown[0]), QStringLiteral("a=1"));
+        EXPECT_EQ(rowOf(*shown[1]), QStringLiteral("b=2,c=3"));
+    }
+}
+
 TEST(StatementShape, SetNamesSaysWhereTheCharacterSetIsSet)
 {
     TEVRANDI_REQUIRE_MARIADB(server);

@@ -576,17 +576,18 @@ ScriptRunner::Outcome ScriptRunner::execute(const QString &sql, const TParameter
     if (parameters && parameters->count() > 0)
         SQLFreeStmt(statement.handle(), SQL_RESET_PARAMS);
     for (std::size_t i = 0; i < results.size(); ++i) {
-        const qint64 shown = showRows(shownAs.isEmpty() ? sql : shownAs, std::move(results[i]));
+        const qint64 shown = showRows(shownAs.isEmpty() ? sql : shownAs, std::move(results[i]), int(i));
         if (i == 0)
             outcome.rows = shown;
     }
     return outcome;
 }
 
-qint64 ScriptRunner::showRows(const QString &sql, std::vector<ColumnData> columns)
+qint64 ScriptRunner::showRows(const QString &sql, std::vector<ColumnData> columns, int resultIndex)
 {
     auto query = std::make_unique<ScriptResultQuery>();
     query->setConnection(&m_selected);
+    query->setResultIndex(resultIndex);
     query->adopt(sql, std::move(columns));
     if (!m_results)
         return query->recordCount();

@@ -89,7 +89,7 @@ private:
     // no rows leaves rows at -1. Rows are shown as the result of shownAs when it is given.
     Outcome execute(const QString &sql, const TParameters *parameters, bool countRows = true,
                     const QString &shownAs = QString());
-    qint64 showRows(const QString &sql, std::vector<class ColumnData> columns);
+    qint64 showRows(const QString &sql, std::vector<class ColumnData> columns, int resultIndex = 0);
 
     TADOConnection &m_selected;
     TADOCommand &m_command;
