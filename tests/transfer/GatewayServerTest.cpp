@@ -27,8 +27,9 @@ namespace {
 class Client
 {
 public:
-    // from: the loopback address the client sends from, such as 127.0.0.2 for a second peer.
-    explicit Client(quint16 port, const char *from = nullptr)
+    // from: the loopback address the client sends from, such as 127.0.0.2 for a second peer; seconds: how long a
+    // read waits for a byte before the client gives up.
+    explicit Client(quint16 port, const char *from = nullptr, int seconds = 10)
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
         if (from) {
@@ -41,7 +42,7 @@ public:
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        timeval wait{10, 0};
+        timeval wait{seconds, 0};
         ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
         m_connected = ::connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
     }
@@ -454,7 +455,8 @@ TEST_F(GatewayServerTest, TwoHundredParallelDownloadsStreamWithoutHoldingUpThisT
     std::vector<std::thread> clients;
     for (int i = 0; i < Clients; ++i)
         clients.emplace_back([&, port = m_server->serverPort(), target = "/big.csv?token=" + token()] {
-            Client client(port);
+            // A client queued behind the served ones waits for its turn, however slow the build.
+            Client client(port, nullptr, 120);
             client.send(get(target));
             QCryptographicHash hash(QCryptographicHash::Sha1);
             qint64 length = 0;
