@@ -2,6 +2,8 @@
 
 #include "platform/ado/OdbcDriverFamily.h"
 
+class TADOConnection;
+
 // The quoting and comment forms of one engine's SQL, as the shared lexer reads them.
 struct SqlDialect
 {
@@ -47,6 +49,9 @@ struct SqlDialect
 
     // Every form that does not clash with another engine's: for text whose engine is unknown.
     static SqlDialect generic() { return {}; }
+
+    // The dialect of an open connection's engine, with its session's rule for backslashes; generic when closed.
+    static SqlDialect of(const TADOConnection &connection);
 
     static SqlDialect forFamily(OdbcDriverFamily::Kind kind)
     {

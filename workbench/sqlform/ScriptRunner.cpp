@@ -438,11 +438,7 @@ bool ScriptRunner::isMysql() const
 
 SqlDialect ScriptRunner::dialect() const
 {
-    if (!m_selected.connected())
-        return SqlDialect::generic();
-    SqlDialect dialect = SqlDialect::forFamily(m_selected.driverFamily().kind);
-    dialect.backslashEscapes = m_selected.backslashEscapes();
-    return dialect;
+    return SqlDialect::of(m_selected);
 }
 
 QString ScriptRunner::missingValue(const ScriptStatement &statement) const

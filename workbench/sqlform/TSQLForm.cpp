@@ -609,11 +609,7 @@ void TSQLForm::ConnectToCurrentDB()
 
 SqlDialect TSQLForm::editorDialect() const
 {
-    if (!Selected.connected())
-        return SqlDialect::generic();
-    SqlDialect dialect = SqlDialect::forFamily(Selected.driverFamily().kind);
-    dialect.backslashEscapes = Selected.backslashEscapes();
-    return dialect;
+    return SqlDialect::of(Selected);
 }
 
 TADOConnection *TSQLForm::connection()
