@@ -12,7 +12,7 @@ export DEBIAN_FRONTEND=noninteractive
 wanted=(crossbuild-essential-i386 qt6-base-dev:i386 qt6-httpserver-dev:i386 qt6-websockets-dev:i386
     qt6-charts-dev:i386 libqt6opengl6-dev:i386 libqt6svg6:i386 libqscintilla2-qt6-dev:i386 libgl-dev:i386
     unixodbc-dev:i386 libsqlite3-dev:i386 libssl-dev:i386 libxlsxwriter-dev:i386 libminizip-dev:i386
-    libfreexl-dev:i386 libxml2-dev:i386 zlib1g-dev:i386)
+    libfreexl-dev:i386 libxml2-dev:i386 zlib1g-dev:i386 libpq-dev:i386)
 missing=()
 for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")

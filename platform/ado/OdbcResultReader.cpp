@@ -2,6 +2,7 @@
 
 #include "platform/ado/EADOError.h"
 #include "platform/ado/OdbcTypeMap.h"
+#include "platform/ado/PgServerText.h"
 #include "platform/ado/SqliteResultReader.h"
 
 #include <QDate>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -281,6 +283,10 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
         return;
     if (m_caps.sqlite && !m_text.isEmpty() && SqliteResultReader::readAll(m_caps.sqlite, m_text, columns))
         return;
+    // A declared cursor's fetches run in this call: the results they create are the rest of this one's.
+    std::optional<PgResultCapture::Window> window;
+    if (m_caps.pg && m_serverResults)
+        window.emplace(m_caps.pg, *m_serverResults);
     std::vector<Binding> bindings(n);
     bool anyVariable = false;
     bool anyMayNotFit = false;
@@ -464,6 +470,11 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
         throw;
     }
     restore();
+    window.reset();
+    if (m_serverResults && !PgServerText::apply(columns, *m_serverResults, *m_nextServerResult) &&
+        !m_eraLeapDayColumn.isEmpty())
+        throw EADOError(QStringLiteral("A value of the column %1 lies outside the dates the driver reads")
+                            .arg(m_eraLeapDayColumn));
 }
 
 void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)
@@ -740,6 +751,13 @@ void OdbcResultReader::appendDateText(ColumnData &data, SQLUSMALLINT column, SQL
     if (date.month >= 1 && date.day >= 1 && date.day <= daysInMonth(date.year, date.month)) {
         const qint64 days = ColumnData::daysFromCivil(int(date.year), date.month, date.day);
         data.appendInteger(withTime ? days * kMicrosPerDay + date.timeMicros : days);
+        return;
+    }
+    if (m_serverResults && date.month == 2 && date.day == 29 && !withTime) {
+        // A BC leap day with its era dropped (5 BC is a leap year, 5 AD is not): right only if the server's text
+        // is found for the result.
+        data.appendInteger(ColumnData::daysFromCivil(int(date.year), date.month, date.day));
+        m_eraLeapDayColumn = data.info().name;
         return;
     }
     if (m_caps.infiniteDates) {

@@ -2,10 +2,12 @@
 
 #include "platform/ado/ColumnData.h"
 #include "platform/ado/Odbc.h"
+#include "platform/ado/PgResultCapture.h"
 
 #include <vector>
 
 struct sqlite3;
+struct pg_conn;
 
 // What the reader needs to know of the driver behind a statement.
 struct OdbcDriverCaps
@@ -49,6 +51,9 @@ struct OdbcDriverCaps
     // The SQLite connection under the SQLite driver's connection, where it was found: results are then read from
     // SQLite itself, as it stores each value (see SqliteResultReader).
     sqlite3 *sqlite = nullptr;
+    // The libpq connection under the PostgreSQL driver's connection, where it was found: the server's text of the
+    // values that the driver rewrites is then captured (see PgResultCapture) and read instead of the driver's.
+    pg_conn *pg = nullptr;
 };
 
 // Reads the whole current result set of a statement into column storage. Rows come in blocks
@@ -66,6 +71,13 @@ public:
     void fetchAll(std::vector<ColumnData> &columns);
     // The UTF-8 text the statement ran, by which SQLite's own statement under the driver's is known.
     void setStatementText(const QByteArray &utf8) { m_text = utf8; }
+    // The results captured under the driver since the statement ran, and the first one not yet matched to a
+    // result read; the fetch adds the results of its own driver calls.
+    void setServerResults(std::vector<PgCapturedResult> *results, size_t *next)
+    {
+        m_serverResults = results;
+        m_nextServerResult = next;
+    }
 
 private:
     struct Binding;
@@ -86,4 +98,7 @@ private:
     SQLULEN m_rowsetSize = 1;
     qint64 m_today = 0; // the local date, in days, where infiniteDates
     QByteArray m_text;
+    std::vector<PgCapturedResult> *m_serverResults = nullptr;
+    size_t *m_nextServerResult = nullptr;
+    QString m_eraLeapDayColumn; // a column that holds a leap day the driver read without its era
 };

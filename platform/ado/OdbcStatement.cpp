@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
 
 #include <algorithm>
 #include <bit>
@@ -180,6 +181,11 @@ bool isEngineDate(const QString &text, bool withTime, const OdbcDriverCaps &caps
     if (caps.infiniteDates) {
         if (text.compare(QLatin1String("infinity"), Qt::CaseInsensitive) == 0 ||
             text.compare(QLatin1String("-infinity"), Qt::CaseInsensitive) == 0)
+            return true;
+        // A timestamp with time zone as the server writes it keeps its offset.
+        static const QRegularExpression zoned(
+            QStringLiteral("^\\d{4,}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}(?:\\.\\d+)?[+-]\\d{2}(?::\\d{2}){0,2}(?: BC)?$"));
+        if (withTime && zoned.match(text).hasMatch())
             return true;
         return text.endsWith(QLatin1String(" BC"), Qt::CaseInsensitive) &&
                timestampOf(text.chopped(3), stamp, withTime);
@@ -497,6 +503,11 @@ void OdbcStatement::execute(const QString &sql, const TParameters *parameters)
 
 void OdbcStatement::executeText(const QString &sql)
 {
+    m_serverResults.clear();
+    m_nextServerResult = 0;
+    std::optional<PgResultCapture::Window> window;
+    if (m_caps.pg)
+        window.emplace(m_caps.pg, m_serverResults);
     SQLRETURN rc;
     if (m_caps.utf8Sql) {
         toUtf8(sql, m_utf8Sql);
@@ -547,6 +558,8 @@ std::vector<ColumnData> OdbcStatement::readResult(std::vector<ColumnData> spare)
     OdbcResultReader reader(m_statement, m_caps);
     if (m_caps.sqlite)
         reader.setStatementText(m_utf8Sql);
+    if (m_caps.pg)
+        reader.setServerResults(&m_serverResults, &m_nextServerResult);
     std::vector<ColumnData> columns = reader.describe();
     // Spare columns of another statement may come in another order: each column takes one of its own kind.
     std::vector<bool> used(spare.size());
@@ -563,12 +576,15 @@ std::vector<ColumnData> OdbcStatement::readResult(std::vector<ColumnData> spare)
     // Drivers that fetch row by row from the server spend the time of a large result here.
     DriverCall::run(m_statement, [&] { reader.fetchAll(columns); });
     SQLFreeStmt(m_statement, SQL_CLOSE);
+    m_serverResults.clear();
     return columns;
 }
 
 std::vector<ColumnData> OdbcStatement::readResultKeepingMore()
 {
     OdbcResultReader reader(m_statement, m_caps);
+    if (m_caps.pg)
+        reader.setServerResults(&m_serverResults, &m_nextServerResult);
     std::vector<ColumnData> columns = reader.describe();
     reader.fetchAll(columns);
     return columns;

@@ -56,4 +56,7 @@ private:
     std::vector<BoundParameter> m_bound;
     // The UTF-8 text last sent, whose buffer the next statement reuses: a script sends many short ones.
     QByteArray m_utf8Sql;
+    // The server's results captured since the statement last ran (PostgreSQL), and the first not yet read.
+    std::vector<PgCapturedResult> m_serverResults;
+    size_t m_nextServerResult = 0;
 };

@@ -5,6 +5,7 @@
 #include "platform/ado/OdbcDriverFamily.h"
 #include "platform/ado/OdbcStatement.h"
 #include "platform/ado/OdbcTypeMap.h"
+#include "platform/ado/PgResultCapture.h"
 #include "platform/ado/SqliteHandleCapture.h"
 #include "platform/ado/TADODataSet.h"
 
@@ -203,8 +204,10 @@ void TADOConnection::driverConnect(const QString &odbc, const QStringList &secre
     SQLWCHAR out[1024];
     SQLSMALLINT outLength = 0;
     SqliteHandleCapture::begin();
+    PgResultCapture::begin();
     const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR *>(Odbc::wide(text)), SQL_NTS, out,
                                            SQLSMALLINT(std::size(out)), &outLength, SQL_DRIVER_NOPROMPT);
+    pg_conn *pg = PgResultCapture::end();
     sqlite3 *sqlite = SqliteHandleCapture::end();
     if (!Odbc::succeeded(rc)) {
         try {
@@ -241,6 +244,7 @@ void TADOConnection::driverConnect(const QString &odbc, const QStringList &secre
         m_family->kind == OdbcDriverFamily::Kind::PostgreSQL &&
         OdbcConnectionString::attribute(full, QStringLiteral("UseDeclareFetch")).trimmed() == QLatin1String("1");
     m_caps.sqlite = m_family->kind == OdbcDriverFamily::Kind::SQLite ? sqlite : nullptr;
+    m_caps.pg = m_family->kind == OdbcDriverFamily::Kind::PostgreSQL ? pg : nullptr;
     m_quote = infoText(dbc, SQL_IDENTIFIER_QUOTE_CHAR);
     m_folding = identifierCase == SQL_IC_UPPER   ? SqlIdentifier::Folding::Upper
                 : identifierCase == SQL_IC_LOWER ? SqlIdentifier::Folding::Lower

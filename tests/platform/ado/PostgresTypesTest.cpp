@@ -84,6 +84,80 @@ TEST_P(PostgresTypesTest, DatesPastWhatTheDriverReadsAreErrors)
     }
 }
 
+// psql's rows for a query in a session of the given time zone, fields split at "|".
+QStringList psqlRowsInZone(const TestDatabases::PgServer &server, const QString &zone, const QString &sql)
+{
+    QProcessEnvironment environment = TestDatabases::clientEnvironment(server);
+    environment.insert("PGTZ", zone);
+    return TestDatabases::clientLines("psql", QStringList{"-X", "-A", "-t"} + TestDatabases::clientLogin(server),
+                                      environment, sql + ";\n");
+}
+
+// The rows of a query as our reader gives them, fields joined by "|" as psql joins them (a null is empty).
+QStringList readRows(TADOConnection &connection, const QString &sql)
+{
+    TADOQuery query;
+    query.setConnection(&connection);
+    query.setSql(sql);
+    query.open();
+    QStringList rows;
+    for (query.first(); !query.eof(); query.next()) {
+        QStringList fields;
+        for (int i = 0; i < query.fieldCount(); ++i)
+            fields << query.fields(i)->asString();
+        rows << fields.join('|');
+    }
+    return rows;
+}
+
+// Dates keep their era and timestamps with time zone their offset, as the server writes them in the session's zone:
+// the two instants at the end of Berlin's summer time differ, a BC date is no AD date; timetz, nulls and
+// infinities as psql shows them. The second query is a table larger than the driver's fetch, read in several
+// cursor blocks.
+TEST_P(PostgresTypesTest, DatesAndZonedTimestampsReadAsTheServerWritesThem)
+{
+    const QString zone = "Europe/Berlin";
+    exec(QString("SET timezone = '%1'").arg(zone));
+    const QStringList cases = {
+        "'0044-03-15 BC'::date",
+        "'2024-01-01 12:00:00+01'::timestamptz",
+        "'2024-10-27 00:30:00+00'::timestamptz",
+        "'2024-10-27 01:30:00+00'::timestamptz",
+        "'2024-07-01 12:00:00.123456+00'::timestamptz",
+        "'0044-03-15 10:00:00 BC'::timestamp",
+        "'0044-03-15 10:00:00+00 BC'::timestamptz",
+        "'4713-01-01 BC'::date",
+        "'12:00:00+03'::timetz",
+        "'23:59:59.5-09:30'::timetz",
+        "NULL::timestamptz",
+        "NULL::date",
+        "'infinity'::timestamptz",
+        "'-infinity'::timestamptz",
+        "'-infinity'::date",
+        "'2024-02-29'::date",
+    };
+    QStringList selected;
+    for (const QString &c : cases)
+        selected << QString("%1 AS c%2").arg(c).arg(selected.size());
+    const QString one = "SELECT " + selected.join(", ");
+    const QStringList expected = psqlRowsInZone(*m_server, zone, one);
+    ASSERT_EQ(expected.size(), 1);
+    const QStringList got = readRows(connection, one);
+    ASSERT_EQ(got.size(), 1);
+    const QStringList want = expected.front().split('|');
+    const QStringList have = got.front().split('|');
+    ASSERT_EQ(have.size(), want.size());
+    for (qsizetype i = 0; i < want.size(); ++i)
+        EXPECT_EQ(have.at(i).toStdString(), want.at(i).toStdString()) << cases.at(i).toStdString();
+
+    const QString t = table("zoned");
+    exec(QString("CREATE TABLE %1 AS SELECT i, timestamptz '2024-10-27 00:00:00+00' + i * interval '73 seconds' AS at, "
+                 "date '0001-01-01' - i * 11 AS day FROM generate_series(1, 5000) AS i")
+             .arg(t));
+    const QString many = QString("SELECT * FROM %1 ORDER BY i").arg(t);
+    EXPECT_EQ(readRows(connection, many), psqlRowsInZone(*m_server, zone, many));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, PostgresTypesTest, testing::Values(Driver::PostgreSQL), driverName);
 
 } // namespace
