@@ -172,6 +172,25 @@ bool convert(const ColumnData &read, const std::vector<const PgCapturedColumn *>
 
 } // namespace
 
+QString PgServerText::utcText(QStringView serverText)
+{
+    const QByteArray text = serverText.toLatin1();
+    ServerStamp s;
+    if (!parse(text, true, s) || s.beforeChrist)
+        return QString();
+    const qint64 utc = days(s.year, s) * kMicrosPerDay + s.timeMicros - s.offsetSeconds * 1000000;
+    qint64 day = utc / kMicrosPerDay;
+    if (utc % kMicrosPerDay < 0)
+        --day;
+    int year = 0;
+    unsigned month = 0, dayOfMonth = 0;
+    ColumnData::civilFromDays(day, year, month, dayOfMonth);
+    if (year < 1)
+        return QString();
+    return QString::asprintf("%04d-%02u-%02u ", year, month, dayOfMonth) +
+           ColumnData::timeText(utc - day * kMicrosPerDay, 0);
+}
+
 bool PgServerText::apply(std::vector<ColumnData> &columns, const std::vector<PgCapturedResult> &captured,
                          size_t &next)
 {

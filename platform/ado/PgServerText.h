@@ -21,4 +21,9 @@ public:
     // do the columns take the server's values and next moves past the run; otherwise nothing changes and the
     // driver's values stay. Returns whether the columns took them.
     static bool apply(std::vector<ColumnData> &columns, const std::vector<PgCapturedResult> &captured, size_t &next);
+
+    // A timestamp with time zone as the server writes it ("2024-10-27 02:30:00+01") as the same instant in UTC,
+    // without an offset ("2024-10-27 01:30:00"), for engines that keep no zone; empty for any other text (an
+    // infinity, a BC instant).
+    static QString utcText(QStringView serverText);
 };

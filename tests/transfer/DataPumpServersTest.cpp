@@ -235,3 +235,106 @@ INSTANTIATE_TEST_SUITE_P(Engines, DataPumpRefusalTest, testing::ValuesIn(kRefusa
                          [](const testing::TestParamInfo<Way> &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// Instants read in a Berlin session (the two at the end of its summer time an hour apart, a fraction, a null) move
+// as instants: PostgreSQL makes a column with time zone, MariaDB keeps them in UTC and the log says so. A BC date
+// stops a move into MariaDB before anything is written, naming its column and value.
+TEST(DataPumpZonesTest, InstantsMoveAsInstantsAndBcDatesStayOutOfMariaDb)
+{
+    TempDir dir;
+    const QString file = dir.file("unused.db");
+    QString pgString, mariaString;
+    TEVRANDI_REQUIRE_ENGINE(Engine::PostgreSQL, file, pgString);
+    TEVRANDI_REQUIRE_ENGINE(Engine::MariaDB, file, mariaString);
+    const TestDatabases::PgServer pg = *TestDatabases::postgres();
+    const QString from = QStringLiteral("zones_from_%1").arg(QCoreApplication::applicationPid());
+    const QString to = QStringLiteral("zones_to_%1").arg(QCoreApplication::applicationPid());
+    const auto psql = [&](const QString &sql) {
+        return TestDatabases::engineClientLines(Engine::PostgreSQL, file, "set client_min_messages = warning;\n" + sql);
+    };
+    psql(QStringLiteral("drop table if exists %1; create table %1 (id int, at timestamptz, d date); insert into %1 "
+                        "values (1, '2024-10-27 00:30:00+00', '2024-01-02'), (2, '2024-10-27 01:30:00+00', NULL), "
+                        "(3, '2024-06-01 12:34:56.789012+02', '0001-01-01'), (4, NULL, '2000-02-29');")
+             .arg(from));
+    const QStringList instants =
+        psql(QStringLiteral("select id, coalesce(to_char(at at time zone 'UTC', 'YYYY-MM-DD HH24:MI:SS.US'), "
+                            "'<null>') from %1 order by id;")
+                 .arg(from));
+    ASSERT_EQ(instants.size(), 4);
+
+    TADOConnection source;
+    source.setConnectionString(pgString);
+    source.open();
+    TADOQuery query;
+    query.setConnection(&source);
+    query.setSql("SET timezone = 'Europe/Berlin'");
+    query.ExecSQL();
+    query.setSql(QStringLiteral("select id, at from %1 order by id").arg(from));
+    query.open();
+    const QList<DataPump::Column> columns = {{0, "id"}, {1, "at"}};
+
+    struct Target
+    {
+        Engine engine;
+        QString odbc;
+        const char *read;      // the instants in UTC, "%1" the table
+        const char *typeQuery; // the created column's type
+        const char *type;
+        bool logsUtc;
+    };
+    const Target targets[] = {
+        {Engine::PostgreSQL, pgString,
+         "select id, coalesce(to_char(at at time zone 'UTC', 'YYYY-MM-DD HH24:MI:SS.US'), '<null>') from %1 order by id;",
+         "select data_type from information_schema.columns where table_name = '%1' and column_name = 'at';",
+         "timestamp with time zone", false},
+        {Engine::MariaDB, mariaString,
+         "select id, coalesce(date_format(at, '%Y-%m-%d %H:%i:%s.%f'), '<null>') from %1 order by id;",
+         "select column_type from information_schema.columns where table_schema = database() and table_name = '%1' "
+         "and column_name = 'at';",
+         "datetime(6)", true},
+    };
+    for (const Target &t : targets) {
+        SCOPED_TRACE(TestDatabases::engineName(t.engine));
+        const auto client = [&](const QString &sql) { return TestDatabases::engineClientLines(t.engine, file, sql); };
+        client(QStringLiteral("drop table if exists %1;").arg(to));
+        TADOConnection target;
+        target.setConnectionString(t.odbc);
+        target.open();
+        QStringList log;
+        try {
+            EXPECT_EQ(DataPump::Move(query, target, to, columns, true, [&log](const QString &l) { log.append(l); }), 4);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what() << "\n" << log.join('\n').toStdString();
+        }
+        EXPECT_EQ(client(QString::fromUtf8(t.read).replace("%1", to)), instants) << log.join('\n').toStdString();
+        EXPECT_EQ(client(QString::fromUtf8(t.typeQuery).arg(to)), QStringList{t.type});
+        EXPECT_EQ(log.filter("UTC").size(), t.logsUtc ? 1 : 0) << log.join('\n').toStdString();
+        client(QStringLiteral("drop table if exists %1;").arg(to));
+    }
+
+    TADOConnection maria;
+    maria.setConnectionString(mariaString);
+    maria.open();
+    query.close();
+    query.setSql(QStringLiteral("select id, d - 1 as d from %1 order by id").arg(from));
+    query.open();
+    QStringList log;
+    try {
+        DataPump::Move(query, maria, to, {{0, "id"}, {1, "d"}}, true, [&log](const QString &l) { log.append(l); });
+        ADD_FAILURE() << "a BC date was moved into MariaDB";
+    } catch (const std::exception &e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.contains("d") && message.contains("0001-12-31 BC")) << e.what();
+    }
+    EXPECT_EQ(TestDatabases::engineClientLines(
+                  Engine::MariaDB, file,
+                  QStringLiteral("select count(*) from information_schema.tables where table_schema = database() and "
+                                 "table_name = '%1';")
+                      .arg(to)),
+              QStringList{"0"});
+    psql(QStringLiteral("drop table if exists %1;").arg(from));
+}
+
+} // namespace

@@ -605,6 +605,33 @@ TEST_F(ExportRoundTrip, DatesOutsideTheCalendarRunBackThroughTheScript)
     }
 }
 
+// In a Berlin session, instants keep their offsets (the two at the end of summer time differ) and dates their era:
+// the CSV file, read by Python's csv module, and the workbook's cells hold what psql prints in the same zone; the
+// INSERT script stores the same values again.
+TEST_F(ExportRoundTrip, ZonesAndErasAsPsqlWritesThem)
+{
+    TEVRANDI_REQUIRE_POSTGRES(server);
+    reconnect(TestDatabases::postgresOdbcString(server));
+    exec("SET timezone = 'Europe/Berlin'");
+    const QString select = "SELECT 1 AS id, timestamptz '2024-10-27 00:30:00+00' AS a, "
+                           "timestamptz '2024-10-27 01:30:00+00' AS b, timestamptz '2024-07-01 12:00:00.25+00' AS c, "
+                           "date '0044-03-15 BC' AS d, timestamptz 'infinity' AS e";
+    QProcessEnvironment environment = TestDatabases::clientEnvironment(server);
+    environment.insert("PGTZ", "Europe/Berlin");
+    const QStringList psql = TestDatabases::clientLines(
+        "psql", QStringList{"-X", "-A", "-t"} + TestDatabases::clientLogin(server), environment, select + ";\n");
+    ASSERT_EQ(psql.size(), 1);
+    const QJsonArray expected = jsonRows({psql.front().split('|')});
+    openSource(select);
+    const QString csv = dir.file("zones.csv");
+    ExportWriter::create(ExportFormat::Csv)->exportTo(&source, csv);
+    EXPECT_EQ(shown(runReader(CsvReader, {csv, ","})), shown(expected));
+    EXPECT_EQ(shown(runReader(XlsxReader, {streamWorkbook("zones.xlsx")})), shown(expected));
+    checkScriptOnTheServer("(id integer, a timestamptz, b timestamptz, c timestamptz, d date, e timestamptz)");
+    source.close();
+    exec("DROP TABLE ExportTable");
+}
+
 // A join's two columns of one name both reach the formats that key values by name.
 TEST_F(ExportRoundTrip, RepeatedColumnNamesKeepEveryValue)
 {

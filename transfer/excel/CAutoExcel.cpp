@@ -125,9 +125,11 @@ XlsxCell CAutoExcel::cellOf(const TField &field)
                    : XlsxCell::fromText(field.asString());
     }
     case ColumnStorage::DateTime: {
-        // As dates, and with every microsecond the value holds: the stored number counts them.
+        // As dates, and with every microsecond the value holds: the stored number counts them. A value kept as the
+        // server's text (an infinity, a zero date, an instant with its zone offset, which no serial holds) is that
+        // text.
         const QDateTime value = field.value().toDateTime();
-        if (!XlsxCell::serialFromDate(value.date()))
+        if (field.data().isSpecial(field.dataSet()->currentRow()) || !XlsxCell::serialFromDate(value.date()))
             return XlsxCell::fromText(field.asString());
         const qint64 micros = field.data().integerAt(field.dataSet()->currentRow());
         constexpr qint64 microsPerDay = 86400000000LL;

@@ -1,7 +1,9 @@
 #include "transfer/pump/DataPump.h"
 
 #include "foundation/text/Translation.h"
+#include "platform/ado/EADOError.h"
 #include "platform/ado/OdbcDriverFamily.h"
+#include "platform/ado/PgServerText.h"
 #include "platform/ado/SqlLiteral.h"
 #include "platform/ado/TADOQuery.h"
 #include "platform/ado/TField.h"
@@ -34,6 +36,36 @@ TFieldType parameterType(const TField &field, const QVariant &value)
     bool ok = false;
     const int hours = text.section(u':', 0, 0).toInt(&ok);
     return !ok || text.startsWith(u'-') || hours > 23 ? TFieldType::ftWideString : TFieldType::ftTime;
+}
+
+bool isDateColumn(const TField &field)
+{
+    const ColumnStorage storage = field.data().info().storage;
+    return storage == ColumnStorage::Date || storage == ColumnStorage::DateTime;
+}
+
+// MySQL's dates begin with year 1: a BC date or time stops the move before anything is written, naming the column
+// and the value, where a row-by-row refusal would leave the rows before it in the target.
+void refuseDatesBeforeChrist(TCustomADODataSet &source, const QList<DataPump::Column> &columns)
+{
+    QList<const TField *> dated;
+    for (const DataPump::Column &column : columns) {
+        if (isDateColumn(*source.fields(column.field)))
+            dated.append(source.fields(column.field));
+    }
+    if (dated.isEmpty())
+        return;
+    ControlsSuspension quiet(source);
+    for (source.first(); !source.eof(); source.next()) {
+        for (const TField *field : dated) {
+            const QString text = field->isNull() ? QString() : field->asString();
+            if (text.endsWith(QLatin1String(" BC")))
+                throw EADOError(
+                    Translation::TranslateText(
+                        QStringLiteral("The column %1 holds %2, a date before Christ, which the target cannot store"))
+                        .arg(field->fieldName(), text));
+        }
+    }
 }
 
 } // namespace
@@ -86,6 +118,21 @@ qint64 DataPump::Move(TCustomADODataSet &source, TADOConnection &target, const Q
 {
     TADOQuery run;
     run.setConnection(&target);
+    const OdbcDriverFamily::Kind kind = target.driverFamily().kind;
+    if (source.active() && kind == OdbcDriverFamily::Kind::MySQL)
+        refuseDatesBeforeChrist(source, columns);
+    // Only PostgreSQL keeps an instant's zone: elsewhere the instant goes in UTC, as the log says.
+    QList<bool> inUtc;
+    for (const Column &column : columns) {
+        const bool zoned = kind != OdbcDriverFamily::Kind::PostgreSQL &&
+                           PumpTypeMap::HoldsTimeZone(source.fields(column.field)->data().info());
+        inUtc.append(zoned);
+        if (zoned)
+            log(Translation::TranslateText(
+                    QStringLiteral("The column %1 holds times with their time zone, which the target cannot keep: "
+                                   "they are written as the same instants in UTC"))
+                    .arg(column.name));
+    }
     if (createTable) {
         const QString ddl = BuildCreateTable(source, TableName, target);
         log(CreatePrefix + ddl);
@@ -112,10 +159,17 @@ qint64 DataPump::Move(TCustomADODataSet &source, TADOConnection &target, const Q
         run.close();
         run.setSql(statement);
         run.parameters().clear();
-        for (const Column &column : columns) {
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            const Column &column = columns.at(c);
             const TField *field = source.fields(column.field);
-            literals.append(FieldLiteral(*field, backslashes));
-            const QVariant value = field->parameterValue();
+            QVariant value = field->parameterValue();
+            if (inUtc.at(c) && !field->isNull()) {
+                // An infinity keeps its text, which the target refuses with its own message.
+                if (const QString utc = PgServerText::utcText(value.toString()); !utc.isEmpty())
+                    value = utc;
+            }
+            literals.append(inUtc.at(c) && !field->isNull() ? SqlLiteral::text(value.toString(), backslashes)
+                                                             : FieldLiteral(*field, backslashes));
             run.parameters().createParameter(column.name, parameterType(*field, value), TParameterDirection::pdInput,
                                              int(qMin<qint64>(field->size(), INT_MAX)), value);
         }

@@ -144,6 +144,13 @@ QString portable(const ColumnInfo &column, Category category)
 
 } // namespace
 
+bool PumpTypeMap::HoldsTimeZone(const ColumnInfo &column)
+{
+    return categoryOf(column) == Category::Stamp &&
+           (column.typeName.compare(QLatin1String("timestamptz"), Qt::CaseInsensitive) == 0 ||
+            column.typeName.compare(QLatin1String("timestamp with time zone"), Qt::CaseInsensitive) == 0);
+}
+
 QString PumpTypeMap::TypeName(const ColumnInfo &described, OdbcDriverFamily::Kind target)
 {
     Category category = categoryOf(described);
@@ -195,6 +202,8 @@ QString PumpTypeMap::TypeName(const ColumnInfo &described, OdbcDriverFamily::Kin
     case Category::Time:
         return my ? QStringLiteral("TIME(6)") : QStringLiteral("TIME");
     case Category::Stamp:
+        if (pg && HoldsTimeZone(column))
+            return QStringLiteral("TIMESTAMPTZ");
         return my ? QStringLiteral("DATETIME(6)") : QStringLiteral("TIMESTAMP");
     case Category::Binary:
         return pg ? QStringLiteral("BYTEA") : my ? QStringLiteral("LONGBLOB") : QStringLiteral("BLOB");

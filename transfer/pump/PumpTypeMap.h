@@ -16,4 +16,7 @@ public:
     // "VARCHAR(50)", "NUMERIC(10,2)", "BYTEA"... Servers of no known family get the program's portable SQL
     // type names (DatasetHelpers::FieldTypeToSQLName) with the size of character and binary types.
     static QString TypeName(const ColumnInfo &column, OdbcDriverFamily::Kind target);
+    // A timestamp with time zone (PostgreSQL's timestamptz): only PostgreSQL keeps the zone; other targets get
+    // the instant in UTC.
+    static bool HoldsTimeZone(const ColumnInfo &column);
 };
