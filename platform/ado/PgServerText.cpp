@@ -199,6 +199,8 @@ bool PgServerText::apply(std::vector<ColumnData> &columns, const std::vector<PgC
     const qint64 rows = columns.front().count();
     if (rows == 0)
         return false;
+    std::vector<std::pair<size_t, ColumnData>> taken;
+    size_t takenEnd = 0;
     for (size_t start = next; start < captured.size(); ++start) {
         if (!sameShape(captured[start], columns))
             continue;
@@ -227,10 +229,18 @@ bool PgServerText::apply(std::vector<ColumnData> &columns, const std::vector<PgC
         }
         if (!agree)
             continue;
-        for (auto &[field, out] : converted)
-            columns[field] = std::move(out);
-        next = end;
-        return true;
+        // Two results that both fit (the same query run twice in one text, one of them passed over unread) leave
+        // it uncertain which is this one.
+        if (takenEnd > 0)
+            return false;
+        taken = std::move(converted);
+        takenEnd = end;
+        start = end - 1;
     }
-    return false;
+    if (takenEnd == 0)
+        return false;
+    for (auto &[field, out] : taken)
+        columns[field] = std::move(out);
+    next = takenEnd;
+    return true;
 }

@@ -158,6 +158,23 @@ TEST_P(PostgresTypesTest, DatesAndZonedTimestampsReadAsTheServerWritesThem)
     EXPECT_EQ(readRows(connection, many), psqlRowsInZone(*m_server, zone, many));
 }
 
+// The second result of a text finds its own server values; where two results cannot be told apart (a BC date and
+// then the AD date of the same digits), neither takes the other's era.
+TEST_P(PostgresTypesTest, ResultsThatCannotBeToldApartKeepTheirOwnValues)
+{
+    TADOQuery query;
+    query.setConnection(&connection);
+    query.setSql("SELECT date '0044-03-15 BC' AS d, 1 AS n; SELECT date '0044-03-15' AS d, 1 AS n");
+    query.setResultIndex(1);
+    query.open();
+    EXPECT_EQ(query.fieldByName("d")->asString().toStdString(), "0044-03-15");
+    query.close();
+    query.setSql("SELECT date '2000-01-01' AS d; SELECT date '0044-03-16 BC' AS d");
+    query.setResultIndex(1);
+    query.open();
+    EXPECT_EQ(query.fieldByName("d")->asString().toStdString(), "0044-03-16 BC");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, PostgresTypesTest, testing::Values(Driver::PostgreSQL), driverName);
 
 } // namespace
