@@ -473,8 +473,8 @@ void OdbcResultReader::fetchAll(std::vector<ColumnData> &columns)
     window.reset();
     if (m_serverResults && !PgServerText::apply(columns, *m_serverResults, *m_nextServerResult) &&
         !m_eraLeapDayColumn.isEmpty())
-        throw EADOError(QStringLiteral("A value of the column %1 lies outside the dates the driver reads")
-                            .arg(m_eraLeapDayColumn));
+        throw EADOError(
+            QStringLiteral("A value of the column %1 lies outside the dates the driver reads").arg(m_eraLeapDayColumn));
 }
 
 void OdbcResultReader::appendBlock(Binding &b, ColumnData &data, SQLULEN rows)

@@ -183,8 +183,8 @@ bool isEngineDate(const QString &text, bool withTime, const OdbcDriverCaps &caps
             text.compare(QLatin1String("-infinity"), Qt::CaseInsensitive) == 0)
             return true;
         // A timestamp with time zone as the server writes it keeps its offset.
-        static const QRegularExpression zoned(
-            QStringLiteral("^\\d{4,}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}(?:\\.\\d+)?[+-]\\d{2}(?::\\d{2}){0,2}(?: BC)?$"));
+        static const QRegularExpression zoned(QStringLiteral(
+            "^\\d{4,}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}(?:\\.\\d+)?[+-]\\d{2}(?::\\d{2}){0,2}(?: BC)?$"));
         if (withTime && zoned.match(text).hasMatch())
             return true;
         return text.endsWith(QLatin1String(" BC"), Qt::CaseInsensitive) &&

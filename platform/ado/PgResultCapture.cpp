@@ -126,7 +126,7 @@ int onEvent(PGEventId event, void *info, void *)
 
 // The driver binds to this when the program exports it (see the export option of the ado library's users).
 extern "C" __attribute__((visibility("default"))) PGconn *PQconnectdbParams(const char *const *keywords,
-                                                                          const char *const *values, int expandDbname)
+                                                                            const char *const *values, int expandDbname)
 {
     const Libpq &pq = libpq();
     if (!pq.connectdbParams)

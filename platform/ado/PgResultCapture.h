@@ -10,9 +10,9 @@ struct pg_conn;
 // The server's own text of one column of a PostgreSQL result.
 struct PgCapturedColumn
 {
-    int field = 0;      // counted from 0
-    unsigned type = 0;  // the type's oid
-    QByteArray text;    // the rows' texts one after another
+    int field = 0;              // counted from 0
+    unsigned type = 0;          // the type's oid
+    QByteArray text;            // the rows' texts one after another
     std::vector<uint32_t> ends; // where each row's text ends in text
     std::vector<bool> nulls;
 };

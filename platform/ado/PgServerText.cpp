@@ -44,8 +44,8 @@ bool parse(QByteArrayView text, bool withZone, ServerStamp &s)
         end -= 3;
     }
     qint64 month = 0, day = 0;
-    if (!digits(p, end, 4, 9, s.year) || !expect(p, end, '-') || !digits(p, end, 2, 2, month) ||
-        !expect(p, end, '-') || !digits(p, end, 2, 2, day) || month < 1 || month > 12 || day < 1 || day > 31)
+    if (!digits(p, end, 4, 9, s.year) || !expect(p, end, '-') || !digits(p, end, 2, 2, month) || !expect(p, end, '-') ||
+        !digits(p, end, 2, 2, day) || month < 1 || month > 12 || day < 1 || day > 31)
         return false;
     s.month = unsigned(month);
     s.day = unsigned(day);
@@ -191,8 +191,7 @@ QString PgServerText::utcText(QStringView serverText)
            ColumnData::timeText(utc - day * kMicrosPerDay, 0);
 }
 
-bool PgServerText::apply(std::vector<ColumnData> &columns, const std::vector<PgCapturedResult> &captured,
-                         size_t &next)
+bool PgServerText::apply(std::vector<ColumnData> &columns, const std::vector<PgCapturedResult> &captured, size_t &next)
 {
     if (columns.empty() || next >= captured.size())
         return false;

@@ -286,7 +286,8 @@ TEST(DataPumpZonesTest, InstantsMoveAsInstantsAndBcDatesStayOutOfMariaDb)
     };
     const Target targets[] = {
         {Engine::PostgreSQL, pgString,
-         "select id, coalesce(to_char(at at time zone 'UTC', 'YYYY-MM-DD HH24:MI:SS.US'), '<null>') from %1 order by id;",
+         "select id, coalesce(to_char(at at time zone 'UTC', 'YYYY-MM-DD HH24:MI:SS.US'), '<null>') from %1 order by "
+         "id;",
          "select data_type from information_schema.columns where table_name = '%1' and column_name = 'at';",
          "timestamp with time zone", false},
         {Engine::MariaDB, mariaString,

@@ -169,7 +169,7 @@ qint64 DataPump::Move(TCustomADODataSet &source, TADOConnection &target, const Q
                     value = utc;
             }
             literals.append(inUtc.at(c) && !field->isNull() ? SqlLiteral::text(value.toString(), backslashes)
-                                                             : FieldLiteral(*field, backslashes));
+                                                            : FieldLiteral(*field, backslashes));
             run.parameters().createParameter(column.name, parameterType(*field, value), TParameterDirection::pdInput,
                                              int(qMin<qint64>(field->size(), INT_MAX)), value);
         }
