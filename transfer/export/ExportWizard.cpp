@@ -1,4 +1,4 @@
-#include "transfer/wizard/ExportWizard.h"
+#include "transfer/export/ExportWizard.h"
 
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/DataDir.h"
