@@ -2,7 +2,8 @@
 
 #include "foundation/text/TextFiles.h"
 #include "platform/ado/TCustomADODataSet.h"
-
+#include "transfer/export/ExportFile.h"
+#include "transfer/export/ExportSettings.h"
 #include "transfer/export/ExportSink.h"
 
 namespace {
@@ -80,10 +81,17 @@ QStringList XmlExportWriter::attributeNames(const QStringList &fieldNames)
     return uniqueNames(names);
 }
 
-void XmlExportWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const
+ExportFormatInfo XmlExportWriter::info() const
 {
-    if (!isOpen(dataSet))
-        return;
+    return {"Export as XML", "export.xml", ".xml", "XML files|*.xml|All files|*.*"};
+}
+
+QString XmlExportWriter::write(TCustomADODataSet *dataSet, const ExportSettings &, ExportSink &sink) const
+{
+    if (!isOpen(dataSet)) {
+        sink.finish();
+        return QString();
+    }
     sink.write(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     sink.endLine();
     sink.write(u"<Root>");
@@ -105,16 +113,21 @@ void XmlExportWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) cons
     });
     sink.write(u"</Root>");
     sink.endLine();
+    sink.finish();
+    return QString();
 }
 
 QByteArray XmlExportWriter::DataSetToXML(TCustomADODataSet &dataSet)
 {
-    return TextFiles::encode(TextFiles::joinLines(XmlExportWriter().writeList(&dataSet)));
+    ExportLineList list;
+    XmlExportWriter().write(&dataSet, ExportSettings(), list);
+    return TextFiles::encode(TextFiles::joinLines(list.lines()));
 }
 
 void XmlExportWriter::DataSetToXMLFile(TCustomADODataSet *dataSet, const QString &fileName)
 {
     if (!isOpen(dataSet))
         return;
-    XmlExportWriter().exportTo(dataSet, fileName);
+    ExportFile file(fileName);
+    XmlExportWriter().write(dataSet, ExportSettings(), file);
 }
