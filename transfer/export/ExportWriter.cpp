@@ -117,6 +117,23 @@ QStringList ExportWriter::valueTexts(const TCustomADODataSet &dataSet)
     return values;
 }
 
+bool ExportWriter::appendMarkupEntity(QString &out, QChar c)
+{
+    switch (c.unicode()) {
+    case u'&':
+        out += QLatin1String("&amp;");
+        return true;
+    case u'<':
+        out += QLatin1String("&lt;");
+        return true;
+    case u'>':
+        out += QLatin1String("&gt;");
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString ExportWriter::targetFile(const ExportSink &sink)
 {
     const QString fileName = sink.fileName();

@@ -51,6 +51,8 @@ public:
     static QString valueText(const TField &field);
     // The current record's value texts in field order.
     static QStringList valueTexts(const TCustomADODataSet &dataSet);
+    // Appends the entity of "&", "<" or ">", which markup cannot hold as they are; false for any other character.
+    static bool appendMarkupEntity(QString &out, QChar c);
     // The file of a sink, for the formats that write files of their own; throws when the sink has none.
     static QString targetFile(const ExportSink &sink);
 };

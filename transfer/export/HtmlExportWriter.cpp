@@ -114,19 +114,8 @@ QString HtmlExportWriter::escape(const QString &text)
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
-        default:
+        if (!appendMarkupEntity(out, c))
             out += c;
-        }
     }
     return out;
 }

@@ -27,16 +27,9 @@ QString attributeText(const QString &text)
     out.reserve(text.size() + 8);
     for (const QChar c : text) {
         const char16_t u = c.unicode();
+        if (ExportWriter::appendMarkupEntity(out, c))
+            continue;
         switch (u) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
         case u'"':
             out += QLatin1String("&quot;");
             break;
