@@ -27,9 +27,9 @@ public:
 
     // What the format writes: the wizard's caption, the save dialog's file name, extension and filter.
     virtual ExportFormatInfo info() const = 0;
-    // Writes the dataset's records to the sink and finishes it; the text formats write an empty output for a
-    // missing or closed dataset. Returns what the user is told after the export (empty for nothing). Throws on
-    // failure.
+    // Writes the dataset's records to the sink and finishes it, or, for the formats that write files of their own,
+    // to files named from the sink's file. The text formats write an empty output for a missing or closed
+    // dataset. Returns what the user is told after the export (empty for nothing). Throws on failure.
     virtual QString write(TCustomADODataSet *dataSet, const ExportSettings &settings, ExportSink &sink) const = 0;
 
     static std::unique_ptr<ExportWriter> create(ExportFormat format);
