@@ -403,11 +403,37 @@ QString TConnectCenter::captionName(const QString &caption)
 
 ObjectKind TConnectCenter::kindOf(const QTreeWidgetItem *node)
 {
-    const QVariant kind = node ? node->data(0, KindRole) : QVariant();
+    if (!node)
+        return ObjectKind::None;
+    const QVariant kind = node->data(0, KindRole);
     if (kind.isValid())
         return ObjectKind(kind.toInt());
-    // Connection nodes come from the connection list, which knows nothing of kinds.
-    return node && !node->parent() ? ObjectKind::Connection : ObjectKind::None;
+    // Nodes made elsewhere carry only their images (connection nodes come from the connection list): an object
+    // is told by its group's icon, as functions and procedures share one image.
+    switch (levelOf(node)) {
+    case 0:
+        return ObjectKind::Connection;
+    case 1:
+        return ObjectKind::Group;
+    case 2: {
+        int k = SchemaCategories::indexOfGroupIcon(imageOf(node->parent()));
+        if (k == 0)
+            k = SchemaCategories::indexOfGroupIcon(node->data(0, StateImageRole).toInt());
+        return k != 0 && imageOf(node) == SchemaCategories::itemImage(k) ? SchemaCategories::row(k).kind
+                                                                         : ObjectKind::None;
+    }
+    default:
+        switch (imageOf(node)) {
+        case TreeImages::Column:
+            return ObjectKind::Column;
+        case TreeImages::PrimaryKeyColumn:
+            return ObjectKind::PrimaryKeyColumn;
+        case TreeImages::ReferencedColumn:
+            return ObjectKind::ReferencedColumn;
+        default:
+            return ObjectKind::None;
+        }
+    }
 }
 
 int TConnectCenter::categoryOf(const QTreeWidgetItem *node)

@@ -57,6 +57,7 @@ public:
     // What a node stands for (an ObjectKind), and the category of a group or object node.
     static constexpr int KindRole = Qt::UserRole + 6;
     static constexpr int CategoryRole = Qt::UserRole + 7;
+    // A node without the kind role is told by its images.
     static ObjectKind kindOf(const QTreeWidgetItem *node);
     // The category of a group or object node; 0 for a connection or column, or a node the pane did not build.
     static int categoryOf(const QTreeWidgetItem *node);
