@@ -1,6 +1,6 @@
 #include "workbench/editor/SyntaxEditor.h"
 #include "tests/support/TempDir.h"
-#include "workbench/SqlDialect.h"
+#include "workbench/sql/SqlDialect.h"
 #include "workbench/editor/SqlLexer.h"
 #include "workbench/editor/SyntaxPrinter.h"
 #include "workbench/editor/SyntaxStyleModel.h"

@@ -1,6 +1,6 @@
 #include "workbench/completion/SqlContext.h"
 
-#include "workbench/SqlPieceLexer.h"
+#include "workbench/sql/SqlPieceLexer.h"
 #include "workbench/editor/SqlLexer.h"
 
 #include <QSet>

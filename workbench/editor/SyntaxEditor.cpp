@@ -2,7 +2,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileError.h"
-#include "workbench/SqlDialect.h"
+#include "workbench/sql/SqlDialect.h"
 #include "workbench/editor/SqlLexer.h"
 #include "workbench/editor/SyntaxStyleModel.h"
 #include "workbench/files/TextCodec.h"

@@ -11,7 +11,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "platform/ado/TField.h"
 #include "platform/ado/TParameters.h"
-#include "workbench/SqlPieceLexer.h"
+#include "workbench/sql/SqlPieceLexer.h"
 #include "workbench/TSQLParser.h"
 #include "workbench/history/StatementKind.h"
 #include "workbench/sqlform/ScriptResultQuery.h"

@@ -1,6 +1,6 @@
 #include "workbench/sqlform/ScriptSplitter.h"
 
-#include "workbench/SqlPieceLexer.h"
+#include "workbench/sql/SqlPieceLexer.h"
 #include "workbench/TSQLParser.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "workbench/SqlDialect.h"
+#include "workbench/sql/SqlDialect.h"
 
 #include "platform/ado/TADOConnection.h"
 
