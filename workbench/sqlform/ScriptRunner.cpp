@@ -11,9 +11,9 @@
 #include "platform/ado/TADOQuery.h"
 #include "platform/ado/TField.h"
 #include "platform/ado/TParameters.h"
-#include "workbench/sql/SqlPieceLexer.h"
 #include "workbench/TSQLParser.h"
 #include "workbench/history/StatementKind.h"
+#include "workbench/sql/SqlPieceLexer.h"
 #include "workbench/sqlform/ScriptResultQuery.h"
 
 #include <QRegularExpression>
