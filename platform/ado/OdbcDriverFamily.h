@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ado/OdbcValueQuirks.h"
 #include "platform/ado/SqlTextRules.h"
 
 #include <QString>
@@ -18,6 +19,8 @@ struct OdbcDriverFamily
     const char *serverKey = "Server";
     const char *portKey = "Port";
     const char *databaseKey = "Database";
+    // The port the server listens on unless told otherwise; blank where there is none to propose.
+    const char *defaultPort = "";
     // Options added when the connection string does not set them, "KEY=value;..."
     const char *defaultOptions = "";
     // When SQL_C_CHAR data is UTF-8, so that text needs no UTF-16 round trip: always, only while the
@@ -41,20 +44,16 @@ struct OdbcDriverFamily
     // For a table without a primary key the driver lists an index named after the table ("t_pkey") as its key,
     // which may belong to another table since renamed (psqlODBC).
     bool keyFallsBackToIndex = false;
+    // The driver looks for ";" and "?" in statement text knowing only its quotes, not comments or [names]
+    // (SQLite's), so a statement holding them in those goes edited.
+    bool quoteOnlyMarkers = false;
     // The SQL text rules of the engine: quotes, comments, client commands.
     SqlTextRules sql{};
 
-    // How results and parameters are read and bound (see OdbcDriverCaps for each).
-    bool timeAsText = false;
-    bool timeDurations = false;
-    bool zeroDates = false;
-    bool declaredDigits = false;
-    bool infiniteDates = false;
-    bool upperCaseGuids = false;
-    bool refusalsAsInfo = false;
+    // How the driver's values differ from what ODBC promises.
+    OdbcValueQuirks values{};
     // True when statement text goes as UTF-8 through the narrow calls whenever SQL_C_CHAR is UTF-8.
     bool utf8Sql = false;
-    bool readsWithinBlock = true;
     // The option that, set to 1, makes the driver wrap a SELECT or WITH in a cursor of its own; blank for none.
     const char *declareFetchKey = "";
     // True when the driver's connection runs on an SQLite handle the reader may read from directly.

@@ -226,16 +226,9 @@ void TADOConnection::driverConnect(const QString &odbc, const QStringList &secre
     m_caps.getDataExtensions = extensions;
     m_caps.utf8Char = m_family->charIsUtf8(full);
     m_caps.narrowNames = m_family->utf8Char == OdbcDriverFamily::Utf8Char::Always;
-    m_caps.readsWithinBlock = m_family->readsWithinBlock;
+    static_cast<OdbcValueQuirks &>(m_caps) = m_family->values;
     // The family may be known only now, from the driver, for a string that never got its options.
     m_caps.moreResults = m_family->handlesMoreResults(full);
-    m_caps.timeAsText = m_family->timeAsText;
-    m_caps.timeDurations = m_family->timeDurations;
-    m_caps.upperCaseGuids = m_family->upperCaseGuids;
-    m_caps.zeroDates = m_family->zeroDates;
-    m_caps.declaredDigits = m_family->declaredDigits;
-    m_caps.infiniteDates = m_family->infiniteDates;
-    m_caps.refusalsAsInfo = m_family->refusalsAsInfo;
     m_caps.utf8Sql = m_caps.utf8Char && m_family->utf8Sql;
     m_caps.declareFetch =
         *m_family->declareFetchKey &&
@@ -473,8 +466,8 @@ void TADOConnection::OpenSchema(TSchemaInfo schema, const QStringList &restricti
             // ("t_pkey"), which may belong to another table since renamed: a key counts only where its index is one of
             // the table's own.
             QStringList ownIndexes;
-            const bool checkIndexes = m_family && m_family->keyFallsBackToIndex &&
-                                      result.size() >= 6 && result[0].count() > 0;
+            const bool checkIndexes =
+                m_family && m_family->keyFallsBackToIndex && result.size() >= 6 && result[0].count() > 0;
             if (checkIndexes) {
                 const auto indexes = catalogue([&](SQLHSTMT s) {
                     return SQLStatisticsW(s, c.ptr(), c.length(), o.ptr(), o.length(), t.ptr(), t.length(),
