@@ -29,9 +29,9 @@ int pageChanges = 0;
 bool restoringTabs = false;
 quint64 restoreCount = 0;
 QPointer<QWidget> restoredActive;
-// The tab bar lays out every visible tab on each insert, so restored tabs hide until the restore is over: fifty
-// tabs cost fifty layouts of a few tabs instead of fifty of all of them.
-QList<QPointer<QWidget>> hiddenWhileRestoring;
+// The tab bar lays out and measures every tab on each insert, so restored tabs stay hidden and without their
+// captions until the restore is over: fifty tabs cost fifty layouts of a few tabs instead of fifty of all of them.
+QList<QPointer<QWidget>> restoredPages;
 
 // Makes the page active, or, while tabs are restored, notes it as the page to make active at the end.
 void activate(QTabWidget *pc, int index)
@@ -609,10 +609,12 @@ void FormFactory::Docking(QWidget *DockForm, QTabWidget *DockTo)
     const PageChangeGuard guard;
     if (!DockForm || !DockTo)
         return;
-    const int index = DockTo->addTab(DockForm, tabCaption(DockForm->windowTitle()));
-    if (restoringTabs && DockTo == PageBin() && index != DockTo->currentIndex()) {
-        DockTo->tabBar()->setTabVisible(index, false);
-        hiddenWhileRestoring.append(DockForm);
+    const bool restoring = restoringTabs && DockTo == PageBin();
+    const int index = DockTo->addTab(DockForm, restoring ? QString() : tabCaption(DockForm->windowTitle()));
+    if (restoring) {
+        if (index != DockTo->currentIndex())
+            DockTo->tabBar()->setTabVisible(index, false);
+        restoredPages.append(DockForm);
     } else {
         DockTo->setTabVisible(index, true);
     }
@@ -1145,12 +1147,14 @@ void FormFactory::LoadTabs()
                             dropCloseButtons(strip, i);
                     }
                 }
-                for (const QPointer<QWidget> &page : std::as_const(hiddenWhileRestoring)) {
+                for (const QPointer<QWidget> &page : std::as_const(restoredPages)) {
                     const int index = page ? strip->indexOf(page) : -1;
-                    if (index >= 0)
-                        strip->tabBar()->setTabVisible(index, true);
+                    if (index < 0)
+                        continue;
+                    strip->tabBar()->setTabText(index, tabCaption(page->windowTitle()));
+                    strip->tabBar()->setTabVisible(index, true);
                 }
-                hiddenWhileRestoring.clear();
+                restoredPages.clear();
                 if (barShown)
                     strip->tabBar()->show();
                 strip = nullptr;

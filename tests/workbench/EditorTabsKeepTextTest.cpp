@@ -295,6 +295,13 @@ TEST_F(EditorTabsKeepTextTest, RestoredTabsAreBuiltWhenFirstShownAndKeepTheirTex
     FormFactory::LoadTabs();
     ASSERT_EQ(FormFactory::documents().size(), 3);
     EXPECT_EQ(captions(), before);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(main->PageBin->tabText(i).trimmed(), before.at(i));
+        EXPECT_TRUE(main->PageBin->isTabVisible(i));
+        EXPECT_NE(main->PageBin->tabBar()->tabButton(i, QTabBar::RightSide), nullptr);
+    }
+    // The plus page has no cross.
+    EXPECT_EQ(main->PageBin->tabBar()->tabButton(3, QTabBar::RightSide), nullptr);
     EXPECT_EQ(main->PageBin->currentIndex(), 2);
     // Only the active tab has its editor.
     EXPECT_EQ(qobject_cast<TSQLForm *>(main->PageBin->widget(0)), nullptr);
