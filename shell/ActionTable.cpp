@@ -8,8 +8,10 @@
 #include "shell/TAForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QWidget>
 
 ActionSpec ActionSpec::command(const char *name, const char *caption, std::function<void()> run, const char *hint,
@@ -67,6 +69,8 @@ QAction *ActionTable::add(const ActionSpec &entry)
     action->setShortcutContext(entry.shortcutContext);
     if (entry.icon >= 0)
         action->setIcon(AllImages::icon(entry.icon));
+    else if (entry.styleIcon >= 0)
+        action->setIcon(QApplication::style()->standardIcon(QStyle::StandardPixmap(entry.styleIcon)));
     if (!entry.shortcut.isEmpty()) {
         bool taken = false;
         for (const QAction *earlier : std::as_const(m_actions))

@@ -39,6 +39,8 @@ struct ActionSpec
     // Another table's command shown in this window's places instead of one of its own (the main window's Copy
     // in an editor's menu); the table neither owns nor lists it.
     QAction *shared = nullptr;
+    // A standard picture of the style (QStyle::StandardPixmap) where the command has no picture of its own.
+    int styleIcon = -1;
 
     // A separator in those places.
     static ActionSpec separator(const QStringList &places);

@@ -180,7 +180,7 @@ void appendMenuRows(QList<ActionSpec> &rows, TSQLForm &form, const QString &titl
             continue;
         }
         const Entry *entry = entryNamed(item);
-        const MainCommand *command = MainCommandList::find(item);
+        const ActionSpec *command = MainCommandList::find(item);
         if (!entry || !command)
             continue;
         for (qsizetype i = 0; i < pendingSeparators.size();) {
@@ -192,7 +192,7 @@ void appendMenuRows(QList<ActionSpec> &rows, TSQLForm &form, const QString &titl
                 ++i;
             }
         }
-        rows.append(commandRow(form, QString::fromUtf8(command->caption), command->keys(), *entry, target));
+        rows.append(commandRow(form, command->caption, command->shortcut, *entry, target));
         for (QString menu = target; !menu.isEmpty(); menu = menu.section(u'/', 0, -2))
             filled.insert(menu);
     }
