@@ -164,7 +164,7 @@ public:
     // The tab's commands, the rewriting ones included.
     QList<QAction *> actionList() const;
     ActionTable *commandTable() const { return m_commands; }
-    QString hint() const { return m_hint; }
+    QString hint() const override { return m_hint; }
     // The tab's file: load, save, recent files, folder watch, mail.
     EditorFiles *files() const { return m_files; }
 
