@@ -8,8 +8,10 @@
 #include "shell/TAForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QWidget>
 
 ActionSpec ActionSpec::command(const char *name, const char *caption, std::function<void()> run, const char *hint,
@@ -25,6 +27,14 @@ ActionSpec ActionSpec::command(const char *name, const char *caption, std::funct
     return entry;
 }
 
+ActionSpec ActionSpec::separator(const QStringList &places)
+{
+    ActionSpec entry;
+    entry.name = ActionTable::SeparatorName;
+    entry.places = places;
+    return entry;
+}
+
 ActionTable::ActionTable(QWidget *window)
     : QObject(window)
     , m_window(window)
@@ -32,9 +42,22 @@ ActionTable::ActionTable(QWidget *window)
 
 QAction *ActionTable::add(const ActionSpec &entry)
 {
+    const auto place = [this, &entry](QAction *action) {
+        if (entry.places.isEmpty())
+            return;
+        m_placed.append({entry.places, action});
+        for (const QString &path : entry.places)
+            show(path, action);
+    };
     if (entry.name == SeparatorName) {
-        m_entries.append({entry.menuPath, nullptr});
+        if (!entry.menuPath.isEmpty())
+            m_entries.append({entry.menuPath, nullptr});
+        place(nullptr);
         return nullptr;
+    }
+    if (entry.shared) {
+        place(entry.shared);
+        return entry.shared;
     }
     auto *action = new QAction(entry.caption, m_window);
     action->setObjectName(entry.name);
@@ -42,8 +65,12 @@ QAction *ActionTable::add(const ActionSpec &entry)
     action->setToolTip(entry.hint.isEmpty() ? entry.caption : entry.hint);
     action->setData(entry.tag);
     action->setCheckable(entry.checkable);
+    action->setVisible(entry.visible);
+    action->setShortcutContext(entry.shortcutContext);
     if (entry.icon >= 0)
         action->setIcon(AllImages::icon(entry.icon));
+    else if (entry.styleIcon >= 0)
+        action->setIcon(QApplication::style()->standardIcon(QStyle::StandardPixmap(entry.styleIcon)));
     if (!entry.shortcut.isEmpty()) {
         bool taken = false;
         for (const QAction *earlier : std::as_const(m_actions))
@@ -61,7 +88,57 @@ QAction *ActionTable::add(const ActionSpec &entry)
     m_byName.insert(entry.name.toLower(), action);
     if (!entry.menuPath.isEmpty())
         m_entries.append({entry.menuPath, action});
+    place(action);
     return action;
+}
+
+void ActionTable::addAll(const QList<ActionSpec> &rows)
+{
+    for (const ActionSpec &row : rows)
+        add(row);
+}
+
+void ActionTable::addPlace(const QString &name, QWidget *place)
+{
+    m_places.insert(name, place);
+    for (const Placed &placed : std::as_const(m_placed)) {
+        for (const QString &path : placed.places) {
+            if (path.section(QLatin1Char('/'), 0, 0) == name)
+                show(path, placed.action);
+        }
+    }
+}
+
+QWidget *ActionTable::placeWidget(const QString &path)
+{
+    if (QWidget *known = m_places.value(path))
+        return known;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return nullptr;
+    auto *parent = qobject_cast<QMenu *>(placeWidget(path.left(slash)));
+    if (!parent)
+        return nullptr;
+    // A submenu comes where its first command is.
+    QMenu *menu = parent->addMenu(path.mid(slash + 1));
+    m_places.insert(path, menu);
+    return menu;
+}
+
+void ActionTable::show(const QString &path, QAction *action)
+{
+    if (!m_places.contains(path.section(QLatin1Char('/'), 0, 0)))
+        return;
+    QWidget *target = placeWidget(path);
+    if (!target)
+        return;
+    if (action) {
+        target->addAction(action);
+        return;
+    }
+    auto *separator = new QAction(target);
+    separator->setSeparator(true);
+    target->addAction(separator);
 }
 
 QAction *ActionTable::action(const QString &name) const

@@ -1,14 +1,16 @@
 #pragma once
 
 // One window's command list: every command with its name, caption, hint, shortcut, icon, tag, handler and
-// menu path. Menus are built from it, and it keeps shortcuts unique: a shortcut already held by an earlier
-// command of the list or of the main window goes to no other command.
+// where it shows (menu path, the window's toolbar, pop-up menus). Menus and bars are filled from it, and it keeps
+// shortcuts unique: a shortcut already held by an earlier command of the list or of the main window goes to no
+// other command.
 
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,17 +20,30 @@ class QWidget;
 
 struct ActionSpec
 {
-    QString name;
-    QString caption;
-    QString hint;
-    QKeySequence shortcut;
+    // Every member has an initialiser, so rows name only the members they set.
+    QString name{};
+    QString caption{};
+    QString hint{};
+    QKeySequence shortcut{};
     int icon = -1;
     int tag = 0;
-    std::function<void(QAction *action)> handler;
+    std::function<void(QAction *action)> handler{};
     // "File", "File/New": the menu that shows the command; "" none; "@bar" directly on the menu bar.
-    QString menuPath;
+    QString menuPath{};
     bool checkable = false;
+    // The window's places that show the command, in row order: names the window registers with
+    // ActionTable::addPlace ("toolbar", "popup"), a submenu of a place after a slash ("popup/Refactor/Select").
+    QStringList places{};
+    Qt::ShortcutContext shortcutContext = Qt::WindowShortcut;
+    bool visible = true;
+    // Another table's command shown in this window's places instead of one of its own (the main window's Copy
+    // in an editor's menu); the table neither owns nor lists it.
+    QAction *shared = nullptr;
+    // A standard picture of the style (QStyle::StandardPixmap) where the command has no picture of its own.
+    int styleIcon = -1;
 
+    // A separator in those places.
+    static ActionSpec separator(const QStringList &places);
     // A command of a window's toolbar: caption and hint in the user's language, run without its action.
     static ActionSpec command(const char *name, const char *caption, std::function<void()> run,
                               const char *hint = nullptr, const QKeySequence &shortcut = {});
@@ -45,8 +60,12 @@ public:
 
     explicit ActionTable(QWidget *window);
 
-    // Creates the command on the window; its handler runs inside the slot guard.
+    // Creates the command on the window and shows it in its places; its handler runs inside the slot guard.
     QAction *add(const ActionSpec &entry);
+    void addAll(const QList<ActionSpec> &rows);
+    // A widget of the window that shows commands (a toolbar, a menu, a navigator, a view with an actions context
+    // menu): it gets the commands of the rows naming it, those added already included.
+    void addPlace(const QString &name, QWidget *place);
     QAction *action(const QString &name) const;
     QList<QAction *> actions() const { return m_actions; }
     // Menus in the order their paths first appear, entries in table order.
@@ -59,7 +78,18 @@ private:
         QAction *action; // nullptr: a separator
     };
 
+    struct Placed
+    {
+        QStringList places{};
+        QAction *action; // nullptr: a separator
+    };
+
+    void show(const QString &place, QAction *action);
+    QWidget *placeWidget(const QString &place);
+
     QWidget *m_window;
+    QHash<QString, QWidget *> m_places;
+    QList<Placed> m_placed;
     QList<QAction *> m_actions;
     QHash<QString, QAction *> m_byName;
     QList<MenuEntry> m_entries;

@@ -116,8 +116,8 @@ void addEditCommands(MainCommands &commands, TAForm &main)
     const auto whenHook = [](bool (*present)()) {
         return [present](QAction *action) { action->setEnabled(present()); };
     };
-    for (const MainCommand &command : MainCommandList::all()) {
-        const QString name = QString::fromLatin1(command.name);
+    for (const ActionSpec &command : MainCommandList::all()) {
+        const QString &name = command.name;
         if ((name.startsWith(QLatin1String("Ref")) && name != QLatin1String("RefreshConnection")) ||
             name == QLatin1String("FormatStr")) {
             commands.setBuiltIn(

@@ -8,10 +8,8 @@
 #include "shell/commands/MainMenus.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
 #include <QTabWidget>
 
 namespace {
@@ -83,23 +81,12 @@ MainCommands::MainCommands(TAForm &main)
 {
     setObjectName(QStringLiteral("MainCommands"));
     main.actLst = new ActionTable(&main);
-    for (const MainCommand &command : MainCommandList::all()) {
-        const QString name = QString::fromLatin1(command.name);
-        ActionSpec def;
-        def.name = name;
-        def.caption = QString::fromUtf8(command.caption);
-        def.hint = QString::fromUtf8(command.hint);
-        def.tag = command.tag;
-        def.checkable = command.flags & MainCommand::Checkable;
+    for (ActionSpec def : MainCommandList::all()) {
+        const QString name = def.name;
         def.handler = [this, name](QAction *action) { run(name, action); };
-        const QKeySequence key = command.keys();
-        if (!heldByPane(key))
-            def.shortcut = key;
-        QAction *action = main.actLst->add(def);
-        if (command.icon >= 0)
-            action->setIcon(QApplication::style()->standardIcon(QStyle::StandardPixmap(command.icon)));
-        if (command.flags & (MainCommand::Hidden | MainCommand::HiddenUntilFilled))
-            action->setVisible(false);
+        if (heldByPane(def.shortcut))
+            def.shortcut = {};
+        main.actLst->add(def);
     }
 
     for (const MenuLayout &layout : MainMenus::bar()) {
@@ -242,8 +229,8 @@ void MainCommands::run(const QString &name, QAction *action)
 
 void MainCommands::refresh()
 {
-    for (const MainCommand &command : MainCommandList::all()) {
-        QAction *current = action(QString::fromLatin1(command.name));
+    for (const ActionSpec &command : MainCommandList::all()) {
+        QAction *current = action(command.name);
         if (!current)
             continue;
         const Entry *entry = entryFor(current->objectName());

@@ -71,34 +71,40 @@ TCmdForm::TCmdForm(QWidget *parent)
     m_actions = new ActionTable(this);
     Popup = new QMenu(this);
     Popup->setObjectName(QStringLiteral("Popup"));
-    const auto command = [this](const char *name, const char *caption, const QKeySequence &keys,
-                                std::function<void()> run, bool checkable = false) {
-        ActionSpec def = ActionSpec::command(name, caption, std::move(run), nullptr, keys);
-        def.checkable = checkable;
-        QAction *action = m_actions->add(def);
-        // The tab's keys only act while the focus is inside it, so consoles and editors side by side keep theirs.
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        Popup->addAction(action);
-        return action;
+    m_actions->addPlace(QStringLiteral("popup"), Popup);
+    const QStringList popup{QStringLiteral("popup")};
+    const auto row = [&popup](const char *name, const char *caption, const QKeySequence &keys,
+                              std::function<void()> run) {
+        return ActionSpec{.name = QString::fromLatin1(name),
+                          .caption = Translation::TranslateText(QString::fromUtf8(caption)),
+                          .shortcut = keys,
+                          .handler = [run = std::move(run)](QAction *) { run(); },
+                          .places = popup,
+                          // The tab's keys only act while the focus is inside it, so consoles and editors side by
+                          // side keep theirs.
+                          .shortcutContext = Qt::WidgetWithChildrenShortcut};
     };
-    command("Search", "Search", QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this] { Search(); });
-    Popup->addSeparator();
-    command("SelectAll", "Select All", QKeySequence(QStringLiteral("Ctrl+A")), [this] { Con->selectAll(); });
-    command("Copy", "Copy", QKeySequence(QStringLiteral("Ctrl+C")), [this] { Con->copy(); });
-    Popup->addSeparator();
-    QAction *wrap = command(
-        "WordWrap", "Word Wrap", QKeySequence(),
-        [this] { setWordWrap(action(QStringLiteral("WordWrap"))->isChecked()); }, true);
-    wrap->setChecked(false);
-    Popup->addSeparator();
-    command("OpenAsCode", "Open as code", QKeySequence(), [this] { OpenAsCode(); });
-    command("SaveAsFile", "Save as file", QKeySequence(), [this] { SaveAsFile(); });
-    Popup->addSeparator();
-    command("Clear", "Clear", QKeySequence(), [this] { Clear(); });
-    Popup->addSeparator();
-    command("SetColors", "Set colors", QKeySequence(), [this] { SetColors(); });
-    Popup->addSeparator();
-    command("Stop", "Stop", QKeySequence(Qt::Key_Escape), [this] { Stop(); })->setEnabled(false);
+    ActionSpec wrap = row("WordWrap", "Word Wrap", QKeySequence(),
+                          [this] { setWordWrap(action(QStringLiteral("WordWrap"))->isChecked()); });
+    wrap.checkable = true;
+    m_actions->addAll({
+        row("Search", "Search", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { Search(); }),
+        ActionSpec::separator(popup),
+        row("SelectAll", "Select All", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { Con->selectAll(); }),
+        row("Copy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Con->copy(); }),
+        ActionSpec::separator(popup),
+        wrap,
+        ActionSpec::separator(popup),
+        row("OpenAsCode", "Open as code", QKeySequence(), [this] { OpenAsCode(); }),
+        row("SaveAsFile", "Save as file", QKeySequence(), [this] { SaveAsFile(); }),
+        ActionSpec::separator(popup),
+        row("Clear", "Clear", QKeySequence(), [this] { Clear(); }),
+        ActionSpec::separator(popup),
+        row("SetColors", "Set colors", QKeySequence(), [this] { SetColors(); }),
+        ActionSpec::separator(popup),
+        row("Stop", "Stop", QKeySequence(Qt::Key_Escape), [this] { Stop(); }),
+    });
+    action(QStringLiteral("Stop"))->setEnabled(false);
     connect(Con, &QWidget::customContextMenuRequested, this,
             guarded([this](const QPoint &pos) { Popup->popup(Con->viewport()->mapToGlobal(pos)); }));
 

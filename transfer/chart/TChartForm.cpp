@@ -165,39 +165,33 @@ IDocumentForm *TChartForm::ShowResult(const IDocumentForm &result)
 void TChartForm::createActions()
 {
     m_actions = new ActionTable(this);
-    struct Entry
-    {
-        const char *name;
-        const char *caption;
-        QKeySequence shortcut;
-        void (TChartForm::*handler)();
-        bool checkable;
+    m_actions->addPlace(QStringLiteral("toolbar"), m_toolBar);
+    const auto row = [this](const char *name, const char *caption, void (TChartForm::*handler)(),
+                            const QKeySequence &shortcut = {}) {
+        return ActionSpec{.name = QString::fromLatin1(name),
+                          .caption = translated(caption),
+                          .shortcut = shortcut,
+                          .handler = [this, handler](QAction *) { (this->*handler)(); },
+                          .places = {QStringLiteral("toolbar")},
+                          // Keys of this tab work only while the tab has the focus, not in the other tabs.
+                          .shortcutContext = Qt::WidgetWithChildrenShortcut};
     };
-    const Entry entries[] = {
-        {"ChartAddQuery", "Add query", QKeySequence(Qt::Key_F5), &TChartForm::ChartAddQueryExecute, false},
-        {"UpdateChartList", "Update chart list", {}, &TChartForm::UpdateChartListExecute, false},
-        {"ChartDelete", "Delete", {}, &TChartForm::DeleteExecute, false},
-        {"ChartClear", "Clear", {}, &TChartForm::ClearExecute, false},
-        {"SaveChart", "Save chart", {}, &TChartForm::SaveChartExecute, false},
-        {"OpenChart", "Open chart", {}, &TChartForm::OpenChartExecute, false},
-        {"SaveImage", "Save image", {}, &TChartForm::SaveImageExecute, false},
-        {"ChartPrint", "Print", {}, &TChartForm::PrintExecute, false},
-        {"Legend", "Legend", {}, &TChartForm::LegendExecute, true},
-        {"HideControls", "Hide controls", {}, &TChartForm::HideControlsExecute, true},
+    const auto checkable = [](ActionSpec entry) {
+        entry.checkable = true;
+        return entry;
     };
-    for (const Entry &entry : entries) {
-        ActionSpec def;
-        def.name = QString::fromLatin1(entry.name);
-        def.caption = translated(entry.caption);
-        def.shortcut = entry.shortcut;
-        def.checkable = entry.checkable;
-        const auto handler = entry.handler;
-        def.handler = [this, handler](QAction *) { (this->*handler)(); };
-        QAction *act = m_actions->add(def);
-        // Keys of this tab work only while the tab has the focus, not in the other tabs of the strip.
-        act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        m_toolBar->addAction(act);
-    }
+    m_actions->addAll({
+        row("ChartAddQuery", "Add query", &TChartForm::ChartAddQueryExecute, QKeySequence(Qt::Key_F5)),
+        row("UpdateChartList", "Update chart list", &TChartForm::UpdateChartListExecute),
+        row("ChartDelete", "Delete", &TChartForm::DeleteExecute),
+        row("ChartClear", "Clear", &TChartForm::ClearExecute),
+        row("SaveChart", "Save chart", &TChartForm::SaveChartExecute),
+        row("OpenChart", "Open chart", &TChartForm::OpenChartExecute),
+        row("SaveImage", "Save image", &TChartForm::SaveImageExecute),
+        row("ChartPrint", "Print", &TChartForm::PrintExecute),
+        checkable(row("Legend", "Legend", &TChartForm::LegendExecute)),
+        checkable(row("HideControls", "Hide controls", &TChartForm::HideControlsExecute)),
+    });
     action(QStringLiteral("Legend"))->setChecked(m_model.legendVisible());
 }
 

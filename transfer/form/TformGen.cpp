@@ -117,42 +117,38 @@ void TformGen::registerCreator()
 void TformGen::createActions()
 {
     m_actions = new ActionTable(this);
-    struct Entry
-    {
-        const char *name;
-        const char *caption;
-        void (TformGen::*handler)();
-        bool navigator;
-        // What the navigator's button reads, so that all of them fit a narrow window; the caption is its hint.
-        const char *button = nullptr;
+    m_actions->addPlace(QStringLiteral("toolbar"), m_toolBar);
+    m_actions->addPlace(QStringLiteral("navigator"), dbNAV);
+    const auto row = [this](const char *name, const char *caption, void (TformGen::*handler)(),
+                            const char *place = "toolbar") {
+        return ActionSpec{.name = QString::fromLatin1(name),
+                          .caption = translated(caption),
+                          .hint = translated(caption),
+                          .handler = [this, handler](QAction *) { (this->*handler)(); },
+                          .places = {QString::fromLatin1(place)},
+                          .shortcutContext = Qt::WidgetWithChildrenShortcut};
     };
-    const Entry entries[] = {
-        {"Generate", "Generate", &TformGen::GenerateExecute, false},
-        {"AlterTable", "Alter table", &TformGen::AlterTableExecute, false},
-        {"NavFirst", "First record", &TformGen::NavFirst, true, "First"},
-        {"NavPrior", "Prior record", &TformGen::NavPrior, true, "Prior"},
-        {"NavNext", "Next record", &TformGen::NavNext, true, "Next"},
-        {"NavLast", "Last record", &TformGen::NavLast, true, "Last"},
-        {"NavInsert", "Insert record", &TformGen::NavInsert, true, "Insert"},
-        {"NavDelete", "Delete record", &TformGen::NavDelete, true, "Delete"},
-        {"NavEdit", "Edit record", &TformGen::NavEdit, true, "Edit"},
-        {"NavPost", "Post edit", &TformGen::NavPost, true, "Post"},
-        {"NavCancel", "Cancel edit", &TformGen::NavCancel, true, "Cancel"},
-        {"NavRefresh", "Refresh data", &TformGen::NavRefresh, true, "Refresh"},
-    };
-    for (const Entry &entry : entries) {
-        ActionSpec def;
-        def.name = QString::fromLatin1(entry.name);
-        def.caption = translated(entry.caption);
-        def.hint = def.caption;
-        const auto handler = entry.handler;
-        def.handler = [this, handler](QAction *) { (this->*handler)(); };
-        QAction *act = m_actions->add(def);
-        act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        if (entry.button)
-            act->setIconText(translated(entry.button));
-        (entry.navigator ? dbNAV : m_toolBar)->addAction(act);
-    }
+    m_actions->addAll({
+        row("Generate", "Generate", &TformGen::GenerateExecute),
+        row("AlterTable", "Alter table", &TformGen::AlterTableExecute),
+        row("NavFirst", "First record", &TformGen::NavFirst, "navigator"),
+        row("NavPrior", "Prior record", &TformGen::NavPrior, "navigator"),
+        row("NavNext", "Next record", &TformGen::NavNext, "navigator"),
+        row("NavLast", "Last record", &TformGen::NavLast, "navigator"),
+        row("NavInsert", "Insert record", &TformGen::NavInsert, "navigator"),
+        row("NavDelete", "Delete record", &TformGen::NavDelete, "navigator"),
+        row("NavEdit", "Edit record", &TformGen::NavEdit, "navigator"),
+        row("NavPost", "Post edit", &TformGen::NavPost, "navigator"),
+        row("NavCancel", "Cancel edit", &TformGen::NavCancel, "navigator"),
+        row("NavRefresh", "Refresh data", &TformGen::NavRefresh, "navigator"),
+    });
+    // What the navigator's buttons read, so that all of them fit a narrow window; the caption is their hint.
+    for (const auto &[name, button] :
+         {std::pair{"NavFirst", "First"}, std::pair{"NavPrior", "Prior"}, std::pair{"NavNext", "Next"},
+          std::pair{"NavLast", "Last"}, std::pair{"NavInsert", "Insert"}, std::pair{"NavDelete", "Delete"},
+          std::pair{"NavEdit", "Edit"}, std::pair{"NavPost", "Post"}, std::pair{"NavCancel", "Cancel"},
+          std::pair{"NavRefresh", "Refresh"}})
+        action(QString::fromLatin1(name))->setIconText(translated(button));
 }
 
 QAction *TformGen::action(const QString &name) const

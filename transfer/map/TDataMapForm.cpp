@@ -53,23 +53,35 @@ TDataMapForm::TDataMapForm(QWidget *parent)
     Selected->setReadOnly(true);
 
     Actions = new ActionTable(this);
-    QAction *connectAction = Actions->add(ActionSpec::command("Connect", "Connect", [this] { ConnectExecute(); }));
-    QAction *saveAction = Actions->add(ActionSpec::command(
-        "Save", "Save", [this] { SaveExecute(); }, "Save as image"));
-    QAction *infoAction =
-        Actions->add(ActionSpec::command("Information", "Information", [this] { InformationExecute(); }));
-    Actions->add(ActionSpec::command("UpdateDatabases", "Update", [this] { UpdateDatabasesExecute(); }));
-    Actions->add(ActionSpec::command(
-        "CloseMap", "Close", [this] { close(); }, nullptr, QKeySequence(Qt::Key_Escape)));
+    const QStringList onBar{QStringLiteral("toolbar")};
+    const auto row = [](const char *name, const char *caption, std::function<void()> run,
+                        const QStringList &places = {}, const QKeySequence &shortcut = {}) {
+        return ActionSpec{.name = QString::fromLatin1(name),
+                          .caption = translated(caption),
+                          .shortcut = shortcut,
+                          .handler = [run = std::move(run)](QAction *) { run(); },
+                          .places = places};
+    };
+    ActionSpec save = row(
+        "Save", "Save", [this] { SaveExecute(); }, onBar);
+    save.hint = translated("Save as image");
+    Actions->addAll({
+        row(
+            "Connect", "Connect", [this] { ConnectExecute(); }, onBar),
+        save,
+        row(
+            "Information", "Information", [this] { InformationExecute(); }, onBar),
+        row("UpdateDatabases", "Update", [this] { UpdateDatabasesExecute(); }),
+        row(
+            "CloseMap", "Close", [this] { close(); }, {}, QKeySequence(Qt::Key_Escape)),
+    });
 
     auto *bar = new QToolBar(this);
     firstBase = new QComboBox(bar);
     firstBase->setObjectName(QStringLiteral("firstBase"));
     firstBase->setMinimumWidth(220);
     bar->addWidget(firstBase);
-    bar->addAction(connectAction);
-    bar->addAction(saveAction);
-    bar->addAction(infoAction);
+    Actions->addPlace(QStringLiteral("toolbar"), bar);
 
     m_scene = new DataMapScene(this);
     view = new QGraphicsView(m_scene, this);

@@ -60,11 +60,24 @@ TPumpForm::TPumpForm(QWidget *parent)
     Selected2 = new TADOConnection(this);
 
     Actions = new ActionTable(this);
-    QAction *connectAction = Actions->add(ActionSpec::command("Connect", "Connect", [this] { ConnectExecute(); }));
-    QAction *moveAction = Actions->add(ActionSpec::command("MoveData", "Start move", [this] { MoveDataExecute(); }));
-    QAction *checkAll = Actions->add(ActionSpec::command("CheckAll", "Check all", [this] { CheckAllExecute(); }));
-    QAction *uncheckAll =
-        Actions->add(ActionSpec::command("UncheckAll", "Uncheck all", [this] { UncheckAllExecute(); }));
+    const auto row = [](const char *name, const char *caption, std::function<void()> run,
+                        const QStringList &places = {}) {
+        return ActionSpec{.name = QString::fromLatin1(name),
+                          .caption = translated(caption),
+                          .handler = [run = std::move(run)](QAction *) { run(); },
+                          .places = places};
+    };
+    const QStringList items{QStringLiteral("items")};
+    Actions->addAll({
+        row("Connect", "Connect", [this] { ConnectExecute(); }),
+        row("MoveData", "Start move", [this] { MoveDataExecute(); }),
+        row(
+            "CheckAll", "Check all", [this] { CheckAllExecute(); }, items),
+        row(
+            "UncheckAll", "Uncheck all", [this] { UncheckAllExecute(); }, items),
+    });
+    QAction *connectAction = Actions->action(QStringLiteral("Connect"));
+    QAction *moveAction = Actions->action(QStringLiteral("MoveData"));
 
     auto *first = new QGroupBox(translated(" First database "), this);
     firstBase = new QComboBox(first);
@@ -98,8 +111,7 @@ TPumpForm::TPumpForm(QWidget *parent)
     ChItems->setObjectName(QStringLiteral("ChItems"));
     ChItems->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *itemsMenu = new QMenu(ChItems);
-    itemsMenu->addAction(checkAll);
-    itemsMenu->addAction(uncheckAll);
+    Actions->addPlace(QStringLiteral("items"), itemsMenu);
     connect(ChItems, &QWidget::customContextMenuRequested, this,
             guarded([this, itemsMenu](const QPoint &at) { itemsMenu->popup(ChItems->viewport()->mapToGlobal(at)); }));
     Log = new SyntaxEditor(second);

@@ -88,42 +88,44 @@ TRForm::~TRForm() = default;
 void TRForm::createActions()
 {
     Actions = new ActionTable(this);
-    // F2 and F5 live on the tree (paneKey): as window shortcuts they would clash with the main window's.
-    const auto add = [this](const char *name, const char *caption, const char *key, void (TRForm::*handler)()) {
-        const auto run = [this, handler] { (this->*handler)(); };
-        ActionSpec entry = ActionSpec::command(name, caption, run, caption);
-        if (*key)
-            entry.caption += QLatin1Char('\t') + QString::fromLatin1(key);
-        return Actions->add(entry);
-    };
-    QAction *reload = add("Reload", "Reload", "F5", &TRForm::ReloadExecute);
-    add("ExpandAll", "Expand all", "", &TRForm::ExpandAllExecute);
-    add("CollapseAll", "Collapse all", "", &TRForm::CollapseAllExecute);
-    add("FindInTemplate", "Find in template", "", &TRForm::FindInTemplateExecute);
-    add("RenameTemplate", "Rename template", "F2", &TRForm::RenameExecute);
-    add("DeleteTemplate", "Delete template", "", &TRForm::DeleteExecute);
-
     toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("ToolBar"));
-    toolBar->addAction(reload);
+    popupMenu = new QMenu(this);
+    Actions->addPlace(QStringLiteral("toolbar"), toolBar);
+    Actions->addPlace(QStringLiteral("popup"), popupMenu);
+    const QStringList bar{QStringLiteral("toolbar")};
+    const QStringList popup{QStringLiteral("popup")};
+    // F2 and F5 live on the tree (paneKey): as window shortcuts they would clash with the main window's.
+    const auto row = [this](const char *name, const char *caption, const char *key, void (TRForm::*handler)(),
+                            const QStringList &places) {
+        const QString text = Translation::TranslateText(QString::fromUtf8(caption));
+        return ActionSpec{.name = QString::fromLatin1(name),
+                          .caption = *key ? text + QLatin1Char('\t') + QString::fromLatin1(key) : text,
+                          .hint = text,
+                          .handler = [this, handler](QAction *) { (this->*handler)(); },
+                          .places = places};
+    };
+    QList<ActionSpec> rows{
+        row("RenameTemplate", "Rename template", "F2", &TRForm::RenameExecute, popup),
+        row("DeleteTemplate", "Delete template", "", &TRForm::DeleteExecute, popup),
+        ActionSpec::separator(popup),
+        row("Reload", "Reload", "F5", &TRForm::ReloadExecute, bar + popup),
+    };
     // The main window's report commands sit here too.
     if (TAForm *main = FormControl::MainForm(); main && main->actLst) {
         for (const char *name : {"ReportConfigurator", "CreateReport", "OpenReportFolder"}) {
             if (QAction *command = main->actLst->action(QString::fromLatin1(name)))
-                toolBar->addAction(command);
+                rows.append({.name = QString::fromLatin1(name), .places = bar, .shared = command});
         }
     }
-    toolBar->addSeparator();
-    toolBar->addAction(action(QStringLiteral("ExpandAll")));
-    toolBar->addAction(action(QStringLiteral("CollapseAll")));
-    toolBar->addSeparator();
-    toolBar->addAction(action(QStringLiteral("FindInTemplate")));
-
-    popupMenu = new QMenu(this);
-    popupMenu->addAction(action(QStringLiteral("RenameTemplate")));
-    popupMenu->addAction(action(QStringLiteral("DeleteTemplate")));
-    popupMenu->addSeparator();
-    popupMenu->addAction(reload);
+    rows += {
+        ActionSpec::separator(bar),
+        row("ExpandAll", "Expand all", "", &TRForm::ExpandAllExecute, bar),
+        row("CollapseAll", "Collapse all", "", &TRForm::CollapseAllExecute, bar),
+        ActionSpec::separator(bar),
+        row("FindInTemplate", "Find in template", "", &TRForm::FindInTemplateExecute, bar),
+    };
+    Actions->addAll(rows);
     connect(CodeTree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { popupMenu->popup(CodeTree->viewport()->mapToGlobal(pos)); });
 }

@@ -67,14 +67,20 @@ TIForm::TIForm(QWidget *parent)
     layout->addWidget(details);
 
     Actions = new ActionTable(this);
-    const auto command = [this](const char *name, const char *caption, const char *hint, void (TIForm::*run)()) {
-        const auto handler = [this, run] { (this->*run)(); };
-        tlb1->addAction(Actions->add(ActionSpec::command(name, caption, handler, hint)));
+    Actions->addPlace(QStringLiteral("toolbar"), tlb1);
+    const auto row = [this](const char *name, const char *caption, const char *hint, void (TIForm::*run)()) {
+        return ActionSpec{.name = QString::fromLatin1(name),
+                          .caption = Translation::TranslateText(QString::fromUtf8(caption)),
+                          .hint = Translation::TranslateText(QString::fromUtf8(hint)),
+                          .handler = [this, run](QAction *) { (this->*run)(); },
+                          .places = {QStringLiteral("toolbar")}};
     };
-    command("Update", "Update", "Describes the grid again", &TIForm::Update);
-    command("SaveItem", "Save", "Saves the text to a file", &TIForm::SaveItem);
-    command("PrintInfo", "Print", "Prints the text", &TIForm::PrintInfo);
-    command("Find", "Find", "Finds a text in the description", &TIForm::Find);
+    Actions->addAll({
+        row("Update", "Update", "Describes the grid again", &TIForm::Update),
+        row("SaveItem", "Save", "Saves the text to a file", &TIForm::SaveItem),
+        row("PrintInfo", "Print", "Prints the text", &TIForm::PrintInfo),
+        row("Find", "Find", "Finds a text in the description", &TIForm::Find),
+    });
     updateCommands();
 }
 

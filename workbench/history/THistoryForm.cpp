@@ -1,11 +1,14 @@
 #include "workbench/history/THistoryForm.h"
 
+#include "shell/ActionTable.h"
+
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/CfgBatch.h"
 #include "foundation/settings/FormState.h"
 #include "foundation/text/ListViewFiles.h"
 #include "foundation/text/StrUtils.h"
 #include "foundation/text/Translation.h"
+#include "shell/ActionTable.h"
 #include "shell/AllImages.h"
 #include "shell/SlotGuard.h"
 #include "workbench/history/HistoryFilterProxy.h"
@@ -131,48 +134,42 @@ THistoryForm::~THistoryForm()
 
 void THistoryForm::createActions()
 {
-    struct Entry
-    {
-        const char *name;
-        const char *caption;
-        const char *hint;
-        void (THistoryForm::*handler)();
+    m_actions = new ActionTable(this);
+    m_actions->addPlace(QStringLiteral("toolbar"), m_toolBar);
+    m_actions->addPlace(QStringLiteral("view"), m_view);
+    const QStringList places{QStringLiteral("toolbar"), QStringLiteral("view")};
+    const auto row = [&](const char *name, const char *caption, void (THistoryForm::*handler)(),
+                         const char *hint = nullptr) {
+        return ActionSpec{.name = QString::fromLatin1(name),
+                          .caption = QString::fromLatin1(caption),
+                          .hint = QString::fromLatin1(hint),
+                          .handler = [this, handler](QAction *) { (this->*handler)(); },
+                          .places = places};
     };
-    static const Entry entries[] = {
-        {"HistoryFirst", "First", nullptr, &THistoryForm::HistoryFirst},
-        {"HistoryPrev", "Prev", nullptr, &THistoryForm::HistoryPrev},
-        {"HistoryNext", "Next", nullptr, &THistoryForm::HistoryNext},
-        {"HistoryLast", "Last", nullptr, &THistoryForm::HistoryLast},
-        {"HistorySQL", "Open as SQL", nullptr, &THistoryForm::HistorySQL},
-        {"HistoryCopySQL", "Copy SQL script", nullptr, &THistoryForm::HistoryCopySQL},
-        {"HistoryCopyResult", "Copy result", nullptr, &THistoryForm::HistoryCopyResult},
-        {"HistorySearch", "Select item", nullptr, &THistoryForm::HistorySearch},
-        {"Filter1", "Filter1", "Filter", &THistoryForm::Filter1},
-        {"Analyze", "Analyze", nullptr, &THistoryForm::Analyze},
-        {"HistorySave", "Save", nullptr, &THistoryForm::HistorySave},
-        {"HistoryPrint", "HistoryPrint", "Print history", &THistoryForm::HistoryPrint},
-        {"HistorySearchWeb", "Search on web", nullptr, &THistoryForm::HistorySearchWeb},
-        {"HistoryDelete", "Delete", nullptr, &THistoryForm::HistoryDelete},
-        {"HistoryDeleteAll", "Delete all exclude current", nullptr, &THistoryForm::HistoryDeleteAll},
-        {"HistoryClear", "Clear", nullptr, &THistoryForm::HistoryClear},
-    };
-    for (const Entry &entry : entries) {
-        auto *action = new QAction(QString::fromLatin1(entry.caption), this);
-        action->setObjectName(QString::fromLatin1(entry.name));
-        if (entry.hint)
-            action->setToolTip(QString::fromLatin1(entry.hint));
-        const auto handler = entry.handler;
-        connect(action, &QAction::triggered, this, [this, handler] { SlotGuard::run([&] { (this->*handler)(); }); });
-        m_actions.insert(action->objectName(), action);
-        m_toolBar->addAction(action);
-        m_view->addAction(action);
-    }
+    m_actions->addAll({
+        row("HistoryFirst", "First", &THistoryForm::HistoryFirst),
+        row("HistoryPrev", "Prev", &THistoryForm::HistoryPrev),
+        row("HistoryNext", "Next", &THistoryForm::HistoryNext),
+        row("HistoryLast", "Last", &THistoryForm::HistoryLast),
+        row("HistorySQL", "Open as SQL", &THistoryForm::HistorySQL),
+        row("HistoryCopySQL", "Copy SQL script", &THistoryForm::HistoryCopySQL),
+        row("HistoryCopyResult", "Copy result", &THistoryForm::HistoryCopyResult),
+        row("HistorySearch", "Select item", &THistoryForm::HistorySearch),
+        row("Filter1", "Filter1", &THistoryForm::Filter1, "Filter"),
+        row("Analyze", "Analyze", &THistoryForm::Analyze),
+        row("HistorySave", "Save", &THistoryForm::HistorySave),
+        row("HistoryPrint", "HistoryPrint", &THistoryForm::HistoryPrint, "Print history"),
+        row("HistorySearchWeb", "Search on web", &THistoryForm::HistorySearchWeb),
+        row("HistoryDelete", "Delete", &THistoryForm::HistoryDelete),
+        row("HistoryDeleteAll", "Delete all exclude current", &THistoryForm::HistoryDeleteAll),
+        row("HistoryClear", "Clear", &THistoryForm::HistoryClear),
+    });
     m_view->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 QAction *THistoryForm::action(const QString &name) const
 {
-    return m_actions.value(name);
+    return m_actions->action(name);
 }
 
 int THistoryForm::iconForKind(const QString &kind)
@@ -490,10 +487,10 @@ void THistoryForm::updateNavigation()
 {
     const int count = m_proxy->rowCount();
     const int current = currentViewRow();
-    m_actions.value("HistoryFirst")->setEnabled(count > 0);
-    m_actions.value("HistoryLast")->setEnabled(count > 0);
-    m_actions.value("HistoryPrev")->setEnabled(current > 0);
-    m_actions.value("HistoryNext")->setEnabled(current >= 0 && current < count - 1);
+    m_actions->action("HistoryFirst")->setEnabled(count > 0);
+    m_actions->action("HistoryLast")->setEnabled(count > 0);
+    m_actions->action("HistoryPrev")->setEnabled(current > 0);
+    m_actions->action("HistoryNext")->setEnabled(current >= 0 && current < count - 1);
 }
 
 void THistoryForm::selectViewRow(int row)

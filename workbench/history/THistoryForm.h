@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class ActionTable;
 class HistoryFilterProxy;
 class QAction;
 class QTableView;
@@ -146,7 +147,7 @@ private:
     QTableView *m_view;
     QToolBar *m_toolBar;
     TFilterForm *m_filterForm = nullptr;
-    QHash<QString, QAction *> m_actions;
+    ActionTable *m_actions = nullptr;
     QHash<int, int> m_sortSigns;
     int m_columnToSort = -1;
     // Leading model rows known to be stored as they are; 0 until the rows were loaded or saved.

@@ -75,42 +75,36 @@ TFParam::TFParam(QWidget *parent)
         {QStringLiteral("String"), QStringLiteral("Number"), QStringLiteral("Float"), QStringLiteral("Date")});
     Types->setCurrentIndex(0);
 
-    struct Entry
-    {
-        const char *name;
-        const char *caption;
-        void (TFParam::*handler)();
-    };
-    static const Entry entries[] = {
-        {"AddParam", "Add parameter", &TFParam::AddParam},
-        {"AddBlobParam", "Add BLOB param", &TFParam::AddBlobParam},
-        {"AddClobParam", "Add CLOB param", &TFParam::AddClobParam},
-        {"DeleteParam", "Delete parameter", &TFParam::DeleteParam},
-        {"ClearParams", "Clear parameters", &TFParam::ClearParams},
-        {"UpdateParams", "Update parameters", &TFParam::UpdateParams},
-        {"RenameParam", "Rename parameter", &TFParam::RenameParam},
-        {"SetValue", "Set value", &TFParam::SetValue},
-        {"GenerateSQL", "Generate SQL", &TFParam::GenerateSQL},
-        {"LoadParams", "Load parameters from file", &TFParam::LoadParams},
-        {"SaveParams", "Save parameters to file", &TFParam::SaveParams},
-        {"LinkParams", "Link params", &TFParam::LinkParams},
-    };
     m_actions = new ActionTable(this);
     auto *addMenu = new QMenu(this);
-    for (const Entry &entry : entries) {
-        QAction *act = m_actions->add(
-            ActionSpec::command(entry.name, entry.caption, [this, handler = entry.handler] { (this->*handler)(); }));
-        const QLatin1String name(entry.name);
-        if (name == QLatin1String("AddBlobParam") || name == QLatin1String("AddClobParam"))
-            addMenu->addAction(act);
-        else
-            m_toolBar->addAction(act);
-        if (name == QLatin1String("AddParam")) {
-            act->setMenu(addMenu);
-            if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(act)))
-                button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-    }
+    m_actions->addPlace(QStringLiteral("toolbar"), m_toolBar);
+    m_actions->addPlace(QStringLiteral("add"), addMenu);
+    const auto row = [this](const char *name, const char *caption, void (TFParam::*handler)(),
+                            const char *place = "toolbar") {
+        return ActionSpec{.name = QString::fromLatin1(name),
+                          .caption = translated(caption),
+                          .handler = [this, handler](QAction *) { (this->*handler)(); },
+                          .places = {QString::fromLatin1(place)}};
+    };
+    m_actions->addAll({
+        row("AddParam", "Add parameter", &TFParam::AddParam),
+        row("AddBlobParam", "Add BLOB param", &TFParam::AddBlobParam, "add"),
+        row("AddClobParam", "Add CLOB param", &TFParam::AddClobParam, "add"),
+        row("DeleteParam", "Delete parameter", &TFParam::DeleteParam),
+        row("ClearParams", "Clear parameters", &TFParam::ClearParams),
+        row("UpdateParams", "Update parameters", &TFParam::UpdateParams),
+        row("RenameParam", "Rename parameter", &TFParam::RenameParam),
+        row("SetValue", "Set value", &TFParam::SetValue),
+        row("GenerateSQL", "Generate SQL", &TFParam::GenerateSQL),
+        row("LoadParams", "Load parameters from file", &TFParam::LoadParams),
+        row("SaveParams", "Save parameters to file", &TFParam::SaveParams),
+        row("LinkParams", "Link params", &TFParam::LinkParams),
+    });
+    // "Add parameter" opens the BLOB and CLOB variants from its arrow.
+    QAction *add = m_actions->action(QStringLiteral("AddParam"));
+    add->setMenu(addMenu);
+    if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(add)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
     m_toolBar->addWidget(Types);
 
     auto *layout = new QVBoxLayout(this);

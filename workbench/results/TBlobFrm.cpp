@@ -2,6 +2,7 @@
 
 #include "foundation/text/Translation.h"
 #include "platform/files/AtomicFile.h"
+#include "shell/ActionTable.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/results/ResultHost.h"
 
@@ -61,30 +62,28 @@ TBlobFrm &TBlobFrm::instance()
 
 void TBlobFrm::createActions()
 {
-    struct Entry
-    {
-        const char *name;
-        const char *caption;
-        void (TBlobFrm::*handler)();
-        bool visible;
+    m_actions = new ActionTable(this);
+    m_actions->addPlace(QStringLiteral("toolbar"), m_toolBar);
+    const auto row = [this](const char *name, const char *caption, void (TBlobFrm::*handler)(), bool visible = true) {
+        return ActionSpec{.name = QString::fromLatin1(name),
+                          .caption = QString::fromLatin1(caption),
+                          .handler = [this, handler](QAction *) { (this->*handler)(); },
+                          .places = {QStringLiteral("toolbar")},
+                          .visible = visible};
     };
-    static const Entry entries[] = {
-        {"SaveBlob", "Save to file", &TBlobFrm::SaveBlob, true},
-        {"LoadBlob", "Load blob from file", &TBlobFrm::LoadBlob, false},
-        {"CopyText", "Copy text", &TBlobFrm::CopyText, true},
-        {"SelectAll", "SelectAll", &TBlobFrm::SelectAll, true},
-        {"FilterMe", "Filter", &TBlobFrm::FilterMe, true},
-        {"ChangetoUTF8", "UTF8", &TBlobFrm::ChangetoUTF8, true},
-    };
-    for (const Entry &entry : entries) {
-        auto *action = new QAction(QString::fromLatin1(entry.caption), this);
-        action->setObjectName(QString::fromLatin1(entry.name));
-        action->setVisible(entry.visible);
-        const auto handler = entry.handler;
-        connect(action, &QAction::triggered, this, [this, handler] { ResultHost::guard([&] { (this->*handler)(); }); });
-        m_toolBar->addAction(action);
-        m_actions.insert(action->objectName(), action);
-    }
+    m_actions->addAll({
+        row("SaveBlob", "Save to file", &TBlobFrm::SaveBlob),
+        row("LoadBlob", "Load blob from file", &TBlobFrm::LoadBlob, false),
+        row("CopyText", "Copy text", &TBlobFrm::CopyText),
+        row("SelectAll", "SelectAll", &TBlobFrm::SelectAll),
+        row("FilterMe", "Filter", &TBlobFrm::FilterMe),
+        row("ChangetoUTF8", "UTF8", &TBlobFrm::ChangetoUTF8),
+    });
+}
+
+QAction *TBlobFrm::action(const QString &name) const
+{
+    return m_actions->action(name);
 }
 
 void TBlobFrm::setValue(const QByteArray &bytes, bool wideText)

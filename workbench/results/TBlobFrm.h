@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QDialog>
-#include <QHash>
 
+class ActionTable;
 class QAction;
 class QLabel;
 class QStatusBar;
@@ -32,7 +32,7 @@ public:
     QLabel *BlobImage() const { return m_blobImage; }
     QStatusBar *Status() const { return m_status; }
     QTabWidget *pages() const { return m_pages; }
-    QAction *action(const QString &name) const { return m_actions.value(name); }
+    QAction *action(const QString &name) const;
 
     // Commands.
     void SaveBlob();
@@ -64,5 +64,5 @@ private:
     SyntaxEditor *m_blobText;
     QLabel *m_blobImage;
     QStatusBar *m_status;
-    QHash<QString, QAction *> m_actions;
+    ActionTable *m_actions = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
 #include "platform/desktop/Desktop.h"
+#include "shell/ActionTable.h"
 #include "workbench/TSQLParser.h"
 #include "workbench/results/DataGrid.h"
 #include "workbench/results/DataSetModel.h"
@@ -131,36 +132,36 @@ IDocumentForm *TExForm::create(const DocumentArgs &args)
 
 void TExForm::createActions()
 {
-    struct Entry
-    {
-        const char *name;
-        const char *caption;
-        const char *hint;
-        void (TExForm::*handler)();
+    m_actions = new ActionTable(this);
+    m_actions->addPlace(QStringLiteral("toolbar"), m_toolBar);
+    m_actions->addPlace(QStringLiteral("popup"), m_menu);
+    const QStringList places{QStringLiteral("toolbar"), QStringLiteral("popup")};
+    const auto row = [&](const char *name, const char *caption, void (TExForm::*handler)(),
+                         const char *hint = nullptr) {
+        return ActionSpec{.name = QString::fromLatin1(name),
+                          .caption = QString::fromLatin1(caption),
+                          .hint = QString::fromLatin1(hint),
+                          .handler = [this, handler](QAction *) { (this->*handler)(); },
+                          .places = places};
     };
-    static const Entry entries[] = {
-        {"UpdateTimer", "Update", nullptr, &TExForm::UpdateTimer},
-        {"UpdateTimerEnable", "Enable or disable update timer", nullptr, &TExForm::UpdateTimerEnable},
-        {"CopyText", "Copy text", nullptr, &TExForm::CopyText},
-        {"ZipFiles", "Minimize fields size", nullptr, &TExForm::ZipFiles},
-        {"FieldForm", "Set fields", nullptr, &TExForm::FieldForm},
-        {"GetSource", "Get source", nullptr, &TExForm::GetSource},
-        {"GetInfo", "Get information", nullptr, &TExForm::GetInfo},
-        {"NoteShow", "Show sql script", "Show or hide sql script", &TExForm::NoteShow},
-        {"OpenAsUrl", "Open in browser", nullptr, &TExForm::OpenAsUrl},
-    };
-    for (const Entry &entry : entries) {
-        auto *action = new QAction(QString::fromLatin1(entry.caption), this);
-        action->setObjectName(QString::fromLatin1(entry.name));
-        if (entry.hint)
-            action->setToolTip(QString::fromLatin1(entry.hint));
-        const auto handler = entry.handler;
-        connect(action, &QAction::triggered, this, [this, handler] { ResultHost::guard([&] { (this->*handler)(); }); });
-        m_toolBar->addAction(action);
-        m_menu->addAction(action);
-        m_actions.insert(action->objectName(), action);
-    }
-    m_actions.value(QStringLiteral("UpdateTimerEnable"))->setCheckable(true);
+    ActionSpec timerMark = row("UpdateTimerEnable", "Enable or disable update timer", &TExForm::UpdateTimerEnable);
+    timerMark.checkable = true;
+    m_actions->addAll({
+        row("UpdateTimer", "Update", &TExForm::UpdateTimer),
+        timerMark,
+        row("CopyText", "Copy text", &TExForm::CopyText),
+        row("ZipFiles", "Minimize fields size", &TExForm::ZipFiles),
+        row("FieldForm", "Set fields", &TExForm::FieldForm),
+        row("GetSource", "Get source", &TExForm::GetSource),
+        row("GetInfo", "Get information", &TExForm::GetInfo),
+        row("NoteShow", "Show sql script", &TExForm::NoteShow, "Show or hide sql script"),
+        row("OpenAsUrl", "Open in browser", &TExForm::OpenAsUrl),
+    });
+}
+
+QAction *TExForm::action(const QString &name) const
+{
+    return m_actions->action(name);
 }
 
 TCustomADODataSet *TExForm::dataSet()
@@ -206,13 +207,13 @@ void TExForm::setStatement(const QString &statement)
     m_statement = statement;
     m_grid->setToolTip(statement.isEmpty() ? QStringLiteral("Empty") : statement);
     m_canRefresh = TSQLParser::getSQLCommandType(statement) == u"SELECT";
-    QAction *timerMark = m_actions.value(QStringLiteral("UpdateTimerEnable"));
+    QAction *timerMark = m_actions->action(QStringLiteral("UpdateTimerEnable"));
     if (!m_canRefresh) {
         m_timer->stop();
         timerMark->setChecked(false);
     }
     timerMark->setEnabled(m_canRefresh);
-    m_actions.value(QStringLiteral("UpdateTimer"))->setEnabled(m_canRefresh);
+    m_actions->action(QStringLiteral("UpdateTimer"))->setEnabled(m_canRefresh);
 }
 
 qint64 TExForm::openQuery(bool autoSize, bool sizeOnlyFields)
@@ -270,7 +271,7 @@ void TExForm::refresh()
     } catch (const std::exception &) {
         // A refresh that fails (a dropped table, a lost server) only ends the refreshing.
         m_timer->stop();
-        m_actions.value(QStringLiteral("UpdateTimerEnable"))->setChecked(false);
+        m_actions->action(QStringLiteral("UpdateTimerEnable"))->setChecked(false);
     }
 }
 
@@ -281,7 +282,7 @@ void TExForm::UpdateTimer()
 
 void TExForm::UpdateTimerEnable()
 {
-    if (m_canRefresh && m_actions.value(QStringLiteral("UpdateTimerEnable"))->isChecked())
+    if (m_canRefresh && m_actions->action(QStringLiteral("UpdateTimerEnable"))->isChecked())
         m_timer->start();
     else
         m_timer->stop();

@@ -3,12 +3,12 @@
 #include "platform/ado/TADOConnection.h"
 #include "shell/IDocumentForm.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
+class ActionTable;
 class DataGrid;
 class QAction;
 class QMenu;
@@ -61,7 +61,7 @@ public:
     QTimer *UpdTimer() const { return m_timer; }
     QMenu *EasyMnu() const { return m_menu; }
     bool SortAsc() const { return m_sortAsc; }
-    QAction *action(const QString &name) const { return m_actions.value(name); }
+    QAction *action(const QString &name) const;
     // False for a statement that changes data or runs a routine: running it again would repeat its effect,
     // so its rows stay as they are and the refresh commands are off.
     bool canRefresh() const { return m_canRefresh; }
@@ -108,7 +108,7 @@ private:
     QTimer *m_timer;
     QToolBar *m_toolBar;
     QMenu *m_menu;
-    QHash<QString, QAction *> m_actions;
+    ActionTable *m_actions = nullptr;
     bool m_sortAsc = false;
     bool m_canRefresh = true;
 };

@@ -1,8 +1,8 @@
 #include "workbench/rewrite/EditorRewriteCommands.h"
 
-#include "shell/FormControl.h"
-#include "shell/ShortcutRouter.h"
-#include "shell/SlotGuard.h"
+#include "shell/ActionTable.h"
+#include "shell/commands/MainCommandList.h"
+#include "shell/commands/MainMenus.h"
 #include "workbench/builder/TSQLBuilderForm.h"
 #include "workbench/literals/CodeLiterals.h"
 #include "workbench/rewrite/TRefactorForm.h"
@@ -14,27 +14,21 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QGuiApplication>
-#include <QHash>
 #include <QInputDialog>
-#include <QMenu>
-
-#include <span>
+#include <QSet>
 
 namespace {
 
 enum class Run { Refactor, Delete, Copy, Builder };
 
+// A rewriting command of the editor: the routine it runs and the number it hands over. Caption and key are
+// the main window's command of the same name.
 struct Entry
 {
     const char *name;
-    const char *caption;
-    QKeySequence shortcut;
     Run run;
     int number;
 };
-
-constexpr auto ctrlShift = Qt::CTRL | Qt::SHIFT;
-constexpr auto ctrlShiftAlt = Qt::CTRL | Qt::SHIFT | Qt::ALT;
 
 // Copy-as-code routines by number.
 QString literal(int number, const QString &text)
@@ -51,75 +45,42 @@ QString literal(int number, const QString &text)
     }
 }
 
-// In the order of the main command list: where two commands share a shortcut, the first keeps it.
 const QList<Entry> &entries()
 {
     using R = TRefactorForm;
     static const QList<Entry> list = {
-        {"SQLTOPHP", "Copy as PHP Code", {}, Run::Copy, 0},
-        {"CopyAsDelphi", "Copy as Delphi Code", {}, Run::Copy, 1},
-        {"CopyAsCPP", "Copy as C Code", {}, Run::Copy, 2},
-        {"CopyasJAVA", "Copy as JAVA code", {}, Run::Copy, 3},
-        {"DeleteSome", "Delete symbol", {}, Run::Delete, R::Symbol},
-        {"DeleteLines", "Delete empty lines", {}, Run::Delete, R::EmptyLines},
-        {"RefSelectAll", "Change \"SELECT fields\" to \"SELECT *\"", QKeySequence(ctrlShiftAlt | Qt::Key_A),
-         Run::Refactor, R::SelectAll},
-        {"RefSelectFields", "Change \"SELECT *\" to \"SELECT fields\"", QKeySequence(ctrlShiftAlt | Qt::Key_Z),
-         Run::Refactor, R::SelectFields},
-        {"RefInsertToAll", "Change \"INSERT INTO fields\" to \"INSERT INTO\"", QKeySequence(ctrlShift | Qt::Key_Q),
-         Run::Refactor, R::InsertToAll},
-        {"RefInsertToFields", "Change \"INSERT INTO\" to \"INSERT INTO fields\"", QKeySequence(ctrlShift | Qt::Key_W),
-         Run::Refactor, R::InsertToFields},
-        {"RefRename", "Rename", QKeySequence(ctrlShift | Qt::Key_F6), Run::Refactor, R::Rename},
-        {"FormatStr", "Format", QKeySequence(ctrlShift | Qt::Key_F), Run::Refactor, R::Format},
-        {"RefDublicate", "Duplicate", QKeySequence(ctrlShift | Qt::Key_D), Run::Refactor, R::Dublicate},
-        {"RefOrderAsc", "Add \"Order by 1 asc\"", {}, Run::Refactor, R::OrderAsc},
-        {"RefOrderDesc", "Add \"Order by 1 desc\"", {}, Run::Refactor, R::OrderDesc},
-        {"RefDeleteOrder", "Delete \"Order by\"", {}, Run::Refactor, R::DeleteOrderBy},
-        {"RefDeleteWhere", "Delete \"Where\"", {}, Run::Refactor, R::DeleteWhereClause},
-        {"RefactorDeleteComment", "Delete comments", QKeySequence(ctrlShiftAlt | Qt::Key_A), Run::Refactor,
-         R::DeleteComment},
-        {"RefAddSeparator", "Add separator", {}, Run::Refactor, R::AddSeparator},
-        {"RefExecToBeginEnd", "R&eplace \"Exec\" to \"Begin End\"", {}, Run::Refactor, R::ExecToBeginEnd},
-        {"SQLBuilder", "SQL Builder", {}, Run::Builder, 0},
+        {"SQLTOPHP", Run::Copy, 0},
+        {"CopyAsDelphi", Run::Copy, 1},
+        {"CopyAsCPP", Run::Copy, 2},
+        {"CopyasJAVA", Run::Copy, 3},
+        {"DeleteSome", Run::Delete, R::Symbol},
+        {"DeleteLines", Run::Delete, R::EmptyLines},
+        {"RefSelectAll", Run::Refactor, R::SelectAll},
+        {"RefSelectFields", Run::Refactor, R::SelectFields},
+        {"RefInsertToAll", Run::Refactor, R::InsertToAll},
+        {"RefInsertToFields", Run::Refactor, R::InsertToFields},
+        {"RefRename", Run::Refactor, R::Rename},
+        {"FormatStr", Run::Refactor, R::Format},
+        {"RefDublicate", Run::Refactor, R::Dublicate},
+        {"RefOrderAsc", Run::Refactor, R::OrderAsc},
+        {"RefOrderDesc", Run::Refactor, R::OrderDesc},
+        {"RefDeleteOrder", Run::Refactor, R::DeleteOrderBy},
+        {"RefDeleteWhere", Run::Refactor, R::DeleteWhereClause},
+        {"RefactorDeleteComment", Run::Refactor, R::DeleteComment},
+        {"RefAddSeparator", Run::Refactor, R::AddSeparator},
+        {"RefExecToBeginEnd", Run::Refactor, R::ExecToBeginEnd},
     };
     return list;
 }
 
-// "-" a separator, ">Name" opens a submenu, "<" closes it.
-constexpr const char *refactorMenu[] = {
-    "RefRename",
-    "RefDublicate",
-    "-",
-    ">Select",
-    "RefSelectAll",
-    "RefSelectFields",
-    "-",
-    "RefOrderAsc",
-    "RefOrderDesc",
-    "-",
-    "RefDeleteWhere",
-    "RefDeleteOrder",
-    "<",
-    ">Insert",
-    "RefInsertToAll",
-    "RefInsertToFields",
-    "<",
-    "-",
-    "RefExecToBeginEnd",
-    "-",
-    "RefAddSeparator",
-    "-",
-    ">Delete",
-    "DeleteSome",
-    "DeleteLines",
-    "-",
-    "RefactorDeleteComment",
-    "<",
-    "-",
-    "FormatStr",
-};
-constexpr const char *clipboardMenu[] = {"CopyAsDelphi", "CopyAsCPP", "SQLTOPHP", "CopyasJAVA"};
+const Entry *entryNamed(const QString &name)
+{
+    for (const Entry &entry : entries()) {
+        if (name == QLatin1String(entry.name))
+            return &entry;
+    }
+    return nullptr;
+}
 
 void addToHistory(const QString &statement)
 {
@@ -174,19 +135,66 @@ void run(TSQLForm &form, const Entry &entry)
     }
 }
 
-void fillMenu(QMenu *menu, const QHash<QString, QAction *> &actions, std::span<const char *const> layout)
+ActionSpec commandRow(TSQLForm &form, const QString &caption, const QKeySequence &shortcut, const Entry &entry,
+                      const QString &place)
 {
-    QList<QMenu *> open{menu};
-    for (const char *item : layout) {
-        const QString name = QString::fromUtf8(item);
-        if (name == u"-")
-            open.back()->addSeparator();
-        else if (name.startsWith(u'>'))
-            open.append(open.back()->addMenu(name.mid(1)));
-        else if (name == u"<")
+    return {.name = QString::fromUtf8(entry.name),
+            .caption = caption,
+            .hint = QString(caption).remove(u'&'),
+            .shortcut = shortcut,
+            .handler = [&form, &entry](QAction *) { run(form, entry); },
+            .places = {place},
+            .shortcutContext = Qt::WidgetWithChildrenShortcut};
+}
+
+// The editor's rows of a menu of the main window's bar (only its submenu `inner` when given), with the commands
+// the editor has, under `place`: the editor's menu follows the main window's. Separators of left-out commands
+// go with them.
+void appendMenuRows(QList<ActionSpec> &rows, TSQLForm &form, const QString &title, const QString &inner,
+                    const QString &place)
+{
+    QStringList layout;
+    for (const MenuLayout &menu : MainMenus::bar()) {
+        if (menu.title == title)
+            layout = menu.entries;
+    }
+    QStringList open;
+    QStringList pendingSeparators;
+    QSet<QString> filled;
+    for (const QString &item : std::as_const(layout)) {
+        if (item.startsWith(u'>')) {
+            open.append(item.mid(1));
+            continue;
+        }
+        if (item == u"<") {
             open.removeLast();
-        else
-            open.back()->addAction(actions.value(name));
+            continue;
+        }
+        const QString at = open.join(u'/');
+        if (!inner.isEmpty() && at != inner && !at.startsWith(inner + u'/'))
+            continue;
+        const QString target = at.isEmpty() ? place : place + u'/' + at;
+        if (item == u"-" || item == u"@-") {
+            if (filled.contains(target) && !pendingSeparators.contains(target))
+                pendingSeparators.append(target);
+            continue;
+        }
+        const Entry *entry = entryNamed(item);
+        const ActionSpec *command = MainCommandList::find(item);
+        if (!entry || !command)
+            continue;
+        for (qsizetype i = 0; i < pendingSeparators.size();) {
+            const QString &menu = pendingSeparators.at(i);
+            if (target == menu || target.startsWith(menu + u'/')) {
+                rows.append(ActionSpec::separator({menu}));
+                pendingSeparators.removeAt(i);
+            } else {
+                ++i;
+            }
+        }
+        rows.append(commandRow(form, command->caption, command->shortcut, *entry, target));
+        for (QString menu = target; !menu.isEmpty(); menu = menu.section(u'/', 0, -2))
+            filled.insert(menu);
     }
 }
 
@@ -224,31 +232,12 @@ void EditorRewriteCommands::deleteWord(TSQLForm &form, int number)
 
 void EditorRewriteCommands::install(TSQLForm &form)
 {
-    QList<QKeySequence> taken;
-    for (const QAction *action : form.actions()) {
-        if (!action->shortcut().isEmpty())
-            taken.append(action->shortcut());
-    }
-    QHash<QString, QAction *> actions;
-    for (const Entry &entry : entries()) {
-        QString caption = QString::fromUtf8(entry.caption);
-        auto *action = new QAction(&form);
-        action->setObjectName(QString::fromUtf8(entry.name));
-        // The main window's command of the same name may hold the key too: both run the same routine.
-        if (!entry.shortcut.isEmpty() && !taken.contains(entry.shortcut) &&
-            !ShortcutRouter::heldElsewhere(FormControl::MainForm(), entry.shortcut, action->objectName())) {
-            action->setShortcut(entry.shortcut);
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            taken.append(entry.shortcut);
-        }
-        action->setText(caption);
-        action->setStatusTip(QString::fromUtf8(entry.caption).remove(u'&'));
-        QObject::connect(action, &QAction::triggered, &form, guarded([&form, &entry] { run(form, entry); }));
-        form.addAction(action);
-        actions.insert(action->objectName(), action);
-    }
-    form.SQLMenu->addSeparator();
-    fillMenu(form.SQLMenu->addMenu(QStringLiteral("Refactor")), actions, refactorMenu);
-    fillMenu(form.SQLMenu->addMenu(QStringLiteral("Clipboard")), actions, clipboardMenu);
-    form.SQLMenu->addAction(actions.value(QStringLiteral("SQLBuilder")));
+    const QString popup = QStringLiteral("popup");
+    QList<ActionSpec> rows{ActionSpec::separator({popup})};
+    appendMenuRows(rows, form, QStringLiteral("Refactor"), QString(), QStringLiteral("popup/Refactor"));
+    appendMenuRows(rows, form, QStringLiteral("Edit"), QStringLiteral("Clipboard"), popup);
+    static const Entry builder{"SQLBuilder", Run::Builder, 0};
+    rows.append(commandRow(form, QStringLiteral("SQL Builder"), {}, builder, popup));
+    // Where the main window holds a key too, both commands run the same routine.
+    form.commandTable()->addAll(rows);
 }

@@ -131,52 +131,51 @@ TPatternForm::~TPatternForm() = default;
 void TPatternForm::createActions()
 {
     Actions = new ActionTable(this);
-    // The keys live on the tree (panelKey): as window shortcuts they would clash with the main window's.
-    const auto add = [this](const char *name, const char *caption, const char *hint, const char *key,
-                            void (TPatternForm::*handler)()) {
-        QString text = tr_(caption);
-        if (*key)
-            text += QLatin1Char('\t') + QString::fromLatin1(key);
-        return Actions->add({QString::fromLatin1(name), text, tr_(hint), {}, -1, 0, [this, handler](QAction *) {
-                                 (this->*handler)();
-                             }});
-    };
-    QAction *reload = add("Reload", "Reload", "Refresh list", "F5", &TPatternForm::ReloadExecute);
-    add("ExpandAll", "Expand all", "Expand all", "", &TPatternForm::ExpandAllExecute);
-    add("CollapseAll", "Collapse all", "Collapse all", "", &TPatternForm::CollapseAllExecute);
-    add("DeleteTemplate", "Delete template", "Delete template", "", &TPatternForm::DeleteTemplateExecute);
-    add("RenameTemplate", "Rename template", "Rename template", "F2", &TPatternForm::RenameTemplateExecute);
-    add("InsertTemplate", "Insert template to SQL Editor", "Insert template to SQL Editor", "",
-        &TPatternForm::InsertTemplateExecute);
-    add("NewTemplate", "New template", "Create new template", "Ctrl+N", &TPatternForm::NewTemplateExecute);
-
     toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("ToolBar"));
     auto *reloadButton = new QToolButton(toolBar);
-    reloadButton->setDefaultAction(reload);
     auto *reloadMenu = new QMenu(reloadButton);
-    reloadMenu->addAction(action(QStringLiteral("ExpandAll")));
-    reloadMenu->addAction(action(QStringLiteral("CollapseAll")));
+    popupMenu = new QMenu(this);
+    Actions->addPlace(QStringLiteral("reload"), reloadMenu);
+    Actions->addPlace(QStringLiteral("popup"), popupMenu);
+    const QStringList both{QStringLiteral("toolbar"), QStringLiteral("popup")};
+    // The keys live on the tree (panelKey): as window shortcuts they would clash with the main window's.
+    const auto row = [this](const char *name, const char *caption, const char *hint, const char *key,
+                            void (TPatternForm::*handler)(), const QStringList &places) {
+        QString text = tr_(caption);
+        if (*key)
+            text += QLatin1Char('\t') + QString::fromLatin1(key);
+        return ActionSpec{.name = QString::fromLatin1(name),
+                          .caption = text,
+                          .hint = tr_(hint),
+                          .handler = [this, handler](QAction *) { (this->*handler)(); },
+                          .places = places};
+    };
+    QList<ActionSpec> rows{
+        row("Reload", "Reload", "Refresh list", "F5", &TPatternForm::ReloadExecute, {QStringLiteral("popup")}),
+        row("ExpandAll", "Expand all", "Expand all", "", &TPatternForm::ExpandAllExecute, {QStringLiteral("reload")}),
+        row("CollapseAll", "Collapse all", "Collapse all", "", &TPatternForm::CollapseAllExecute,
+            {QStringLiteral("reload")}),
+        row("DeleteTemplate", "Delete template", "Delete template", "", &TPatternForm::DeleteTemplateExecute, both),
+        row("RenameTemplate", "Rename template", "Rename template", "F2", &TPatternForm::RenameTemplateExecute, both),
+        row("InsertTemplate", "Insert template to SQL Editor", "Insert template to SQL Editor", "",
+            &TPatternForm::InsertTemplateExecute, both),
+        row("NewTemplate", "New template", "Create new template", "Ctrl+N", &TPatternForm::NewTemplateExecute, {}),
+    };
+    // The main window's own snippet commands sit here too.
+    if (TAForm *main = FormControl::MainForm(); main && main->actLst) {
+        rows.append(ActionSpec::separator(both));
+        for (const char *name : {"Snapshot", "SnapshotDir"}) {
+            if (QAction *command = main->actLst->action(QString::fromLatin1(name)))
+                rows.append({.name = QString::fromLatin1(name), .places = both, .shared = command});
+        }
+    }
+    Actions->addAll(rows);
+    reloadButton->setDefaultAction(action(QStringLiteral("Reload")));
     reloadButton->setMenu(reloadMenu);
     reloadButton->setPopupMode(QToolButton::MenuButtonPopup);
     toolBar->addWidget(reloadButton);
-    popupMenu = new QMenu(this);
-    popupMenu->addAction(reload);
-    for (const char *name : {"DeleteTemplate", "RenameTemplate", "InsertTemplate"}) {
-        toolBar->addAction(action(QString::fromLatin1(name)));
-        popupMenu->addAction(action(QString::fromLatin1(name)));
-    }
-    // The main window's own snippet commands sit here too.
-    if (TAForm *main = FormControl::MainForm(); main && main->actLst) {
-        toolBar->addSeparator();
-        popupMenu->addSeparator();
-        for (const char *name : {"Snapshot", "SnapshotDir"}) {
-            if (QAction *command = main->actLst->action(QString::fromLatin1(name))) {
-                toolBar->addAction(command);
-                popupMenu->addAction(command);
-            }
-        }
-    }
+    Actions->addPlace(QStringLiteral("toolbar"), toolBar);
     connect(CodeTree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { popupMenu->popup(CodeTree->viewport()->mapToGlobal(pos)); });
 }

@@ -89,55 +89,6 @@ void unbindEditorKey(QsciScintilla *editor, const QKeySequence &key)
 
 } // namespace
 
-const QList<TSQLForm::Command> &TSQLForm::commands()
-{
-    // Ctrl+Shift+0 belongs to "Decrease zoom", which the list names first; "No zoom" has no key.
-    static const QList<Command> list = {
-        {"SmartExec", "Execute", "Execute", QKeySequence(Qt::Key_F5), &TSQLForm::SmartExecExecute},
-        {"Plan", "Plan", "Explain plan", QKeySequence(Qt::SHIFT | Qt::Key_F5), &TSQLForm::PlanExecute},
-        {"CmdExec", "Command line", "Command line", QKeySequence(Qt::Key_F6), &TSQLForm::CmdExecExecute},
-        {"NewSQL", "New script", "New script", {}, &TSQLForm::NewSQLExecute},
-        {"Load", "Load", "Load", {}, &TSQLForm::LoadExecute},
-        {"Save", "Save", "Save", {}, &TSQLForm::SaveExecute},
-        {"SaveAs", "SaveAs", "SaveAs", {}, &TSQLForm::SaveAsExecute},
-        {"ReloadFile", "ReloadFile", "ReloadFile", {}, &TSQLForm::ReloadFileExecute},
-        {"Showinexplorer", "Show in explorer", "Show in explorer", {}, &TSQLForm::ShowinexplorerExecute},
-        {"SendMail", "Send script via Email", "Send script via Email", {}, &TSQLForm::SendMailExecute},
-        {"PrintSQL", "Print ", "Print ", {}, &TSQLForm::PrintSQLExecute},
-        {"CodeCompletion", "Code completion", "Code completion", {}, &TSQLForm::CodeCompletionExecute},
-        {"CommentBlock", "Comment block", "Comment block", {}, &TSQLForm::CommentBlockExecute},
-        {"CommentLine", "Comment line", "Comment line", {}, &TSQLForm::CommentLineExecute},
-        {"FoldAction", "Fold", "Fold", {}, &TSQLForm::FoldActionExecute},
-        {"Unfold", "Unfold", "Unfold", {}, &TSQLForm::UnfoldExecute},
-        {"WordWrap", "Word wrap", "Word wrap", {}, &TSQLForm::WordWrapExecute, true},
-        {"FullScreen", "Full screen", "Full screen", {}, &TSQLForm::FullScreenExecute, true},
-        {"IncreaseZoom", "Zoom in", "Zoom in", {}, &TSQLForm::IncreaseZoomExecute},
-        {"DecreaseZoom", "Decrease zoom", "Decrease zoom", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0),
-         &TSQLForm::DecreaseZoomExecute},
-        {"NoZoom", "No zoom", "No zoom", {}, &TSQLForm::NoZoomExecute},
-        {"OpenSelected", "Open selected as table", "Open selected as table", {}, &TSQLForm::OpenSelectedExecute},
-        {"CopySelection",
-         "Copy selection to new sql window",
-         "Copy selection to new sql window",
-         {},
-         &TSQLForm::CopySelectionExecute},
-        {"FindInWeb", "Search in web", "Search in web", {}, &TSQLForm::FindInWebExecute},
-        {"HideResults", "Hide results", "Hide results", {}, &TSQLForm::HideResultsExecute},
-        {"ChangeLexer", "Change lexer", "Change lexer", {}, &TSQLForm::ChangeLexerExecute},
-        {"Snapshot", "Snapshot", "Snapshot", {}, &TSQLForm::SnapshotExecute},
-        {"Visualization", "New chart", "New chart", {}, &TSQLForm::VisualizationExecute},
-        {"ToHistoryA", "Add to history", "Add to history", {}, &TSQLForm::ToHistoryAExecute},
-        {"ExCloseForm", "Close current tab", "Close current tab", {}, &TSQLForm::ExCloseFormExecute},
-        {"ExCloseAllTabs", "Close all tabs", "Close all tabs", {}, &TSQLForm::ExCloseAllTabsExecute},
-        {"ExCloseAllExclude",
-         "Close all exclude current",
-         "Close all exclude current",
-         {},
-         &TSQLForm::ExCloseAllExcludeExecute},
-    };
-    return list;
-}
-
 TSQLForm::TSQLForm(QWidget *parent)
     : QWidget(parent)
     , SQLCmd(&Selected)
@@ -271,94 +222,115 @@ void TSQLForm::createActions()
     GSQL->scintilla()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GSQL->scintilla(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { SQLMenu->popup(GSQL->scintilla()->mapToGlobal(pos)); });
-    QList<QKeySequence> taken;
-    for (const Command &command : commands()) {
-        auto *action = new QAction(QString::fromUtf8(command.caption), this);
-        action->setObjectName(QString::fromUtf8(command.name));
-        action->setToolTip(QString::fromUtf8(command.hint));
-        action->setStatusTip(QString::fromUtf8(command.hint));
-        action->setCheckable(command.checkable);
-        if (!command.shortcut.isEmpty() && !taken.contains(command.shortcut) &&
-            !ShortcutRouter::heldElsewhere(FormControl::MainForm(), command.shortcut, action->objectName())) {
-            action->setShortcut(command.shortcut);
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            taken.append(command.shortcut);
-        }
-        const auto handler = command.handler;
-        connect(action, &QAction::triggered, this, guarded([this, handler] { (this->*handler)(); }));
-        addAction(action);
-        m_actions.insert(action->objectName(), action);
-        m_actionList.append(action);
-    }
     addEditingCommands();
-    SQLMenu->addSeparator();
-    for (const char *name :
-         {"SmartExec",  "Plan",   "CmdExec",        "-",           "CommentBlock", "CommentLine",    "-",
-          "FoldAction", "Unfold", "WordWrap",       "-",           "OpenSelected", "CopySelection",  "FindInWeb",
-          "-",          "Load",   "Save",           "SaveAs",      "ReloadFile",   "Showinexplorer", "SendMail",
-          "PrintSQL",   "-",      "CodeCompletion", "ChangeLexer", "Snapshot",     "Visualization"}) {
-        if (qstrcmp(name, "-") == 0)
-            SQLMenu->addSeparator();
-        else
-            SQLMenu->addAction(action(QString::fromUtf8(name)));
-    }
-    for (const char *name : {"ExCloseForm", "ExCloseAllTabs", "ExCloseAllExclude"})
-        Grids->addAction(action(QString::fromUtf8(name)));
+    m_commands = new ActionTable(this);
+    m_commands->addPlace(QStringLiteral("popup"), SQLMenu);
+    m_commands->addPlace(QStringLiteral("grids"), Grids);
+    const QStringList popup{QStringLiteral("popup")};
+    const QStringList bar{QStringLiteral("toolbar")};
+    const auto row = [this](const char *name, const char *caption, void (TSQLForm::*handler)(),
+                            const QStringList &places = {}, const QKeySequence &shortcut = {}) {
+        return ActionSpec{.name = QString::fromUtf8(name),
+                          .caption = QString::fromUtf8(caption),
+                          .hint = QString::fromUtf8(caption),
+                          .shortcut = shortcut,
+                          .handler = [this, handler](QAction *) { (this->*handler)(); },
+                          .places = places,
+                          .shortcutContext = Qt::WidgetWithChildrenShortcut};
+    };
+    const auto checkable = [](ActionSpec entry) {
+        entry.checkable = true;
+        return entry;
+    };
+    ActionSpec plan = row("Plan", "Plan", &TSQLForm::PlanExecute, popup, QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    plan.hint = QStringLiteral("Explain plan");
+    // Rows in the order of the editor's menu. Ctrl+Shift+0 belongs to "Decrease zoom"; "No zoom" has no key.
+    m_commands->addAll({
+        ActionSpec::separator(popup),
+        row("SmartExec", "Execute", &TSQLForm::SmartExecExecute, popup, QKeySequence(Qt::Key_F5)),
+        plan,
+        row("CmdExec", "Command line", &TSQLForm::CmdExecExecute, popup + bar, QKeySequence(Qt::Key_F6)),
+        ActionSpec::separator(popup),
+        row("CommentBlock", "Comment block", &TSQLForm::CommentBlockExecute, popup + bar),
+        row("CommentLine", "Comment line", &TSQLForm::CommentLineExecute, popup + bar),
+        ActionSpec::separator(popup),
+        row("FoldAction", "Fold", &TSQLForm::FoldActionExecute, popup),
+        row("Unfold", "Unfold", &TSQLForm::UnfoldExecute, popup),
+        checkable(row("WordWrap", "Word wrap", &TSQLForm::WordWrapExecute, popup)),
+        ActionSpec::separator(popup),
+        row("OpenSelected", "Open selected as table", &TSQLForm::OpenSelectedExecute, popup),
+        row("CopySelection", "Copy selection to new sql window", &TSQLForm::CopySelectionExecute, popup),
+        row("FindInWeb", "Search in web", &TSQLForm::FindInWebExecute, popup),
+        ActionSpec::separator(popup),
+        row("Load", "Load", &TSQLForm::LoadExecute, popup),
+        row("Save", "Save", &TSQLForm::SaveExecute, popup),
+        row("SaveAs", "SaveAs", &TSQLForm::SaveAsExecute, popup),
+        row("ReloadFile", "ReloadFile", &TSQLForm::ReloadFileExecute, popup),
+        row("Showinexplorer", "Show in explorer", &TSQLForm::ShowinexplorerExecute, popup),
+        row("SendMail", "Send script via Email", &TSQLForm::SendMailExecute, popup),
+        row("PrintSQL", "Print ", &TSQLForm::PrintSQLExecute, popup),
+        ActionSpec::separator(popup),
+        row("CodeCompletion", "Code completion", &TSQLForm::CodeCompletionExecute, popup),
+        row("ChangeLexer", "Change lexer", &TSQLForm::ChangeLexerExecute, popup),
+        row("Snapshot", "Snapshot", &TSQLForm::SnapshotExecute, popup),
+        row("Visualization", "New chart", &TSQLForm::VisualizationExecute, popup),
+        row("NewSQL", "New script", &TSQLForm::NewSQLExecute),
+        checkable(row("FullScreen", "Full screen", &TSQLForm::FullScreenExecute, bar)),
+        row("HideResults", "Hide results", &TSQLForm::HideResultsExecute, bar),
+        row("IncreaseZoom", "Zoom in", &TSQLForm::IncreaseZoomExecute),
+        row("DecreaseZoom", "Decrease zoom", &TSQLForm::DecreaseZoomExecute, {},
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0)),
+        row("NoZoom", "No zoom", &TSQLForm::NoZoomExecute, bar),
+        row("ToHistoryA", "Add to history", &TSQLForm::ToHistoryAExecute, bar),
+        row("ExCloseForm", "Close current tab", &TSQLForm::ExCloseFormExecute, {QStringLiteral("grids")}),
+        row("ExCloseAllTabs", "Close all tabs", &TSQLForm::ExCloseAllTabsExecute, {QStringLiteral("grids")}),
+        row("ExCloseAllExclude", "Close all exclude current", &TSQLForm::ExCloseAllExcludeExecute,
+            {QStringLiteral("grids")}),
+    });
     EditorRewriteCommands::install(*this);
 }
 
 void TSQLForm::addEditingCommands()
 {
-    struct Edit
-    {
-        const char *name;
-        const char *caption;
-        const char *hint;
-        QKeySequence shortcut;
-        void (QsciScintilla::*run)();
-    };
-    // The main window's Edit commands, as its copy-and-paste menu orders them.
-    static const Edit edits[] = {
-        {"EditCopy1", "&Copy", "Copies the selection to the clipboard", QKeySequence(Qt::CTRL | Qt::Key_C),
-         &QsciScintilla::copy},
-        {"EditCut1", "Cu&t", "Cuts the selection to the clipboard", QKeySequence(Qt::CTRL | Qt::Key_X),
-         &QsciScintilla::cut},
-        {"EditPaste1", "&Paste", "Pastes the clipboard", QKeySequence(Qt::CTRL | Qt::Key_V), &QsciScintilla::paste},
-        {"-", nullptr, nullptr, {}, nullptr},
-        {"EditDelete1", "&Delete", "Deletes the selection", QKeySequence(Qt::Key_Delete),
-         &QsciScintilla::removeSelectedText},
-        {"EditUndo1", "&Undo", "Undoes the last change", QKeySequence(Qt::CTRL | Qt::Key_Z), &QsciScintilla::undo},
-        {"-", nullptr, nullptr, {}, nullptr},
-        {"EditSelectAll1", "Select &All", "Selects everything", QKeySequence(Qt::CTRL | Qt::Key_A), nullptr},
-    };
     TAForm *main = FormControl::MainForm();
     QsciScintilla *editor = GSQL->scintilla();
-    for (const Edit &edit : edits) {
-        const QString name = QString::fromLatin1(edit.name);
-        if (name == u"-") {
-            SQLMenu->addSeparator();
-            continue;
-        }
+    // Scintilla takes these keys first while it has the focus, so the shortcut is only shown and never steals a
+    // key from the result grids.
+    auto *edits = new ActionTable(editor);
+    edits->addPlace(QStringLiteral("popup"), SQLMenu);
+    const QStringList popup{QStringLiteral("popup")};
+    const auto row = [&](const char *name, const char *caption, const char *hint, const QKeySequence &shortcut,
+                         std::function<void()> run) -> ActionSpec {
+        const QString command = QString::fromLatin1(name);
         // The main window's commands act on the focused control, which the editor is while its menu shows.
-        if (QAction *shared = main && main->actLst ? main->actLst->action(name) : nullptr) {
-            SQLMenu->addAction(shared);
-            continue;
-        }
-        // Without a main window the tab brings its own. Scintilla takes these keys first while it has the
-        // focus, so the shortcut is only shown and never steals a key from the result grids.
-        auto *action = new QAction(QString::fromLatin1(edit.caption), this);
-        action->setObjectName(name);
-        action->setToolTip(QString::fromLatin1(edit.hint));
-        action->setStatusTip(QString::fromLatin1(edit.hint));
-        action->setShortcut(edit.shortcut);
-        action->setShortcutContext(Qt::WidgetShortcut);
-        if (edit.run)
-            connect(action, &QAction::triggered, editor, edit.run);
-        else
-            connect(action, &QAction::triggered, editor, [editor] { editor->selectAll(); });
-        editor->addAction(action);
-        SQLMenu->addAction(action);
-    }
+        if (QAction *shared = main && main->actLst ? main->actLst->action(command) : nullptr)
+            return {.name = command, .places = popup, .shared = shared};
+        // Without a main window the tab brings its own.
+        return {.name = command,
+                .caption = QString::fromLatin1(caption),
+                .hint = QString::fromLatin1(hint),
+                .shortcut = shortcut,
+                .handler = [run = std::move(run)](QAction *) { run(); },
+                .places = popup,
+                .shortcutContext = Qt::WidgetShortcut};
+    };
+    // The main window's Edit commands, as its copy-and-paste menu orders them.
+    edits->addAll({
+        row("EditCopy1", "&Copy", "Copies the selection to the clipboard", QKeySequence(Qt::CTRL | Qt::Key_C),
+            [editor] { editor->copy(); }),
+        row("EditCut1", "Cu&t", "Cuts the selection to the clipboard", QKeySequence(Qt::CTRL | Qt::Key_X),
+            [editor] { editor->cut(); }),
+        row("EditPaste1", "&Paste", "Pastes the clipboard", QKeySequence(Qt::CTRL | Qt::Key_V),
+            [editor] { editor->paste(); }),
+        ActionSpec::separator(popup),
+        row("EditDelete1", "&Delete", "Deletes the selection", QKeySequence(Qt::Key_Delete),
+            [editor] { editor->removeSelectedText(); }),
+        row("EditUndo1", "&Undo", "Undoes the last change", QKeySequence(Qt::CTRL | Qt::Key_Z),
+            [editor] { editor->undo(); }),
+        ActionSpec::separator(popup),
+        row("EditSelectAll1", "Select &All", "Selects everything", QKeySequence(Qt::CTRL | Qt::Key_A),
+            [editor] { editor->selectAll(); }),
+    });
 }
 
 void TSQLForm::createToolBar()
@@ -401,9 +373,17 @@ void TSQLForm::createToolBar()
     load->setPopupMode(QToolButton::MenuButtonPopup);
     tlb1->addWidget(load);
     m_files->LoadLastFiles();
-    for (const char *name :
-         {"CmdExec", "CommentBlock", "CommentLine", "FullScreen", "HideResults", "NoZoom", "ToHistoryA"})
-        tlb1->addAction(action(QString::fromUtf8(name)));
+    m_commands->addPlace(QStringLiteral("toolbar"), tlb1);
+}
+
+QAction *TSQLForm::action(const QString &name) const
+{
+    return m_commands ? m_commands->action(name) : nullptr;
+}
+
+QList<QAction *> TSQLForm::actionList() const
+{
+    return m_commands ? m_commands->actions() : QList<QAction *>();
 }
 
 // ---- accessors ----

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class ActionTable;
 class EditorFiles;
 class ICompletionPopup;
 class QAction;
@@ -31,18 +32,6 @@ class TSQLForm : public QWidget, public IDocumentForm
     Q_OBJECT
 
 public:
-    // One row of the tab's command list.
-    struct Command
-    {
-        const char *name;
-        const char *caption;
-        const char *hint;
-        QKeySequence shortcut;
-        void (TSQLForm::*handler)();
-        bool checkable = false;
-    };
-    static const QList<Command> &commands();
-
     static constexpr int HintLength = 555;
 
     explicit TSQLForm(QWidget *parent = nullptr);
@@ -171,8 +160,10 @@ public:
     QString Note;
     QString OldConnection;
 
-    QAction *action(const QString &name) const { return m_actions.value(name); }
-    QList<QAction *> actionList() const { return m_actionList; }
+    QAction *action(const QString &name) const;
+    // The tab's commands, the rewriting ones included.
+    QList<QAction *> actionList() const;
+    ActionTable *commandTable() const { return m_commands; }
     QString hint() const override { return m_hint; }
     // The tab's file: load, save, recent files, folder watch, mail.
     EditorFiles *files() const { return m_files; }
@@ -209,8 +200,7 @@ private:
     EditorFiles *m_files = nullptr;
     QString m_fileName;
     QString m_hint;
-    QHash<QString, QAction *> m_actions;
-    QList<QAction *> m_actionList;
+    ActionTable *m_commands = nullptr;
     bool m_wordWrapMark = false;
     // The open completion list came from the user's command, not from typing.
     bool m_completionByUser = false;

@@ -3,6 +3,7 @@
 #include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
 #include "platform/ado/TField.h"
+#include "shell/ActionTable.h"
 #include "shell/SlotGuard.h"
 #include "workbench/results/DataGrid.h"
 #include "workbench/results/DataSetModel.h"
@@ -39,31 +40,27 @@ THideForm::THideForm(QWidget *parent)
     Note->setReadOnly(true);
     Note->setVisible(false);
 
-    struct Entry
-    {
-        const char *name;
-        const char *caption;
-        void (THideForm::*handler)();
-        bool inPopup;
-    };
-    static const Entry entries[] = {
-        {"SelectAll", "Select all", &THideForm::SelectAll, true},
-        {"DeselectAll", "Deselect all", &THideForm::DeselectAll, true},
-        {"InvertSelection", "Invert selection", &THideForm::InvertSelection, true},
-        {"ShowAllFields", "Show all fields", &THideForm::ShowAllFields, false},
-        {"LoadSet", "Load", &THideForm::LoadSet, false},
-        {"SaveSet", "Save", &THideForm::SaveSet, false},
-    };
     auto *popup = new QMenu(this);
-    for (const Entry &entry : entries) {
-        auto *act = new QAction(translated(entry.caption), this);
-        act->setObjectName(QString::fromLatin1(entry.name));
-        connect(act, &QAction::triggered, this, guarded(this, entry.handler));
-        m_toolBar->addAction(act);
-        if (entry.inPopup)
-            popup->addAction(act);
-        addAction(act);
-    }
+    auto *commands = new ActionTable(this);
+    commands->addPlace(QStringLiteral("toolbar"), m_toolBar);
+    commands->addPlace(QStringLiteral("popup"), popup);
+    const auto row = [this](const char *name, const char *caption, void (THideForm::*handler)(), bool inPopup) {
+        ActionSpec entry{.name = QString::fromLatin1(name),
+                         .caption = translated(caption),
+                         .handler = [this, handler](QAction *) { (this->*handler)(); },
+                         .places = {QStringLiteral("toolbar")}};
+        if (inPopup)
+            entry.places.append(QStringLiteral("popup"));
+        return entry;
+    };
+    commands->addAll({
+        row("SelectAll", "Select all", &THideForm::SelectAll, true),
+        row("DeselectAll", "Deselect all", &THideForm::DeselectAll, true),
+        row("InvertSelection", "Invert selection", &THideForm::InvertSelection, true),
+        row("ShowAllFields", "Show all fields", &THideForm::ShowAllFields, false),
+        row("LoadSet", "Load", &THideForm::LoadSet, false),
+        row("SaveSet", "Save", &THideForm::SaveSet, false),
+    });
     Fields->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Fields, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint &pos) { popup->popup(Fields->viewport()->mapToGlobal(pos)); });

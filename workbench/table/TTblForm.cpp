@@ -176,58 +176,50 @@ void TTblForm::registerCreator()
 void TTblForm::createActions()
 {
     m_actions = new ActionTable(this);
-    struct Entry
-    {
-        const char *name;
-        const char *caption;
-        QKeySequence shortcut;
-        void (TTblForm::*handler)();
-        bool toolBar;
-        bool popup;
-        bool checkable;
+    m_actions->addPlace(QStringLiteral("toolbar"), m_toolBar);
+    m_actions->addPlace(QStringLiteral("grid"), GridMenu);
+    m_actions->addPlace(QStringLiteral("navigator"), dbNAV);
+    const auto row = [this](const char *name, const char *caption, void (TTblForm::*handler)(),
+                            const QStringList &places, const QKeySequence &shortcut = {}) {
+        return ActionSpec{.name = QString::fromLatin1(name),
+                          .caption = translated(caption),
+                          .shortcut = shortcut,
+                          .handler = [this, handler](QAction *) { (this->*handler)(); },
+                          .places = places,
+                          // Keys of this tab work only while the tab has the focus, not in the other tabs.
+                          .shortcutContext = Qt::WidgetWithChildrenShortcut};
     };
-    const Entry entries[] = {
-        {"UpdateTable", "Update table", QKeySequence(Qt::Key_F5), &TTblForm::UpdateTable, true, false, false},
-        {"GenerateSelect", "Generate \"select\" script", {}, &TTblForm::GenerateSelect, false, true, false},
-        {"GenerateInsert", "Generate \"insert\" script", {}, &TTblForm::GenerateInsert, false, true, false},
-        {"GenerateUpdate", "Generate \"update\" script", {}, &TTblForm::GenerateUpdate, false, true, false},
-        {"GenerateDelete", "Generate \"delete\" script", {}, &TTblForm::GenerateDelete, false, true, false},
-        {"MinimizeFields", "Minimize fields size", {}, &TTblForm::MinimizeFields, true, true, false},
-        {"SortAsc", "Sort table asc", {}, &TTblForm::SortAsc, true, false, false},
-        {"SortDesc", "Sort table desc", {}, &TTblForm::SortDesc, true, false, false},
-        {"AlterTable", "Alter table", {}, &TTblForm::AlterTable, true, false, false},
-        {"GetInfo", "Get info", {}, &TTblForm::GetInfo, true, false, false},
-        {"ShowFields", "Show or hide fields", {}, &TTblForm::ShowFields, true, false, false},
-        {"UpdateTimerEnable", "Enable or disable update timer...", {}, &TTblForm::UpdateTimerEnable, true, false, true},
-        {"FindText", "Find text", {}, &TTblForm::FindText, true, false, false},
-        {"Export", "Export", {}, &TTblForm::Export, true, false, false},
-        {"NavFirst", "First record", {}, &TTblForm::NavFirst, false, false, false},
-        {"NavPrior", "Prior record", {}, &TTblForm::NavPrior, false, false, false},
-        {"NavNext", "Next record", {}, &TTblForm::NavNext, false, false, false},
-        {"NavLast", "Last record", {}, &TTblForm::NavLast, false, false, false},
-        {"NavInsert", "Insert record", {}, &TTblForm::NavInsert, false, false, false},
-        {"NavDelete", "Delete record", {}, &TTblForm::NavDelete, false, false, false},
-        {"NavEdit", "Edit record", {}, &TTblForm::NavEdit, false, false, false},
-        {"NavPost", "Post edit", {}, &TTblForm::NavPost, false, false, false},
-        {"NavCancel", "Cancel edit", {}, &TTblForm::NavCancel, false, false, false},
-    };
-    for (const Entry &entry : entries) {
-        const auto handler = entry.handler;
-        ActionSpec def = ActionSpec::command(
-            entry.name, entry.caption, [this, handler] { (this->*handler)(); }, nullptr, entry.shortcut);
-        def.checkable = entry.checkable;
-        QAction *act = m_actions->add(def);
-        // Keys of this tab work only while the tab has the focus, not in the other tabs of the strip.
-        act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        if (entry.toolBar)
-            m_toolBar->addAction(act);
-        if (entry.popup)
-            GridMenu->addAction(act);
-        if (def.name.startsWith(QLatin1String("Nav")))
-            dbNAV->addAction(act);
-        if (def.name == QLatin1String("GenerateDelete"))
-            GridMenu->addSeparator();
-    }
+    const QStringList bar{QStringLiteral("toolbar")};
+    const QStringList grid{QStringLiteral("grid")};
+    const QStringList nav{QStringLiteral("navigator")};
+    ActionSpec timer = row("UpdateTimerEnable", "Enable or disable update timer...", &TTblForm::UpdateTimerEnable, bar);
+    timer.checkable = true;
+    m_actions->addAll({
+        row("UpdateTable", "Update table", &TTblForm::UpdateTable, bar, QKeySequence(Qt::Key_F5)),
+        row("GenerateSelect", "Generate \"select\" script", &TTblForm::GenerateSelect, grid),
+        row("GenerateInsert", "Generate \"insert\" script", &TTblForm::GenerateInsert, grid),
+        row("GenerateUpdate", "Generate \"update\" script", &TTblForm::GenerateUpdate, grid),
+        row("GenerateDelete", "Generate \"delete\" script", &TTblForm::GenerateDelete, grid),
+        ActionSpec::separator(grid),
+        row("MinimizeFields", "Minimize fields size", &TTblForm::MinimizeFields, bar + grid),
+        row("SortAsc", "Sort table asc", &TTblForm::SortAsc, bar),
+        row("SortDesc", "Sort table desc", &TTblForm::SortDesc, bar),
+        row("AlterTable", "Alter table", &TTblForm::AlterTable, bar),
+        row("GetInfo", "Get info", &TTblForm::GetInfo, bar),
+        row("ShowFields", "Show or hide fields", &TTblForm::ShowFields, bar),
+        timer,
+        row("FindText", "Find text", &TTblForm::FindText, bar),
+        row("Export", "Export", &TTblForm::Export, bar),
+        row("NavFirst", "First record", &TTblForm::NavFirst, nav),
+        row("NavPrior", "Prior record", &TTblForm::NavPrior, nav),
+        row("NavNext", "Next record", &TTblForm::NavNext, nav),
+        row("NavLast", "Last record", &TTblForm::NavLast, nav),
+        row("NavInsert", "Insert record", &TTblForm::NavInsert, nav),
+        row("NavDelete", "Delete record", &TTblForm::NavDelete, nav),
+        row("NavEdit", "Edit record", &TTblForm::NavEdit, nav),
+        row("NavPost", "Post edit", &TTblForm::NavPost, nav),
+        row("NavCancel", "Cancel edit", &TTblForm::NavCancel, nav),
+    });
 }
 
 QAction *TTblForm::action(const QString &name) const

@@ -80,22 +80,29 @@ TUnitForm::TUnitForm(QWidget *parent)
     tools->setObjectName(QStringLiteral("UnitTools"));
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_actions = new ActionTable(this);
-    const auto command = [this, tools](const char *name, const char *caption, std::function<void()> run) {
-        tools->addAction(m_actions->add(ActionSpec::command(name, caption, std::move(run))));
+    m_actions->addPlace(QStringLiteral("tools"), tools);
+    const QStringList bar{QStringLiteral("tools")};
+    const auto row = [&bar](const char *name, const char *caption, std::function<void()> run) {
+        return ActionSpec{.name = QString::fromLatin1(name),
+                          .caption = translated(caption),
+                          .handler = [run = std::move(run)](QAction *) { run(); },
+                          .places = bar};
     };
-    command("NewUnitTest", "New unit test", [this] { NewTests(); });
-    command("LoadUnitTest", "Load unit test", [this] { LoadTests(); });
-    command("SaveUnitTest", "Save unit test", [this] { SaveTests(); });
-    tools->addSeparator();
-    command("AddTest", "Add test", [this] { AddTest(); });
-    command("ReplaceTest", "Replace test", [this] { ReplaceTest(); });
-    command("DeleteTest", "Delete test", [this] { DeleteTests(); });
-    command("ClearTests", "Clear tests", [this] { NewTests(); });
-    tools->addSeparator();
-    command("RunTests", "Run tests", [this] { RunTests(); });
-    command("Parameters", "Parameters", [this] { ShowParameters(); });
-    command("CopyScript", "Copy script from unit test to sql editor", [this] { CopyScript(); });
-    command("CloseUnitTest", "Close", [this] { reject(); });
+    m_actions->addAll({
+        row("NewUnitTest", "New unit test", [this] { NewTests(); }),
+        row("LoadUnitTest", "Load unit test", [this] { LoadTests(); }),
+        row("SaveUnitTest", "Save unit test", [this] { SaveTests(); }),
+        ActionSpec::separator(bar),
+        row("AddTest", "Add test", [this] { AddTest(); }),
+        row("ReplaceTest", "Replace test", [this] { ReplaceTest(); }),
+        row("DeleteTest", "Delete test", [this] { DeleteTests(); }),
+        row("ClearTests", "Clear tests", [this] { NewTests(); }),
+        ActionSpec::separator(bar),
+        row("RunTests", "Run tests", [this] { RunTests(); }),
+        row("Parameters", "Parameters", [this] { ShowParameters(); }),
+        row("CopyScript", "Copy script from unit test to sql editor", [this] { CopyScript(); }),
+        row("CloseUnitTest", "Close", [this] { reject(); }),
+    });
 
     auto *editors = new QFormLayout;
     editors->addRow(translated("Connection :"), ConnectLst);
