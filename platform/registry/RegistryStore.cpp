@@ -132,10 +132,11 @@ RegistryKeptWrites &keptWrites(const QString &path)
     return trouble().kept[path];
 }
 
+// What the user has been told, for the whole program: stores of other threads share it.
 struct Told
 {
-    bool locked = false;
-    bool unreadable = false;
+    std::atomic<bool> locked = false;
+    std::atomic<bool> unreadable = false;
 };
 
 Told &told()
@@ -1265,7 +1266,7 @@ bool RegistryStore::flushKeptWrites(const QString &path, int waitMs)
 
 void RegistryStore::tellLocked(const QString &path)
 {
-    if (!std::exchange(told().locked, true))
+    if (!told().locked.exchange(true))
         tell(QStringLiteral("The settings store %1 is in use by another program. The changed settings are kept and "
                             "saved as soon as the store is free.")
                  .arg(path));
@@ -1273,7 +1274,7 @@ void RegistryStore::tellLocked(const QString &path)
 
 void RegistryStore::tellUnreadable(const QString &path, const QString &reason)
 {
-    if (!std::exchange(told().unreadable, true))
+    if (!told().unreadable.exchange(true))
         tell(QStringLiteral("The settings store %1 cannot be read: %2. The settings read before are kept, and no "
                             "default is written over a stored setting.")
                  .arg(path, reason));
@@ -1282,5 +1283,6 @@ void RegistryStore::tellUnreadable(const QString &path, const QString &reason)
 void RegistryStore::resetTrouble()
 {
     trouble().kept.clear();
-    told() = Told();
+    told().locked = false;
+    told().unreadable = false;
 }
