@@ -9,7 +9,6 @@
 #include "connections/tree/ConnectionPane.h"
 #include "connections/tree/TConnectCenter.h"
 #include "connections/treecommands/ObjectTreeCommands.h"
-#include "connections/wizards/TWzdDDLForm.h"
 #include "platform/registry/Registry.h"
 #include "shell/AllImages.h"
 #include "shell/FormControl.h"
@@ -27,6 +26,7 @@
 #include "shell/windows/ShellWindows.h"
 #include "shell/windows/TFindObjForm.h"
 #include "transfer/chart/TChartForm.h"
+#include "transfer/export/TWzdExt.h"
 #include "transfer/form/TformGen.h"
 #include "transfer/import/TImpWzd.h"
 #include "transfer/map/TDataMapForm.h"
@@ -36,7 +36,6 @@
 #include "transfer/report/TRepoForm.h"
 #include "transfer/web/TWebEM.h"
 #include "transfer/web/TWebImportForm.h"
-#include "transfer/wizard/TWzdExt.h"
 #include "workbench/builder/TSQLBuilderForm.h"
 #include "workbench/completion/CompletionList.h"
 #include "workbench/completion/TFormCode.h"
@@ -302,9 +301,7 @@ void registerEditorServices()
         TConnectCenter *center = ConnectionPane::current();
         if (!center)
             return QString();
-        center->TreeQry->close();
-        center->TreeQry->setSql(QStringLiteral("select * from ") + center->Selected->quoteIdentifier(tableName));
-        return TWzdDDLForm::GenerateDDL(*center->TreeQry, tableName);
+        return center->browser().tableDdl(tableName);
     };
 }
 
@@ -346,9 +343,8 @@ void registerMainCommands()
             center->OpenSchema(center->GetSchemaName());
     });
     MainCommands::setHandler(QStringLiteral("CopyFromTree"), [](QAction *) {
-        TConnectCenter *center = ConnectionPane::current();
-        if (const QTreeWidgetItem *node = center ? center->ConnectLst->currentItem() : nullptr)
-            QApplication::clipboard()->setText(node->text(0));
+        if (TConnectCenter *center = ConnectionPane::current())
+            center->CopyTextExecute();
     });
     // The object tree runs main-window commands by name; names the main window does not know go on.
     TConnectCenter::Host &pane = TConnectCenter::host();

@@ -28,7 +28,11 @@ int pageChanges = 0;
 // While saved tabs load, none is built and the strip stays on one page; the last one restored becomes the active
 // page at the end, as if each had been made active in turn.
 bool restoringTabs = false;
+quint64 restoreCount = 0;
 QPointer<QWidget> restoredActive;
+// The tab bar lays out and measures every tab on each insert, so restored tabs stay hidden and without their
+// captions until the restore is over: fifty tabs cost fifty layouts of a few tabs instead of fifty of all of them.
+QList<QPointer<QWidget>> restoredPages;
 
 // Makes the page active, or, while tabs are restored, notes it as the page to make active at the end.
 void activate(QTabWidget *pc, int index)
@@ -442,18 +446,24 @@ IDocumentForm *FormFactory::RestoreSQLForm(const QString &Sqlscript, const QStri
     return openSqlForm(Sqlscript, SelectedConnection, Note, Filename, true);
 }
 
+quint64 FormFactory::restoreRound()
+{
+    return restoringTabs ? restoreCount : 0;
+}
+
 IDocumentForm *FormFactory::openSqlForm(const QString &Sqlscript, const QString &SelectedConnection,
                                         const QString &Note, const QString &Filename, bool standIn)
 {
     DocumentArgs args;
     args.standIn = standIn;
-    args.text = newScriptText(Sqlscript);
+    args.fileName = existingFile(Filename);
+    // A file's editor given no text reads the file's own.
+    args.text = args.fileName.isEmpty() ? newScriptText(Sqlscript) : Sqlscript;
     args.connection = SelectedConnection;
     args.paneConnection = GetLastConnection();
     args.note = Note;
-    args.fileName = existingFile(Filename);
     IDocumentForm *document = openInStrip(DocumentKind::SqlEditor, args, ImageSql);
-    UpdateHint(PageBin(), args.text);
+    UpdateHint(PageBin(), args.text.isEmpty() ? document->hint() : args.text);
     document->open();
     CreatePlusPage();
     refreshWindowList();
@@ -467,8 +477,8 @@ IDocumentForm *FormFactory::CreateNewSQLFormFromFile(const QString &Filename, co
         return nullptr;
     if (host().showStatus)
         host().showStatus(QStringLiteral(" Last file : ") + Filename);
-    const QString text = TextFiles::readLines(Filename).join(QLatin1Char('\n'));
-    return CreateNewSQLForm(text, SelectedConnection, QString(), Filename);
+    // The editor reads the file itself, once.
+    return CreateNewSQLForm(QString(), SelectedConnection, QString(), Filename);
 }
 
 IDocumentForm *FormFactory::CreateNewTableForm(const QString &Tablename, const QString &Provider, const QString &Note)
@@ -600,8 +610,15 @@ void FormFactory::Docking(QWidget *DockForm, QTabWidget *DockTo)
     const PageChangeGuard guard;
     if (!DockForm || !DockTo)
         return;
-    const int index = DockTo->addTab(DockForm, tabCaption(DockForm->windowTitle()));
-    DockTo->setTabVisible(index, true);
+    const bool restoring = restoringTabs && DockTo == PageBin();
+    const int index = DockTo->addTab(DockForm, restoring ? QString() : tabCaption(DockForm->windowTitle()));
+    if (restoring) {
+        if (index != DockTo->currentIndex())
+            DockTo->tabBar()->setTabVisible(index, false);
+        restoredPages.append(DockForm);
+    } else {
+        DockTo->setTabVisible(index, true);
+    }
     followCaption(DockForm, DockTo);
 }
 
@@ -669,6 +686,11 @@ void FormFactory::CreatePlusPage()
     strip->setTabVisible(index, true);
     strip->setTabToolTip(index, QStringLiteral("New SQL editor"));
     setPageImage(strip, index, ImagePlus);
+    dropCloseButtons(strip, index);
+}
+
+void FormFactory::dropCloseButtons(QTabWidget *strip, int index)
+{
     // The plus page is never closed by its own cross.
     strip->tabBar()->setTabButton(index, QTabBar::RightSide, nullptr);
     strip->tabBar()->setTabButton(index, QTabBar::LeftSide, nullptr);
@@ -1102,25 +1124,53 @@ void FormFactory::LoadTabs()
     {
         const PageChangeGuard guard;
         restoringTabs = true;
+        ++restoreCount;
         struct Restored
         {
             ~Restored() { restoringTabs = false; }
         } restored;
         QTabWidget *strip = PageBin();
-        // A hidden tab bar lays its tabs out once when it shows again, not once for every tab added.
+        // A hidden tab bar lays its tabs out once when it shows again, not once for every tab added; the crosses
+        // of the tabs are made in one pass at the end, each of them a styled widget laid out with the bar.
         const bool barShown = strip && !strip->tabBar()->isHidden();
+        const bool closable = strip && strip->tabsClosable();
         if (barShown)
             strip->tabBar()->hide();
+        if (closable)
+            strip->setTabsClosable(false);
+        // Shows the bar, its tabs and their crosses again, also when the restore ends in an error.
         struct BarBack
         {
-            ~BarBack()
+            ~BarBack() { restore(); }
+            void restore()
             {
-                if (bar)
-                    bar->show();
+                if (!strip)
+                    return;
+                if (closable) {
+                    strip->setTabsClosable(true);
+                    for (int i = 0; i < strip->count(); ++i) {
+                        if (isPlusPage(strip, i))
+                            dropCloseButtons(strip, i);
+                    }
+                }
+                for (const QPointer<QWidget> &page : std::as_const(restoredPages)) {
+                    const int index = page ? strip->indexOf(page) : -1;
+                    if (index < 0)
+                        continue;
+                    strip->tabBar()->setTabText(index, tabCaption(page->windowTitle()));
+                    strip->tabBar()->setTabVisible(index, true);
+                }
+                restoredPages.clear();
+                if (barShown)
+                    strip->tabBar()->show();
+                strip = nullptr;
             }
-            QTabBar *bar;
-        } barBack{barShown ? strip->tabBar() : nullptr};
+            QTabWidget *strip;
+            bool closable;
+            bool barShown;
+        } barBack{strip, closable, barShown};
         SavedTabs::load();
+        barBack.restore();
         if (strip && restoredActive && strip->indexOf(restoredActive) >= 0)
             strip->setCurrentIndex(strip->indexOf(restoredActive));
         restoredActive = nullptr;

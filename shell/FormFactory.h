@@ -148,6 +148,8 @@ public:
     // as it is).
     static IDocumentForm *realize(IDocumentForm *document);
     static bool isPlusPage(const QTabWidget *pc, int index);
+    // Takes the cross off the plus page at index.
+    static void dropCloseButtons(QTabWidget *strip, int index);
     // The strip's document pages (the plus page left out), in page order.
     static QList<IDocumentForm *> documents();
 
@@ -173,6 +175,9 @@ public:
     // As CreateNewSQLForm, for a tab restored at start: its editor is built when the tab is first shown.
     static IDocumentForm *RestoreSQLForm(const QString &Sqlscript, const QString &SelectedConnection,
                                          const QString &Note, const QString &Filename);
+    // While saved tabs are restored, the number of this restore (a new one each time), else 0: what every
+    // restored tab reads alike can be read once per restore.
+    static quint64 restoreRound();
     static IDocumentForm *CreateNewTableForm(const QString &Tablename, const QString &Provider, const QString &Note);
     static IDocumentForm *CreateDescForm(TCustomADODataSet *SelfGrid, const QString &Tablename);
     static IDocumentForm *CreateDescFormNote(const QString &Text, const QString &Note);

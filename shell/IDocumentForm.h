@@ -17,7 +17,8 @@ enum class DocumentKind { SqlEditor, Table, Description, Chart, Form, Extractor,
 // What a creator is given. FormFactory resolves everything that does not depend on the window's class.
 struct DocumentArgs
 {
-    // Editor script (already the expanded "CopyText" header when the caller gave none), table name,
+    // Editor script (already the expanded "CopyText" header when the caller gave none and no file; empty for a
+    // file whose editor reads the file's text), table name,
     // description text, chart query, console command or the result grid's SQL.
     QString text;
     // The stored connection the caller chose; empty when none was given.
@@ -68,6 +69,8 @@ public:
     virtual void setNote(const QString &note) { (void)note; }
     // Editors and charts: the file the text came from or was saved to; empty when never saved.
     virtual QString fileName() const { return {}; }
+    // The tab's hint, for an editor that read its text from its file: the text's first characters.
+    virtual QString hint() const { return {}; }
 
     // Called once after the window is docked and its page selected, for the work that may fail: a table
     // window opens its table, a generated form runs "Generate", the console runs its command. A failure

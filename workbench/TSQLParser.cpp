@@ -1,5 +1,5 @@
 #include "workbench/TSQLParser.h"
-#include "workbench/SqlPieceLexer.h"
+#include "workbench/sql/SqlPieceLexer.h"
 
 #include <QList>
 #include <QStringView>

@@ -3,7 +3,8 @@
 // the same runner with each statement sent from the worker thread that keeps the window live and Stop working,
 // against that runner calling the driver on its own thread.
 // Also the opening of a 10 MB script in an editor tab, the opening of a 10^5-line script file with a search for a
-// word at its end, and the start with fifty saved editor tabs against the start with one.
+// word at its end, the opening and the run of a 50 MB script file, and the start with fifty saved editor tabs
+// against the start with one.
 #include "platform/ado/DriverCall.h"
 #include "platform/ado/Odbc.h"
 #include "platform/ado/TADOCommand.h"
@@ -11,6 +12,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "shell/FormFactory.h"
 #include "shell/RunningStatementBox.h"
+#include "shell/TAForm.h"
 #include "workbench/history/THistoryForm.h"
 #include "workbench/sqlform/ScriptRunner.h"
 #include "workbench/sqlform/TSQLForm.h"
@@ -19,6 +21,7 @@
 #include "bench/support/SideBySide.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTabWidget>
@@ -108,10 +111,11 @@ public:
         m_history->model()->clear();
     }
     void run(const QString &script) { m_runner.RunMulti(script); }
-    bool ranWhole()
+    bool ranWhole(int statements = StatementCount)
     {
-        return rowCount(m_selected) == StatementCount && m_history->model()->rowCount() == StatementCount + 2;
+        return rowCount(m_selected) == statements && m_history->model()->rowCount() == statements + 2;
     }
+    qint64 historyRows() const { return m_history->model()->rowCount(); }
 
 private:
     TADOConnection m_selected;
@@ -374,6 +378,76 @@ void BM_OpenLargeFileAndFind(benchmark::State &state)
 }
 BENCHMARK(BM_OpenLargeFileAndFind)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
+// A 50 MB script file of 10^6 one-row INSERTs in one transaction (SCRIPT_BENCH_LARGE_STATEMENTS sets another
+// count): opened in an editor tab from the disk, shown, scrolled to its end and searched for a word near its end,
+// then the editor's text run whole by the editor's runner as the program runs it, off the window's thread with
+// the history panel recording every statement. Each step's time and the memory it took on top of what was in use.
+void BM_OpenAndRunFiftyMegabyteScript(benchmark::State &state)
+{
+    const int count = [] {
+        const int wanted = qEnvironmentVariableIntValue("SCRIPT_BENCH_LARGE_STATEMENTS");
+        return wanted > 0 ? wanted : 1000000;
+    }();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("fifty.sql"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("BEGIN TRANSACTION;\n");
+        for (int i = 0; i < count; ++i)
+            file.write(QStringLiteral("insert into bench values (%1, 'customer %1');\n").arg(i).toUtf8());
+        file.write("-- needle\nCOMMIT;\n");
+    }
+    const double bytes = double(QFileInfo(path).size());
+    ScriptRun run;
+    for (auto _ : state) {
+        std::unique_ptr<IDocumentForm> form;
+        TSQLForm *editor = nullptr;
+        const double atOpen = SideBySide::resetPeak();
+        const double openSeconds = SideBySide::seconds([&] {
+            DocumentArgs args;
+            args.fileName = path;
+            form.reset(TSQLForm::create(args));
+            editor = static_cast<TSQLForm *>(form->widget());
+            editor->resize(1000, 700);
+            editor->show();
+            QApplication::processEvents();
+            editor->GSQL->setCaretPosition(editor->GSQL->length());
+            QApplication::processEvents();
+        });
+        const double findSeconds = SideBySide::seconds([&] {
+            editor->GSQL->setCaretPosition(0);
+            if (!editor->FindInSQLByText(QStringLiteral("needle"), {}, true))
+                state.SkipWithError("the word was not found");
+            QApplication::processEvents();
+        });
+        const double openPeak = SideBySide::peakBytes() - atOpen;
+        run.prepare();
+        RunningStatementBox::install();
+        const double atRun = SideBySide::resetPeak();
+        const double runSeconds = SideBySide::seconds([&] { run.run(editor->text()); });
+        const double runPeak = SideBySide::peakBytes() - atRun;
+        DriverCall::setWaiter(nullptr);
+        if (!run.ranWhole(count)) {
+            state.SkipWithError("the script did not run whole");
+            break;
+        }
+        state.SetIterationTime(openSeconds + findSeconds + runSeconds);
+        state.counters["open_ms"] = openSeconds * 1000;
+        state.counters["find_ms"] = findSeconds * 1000;
+        state.counters["run_ms"] = runSeconds * 1000;
+        state.counters["open_peak_mb"] = openPeak / (1024 * 1024);
+        state.counters["run_peak_mb"] = runPeak / (1024 * 1024);
+        state.counters["history_rows"] = double(run.historyRows());
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+    state.counters["data_mb"] = bytes / (1024 * 1024);
+    state.counters["load_1min"] = SideBySide::loadAverage();
+}
+BENCHMARK(BM_OpenAndRunFiftyMegabyteScript)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
 // Saved editor tabs of fifty lines each, as a previous run left them.
 void storeSavedTabs(int count)
 {
@@ -389,23 +463,24 @@ void storeSavedTabs(int count)
     FormFactory::setPageBin(nullptr);
 }
 
-// The main window's strip shown, its saved tabs loaded and every event handled that the loading left.
+// The real main window shown and its start-up run, which loads the saved tabs into its strip, and every event
+// handled that the start-up left.
 double startWithSavedTabs(int count)
 {
     storeSavedTabs(count);
-    QTabWidget strip;
-    strip.resize(1000, 700);
+    TAForm main;
+    main.resize(1000, 700);
+    QEventLoop started;
+    QObject::connect(&main, &TAForm::startupFinished, &started, &QEventLoop::quit);
     const double seconds = SideBySide::seconds([&] {
-        FormFactory::setPageBin(&strip);
-        strip.show();
-        FormFactory::LoadTabs();
+        main.show();
+        started.exec();
         QApplication::processEvents();
         QApplication::processEvents();
     });
     if (FormFactory::documents().size() != count)
         qWarning("only %d of %d tabs came back", int(FormFactory::documents().size()), count);
     FormFactory::CloseAllUnasked();
-    FormFactory::setPageBin(nullptr);
     return seconds;
 }
 

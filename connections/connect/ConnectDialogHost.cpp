@@ -1,6 +1,5 @@
 #include "connections/connect/ConnectDialogHost.h"
 
-#include "connections/ConnectionFillers.h"
 #include "connections/tree/ConnectionPane.h"
 #include "connections/tree/TConnectCenter.h"
 #include "foundation/text/Translation.h"
@@ -48,13 +47,13 @@ ConnectDialogHost defaults()
     };
     host.refreshConnections = [] {
         if (TConnectCenter *center = ConnectionPane::current())
-            FillConnectionTree(center->ConnectLst, QString());
+            center->refillConnections();
     };
     host.connect = [](const QString &name) {
         TConnectCenter *center = ConnectionPane::current();
         if (!center)
             return;
-        FillConnectionTree(center->ConnectLst, QString());
+        center->refillConnections();
         center->SelectConnectionByName(name);
         center->OpenConnection(name);
     };

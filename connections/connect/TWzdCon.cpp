@@ -336,10 +336,7 @@ void TWzdCon::providerChosen()
     ServerPanel->setVisible(server);
     if (!server)
         return;
-    const OdbcDriverFamily::Kind kind = OdbcDriverFamily::forDriver(ExtractProviderId(provider())).kind;
-    Port->setText(kind == OdbcDriverFamily::Kind::PostgreSQL ? QStringLiteral("5432")
-                  : kind == OdbcDriverFamily::Kind::MySQL    ? QStringLiteral("3306")
-                                                             : QString());
+    Port->setText(QString::fromLatin1(OdbcDriverFamily::forDriver(ExtractProviderId(provider())).defaultPort));
 }
 
 void TWzdCon::SelectFileExecute()

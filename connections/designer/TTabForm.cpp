@@ -4,7 +4,7 @@
 #include "connections/designer/SqlPreviewHighlighter.h"
 #include "connections/designer/TDForm.h"
 #include "connections/keys/TableColumns.h"
-#include "connections/tree/TConnectCenter.h"
+#include "connections/tree/SchemaBrowser.h"
 #include "foundation/settings/Cfg.h"
 #include "foundation/text/Translation.h"
 #include "platform/ado/TADOConnection.h"
@@ -401,7 +401,7 @@ void TTabForm::GenerateClick()
         return;
     const QString script = Preview->document()->isModified() ? Preview->toPlainText() : BuildScript();
     SQLScript = script;
-    FormFactory::SQLUpdate(TConnectCenter::PrepareScript(script), QString(), false);
+    FormFactory::SQLUpdate(SchemaBrowser::prepareScript(script), QString(), false);
     accept();
 }
 

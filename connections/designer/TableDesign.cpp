@@ -1,5 +1,7 @@
 #include "connections/designer/TableDesign.h"
 
+#include "connections/designer/TableDdl.h"
+
 #include "foundation/text/StrUtils.h"
 #include "platform/ado/OdbcDriverFamily.h"
 #include "platform/ado/SqlIdentifier.h"
@@ -10,8 +12,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-using Kind = OdbcDriverFamily::Kind;
 
 const QString crlf = QStringLiteral("\r\n");
 // Where each row keeps the name it was loaded as, its collation clause and its extra clause, after the
@@ -74,14 +74,6 @@ QString baseType(const QString &type)
                                                   {"numeric", "decimal"},
                                                   {"bit varying", "varbit"}};
     return synonyms.value(text, text);
-}
-
-// Types whose values an explicit cast cuts to the new length without a word, where the assignment cast
-// refuses what does not fit; text takes every value by assignment.
-bool isStringType(const QString &base)
-{
-    static const QStringList strings{"varchar", "char", "text", "bit", "varbit"};
-    return strings.contains(base);
 }
 
 // Changes of type that hold every value of the old one.
@@ -321,15 +313,14 @@ QString TableDesign::definition(int row) const
         text += QStringLiteral(" DEFAULT ") + defaultPart(row);
     if (!generated && !extra.isEmpty())
         text += QLatin1Char(' ') + extra;
-    if (quoting.kind == Kind::MySQL && !cell(row, CommentColumn).isEmpty())
-        text += QStringLiteral(" COMMENT ") + quoting.literal(cell(row, CommentColumn));
+    if (!cell(row, CommentColumn).isEmpty())
+        text += ddl().definitionComment(quoting.literal(cell(row, CommentColumn)));
     return text;
 }
 
 QString TableDesign::comment(const QString &table, int row) const
 {
-    return QStringLiteral("COMMENT ON COLUMN ") + table + QLatin1Char('.') + quoting.part(cell(row, NameColumn)) +
-           QStringLiteral(" IS ") + quoting.literal(cell(row, CommentColumn)) + QLatin1Char(';');
+    return ddl().columnComment(table, quoting.part(cell(row, NameColumn)), quoting.literal(cell(row, CommentColumn)));
 }
 
 QString TableDesign::BuildCreateTableScript() const
@@ -337,7 +328,7 @@ QString TableDesign::BuildCreateTableScript() const
     if (isBlank(TableName))
         return QString();
     const QString table = quoting.name(TableName);
-    const bool mysql = quoting.kind == Kind::MySQL;
+    const TableDdl &ddl = this->ddl();
     QString script = QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (");
     QStringList uniques;
     QStringList keys;
@@ -358,8 +349,7 @@ QString TableDesign::BuildCreateTableScript() const
             keys.append(name);
         if (!isBlank(cell(row, CheckColumn)))
             checks.append(cell(row, CheckColumn));
-        // MySQL keeps comments in the definition; SQLite keeps none.
-        if (mysql || quoting.kind == Kind::SQLite)
+        if (!ddl.commentStatements())
             continue;
         comments += crlf;
         if (!isBlank(cell(row, CommentColumn)))
@@ -373,11 +363,11 @@ QString TableDesign::BuildCreateTableScript() const
     for (const QString &check : std::as_const(checks))
         script += QStringLiteral(", CHECK (") + check + QLatin1Char(')');
     script += QLatin1Char(')');
-    if (mysql && !Comment.isEmpty())
-        script += QStringLiteral(" COMMENT = ") + quoting.literal(Comment);
+    if (!Comment.isEmpty())
+        script += ddl.tableOption(quoting.literal(Comment));
     script += QLatin1Char(';') + crlf + comments;
-    if (!Comment.isEmpty() && !mysql && quoting.kind != Kind::SQLite)
-        script += crlf + QStringLiteral("COMMENT ON TABLE %1 IS %2;").arg(table, quoting.literal(Comment));
+    if (!Comment.isEmpty() && ddl.commentStatements())
+        script += crlf + ddl.tableComment(table, quoting.literal(Comment));
     return script;
 }
 
@@ -450,30 +440,19 @@ QString TableDesign::refusal() const
 {
     if (IsCreate)
         return QString();
-    const bool sqlite = quoting.kind == Kind::SQLite;
-    QStringList columns;
-    QStringList uniques;
-    for (int row = 1; row < rowCount() && sqlite; ++row) {
+    TableDdl::AlterChanges changes;
+    changes.table = AlterName;
+    for (int row = 1; row < rowCount(); ++row) {
         const int saved = rowOfName(CompareGrid, originOf(row));
         if (!originOf(row).isEmpty() && saved >= 0 && changed(row, saved, TypeColumn, CheckColumn))
-            columns.append(cell(row, NameColumn));
+            changes.changedColumns.append(cell(row, NameColumn));
         if (!isBlank(cell(row, NameColumn)) && originOf(row).isEmpty() && !isBlank(cell(row, UniqueColumn)))
-            uniques.append(cell(row, NameColumn));
+            changes.uniqueColumnsAdded.append(cell(row, NameColumn));
     }
-    QStringList reasons;
-    if (!columns.isEmpty())
-        reasons.append(QStringLiteral("SQLite cannot change the type, length, default, NOT NULL, UNIQUE or CHECK of an "
-                                      "existing column (%1). Make a new table and copy the rows instead.")
-                           .arg(columns.join(QStringLiteral(", "))));
-    if (!uniques.isEmpty())
-        reasons.append(QStringLiteral("SQLite cannot add a UNIQUE column to a table (%1); an index can make it unique.")
-                           .arg(uniques.join(QStringLiteral(", "))));
-    if (keyChanged() && sqlite)
-        reasons.append(QStringLiteral("SQLite cannot change the primary key of an existing table."));
-    else if (keyChanged() && !keyBefore().isEmpty() && quoting.kind != Kind::MySQL && AlterKeyName.isEmpty())
-        reasons.append(
-            QStringLiteral("The name of the primary key of %1 is not known, so it cannot be replaced.").arg(AlterName));
-    return reasons.join(QLatin1Char(' '));
+    changes.keyChanged = keyChanged();
+    changes.hadKey = !keyBefore().isEmpty();
+    changes.keyNameKnown = !AlterKeyName.isEmpty();
+    return ddl().refusals(changes).join(QLatin1Char(' '));
 }
 
 QStringList TableDesign::risks() const
@@ -499,8 +478,7 @@ QStringList TableDesign::risks() const
                                             sizes(cell(row, TypeColumn), cell(row, LengthColumn)))
                                : !isWidening(from, to);
         }
-        // Outside strict mode MySQL fills the nulls in with 0 or an empty text instead of refusing.
-        if (quoting.kind == Kind::MySQL && changed(row, saved, NotNullColumn, NotNullColumn) &&
+        if (ddl().notNullReplacesNulls() && changed(row, saved, NotNullColumn, NotNullColumn) &&
             !isBlank(cell(row, NotNullColumn)))
             risky = true;
         if (risky)
@@ -516,12 +494,12 @@ QString TableDesign::warning() const
         parts.append(QStringLiteral("The new type, size or NOT NULL of %1 may not hold every value stored there: the "
                                     "server may cut, round or replace such values, or refuse the change.")
                          .arg(columns.join(QStringLiteral(", "))));
-    // MySQL keeps views and trigger bodies as text: they go on naming what was renamed.
-    if (!IsCreate && quoting.kind == Kind::MySQL && AlterName != TableName)
+    const bool keepOldNames = !IsCreate && ddl().viewsKeepOldNames();
+    if (keepOldNames && AlterName != TableName)
         parts.append(
             QStringLiteral("Views and triggers that name %1 keep its old name and stop working.").arg(AlterName));
     QStringList renamed;
-    for (int row = 1; row < rowCount() && !IsCreate && quoting.kind == Kind::MySQL; ++row) {
+    for (int row = 1; row < rowCount() && keepOldNames; ++row) {
         if (!isBlank(cell(row, NameColumn)) && !originOf(row).isEmpty() && cell(row, NameColumn) != originOf(row) &&
             rowOfName(CompareGrid, originOf(row)) >= 0)
             renamed.append(originOf(row));
@@ -536,6 +514,7 @@ QString TableDesign::warning() const
 
 QString TableDesign::BuildAlterTableScript() const
 {
+    const TableDdl &ddl = this->ddl();
     QString table = quoting.name(TableName);
     QString script;
     if (AlterName != TableName) {
@@ -563,12 +542,9 @@ QString TableDesign::BuildAlterTableScript() const
     };
 
     // The old key goes before its columns can: a dropped key column would take the key with it.
-    const bool newKey = keyChanged() && quoting.kind != Kind::SQLite;
+    const bool newKey = keyChanged() && ddl.changesKey();
     if (newKey && !keyBefore().isEmpty())
-        script += alter +
-                  (quoting.kind == Kind::MySQL ? QStringLiteral("drop primary key")
-                                               : QStringLiteral("drop constraint ") + quoting.part(AlterKeyName)) +
-                  QLatin1Char(';');
+        script += alter + ddl.dropKey(quoting.part(AlterKeyName)) + QLatin1Char(';');
     // Drops first, so that a column may be renamed to the name of one dropped.
     for (int saved = 1; saved < CompareGrid.size(); ++saved) {
         const QString name = CompareGrid[saved][NameColumn];
@@ -586,18 +562,14 @@ QString TableDesign::BuildAlterTableScript() const
     }
     for (int row = 1; row < rowCount(); ++row) {
         if (named(row) && savedRow(row) < 0) {
-            // SQLite takes a CHECK only inside the column's definition, and no UNIQUE there (refused).
-            const bool inlineCheck = quoting.kind == Kind::SQLite && !isBlank(cell(row, CheckColumn));
+            const QString check = isBlank(cell(row, CheckColumn)) ? QString() : cell(row, CheckColumn);
             script +=
-                alter + QStringLiteral("add column ") + definition(row) +
-                (inlineCheck ? QStringLiteral(" CHECK (") + cell(row, CheckColumn) + QLatin1Char(')') : QString()) +
-                QLatin1Char(';');
-            // MySQL has the comment in the definition; SQLite keeps none.
-            if (!isBlank(cell(row, CommentColumn)) && quoting.kind != Kind::MySQL && quoting.kind != Kind::SQLite)
+                alter + QStringLiteral("add column ") + ddl.addedColumn(definition(row), check) + QLatin1Char(';');
+            if (!isBlank(cell(row, CommentColumn)) && ddl.commentStatements())
                 script += crlf + comment(table, row);
-            if (quoting.kind != Kind::SQLite && !isBlank(cell(row, UniqueColumn)))
+            if (ddl.addsConstraints() && !isBlank(cell(row, UniqueColumn)))
                 script += alter + QStringLiteral("add unique (") + cell(row, UniqueColumn) + QStringLiteral(");");
-            if (quoting.kind != Kind::SQLite && !isBlank(cell(row, CheckColumn)))
+            if (ddl.addsConstraints() && !isBlank(cell(row, CheckColumn)))
                 script += alter + QStringLiteral("add check (") + cell(row, CheckColumn) + QStringLiteral(");");
         }
     }
@@ -605,41 +577,25 @@ QString TableDesign::BuildAlterTableScript() const
         const int saved = savedRow(row);
         if (saved < 0)
             continue;
-        const QString column = quoting.part(cell(row, NameColumn));
-        if (quoting.kind == Kind::MySQL) {
-            // MODIFY replaces the whole definition: what is left out (default, comment) would be lost.
-            if (changed(row, saved, TypeColumn, NotNullColumn) || changed(row, saved, CommentColumn, CommentColumn))
-                script += alter + QStringLiteral("modify column ") + definition(row) + QLatin1Char(';');
-        } else if (quoting.kind != Kind::SQLite) {
-            if (changed(row, saved, TypeColumn, LengthColumn)) {
-                const QString type = cell(row, TypeColumn) + lengthPart(row);
-                script += alter + QStringLiteral("alter column ") + column + QStringLiteral(" type ") + type;
-                // The explicit cast would cut texts to a shorter length without a word; a text type or a new
-                // size of the same type is left to the assignment cast, which refuses a value that does not fit.
-                const QString to = baseType(cell(row, TypeColumn));
-                if (quoting.kind == Kind::PostgreSQL && baseType(CompareGrid[saved][TypeColumn]) != to &&
-                    !isStringType(to))
-                    script += QStringLiteral(" using ") + column + QStringLiteral("::") + type;
-                script += QLatin1Char(';');
-            }
-            if (changed(row, saved, DefaultColumn, DefaultColumn))
-                script += alter + QStringLiteral("alter column ") + column +
-                          (defaultPart(row).isEmpty() ? QStringLiteral(" drop default")
-                                                      : QStringLiteral(" set default ") + defaultPart(row)) +
-                          QLatin1Char(';');
-            if (changed(row, saved, NotNullColumn, NotNullColumn))
-                script +=
-                    alter + QStringLiteral("alter column ") + column +
-                    (notNullPart(row).isEmpty() ? QStringLiteral(" drop not null") : QStringLiteral(" set not null")) +
-                    QLatin1Char(';');
-            if (changed(row, saved, CommentColumn, CommentColumn))
-                script += crlf + comment(table, row);
-        }
-        if (quoting.kind != Kind::SQLite && changed(row, saved, UniqueColumn, UniqueColumn) &&
+        TableDdl::ColumnChange change;
+        change.table = table;
+        change.column = quoting.part(cell(row, NameColumn));
+        change.definition = definition(row);
+        change.type = cell(row, TypeColumn) + lengthPart(row);
+        change.fromType = baseType(CompareGrid[saved][TypeColumn]);
+        change.toType = baseType(cell(row, TypeColumn));
+        change.typeChanged = changed(row, saved, TypeColumn, LengthColumn);
+        change.defaultChanged = changed(row, saved, DefaultColumn, DefaultColumn);
+        change.notNullChanged = changed(row, saved, NotNullColumn, NotNullColumn);
+        change.commentChanged = changed(row, saved, CommentColumn, CommentColumn);
+        change.defaultValue = defaultPart(row);
+        change.notNull = !notNullPart(row).isEmpty();
+        change.commentLiteral = quoting.literal(cell(row, CommentColumn));
+        script += ddl.columnChange(alter, change);
+        if (ddl.addsConstraints() && changed(row, saved, UniqueColumn, UniqueColumn) &&
             !isBlank(cell(row, UniqueColumn)))
             script += alter + QStringLiteral("add unique (") + cell(row, UniqueColumn) + QStringLiteral(");");
-        if (quoting.kind != Kind::SQLite && changed(row, saved, CheckColumn, CheckColumn) &&
-            !isBlank(cell(row, CheckColumn)))
+        if (ddl.addsConstraints() && changed(row, saved, CheckColumn, CheckColumn) && !isBlank(cell(row, CheckColumn)))
             script += alter + QStringLiteral("add check (") + cell(row, CheckColumn) + QStringLiteral(");");
     }
     if (newKey && !keyAfter().isEmpty()) {
@@ -650,11 +606,12 @@ QString TableDesign::BuildAlterTableScript() const
         }
         script += alter + QStringLiteral("add primary key (") + keys.join(QStringLiteral(", ")) + QStringLiteral(");");
     }
-    if (Comment != AlterComment) {
-        if (quoting.kind == Kind::MySQL)
-            script += alter + QStringLiteral("comment = ") + quoting.literal(Comment) + QLatin1Char(';');
-        else if (quoting.kind != Kind::SQLite)
-            script += crlf + QStringLiteral("COMMENT ON TABLE %1 IS %2;").arg(table, quoting.literal(Comment));
-    }
+    if (Comment != AlterComment)
+        script += ddl.commentChange(alter, table, quoting.literal(Comment));
     return script;
+}
+
+const TableDdl &TableDesign::ddl() const
+{
+    return TableDdl::of(quoting.kind);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 
 class TADOConnection;
+class TableDdl;
 
 class TableDesign
 {
@@ -117,6 +118,8 @@ public:
     static bool isBlank(const QString &text);
 
 private:
+    // The statements of the engine quoting is for.
+    const TableDdl &ddl() const;
     QString lengthPart(int row) const;
     QString notNullPart(int row) const;
     // The default cell as an SQL expression: numbers, quoted texts, calls and the current-time words as

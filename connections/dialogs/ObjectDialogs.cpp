@@ -1,6 +1,5 @@
 #include "connections/dialogs/ObjectDialogs.h"
 
-#include "connections/SqlNames.h"
 #include "connections/dialogs/ObjectDialog.h"
 #include "connections/dialogs/TFIndex.h"
 #include "connections/dialogs/TFTYPE.h"
@@ -66,7 +65,7 @@ TWzdDDLForm *ddlWizard()
         TConnectCenter *center = ConnectionPane::current();
         if (!center || !center->PrepareConnection(name))
             return nullptr;
-        return center->Selected;
+        return &center->browser().connection();
     };
     return wizard;
 }
@@ -77,11 +76,10 @@ QString selectedTable()
 {
     QString owner, name;
     TConnectCenter *center = ConnectionPane::current();
-    if (!center || !center->Selected || !center->Selected->connected() ||
+    if (!center || !center->browser().connection().connected() ||
         !TreeSelection::parts(SelectionKind::Tables, owner, name))
         return DataDir::GetSelectedObject(SelectionKind::Tables);
-    const SqlNames names = SqlNames::of(center->Selected);
-    return owner.isEmpty() ? names.part(name) : names.part(owner) + u'.' + names.part(name);
+    return center->browser().quotedName(owner, name);
 }
 
 const QHash<QString, int> &procedureKinds()
@@ -191,9 +189,7 @@ void ObjectDialogs::GenerateDDLForTable(const QString &tableName)
     TConnectCenter *center = ConnectionPane::current();
     if (tableName.isEmpty() || !center)
         return;
-    center->TreeQry->close();
-    center->TreeQry->setSql(QStringLiteral("select * from ") + center->Selected->quoteIdentifier(tableName));
-    FormFactory::SQLUpdate(TWzdDDLForm::GenerateDDL(*center->TreeQry, tableName), QString(), false);
+    FormFactory::SQLUpdate(center->browser().tableDdl(tableName), QString(), false);
 }
 
 void ObjectDialogs::install(TAForm &main)

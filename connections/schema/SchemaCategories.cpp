@@ -1,43 +1,81 @@
 #include "connections/schema/SchemaCategories.h"
 
+#include "connections/skeletons/ObjectSkeletons.h"
 #include "connections/tree/TreeImages.h"
 #include "foundation/settings/SelectionKind.h"
 
 namespace {
 
-struct Category
+using Row = SchemaCategories::Row;
+using K = ObjectKind;
+namespace Skeletons = ObjectSkeletons;
+
+// The skeletons take more parts than the name; the tree fills only the name.
+template <QString (*make)(const QString &, const QString &)> QString named(const QString &name)
 {
-    const char *caption;
-    int groupIcon;
-    int itemImage;
-};
+    return make(name, QString());
+}
+
+QString sequence(const QString &name)
+{
+    return Skeletons::SequenceSkeleton(name);
+}
+
+QString trigger(const QString &name)
+{
+    return Skeletons::TriggerSkeleton(name);
+}
 
 // Index 0 is category 1.
-const Category categories[SchemaCategories::Count] = {
-    {"Functions", 165, 0},
-    {"Tables", 173, 65},
-    {"Table spaces", 87, 30},
-    {"Triggers", 174, 163},
-    {"Packages", 167, 78},
-    {"Package bodys", 168, 79},
-    {"Procedures", 169, 0},
-    {"Users", 85, 150},
-    {"Views", 21, 122},
-    {"Indexes", 166, 146},
-    {"Synonyms", 172, 66},
-    {"Roles", 170, 137},
-    {"Sequences", 171, 28},
-    {"User defined", 118, 24},
-    {"Events", TreeImages::EventGroup, TreeImages::Event},
-    {"Foreign keys", TreeImages::ForeignKeyGroup, TreeImages::ForeignKey},
+const Row categories[SchemaCategories::Count] = {
+    {K::Function, "Functions", 165, 0, "ProcMenu", "CreateFunction", nullptr, true, "Functions"},
+    {K::Table, "Tables", 173, 65, "TablesMenu", nullptr, &named<Skeletons::TableSkeleton>, false, nullptr},
+    {K::TableSpace, "Table spaces", 87, 30, "TSMenu", "CreateTS", nullptr, false, nullptr},
+    {K::Trigger, "Triggers", 174, 163, "TriggerMenu", "CreateTr", &trigger, false, "Triggers"},
+    {K::Package, "Packages", 167, 78, "PackMenu", "CreatePack", nullptr, true, "Packages"},
+    {K::PackageBody, "Package bodys", 168, 79, "PKBODYMenu", "CreatePackBody", nullptr, true, nullptr},
+    {K::Procedure, "Procedures", 169, 0, "ProcMenu", "NewProc", nullptr, true, "Procedures"},
+    {K::User, "Users", 85, 150, "UserMenu", "NewUser", &named<Skeletons::UserSkeleton>, false, nullptr},
+    {K::View, "Views", 21, 122, "ViewMenu", "CreateView", &named<Skeletons::ViewSkeleton>, false, "Views"},
+    {K::Index, "Indexes", 166, 146, "IndexMenu", "CreateIndex", &named<Skeletons::UniqueIndexSkeleton>, false, nullptr},
+    {K::Synonym, "Synonyms", 172, 66, "SynMenu", "CreateSyn", &named<Skeletons::SynonymSkeleton>, false, nullptr},
+    {K::Role, "Roles", 170, 137, "RoleMenu", "RoleCreate", &named<Skeletons::RoleSkeleton>, false, nullptr},
+    {K::Sequence, "Sequences", 171, 28, "SeqMenu", "NewSQ", &sequence, false, nullptr},
+    {K::UserDefined, "User defined", 118, 24, "SourceMenu", nullptr, nullptr, false, nullptr},
+    {K::Event, "Events", TreeImages::EventGroup, TreeImages::Event, "GroupMenu", nullptr, nullptr, false, nullptr},
+    {K::ForeignKey, "Foreign keys", TreeImages::ForeignKeyGroup, TreeImages::ForeignKey, "GroupMenu", nullptr, nullptr,
+     false, nullptr},
 };
 
-const Category &category(int k)
+const Row &category(int k)
 {
     return categories[(k >= 1 && k <= SchemaCategories::Count ? k : SchemaCategories::UserDefined) - 1];
 }
 
 } // namespace
+
+const SchemaCategories::Row &SchemaCategories::row(int k)
+{
+    return category(k);
+}
+
+int SchemaCategories::indexOfKind(ObjectKind kind)
+{
+    for (int k = 1; k <= Count; ++k) {
+        if (categories[k - 1].kind == kind)
+            return k;
+    }
+    return 0;
+}
+
+int SchemaCategories::indexOfItemImage(int image)
+{
+    for (int k = 1; k <= Count; ++k) {
+        if (categories[k - 1].itemImage == image)
+            return k;
+    }
+    return 0;
+}
 
 QString SchemaCategories::GetObjName(int ObjIndex)
 {

@@ -473,7 +473,7 @@ QString TSchemaConfForm::CheckAll()
         }
         try {
             // Run as the tree runs it, so what works in the tree passes here.
-            const bool works = m_center->CheckSQLCorrect(TConnectCenter::PrepareScript(sql));
+            const bool works = m_center->browser().opens(SchemaBrowser::prepareScript(sql));
             report += crlf + QStringLiteral("Work : ") + (works ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
         } catch (const std::exception &e) {
             report += crlf + rule + crlf + QStringLiteral("Error : ") + QString::fromUtf8(e.what());

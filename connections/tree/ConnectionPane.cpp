@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QTreeWidget>
 
 namespace ConnectionPane {
 
@@ -45,18 +44,10 @@ void registerWindow()
     FormFactory::Host &host = FormFactory::host();
     host.lastConnection = [] { return pane() ? pane()->GetSelectedConnectionName() : QString(); };
     host.selectConnection = [](const QString &name) {
-        if (!pane())
-            return;
-        // Only a connection node: an object named like the connection is not the connection.
-        QTreeWidget *tree = pane()->ConnectLst;
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            if (tree->topLevelItem(i)->text(0) == name) {
-                tree->setCurrentItem(tree->topLevelItem(i));
-                return;
-            }
-        }
+        if (pane())
+            pane()->selectConnectionNode(name);
     };
-    host.paneConnection = []() -> TADOConnection * { return pane() ? pane()->Selected : nullptr; };
+    host.paneConnection = []() -> TADOConnection * { return pane() ? &pane()->browser().connection() : nullptr; };
     host.connectionString = [](const QString &name) { return TryGetConnectionString(name); };
 }
 

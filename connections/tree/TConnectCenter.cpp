@@ -13,7 +13,6 @@
 #include "connections/schema/SchemaFile.h"
 #include "connections/schema/SchemaSettings.h"
 #include "connections/schema/TSchemaConfForm.h"
-#include "connections/skeletons/ObjectSkeletons.h"
 #include "connections/tree/TreeImages.h"
 #include "connections/tree/TreeSelection.h"
 #include "foundation/settings/Cfg.h"
@@ -22,10 +21,7 @@
 #include "foundation/settings/SelectionKind.h"
 #include "foundation/text/StrUtils.h"
 #include "foundation/text/Translation.h"
-#include "platform/ado/OdbcConnectionString.h"
 #include "platform/ado/TADOConnection.h"
-#include "platform/ado/TADOQuery.h"
-#include "platform/ado/TField.h"
 #include "shell/ActionTable.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
@@ -36,7 +32,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,8 +52,6 @@ QString translated(const char *text)
     return Translation::TranslateText(QString::fromUtf8(text));
 }
 
-constexpr int TableImage = 65;
-constexpr int ViewImage = 122;
 constexpr int ConnectionIndex = -1;
 
 int imageOf(const QTreeWidgetItem *node)
@@ -73,17 +66,15 @@ void setImage(QTreeWidgetItem *node, int image, int stateImage)
     node->setIcon(0, TreeImages::icon(image));
 }
 
-// One object of the tree: its caption is "owner.name", or the name alone; the table is the one it belongs to,
-// where its category names one.
-struct ListedName
+void setKind(QTreeWidgetItem *node, ObjectKind kind, int category)
 {
-    QString owner;
-    QString name;
-    QString table = QString();
-    QString caption() const { return owner.isNull() ? name : owner + QLatin1Char('.') + name; }
-};
+    node->setData(0, TConnectCenter::KindRole, int(kind));
+    if (category > 0)
+        node->setData(0, TConnectCenter::CategoryRole, category);
+}
 
-QTreeWidgetItem *objectNode(const ListedName &listed, int image, int stateImage)
+QTreeWidgetItem *objectNode(const SchemaBrowser::Listed &listed, int image, int stateImage, ObjectKind kind,
+                            int category = 0)
 {
     auto *node = new QTreeWidgetItem(QStringList(listed.caption()));
     node->setData(0, TConnectCenter::OwnerRole, listed.owner);
@@ -91,48 +82,10 @@ QTreeWidgetItem *objectNode(const ListedName &listed, int image, int stateImage)
     if (!listed.table.isNull())
         node->setData(0, TConnectCenter::TableRole, listed.table);
     setImage(node, image, stateImage);
-    if (image == TableImage || image == ViewImage)
+    setKind(node, kind, category);
+    if (kind == ObjectKind::Table || kind == ObjectKind::View)
         node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return node;
-}
-
-// Names of one result, as the tree lists them: "owner.name" when an owner column is given, with the table of
-// each when a table column is given; only consecutive equal names of one table collapse, so the SQL should
-// order its rows.
-QList<ListedName> listedNames(TADOQuery &query, const QString &nameColumn, const QString &ownerColumn, bool withOwner,
-                              const QString &tableColumn = QString())
-{
-    TField *name = query.fieldByName(nameColumn);
-    TField *owner = ownerColumn.isEmpty() ? nullptr : query.fieldByName(ownerColumn);
-    TField *table = tableColumn.isEmpty() ? nullptr : query.fieldByName(tableColumn);
-    QList<ListedName> names;
-    names.reserve(int(query.recordCount()));
-    for (query.first(); !query.eof(); query.next()) {
-        ListedName value{QString(), name->asString()};
-        if (owner && withOwner)
-            value.owner = owner->asString().isNull() ? QStringLiteral("") : owner->asString();
-        if (table)
-            value.table = table->asString().isNull() ? QStringLiteral("") : table->asString();
-        if (names.isEmpty() || value.caption() != names.back().caption() || value.table != names.back().table)
-            names.append(value);
-    }
-    return names;
-}
-
-QStringList namesOf(TADOQuery &query, const QString &nameColumn, const QString &ownerColumn, bool withOwner)
-{
-    QStringList names;
-    for (const ListedName &listed : listedNames(query, nameColumn, ownerColumn, withOwner))
-        names.append(listed.caption());
-    return names;
-}
-
-void openQuery(TADOQuery &query, const QString &sql)
-{
-    query.close();
-    query.parameters().clear();
-    query.setSql(sql);
-    query.open();
 }
 
 // Owner and name of an owner-qualified caption; the whole caption is the name when there is no owner column.
@@ -179,14 +132,8 @@ TConnectCenter::TConnectCenter(QWidget *parent)
 {
     setObjectName(QStringLiteral("ConnectCenter"));
     setWindowTitle(translated("My connections"));
-    Selected = new TADOConnection(this);
-    Selected->setReadOnly(true);
-    qry = new TADOQuery(this);
-    qry->setConnection(Selected);
-    qry->setLockType(TLockType::ltReadOnly);
-    TreeQry = new TADOQuery(this);
-    TreeQry->setConnection(Selected);
-    TreeQry->setLockType(TLockType::ltReadOnly);
+    m_browser = std::make_unique<SchemaBrowser>();
+    Selected = &m_browser->connection();
 
     toolBar = new QToolBar(this);
     toolBar->setIconSize(QSize(16, 16));
@@ -232,9 +179,9 @@ TConnectCenter::TConnectCenter(QWidget *parent)
     connect(ConnectLst, &QTreeWidget::itemExpanded, this, guarded([this](QTreeWidgetItem *node) {
                 if (node->childCount() > 0 || levelOf(node) != 2)
                     return;
-                if (imageOf(node) == TableImage)
+                if (kindOf(node) == ObjectKind::Table)
                     ExpandTableColumns(node);
-                else if (imageOf(node) == ViewImage)
+                else if (kindOf(node) == ObjectKind::View)
                     ExpandViewColumns(node);
             }));
     connect(ConnectLst, &QTreeWidget::itemDoubleClicked, this,
@@ -454,10 +401,64 @@ QString TConnectCenter::captionName(const QString &caption)
     return StrUtils::TrimRightSpaces(cut < 0 ? caption : caption.left(cut));
 }
 
-QString TConnectCenter::PrepareScript(const QString &text)
+ObjectKind TConnectCenter::kindOf(const QTreeWidgetItem *node)
 {
-    const auto &expand = FormFactory::host().expandMacros;
-    return expand ? expand(text) : text;
+    if (!node)
+        return ObjectKind::None;
+    const QVariant kind = node->data(0, KindRole);
+    if (kind.isValid())
+        return ObjectKind(kind.toInt());
+    // Nodes made elsewhere carry only their images (connection nodes come from the connection list): an object
+    // is told by its group's icon, as functions and procedures share one image.
+    switch (levelOf(node)) {
+    case 0:
+        return ObjectKind::Connection;
+    case 1:
+        return ObjectKind::Group;
+    case 2: {
+        int k = SchemaCategories::indexOfGroupIcon(imageOf(node->parent()));
+        if (k == 0)
+            k = SchemaCategories::indexOfGroupIcon(node->data(0, StateImageRole).toInt());
+        return k != 0 && imageOf(node) == SchemaCategories::itemImage(k) ? SchemaCategories::row(k).kind
+                                                                         : ObjectKind::None;
+    }
+    default:
+        switch (imageOf(node)) {
+        case TreeImages::Column:
+            return ObjectKind::Column;
+        case TreeImages::PrimaryKeyColumn:
+            return ObjectKind::PrimaryKeyColumn;
+        case TreeImages::ReferencedColumn:
+            return ObjectKind::ReferencedColumn;
+        default:
+            return ObjectKind::None;
+        }
+    }
+}
+
+int TConnectCenter::categoryOf(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, CategoryRole).toInt() : 0;
+}
+
+QString TConnectCenter::groupCaption(const QTreeWidgetItem *group)
+{
+    const int k = categoryOf(group);
+    return k > 0 ? SchemaCategories::GetObjName(k) : captionName(group->text(0));
+}
+
+QString TConnectCenter::listedCaption(const QTreeWidgetItem *node)
+{
+    const QVariant name = node->data(0, NameRole);
+    if (!name.isValid())
+        return captionName(node->text(0));
+    return SchemaBrowser::Listed{node->data(0, OwnerRole).toString(), name.toString()}.caption();
+}
+
+QString TConnectCenter::selectedGroupCaption() const
+{
+    const QTreeWidgetItem *node = ConnectLst->currentItem();
+    return node && levelOf(node) == 2 ? groupCaption(node->parent()) : QString();
 }
 
 // Opening and building
@@ -487,29 +488,12 @@ void TConnectCenter::OpenConnection(const QString &ConnectionName)
 
 bool TConnectCenter::PrepareConnection(const QString &ConnectionName)
 {
-    if (ConnectionName.isEmpty() || !RegKeyExistsHKCU(ConnectionKey(ConnectionName)))
-        return false;
-    try {
-        QString connectionString = GetConnectionString(ConnectionName);
-        // The login stays in the string, so that re-openings of this connection keep it.
-        if (m_login)
-            connectionString = OdbcConnectionString::withLogin(OdbcConnectionString::fromAdo(connectionString),
-                                                               m_login->user, m_login->password);
-        m_openedName.clear();
-        Selected->close();
-        Selected->setConnectionString(connectionString);
-        Selected->open();
-        m_openedName = ConnectionName;
-    } catch (const std::exception &e) {
-        throw ConnectionError(translated("Database connection error.") + QStringLiteral("\r\n") +
-                              QString::fromUtf8(e.what()));
-    }
-    return true;
+    return m_browser->open(ConnectionName, m_login);
 }
 
 void TConnectCenter::OpenConnectionAs(const QString &ConnectionName, const QString &User, const QString &Password)
 {
-    const Login login{User, Password};
+    const SchemaBrowser::Login login{User, Password};
     m_login = &login;
     try {
         OpenConnection(ConnectionName);
@@ -522,10 +506,7 @@ void TConnectCenter::OpenConnectionAs(const QString &ConnectionName, const QStri
 
 void TConnectCenter::OpenConnectionByName(const QString &ConnectStr)
 {
-    m_openedName.clear();
-    Selected->close();
-    Selected->setConnectionString(ConnectStr);
-    Selected->open();
+    m_browser->openString(ConnectStr);
 }
 
 void TConnectCenter::AutoOpen(const QString &Schema)
@@ -566,52 +547,22 @@ void TConnectCenter::GenerateTreeGroup(QTreeWidgetItem *Node, const QString &, c
 {
     if (!Selected->connected() || !Node)
         return;
-    int groupIcon = 0, itemImage = 0;
-    GetImageIndexes(ItmIndex, groupIcon, itemImage);
+    const SchemaCategories::Row &row = SchemaCategories::row(ItmIndex);
     auto *group = new QTreeWidgetItem(Node, QStringList(ItemName));
-    setImage(group, groupIcon, groupIcon);
-    bool direct = false;
-    if (ItemName == QLatin1String("Tables"))
-        direct = Cfg::GetBool(SchemaSettings::TableDirect, false);
-    else if (ItemName == QLatin1String("Procedures"))
-        direct = Cfg::GetBool(SchemaSettings::ProcDirect, false);
-    try {
-        direct ? addCatalogItems(group, ItemName, itemImage) : addQueryItems(group, ItemName, itemImage);
-        group->setText(0, QStringLiteral("%1 (%2)").arg(group->text(0)).arg(group->childCount()));
-    } catch (const std::exception &e) {
-        group->setText(0, QStringLiteral("%1 (Error: %2)").arg(group->text(0), QString::fromUtf8(e.what())));
-        Selected->close();
-        Selected->open();
+    setImage(group, row.groupIcon, row.groupIcon);
+    setKind(group, ObjectKind::Group, ItmIndex);
+    const SchemaBrowser::Listing listing = m_browser->list(ItmIndex);
+    if (listing.failed()) {
+        group->setText(0, QStringLiteral("%1 (Error: %2)").arg(ItemName, listing.error));
+        m_browser->reopen();
+        return;
     }
-}
-
-void TConnectCenter::addQueryItems(QTreeWidgetItem *group, const QString &itemName, int image)
-{
-    openQuery(*TreeQry, PrepareScript(Cfg::GetString(itemName + SchemaSettings::SqlSuffix)));
-    const QList<ListedName> names = listedNames(*TreeQry, Cfg::GetString(itemName + SchemaSettings::NameSuffix),
-                                                Cfg::GetString(itemName + SchemaSettings::OwnerSuffix), true,
-                                                Cfg::GetString(itemName + SchemaSettings::TableSuffix));
-    const int state = group->data(0, StateImageRole).toInt();
     QList<QTreeWidgetItem *> nodes;
-    nodes.reserve(names.size());
-    for (const ListedName &name : names)
-        nodes.append(objectNode(name, image, state));
+    nodes.reserve(listing.objects.size());
+    for (const SchemaBrowser::Listed &listed : listing.objects)
+        nodes.append(objectNode(listed, row.itemImage, row.groupIcon, row.kind, ItmIndex));
     group->addChildren(nodes);
-}
-
-void TConnectCenter::addCatalogItems(QTreeWidgetItem *group, const QString &itemName, int image)
-{
-    QStringList names;
-    if (itemName.contains(QLatin1String("Tables")))
-        Selected->GetTableNames(names, Cfg::GetBool(SchemaSettings::SysTables, false));
-    else
-        Selected->GetProcedureNames(names);
-    const int state = group->data(0, StateImageRole).toInt();
-    QList<QTreeWidgetItem *> nodes;
-    nodes.reserve(names.size());
-    for (const QString &name : std::as_const(names))
-        nodes.append(objectNode({QString(), name}, image, state));
-    group->addChildren(nodes);
+    group->setText(0, QStringLiteral("%1 (%2)").arg(ItemName).arg(listing.objects.size()));
 }
 
 void TConnectCenter::DeleteTreeGroup(QTreeWidgetItem *Connectnode, const QString &ElName)
@@ -636,8 +587,7 @@ QTreeWidgetItem *TConnectCenter::FindTreeItemByName(const QString &TreeName) con
 
 bool TConnectCenter::CheckSQLCorrect(const QString &SqlText)
 {
-    openQuery(*qry, SqlText);
-    return qry->active();
+    return m_browser->opens(SqlText);
 }
 
 void TConnectCenter::LoadData()
@@ -701,6 +651,26 @@ void TConnectCenter::SelectConnectionByName(const QString &Cs)
         ConnectLst->setCurrentItem(last);
 }
 
+void TConnectCenter::selectConnectionNode(const QString &name)
+{
+    for (int i = 0; i < ConnectLst->topLevelItemCount(); ++i) {
+        if (ConnectLst->topLevelItem(i)->text(0) == name) {
+            ConnectLst->setCurrentItem(ConnectLst->topLevelItem(i));
+            return;
+        }
+    }
+}
+
+void TConnectCenter::refillConnections()
+{
+    FillConnectionTree(ConnectLst, QString());
+}
+
+QTreeWidgetItem *TConnectCenter::currentNode() const
+{
+    return ConnectLst->currentItem();
+}
+
 QTreeWidgetItem *TConnectCenter::FindConnectionNode(const QString &ConnectionName) const
 {
     return FindTreeItemByName(ConnectionName);
@@ -718,54 +688,17 @@ bool TConnectCenter::CheckConnectionExists(const QString &SearchText)
 
 void TConnectCenter::GetFieldNames(const QString &Tablename, QStringList &Sr)
 {
-    QStringList names;
-    Selected->GetFieldNames(Tablename, names);
-    Sr.append(names);
+    Sr.append(m_browser->columns(Tablename));
 }
-
-namespace {
-
-// Table names of a connection by its schema: the catalogue when the schema says so or has no table SQL.
-QStringList tableNames(TADOConnection &connection, TADOQuery &query, const SchemaFile::Content &schema,
-                       bool needFullName)
-{
-    const SchemaFile::Category &tables = schema.categories[1];
-    QStringList names;
-    if (schema.tableDirect || tables.sql.trimmed().isEmpty()) {
-        connection.GetTableNames(names, schema.sysTables);
-        return names;
-    }
-    openQuery(query, TConnectCenter::PrepareScript(tables.sql));
-    return namesOf(query, tables.name, tables.owner, needFullName);
-}
-
-} // namespace
 
 void TConnectCenter::GetTables(QStringList &TableNames, bool NeedFullName)
 {
-    TableNames.append(tableNames(*Selected, *TreeQry, SchemaFile::fromSettings(), NeedFullName));
+    TableNames.append(m_browser->tables(NeedFullName));
 }
 
 void TConnectCenter::GetTablesFromConnection(QStringList &TableNames, const QString &Connection)
 {
-    TConnectInfo info;
-    if (Connection.isEmpty() || !ReadConnection(ConnectionKey(Connection), info))
-        throw ConnectionError(translated("The connection \"%1\" is not stored.").arg(Connection));
-    TADOConnection connection;
-    connection.setReadOnly(true);
-    connection.setConnectionString(GetConnectionString(Connection));
-    try {
-        connection.open();
-    } catch (const std::exception &e) {
-        throw ConnectionError(translated("Database connection error.") + QStringLiteral("\r\n") +
-                              QString::fromUtf8(e.what()));
-    }
-    const QString file = SchemaFile::path(info.Schema);
-    const SchemaFile::Content schema =
-        !info.Schema.isEmpty() && QFileInfo(file).isFile() ? SchemaFile::read(file) : SchemaFile::fromSettings();
-    TADOQuery query;
-    query.setConnection(&connection);
-    TableNames.append(tableNames(connection, query, schema, true));
+    TableNames.append(SchemaBrowser::tablesOf(Connection));
 }
 
 void TConnectCenter::GetColomnInfo(QString &Objname, QString &Objowner, QString &Sourcename, QString &Sql,
@@ -796,41 +729,10 @@ void TConnectCenter::ViewNodeSource(const QString &Column, const QTreeWidgetItem
 void TConnectCenter::viewSource(const QString &Column, const QString &owner, const QString &name, const QString &table)
 {
     try {
-        QString nameColumn, ownerColumn, sourceColumn, sql;
-        GetColomnInfo(nameColumn, ownerColumn, sourceColumn, sql, Column);
-        if (sql.trimmed().isEmpty() || nameColumn.isEmpty() || sourceColumn.isEmpty())
-            return;
-        const QString tableColumn = table.isEmpty() ? QString() : Cfg::GetString(Column + SchemaSettings::TableSuffix);
-        // The category's own SQL is wrapped, so that it may order its rows and name computed columns; the
-        // object's name is bound, never spliced into the statement.
-        QString inner = PrepareScript(sql).trimmed();
-        while (inner.endsWith(QLatin1Char(';')))
-            inner = inner.chopped(1).trimmed();
-        QString text = QStringLiteral("select * from (\n%1\n) tree_object where %2 = ?").arg(inner, nameColumn);
-        if (!owner.isEmpty())
-            text += QStringLiteral(" and %1 = ?").arg(ownerColumn);
-        if (!tableColumn.isEmpty())
-            text += QStringLiteral(" and %1 = ?").arg(tableColumn);
-        TreeQry->close();
-        TreeQry->setSql(text);
-        TreeQry->parameters().clear();
-        TreeQry->parameters().createParameter(QStringLiteral("name"), TFieldType::ftWideString,
-                                              TParameterDirection::pdInput, int(name.size()), name);
-        if (!owner.isEmpty())
-            TreeQry->parameters().createParameter(QStringLiteral("owner"), TFieldType::ftWideString,
-                                                  TParameterDirection::pdInput, int(owner.size()), owner);
-        if (!tableColumn.isEmpty())
-            TreeQry->parameters().createParameter(QStringLiteral("table"), TFieldType::ftWideString,
-                                                  TParameterDirection::pdInput, int(table.size()), table);
-        TreeQry->open();
-        TField *source = TreeQry->findField(sourceColumn);
-        TreeQry->first();
-        const QString text2 = source && !TreeQry->eof() ? source->asString() : QString();
-        TreeQry->close();
-        TreeQry->parameters().clear();
         // A source is shown to be read, never run on its own.
-        if (!text2.isEmpty())
-            FormFactory::SQLUpdate(text2, QString(), true);
+        const QString text = m_browser->source(Column, owner, name, table);
+        if (!text.isEmpty())
+            FormFactory::SQLUpdate(text, QString(), true);
     } catch (const std::exception &) {
         // No source to show: the object keeps its place in the tree and nothing else happens.
     }
@@ -864,44 +766,21 @@ void TConnectCenter::Find(const QString &SearchText)
 
 // Reactions to a node
 
-QString TConnectCenter::menuNameOf(int image) const
+QString TConnectCenter::menuNameOf(const QTreeWidgetItem *node)
 {
-    switch (image) {
-    case ConnectionIndex:
+    switch (const ObjectKind kind = kindOf(node)) {
+    case ObjectKind::Connection:
         return QStringLiteral("ConMnu");
-    case 0:
-        return QStringLiteral("ProcMenu");
-    case 24:
-        return QStringLiteral("SourceMenu");
-    case 28:
-        return QStringLiteral("SeqMenu");
-    case 30:
-        return QStringLiteral("TSMenu");
-    case TableImage:
-        return QStringLiteral("TablesMenu");
-    case 66:
-        return QStringLiteral("SynMenu");
-    case 78:
-        return QStringLiteral("PackMenu");
-    case 79:
-        return QStringLiteral("PKBODYMenu");
-    case ViewImage:
-        return QStringLiteral("ViewMenu");
-    case 137:
-        return QStringLiteral("RoleMenu");
-    case 146:
-        return QStringLiteral("IndexMenu");
-    case 150:
-        return QStringLiteral("UserMenu");
-    // Key columns are columns too.
-    case TreeImages::Column:
-    case TreeImages::PrimaryKeyColumn:
-    case TreeImages::ReferencedColumn:
-        return QStringLiteral("ColumnMenu");
-    case 163:
-        return QStringLiteral("TriggerMenu");
-    default:
+    case ObjectKind::None:
+    case ObjectKind::Group:
         return QStringLiteral("GroupMenu");
+    // Key columns are columns too.
+    case ObjectKind::Column:
+    case ObjectKind::PrimaryKeyColumn:
+    case ObjectKind::ReferencedColumn:
+        return QStringLiteral("ColumnMenu");
+    default:
+        return QString::fromLatin1(SchemaCategories::row(SchemaCategories::indexOfKind(kind)).menu);
     }
 }
 
@@ -933,7 +812,7 @@ void TConnectCenter::publishSelection(QTreeWidgetItem *node)
 {
     const int level = levelOf(node);
     if (level == 2) {
-        publishNode(SchemaCategories::selectionKind(captionName(node->parent()->text(0))), node);
+        publishNode(SchemaCategories::selectionKind(groupCaption(node->parent())), node);
     } else if (level >= 3) {
         publishNode(SelectionKind::Fields, node);
         publishNode(SelectionKind::Tables, node->parent());
@@ -946,9 +825,14 @@ void TConnectCenter::ShowNodeInfo(QTreeWidgetItem *Node)
         return;
     const int level = levelOf(Node);
     ObjectIndex = level == 0 ? ConnectionIndex : imageOf(Node);
+    m_selectedKind = kindOf(Node);
+    m_selectedCategory = categoryOf(Node);
     publishSelection(Node);
-    const QString kind = level == 0 ? QString() : captionName(Node->parent()->text(0));
-    m_menuName = menuNameOf(ObjectIndex);
+    const QString kind = level == 0   ? QString()
+                         : level == 1 ? captionName(Node->parent()->text(0))
+                         : level == 2 ? groupCaption(Node->parent())
+                                      : listedCaption(Node->parent());
+    m_menuName = menuNameOf(Node);
     if (ObjectIndex == ConnectionIndex) {
         TConnectInfo info;
         ReadConnection(ConnectionKey(Node->text(0)), info);
@@ -966,9 +850,9 @@ void TConnectCenter::ShowNodeInfo(QTreeWidgetItem *Node)
                            translated("Selected :") + QLatin1Char(' ') + Node->text(0) + QLatin1Char(' '));
     }
     if (level == 2 && Node->childCount() == 0) {
-        if (ObjectIndex == TableImage)
+        if (m_selectedKind == ObjectKind::Table)
             ExpandTableColumns(Node);
-        else if (ObjectIndex == ViewImage)
+        else if (m_selectedKind == ObjectKind::View)
             ExpandViewColumns(Node);
     }
 }
@@ -979,7 +863,7 @@ void TConnectCenter::ensureConnectionOf(QTreeWidgetItem *node)
     while (top->parent())
         top = top->parent();
     // Opening again costs a login: only when the pane's connection is on another connection or closed.
-    if (!Selected->connected() || !ConnectionName::same(m_openedName, top->text(0)))
+    if (!m_browser->isOpenOn(top->text(0)))
         PrepareConnection(top->text(0));
 }
 
@@ -1009,17 +893,22 @@ void TConnectCenter::ExpandTableColumns(QTreeWidgetItem *Node)
         ensureConnectionOf(Node);
         const QString table = listedName(Node);
         GetFieldNames(table, columns);
-        keys = CatalogKeys::ReadKeyColumns(*Selected, table);
+        keys = m_browser->keyColumns(table);
     } catch (const std::exception &) {
         // A table whose columns cannot be listed stays without children.
         return;
     }
     QList<QTreeWidgetItem *> nodes;
     for (const QString &column : std::as_const(columns)) {
-        const int image = keys.isPrimary(column)      ? TreeImages::PrimaryKeyColumn
-                          : keys.isReferenced(column) ? TreeImages::ReferencedColumn
-                                                      : TreeImages::Column;
-        nodes.append(objectNode({QString(), column}, image, image));
+        const bool primary = keys.isPrimary(column);
+        const bool referenced = !primary && keys.isReferenced(column);
+        const int image = primary      ? TreeImages::PrimaryKeyColumn
+                          : referenced ? TreeImages::ReferencedColumn
+                                       : TreeImages::Column;
+        const ObjectKind kind = primary      ? ObjectKind::PrimaryKeyColumn
+                                : referenced ? ObjectKind::ReferencedColumn
+                                             : ObjectKind::Column;
+        nodes.append(objectNode({QString(), column}, image, image, kind));
     }
     Node->addChildren(nodes);
 }
@@ -1037,7 +926,7 @@ void TConnectCenter::ExpandViewColumns(QTreeWidgetItem *Node)
     }
     QList<QTreeWidgetItem *> nodes;
     for (const QString &column : std::as_const(columns))
-        nodes.append(objectNode({QString(), column}, TreeImages::Column, TreeImages::Column));
+        nodes.append(objectNode({QString(), column}, TreeImages::Column, TreeImages::Column, ObjectKind::Column));
     Node->addChildren(nodes);
 }
 
@@ -1045,55 +934,29 @@ void TConnectCenter::ObjectDefaultAction(QTreeWidgetItem *Node)
 {
     if (!Node || levelOf(Node) == 0)
         return;
-    const QString name = captionName(Node->text(0));
-    const QString group = Node->parent() ? captionName(Node->parent()->text(0)) : QString();
-    QString skeleton;
-    switch (imageOf(Node)) {
-    case 0: // an existing procedure, function, package or body: its code, never a replacing skeleton
-    case 78:
-    case 79:
-        ViewNodeSource(group, Node);
+    const ObjectKind kind = kindOf(Node);
+    const int k = SchemaCategories::indexOfKind(kind);
+    if (k == 0)
         return;
-    case 28:
-        skeleton = ObjectSkeletons::SequenceSkeleton(name);
-        break;
-    case 66:
-        skeleton = ObjectSkeletons::SynonymSkeleton(name);
-        break;
-    case ViewImage:
-        skeleton = ObjectSkeletons::ViewSkeleton(name);
-        break;
-    case 137:
-        skeleton = ObjectSkeletons::RoleSkeleton(name);
-        break;
-    case 146:
-        skeleton = ObjectSkeletons::UniqueIndexSkeleton(name);
-        break;
-    case 150:
-        skeleton = ObjectSkeletons::UserSkeleton(name);
-        break;
-    case 163:
-        skeleton = ObjectSkeletons::TriggerSkeleton(name);
-        break;
-    case TableImage:
-        switch (Cfg::GetInt(QStringLiteral("ClkEvent"), 0)) {
-        case 0:
-            skeleton = ObjectSkeletons::TableSkeleton(name);
-            break;
-        case 1:
-            ensureConnectionOf(Node);
-            FormFactory::CreateNewTableForm(listedName(Node), GetSelectedConnectionName(), QString());
-            return;
-        default:
-            ensureConnectionOf(Node);
-            FormFactory::SQLUpdate(QStringLiteral("SELECT * FROM ") + Selected->quoteIdentifier(listedName(Node)),
-                                   GetSelectedConnectionName(), false);
-            return;
-        }
-        break;
-    default:
+    const SchemaCategories::Row &row = SchemaCategories::row(k);
+    // An existing procedure, function, package or body: its code, never a replacing skeleton.
+    if (row.opensSource) {
+        ViewNodeSource(QString::fromLatin1(row.caption), Node);
         return;
     }
+    const int click = kind == ObjectKind::Table ? Cfg::GetInt(QStringLiteral("ClkEvent"), 0) : 0;
+    if (click != 0) {
+        ensureConnectionOf(Node);
+        if (click == 1)
+            FormFactory::CreateNewTableForm(listedName(Node), GetSelectedConnectionName(), QString());
+        else
+            FormFactory::SQLUpdate(QStringLiteral("SELECT * FROM ") + Selected->quoteIdentifier(listedName(Node)),
+                                   GetSelectedConnectionName(), false);
+        return;
+    }
+    if (!row.skeleton)
+        return;
+    const QString skeleton = row.skeleton(listedCaption(Node));
     // A skeleton is for the user to complete: it never runs by itself.
     FormFactory::SQLUpdate(skeleton, QString(), true);
 }
@@ -1117,10 +980,7 @@ void TConnectCenter::ApplyFilter()
             if (!MatchesFilter(group->child(i)->text(0)))
                 delete group->takeChild(i);
         }
-        const QString caption = group->text(0);
-        const qsizetype blank = caption.lastIndexOf(QLatin1Char(' '));
-        const QString base = blank <= 0 ? caption : caption.left(blank);
-        group->setText(0, QStringLiteral("%1 (%2)").arg(base).arg(group->childCount()));
+        group->setText(0, QStringLiteral("%1 (%2)").arg(groupCaption(group)).arg(group->childCount()));
     }
     ConnectLst->setUpdatesEnabled(true);
 }
@@ -1272,18 +1132,15 @@ void TConnectCenter::treeColapseExecute()
 
 void TConnectCenter::NewObjectExecute()
 {
-    static const QHash<int, QString> commands{
-        {21, "CreateView"},   {85, "NewUser"},     {87, "CreateTS"},        {165, "CreateFunction"},
-        {166, "CreateIndex"}, {167, "CreatePack"}, {168, "CreatePackBody"}, {169, "NewProc"},
-        {170, "RoleCreate"},  {171, "NewSQ"},      {172, "CreateSyn"},      {174, "CreateTr"},
-    };
+    const char *command =
+        m_selectedKind == ObjectKind::Group ? SchemaCategories::row(m_selectedCategory).createCommand : nullptr;
     if (host().runCommand)
-        host().runCommand(commands.value(ObjectIndex, QStringLiteral("NewTable")));
+        host().runCommand(command ? QString::fromLatin1(command) : QStringLiteral("NewTable"));
 }
 
 void TConnectCenter::UpdateItemExecute()
 {
-    const int k = SchemaCategories::indexOfGroupIcon(ObjectIndex);
+    const int k = m_selectedKind == ObjectKind::Group ? m_selectedCategory : 0;
     QTreeWidgetItem *group = ConnectLst->currentItem();
     if (k == 0 || !group || levelOf(group) != 1)
         return;

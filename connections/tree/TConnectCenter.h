@@ -1,6 +1,8 @@
 #pragma once
 
 #include "connections/TConnectInfo.h"
+#include "connections/schema/ObjectKind.h"
+#include "connections/tree/SchemaBrowser.h"
 #include "foundation/controls/IFindStrategy.h"
 
 #include <QString>
@@ -8,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class ActionTable;
 struct SqlNames;
@@ -19,13 +22,12 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TADOConnection;
-class TADOQuery;
 class TSchemaConfForm;
 
 // The "My connections" pane: the stored connections and, for an opened one, its objects grouped by the
-// categories of its schema file, down to the columns of tables and views with their key roles. The pane owns
-// one connection, Selected, re-targeted by every opening, and two queries on it; other windows ask it for
-// table and column lists, sources and the selected object.
+// categories of its schema file, down to the columns of tables and views with their key roles. The pane is the
+// tree over a SchemaBrowser, which holds the connection and reads the database; other windows ask the browser
+// for table and column lists, sources and scripts, and the pane for the selected object.
 class TConnectCenter : public QWidget, public IFindStrategy
 {
     Q_OBJECT
@@ -52,10 +54,24 @@ public:
     static constexpr int NameRole = Qt::UserRole + 4;
     // The table an object node was listed under, where its category names one (a PostgreSQL trigger).
     static constexpr int TableRole = Qt::UserRole + 5;
+    // What a node stands for (an ObjectKind), and the category of a group or object node.
+    static constexpr int KindRole = Qt::UserRole + 6;
+    static constexpr int CategoryRole = Qt::UserRole + 7;
+    // A node without the kind role is told by its images.
+    static ObjectKind kindOf(const QTreeWidgetItem *node);
+    // The category of a group or object node; 0 for a connection or column, or a node the pane did not build.
+    static int categoryOf(const QTreeWidgetItem *node);
+    // A group node's category caption; without a category, its caption up to the count.
+    static QString groupCaption(const QTreeWidgetItem *group);
+    // An object node's caption as listed, without the count a records count appends; without the parts it was
+    // listed under, its caption up to the count.
+    static QString listedCaption(const QTreeWidgetItem *node);
+    // The caption of the group the selected node sits in; empty unless an object is selected.
+    QString selectedGroupCaption() const;
 
+    SchemaBrowser &browser() const { return *m_browser; }
+    // The browser's connection.
     TADOConnection *Selected = nullptr;
-    TADOQuery *qry = nullptr;
-    TADOQuery *TreeQry = nullptr;
     QTreeWidget *ConnectLst = nullptr;
     QPlainTextEdit *desc = nullptr;
     QLineEdit *AllSearch = nullptr;
@@ -100,6 +116,11 @@ public:
     bool GetInfo(TConnectInfo &Cn) const;
     QString GetSchemaName() const;
     void SelectConnectionByName(const QString &Cs);
+    // Selects the connection node of that name; an object named like the connection is not the connection.
+    void selectConnectionNode(const QString &name);
+    // Lists the stored connections again, as nodes without their groups.
+    void refillConnections();
+    QTreeWidgetItem *currentNode() const;
     QTreeWidgetItem *FindConnectionNode(const QString &ConnectionName) const;
     bool IsConnectionExist(const QString &Cn) const;
     // True, after the "Connection is exists!" box, when the name is taken.
@@ -114,8 +135,6 @@ public:
     void Find(const QString &SearchText) override;
     void GetColomnInfo(QString &Objname, QString &Objowner, QString &Sourcename, QString &Sql,
                        const QString &NodeName) const;
-    // The SQL of a category with the script macros expanded, as the tree runs it.
-    static QString PrepareScript(const QString &text);
 
     // Reactions to a node.
     void ShowNodeInfo(QTreeWidgetItem *Node);
@@ -172,8 +191,6 @@ private:
                         void (TConnectCenter::*handler)(), bool checkable = false);
     // The connection node's menu entry for a main window command, run through the host.
     QAction *addMainCommand(const QString &commandName, const char *caption);
-    void addQueryItems(QTreeWidgetItem *group, const QString &itemName, int image);
-    void addCatalogItems(QTreeWidgetItem *group, const QString &itemName, int image);
     void ensureConnectionOf(QTreeWidgetItem *node);
     // An object node's owner and name as listed, quoted part by part for the pane's open connection so that a
     // dot inside a name stays inside it; its caption when it was not listed with them.
@@ -182,16 +199,14 @@ private:
     // names one (empty: any).
     void viewSource(const QString &Column, const QString &owner, const QString &name, const QString &table = QString());
     void publishSelection(QTreeWidgetItem *node);
-    QString menuNameOf(int image) const;
+    static QString menuNameOf(const QTreeWidgetItem *node);
 
-    QString m_openedName;
+    std::unique_ptr<SchemaBrowser> m_browser;
     // The login of the one opening that OpenConnectionAs asks for.
-    struct Login
-    {
-        QString user;
-        QString password;
-    };
-    const Login *m_login = nullptr;
+    const SchemaBrowser::Login *m_login = nullptr;
+    // What the node selected last stands for, and its category; "New" and "Update" act on them.
+    ObjectKind m_selectedKind = ObjectKind::None;
+    int m_selectedCategory = 0;
     QString m_menuName;
     TSchemaConfForm *m_builder = nullptr;
 };

@@ -17,6 +17,43 @@ QIcon standard(QStyle::StandardPixmap pixmap)
     return QApplication::style()->standardIcon(pixmap);
 }
 
+// The picture of an object of a kind; SP_CustomBase for kinds that have none of their own.
+QStyle::StandardPixmap objectPicture(ObjectKind kind)
+{
+    static const QHash<ObjectKind, QStyle::StandardPixmap> pictures{
+        {ObjectKind::Event, QStyle::SP_MediaSeekForward},
+        {ObjectKind::Table, QStyle::SP_FileDialogDetailedView},
+        {ObjectKind::View, QStyle::SP_FileDialogContentsView},
+        {ObjectKind::Function, QStyle::SP_MediaPlay},
+        {ObjectKind::Procedure, QStyle::SP_MediaPlay},
+        {ObjectKind::Package, QStyle::SP_MediaPlay},
+        {ObjectKind::PackageBody, QStyle::SP_MediaPlay},
+        {ObjectKind::Trigger, QStyle::SP_BrowserReload},
+        {ObjectKind::Index, QStyle::SP_FileDialogListView},
+        {ObjectKind::User, QStyle::SP_DirHomeIcon},
+        {ObjectKind::Role, QStyle::SP_DirHomeIcon},
+    };
+    return pictures.value(kind, QStyle::SP_CustomBase);
+}
+
+QIcon make(int image)
+{
+    // Columns carry the same pictures as the database map's; a foreign key is drawn as the column it refers to.
+    if (image == PrimaryKeyColumn || image == ReferencedColumn || image == Column)
+        return AllImages::icon(image);
+    if (image == ForeignKey)
+        return AllImages::icon(ReferencedColumn);
+    if (const int k = SchemaCategories::indexOfItemImage(image)) {
+        const QStyle::StandardPixmap picture = objectPicture(SchemaCategories::row(k).kind);
+        if (picture != QStyle::SP_CustomBase)
+            return standard(picture);
+    }
+    if (SchemaCategories::indexOfGroupIcon(image) > 0)
+        return standard(QStyle::SP_DirIcon);
+    const QIcon provider = ProviderIcon(image);
+    return provider.isNull() ? standard(QStyle::SP_FileIcon) : provider;
+}
+
 } // namespace
 
 QIcon icon(int image)
@@ -25,50 +62,7 @@ QIcon icon(int image)
     const auto found = cache.constFind(image);
     if (found != cache.cend())
         return *found;
-    QIcon result;
-    switch (image) {
-    case PrimaryKeyColumn:
-    case ReferencedColumn:
-    case Column:
-        // The same pictures as the database map's.
-        result = AllImages::icon(image);
-        break;
-    case ForeignKey:
-        result = AllImages::icon(ReferencedColumn);
-        break;
-    case Event:
-        result = standard(QStyle::SP_MediaSeekForward);
-        break;
-    case 65: // table
-        result = standard(QStyle::SP_FileDialogDetailedView);
-        break;
-    case 122: // view
-        result = standard(QStyle::SP_FileDialogContentsView);
-        break;
-    case 0: // procedure or function
-    case 78:
-    case 79:
-        result = standard(QStyle::SP_MediaPlay);
-        break;
-    case 163: // trigger
-        result = standard(QStyle::SP_BrowserReload);
-        break;
-    case 146: // index
-        result = standard(QStyle::SP_FileDialogListView);
-        break;
-    case 150: // user
-    case 137:
-        result = standard(QStyle::SP_DirHomeIcon);
-        break;
-    default:
-        if (SchemaCategories::indexOfGroupIcon(image) > 0)
-            result = standard(QStyle::SP_DirIcon);
-        else if (!(result = ProviderIcon(image)).isNull())
-            break;
-        else
-            result = standard(QStyle::SP_FileIcon);
-        break;
-    }
+    const QIcon result = make(image);
     cache.insert(image, result);
     return result;
 }

@@ -94,14 +94,12 @@ void runMainCommand(const QString &name)
         action->trigger();
 }
 
-// The group the selected tree node belongs to, as the tree publishes its selection; empty for a connection.
+// The group the selected tree object belongs to, as the tree publishes its selection; empty for anything else.
 QString selectedGroupKind()
 {
-    TConnectCenter *center = ConnectionPane::current();
-    const QTreeWidgetItem *node = center ? center->ConnectLst->currentItem() : nullptr;
-    if (!node || TConnectCenter::levelOf(node) != 2)
-        return QString();
-    return SchemaCategories::selectionKind(TConnectCenter::captionName(node->parent()->text(0)));
+    const TConnectCenter *center = ConnectionPane::current();
+    const QString group = center ? center->selectedGroupCaption() : QString();
+    return group.isNull() ? QString() : SchemaCategories::selectionKind(group);
 }
 
 // "Show table" on a view node opens that view; on any other node the selected table.
@@ -349,34 +347,13 @@ bool ObjectTreeCommands::run(const QString &name)
 void ObjectTreeCommands::ViewObjSource()
 {
     TConnectCenter *center = ConnectionPane::current();
-    QTreeWidgetItem *node = center ? center->ConnectLst->currentItem() : nullptr;
+    QTreeWidgetItem *node = center ? center->currentNode() : nullptr;
     if (!node)
         return;
-    const int image = node->parent() ? node->data(0, TConnectCenter::ImageRole).toInt() : -1;
-    QString category;
-    switch (image) {
-    case 0:
-        // Function nodes carry the procedures' picture; their group tells them apart.
-        category =
-            selectedGroupKind() == SelectionKind::Functions ? SelectionKind::Functions : SelectionKind::Procedures;
-        break;
-    case 69:
-        category = SelectionKind::Functions;
-        break;
-    case 78:
-        category = SelectionKind::Packages;
-        break;
-    case 122:
-        category = SelectionKind::Views;
-        break;
-    case 163:
-        category = SelectionKind::Triggers;
-        break;
-    default:
-        category = QStringLiteral("Package bodys");
-        break;
-    }
-    center->ViewNodeSource(category, node);
+    const char *category =
+        SchemaCategories::row(SchemaCategories::indexOfKind(TConnectCenter::kindOf(node))).sourceCategory;
+    // Objects of other kinds are looked up among package bodies.
+    center->ViewNodeSource(QString::fromLatin1(category ? category : "Package bodys"), node);
 }
 
 QString ObjectTreeCommands::CompileStatement()

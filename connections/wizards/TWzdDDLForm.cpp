@@ -1,7 +1,6 @@
 #include "connections/wizards/TWzdDDLForm.h"
 
 #include "connections/SqlNames.h"
-#include "connections/schema/SchemaCategories.h"
 #include "connections/tree/TConnectCenter.h"
 #include "connections/wizards/DdlScript.h"
 #include "connections/wizards/TCheckedTreeView.h"
@@ -18,50 +17,21 @@
 
 namespace {
 
-bool isObjectNode(const QTreeWidgetItem *node, const char *category)
-{
-    return node && node->parent() && node->parent()->parent() &&
-           node->data(0, TConnectCenter::ImageRole).toInt() ==
-               SchemaCategories::itemImage(SchemaCategories::indexOfCaption(QLatin1String(category)));
-}
-
-bool isTableNode(const QTreeWidgetItem *node)
-{
-    return isObjectNode(node, "Tables");
-}
-
-bool isViewNode(const QTreeWidgetItem *node)
-{
-    return isObjectNode(node, "Views");
-}
-
-// The category of an object node by the group it sits in: functions and procedures share one image.
-int categoryOf(const QTreeWidgetItem *node)
-{
-    if (!node || !node->parent() || !node->parent()->parent())
-        return 0;
-    int k = SchemaCategories::indexOfGroupIcon(node->parent()->data(0, TConnectCenter::ImageRole).toInt());
-    if (k == 0)
-        k = SchemaCategories::indexOfGroupIcon(node->data(0, TConnectCenter::StateImageRole).toInt());
-    return k != 0 && node->data(0, TConnectCenter::ImageRole).toInt() == SchemaCategories::itemImage(k) ? k : 0;
-}
-
 // The list a scripted object of another kind goes to; none for kinds the script does not write.
 QList<DdlScript::Listed> *groupOf(DdlScript::Objects &objects, const QTreeWidgetItem *node)
 {
-    const int k = categoryOf(node);
-    if (k == 0)
-        return nullptr;
-    const QString caption = SchemaCategories::GetObjName(k);
-    if (caption == QLatin1String("Functions"))
+    switch (TConnectCenter::kindOf(node)) {
+    case ObjectKind::Function:
         return &objects.functions;
-    if (caption == QLatin1String("Procedures"))
+    case ObjectKind::Procedure:
         return &objects.procedures;
-    if (caption == QLatin1String("Triggers"))
+    case ObjectKind::Trigger:
         return &objects.triggers;
-    if (caption == QLatin1String("User defined"))
+    case ObjectKind::UserDefined:
         return &objects.types;
-    return nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 DdlScript::Listed listedOf(const QTreeWidgetItem *node)
@@ -159,9 +129,10 @@ QString TWzdDDLForm::objectsOf(QTreeWidgetItem *connectionNode, int &index)
         PBar->setValue(index);
         if (!TCheckedTreeView::isTicked(node))
             continue;
-        if (isTableNode(node))
+        const ObjectKind kind = TConnectCenter::kindOf(node);
+        if (kind == ObjectKind::Table)
             tableNodes.append(node);
-        else if (isViewNode(node))
+        else if (kind == ObjectKind::View)
             viewNodes.append(node);
         else if (QList<DdlScript::Listed> *group = groupOf(objects, node)) {
             group->append(listedOf(node));

@@ -12,22 +12,83 @@
 namespace {
 
 using F = OdbcDriverFamily;
+using Rule = SqlTextRules::StringRuleSetting;
 
-// prefixes, file database, server/port/database keywords, default options, UTF-8 text, backslash escapes, braces,
-// bit options, owner is the catalogue, TIME as text
-const OdbcDriverFamily kFamilies[] = {
-    {F::Kind::SQLite, "sqlite|libsqlite", true, "", "", "Database", "StepAPI=1;", F::Utf8Char::Always, false,
-     F::Braces::Never},
-    {F::Kind::PostgreSQL, "postgresql|psqlodbc", false, "Server", "Port", "Database",
-     "UseDeclareFetch=1;Fetch=2048;BoolsAsChar=0;", F::Utf8Char::InUtf8Locale, false, F::Braces::WhenNeeded, "", false,
-     true},
-    // 67108864 lets the server take several statements in one text.
-    {F::Kind::MySQL, "mariadb|mysql|libmaodbc|libmyodbc", false, "Server", "Port", "Database", "",
-     F::Utf8Char::InUtf8Charset, true, F::Braces::Always, "OPTION=67108864;", true, true},
-    {F::Kind::Generic, "", false, "Server", "Port", "Database", "", F::Utf8Char::Never, false, F::Braces::Always},
+constexpr OdbcDriverFamily kFamilies[] = {
+    {
+        .kind = F::Kind::SQLite,
+        .prefixes = "sqlite|libsqlite",
+        .fileDatabase = true,
+        .serverKey = "",
+        .portKey = "",
+        .defaultOptions = "StepAPI=1;",
+        .utf8Char = F::Utf8Char::Always,
+        .braces = F::Braces::Never,
+        .quoteOnlyMarkers = true,
+        .sql = {.dollarQuotes = false, .prefixedStrings = false, .parenthesesHoldDelimiter = false},
+        // The driver's wide calls break characters outside the basic plane.
+        .utf8Sql = true,
+        .sqliteHandle = true,
+    },
+    {
+        .kind = F::Kind::PostgreSQL,
+        .prefixes = "postgresql|psqlodbc",
+        .defaultPort = "5432",
+        .defaultOptions = "UseDeclareFetch=1;Fetch=2048;BoolsAsChar=0;",
+        .utf8Char = F::Utf8Char::InUtf8Locale,
+        .braces = F::Braces::WhenNeeded,
+        .keyFallsBackToIndex = true,
+        .sql = {.nestedComments = true,
+                .bracketNames = false,
+                .backtickNames = false,
+                .clientCommandLines = true,
+                .clientCopy = true,
+                .stringRuleSetting = Rule::StandardConformingStrings},
+        .values = {.timeAsText = true, .infiniteDates = true, .upperCaseGuids = true},
+        .declareFetchKey = "UseDeclareFetch",
+    },
+    {
+        .kind = F::Kind::MySQL,
+        .prefixes = "mariadb|mysql|libmaodbc|libmyodbc",
+        .defaultPort = "3306",
+        .utf8Char = F::Utf8Char::InUtf8Charset,
+        .braces = F::Braces::Always,
+        .backslashEscapes = true,
+        // 67108864 lets the server take several statements in one text.
+        .bitOptions = "OPTION=67108864;",
+        .ownerIsCatalog = true,
+        .sql = {.hashComments = true,
+                .dashCommentNeedsBlank = true,
+                .doubleQuotedStrings = true,
+                .executableComments = true,
+                .dollarQuotes = false,
+                .prefixedStrings = false,
+                .bracketNames = false,
+                .delimiterCommand = true,
+                .parenthesesHoldDelimiter = false,
+                .compoundStatements = true,
+                .stringRuleSetting = Rule::SqlMode},
+        .values = {.timeAsText = true,
+                   .timeDurations = true,
+                   .zeroDates = true,
+                   .declaredDigits = true,
+                   .refusalsAsInfo = true,
+                   .readsWithinBlock = false},
+    },
+    // Unknown drivers: the row's defaults.
+    {.kind = F::Kind::Generic},
 };
 
 } // namespace
+
+const OdbcDriverFamily &OdbcDriverFamily::of(Kind kind)
+{
+    for (const OdbcDriverFamily &family : kFamilies) {
+        if (family.kind == kind)
+            return family;
+    }
+    return kFamilies[std::size(kFamilies) - 1];
+}
 
 const OdbcDriverFamily &OdbcDriverFamily::forDriver(const QString &nameOrLibrary)
 {

@@ -58,16 +58,16 @@ std::optional<QByteArray> scalarText(SQLHDBC dbc, const char *sql)
 // The session's rule for backslashes in '...': the server's settings decide, whatever the engine's usual default.
 bool sessionBackslashEscapes(SQLHDBC dbc, const OdbcDriverFamily &family)
 {
-    switch (family.kind) {
-    case OdbcDriverFamily::Kind::MySQL:
+    switch (family.sql.stringRuleSetting) {
+    case SqlTextRules::StringRuleSetting::SqlMode:
         if (const std::optional<QByteArray> mode = scalarText(dbc, "SELECT @@SESSION.sql_mode"))
             return !mode->toUpper().contains("NO_BACKSLASH_ESCAPES");
         break;
-    case OdbcDriverFamily::Kind::PostgreSQL:
+    case SqlTextRules::StringRuleSetting::StandardConformingStrings:
         if (const std::optional<QByteArray> on = scalarText(dbc, "SHOW standard_conforming_strings"))
             return on->trimmed().toLower() == "off";
         break;
-    default:
+    case SqlTextRules::StringRuleSetting::None:
         break;
     }
     return family.backslashEscapes;
@@ -226,21 +226,15 @@ void TADOConnection::driverConnect(const QString &odbc, const QStringList &secre
     m_caps.getDataExtensions = extensions;
     m_caps.utf8Char = m_family->charIsUtf8(full);
     m_caps.narrowNames = m_family->utf8Char == OdbcDriverFamily::Utf8Char::Always;
-    m_caps.readsWithinBlock = m_family->kind != OdbcDriverFamily::Kind::MySQL;
+    static_cast<OdbcValueQuirks &>(m_caps) = m_family->values;
     // The family may be known only now, from the driver, for a string that never got its options.
     m_caps.moreResults = m_family->handlesMoreResults(full);
-    m_caps.timeAsText = m_family->timeAsText;
-    m_caps.timeDurations = m_family->kind == OdbcDriverFamily::Kind::MySQL;
-    m_caps.upperCaseGuids = m_family->kind == OdbcDriverFamily::Kind::PostgreSQL;
-    m_caps.zeroDates = m_family->kind == OdbcDriverFamily::Kind::MySQL;
-    m_caps.declaredDigits = m_family->kind == OdbcDriverFamily::Kind::MySQL;
-    m_caps.infiniteDates = m_family->kind == OdbcDriverFamily::Kind::PostgreSQL;
-    m_caps.refusalsAsInfo = m_family->kind == OdbcDriverFamily::Kind::MySQL;
-    m_caps.utf8Sql = m_caps.utf8Char && m_family->kind == OdbcDriverFamily::Kind::SQLite;
+    m_caps.utf8Sql = m_caps.utf8Char && m_family->utf8Sql;
     m_caps.declareFetch =
-        m_family->kind == OdbcDriverFamily::Kind::PostgreSQL &&
-        OdbcConnectionString::attribute(full, QStringLiteral("UseDeclareFetch")).trimmed() == QLatin1String("1");
-    m_caps.sqlite = m_family->kind == OdbcDriverFamily::Kind::SQLite ? sqlite : nullptr;
+        *m_family->declareFetchKey &&
+        OdbcConnectionString::attribute(full, QString::fromLatin1(m_family->declareFetchKey)).trimmed() ==
+            QLatin1String("1");
+    m_caps.sqlite = m_family->sqliteHandle ? sqlite : nullptr;
     m_quote = infoText(dbc, SQL_IDENTIFIER_QUOTE_CHAR);
     m_folding = identifierCase == SQL_IC_UPPER   ? SqlIdentifier::Folding::Upper
                 : identifierCase == SQL_IC_LOWER ? SqlIdentifier::Folding::Lower
@@ -472,8 +466,8 @@ void TADOConnection::OpenSchema(TSchemaInfo schema, const QStringList &restricti
             // ("t_pkey"), which may belong to another table since renamed: a key counts only where its index is one of
             // the table's own.
             QStringList ownIndexes;
-            const bool checkIndexes = m_family && m_family->kind == OdbcDriverFamily::Kind::PostgreSQL &&
-                                      result.size() >= 6 && result[0].count() > 0;
+            const bool checkIndexes =
+                m_family && m_family->keyFallsBackToIndex && result.size() >= 6 && result[0].count() > 0;
             if (checkIndexes) {
                 const auto indexes = catalogue([&](SQLHSTMT s) {
                     return SQLStatisticsW(s, c.ptr(), c.length(), o.ptr(), o.length(), t.ptr(), t.length(),

@@ -3,7 +3,7 @@
 #include "foundation/settings/RegIniRoutines.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryStore.h"
-#include "tests/support/TempDir.h"
+#include "tests/foundation/CfgBackendTest.h"
 
 #include <QFile>
 
@@ -15,36 +15,9 @@
 
 namespace {
 
-enum class Backend { Registry, Portable };
-
-class CfgBulkTest : public testing::TestWithParam<Backend>
+class CfgBulkTest : public CfgBackendTest
 {
 public:
-    void SetUp() override
-    {
-        Cfg::Reset();
-        qputenv("TEVRANDI_REGISTRY", QFile::encodeName(m_dir.file("registry.db")));
-        if (portable()) {
-            Cfg::RegistryMode = false;
-            Cfg::ConfigFolder = m_dir.path() + '/';
-        }
-    }
-    void TearDown() override
-    {
-        Cfg::Reset();
-        RegistryStore::closeAll();
-    }
-
-    bool portable() const { return GetParam() == Backend::Portable; }
-
-    // Behind the settings store's back, as another program would.
-    void store(const QString &name, const QString &value) const
-    {
-        if (portable())
-            IniWriteString(m_dir.file("portable.cfg"), name, value);
-        else
-            RegWriteExpandString(RegistryRoot::CurrentUser, "SAVE\\QEL\\" + name + "\\", "value", value);
-    }
     QString stored(const QString &name) const { return Cfg::ReadStoredSetting(name, "<absent>"); }
     bool cached(const QString &name) const { return Cfg::Cache().GetRule("var")->ParameterExists(name); }
 
@@ -68,8 +41,6 @@ public:
         store("Other\\H.Item 0", "elsewhere");
         store("QH.Item 0", "no folder");
     }
-
-    TempDir m_dir;
 };
 
 TEST_P(CfgBulkTest, ReadStoredSettingsGivesEveryNameThatBeginsWithThePrefix)
@@ -281,10 +252,8 @@ TEST_P(CfgBulkTest, AnInnerBatchRolledBackAloneLeavesTheOuterOne)
     EXPECT_EQ(stored("inner"), "<absent>");
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, CfgBulkTest, testing::Values(Backend::Registry, Backend::Portable),
-                         [](const testing::TestParamInfo<Backend> &info) {
-                             return info.param == Backend::Registry ? "Registry" : "Portable";
-                         });
+INSTANTIATE_TEST_SUITE_P(BackEnds, CfgBulkTest, testing::Values(CfgBackend::Registry, CfgBackend::Portable),
+                         CfgBackendTest::backendName);
 
 TEST(CfgBulkRegistryTest, AKeyWithoutItsValueReadsAsEmptyTextInABulkRead)
 {

@@ -4,7 +4,7 @@
 #include "platform/inifile/IniFileError.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/registry/RegistryStore.h"
-#include "tests/support/TempDir.h"
+#include "tests/foundation/CfgBackendTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,49 +17,10 @@
 
 namespace {
 
-enum class Backend { Registry, Portable };
-
-// The settings store on a fresh back end: a private registry file, or a private portable.cfg.
-class CfgTest : public testing::TestWithParam<Backend>
+class CfgTest : public CfgBackendTest
 {
 protected:
-    void SetUp() override
-    {
-        Cfg::Reset();
-        qputenv("TEVRANDI_REGISTRY", QFile::encodeName(m_dir.file("registry.db")));
-        if (portable()) {
-            Cfg::RegistryMode = false;
-            Cfg::ConfigFolder = m_dir.path() + '/';
-        }
-    }
-    void TearDown() override
-    {
-        Cfg::Reset();
-        QLocale::setDefault(QLocale::c());
-        RegistryStore::closeAll();
-    }
-
-    bool portable() const { return GetParam() == Backend::Portable; }
-    QString iniFile() const { return m_dir.file("portable.cfg"); }
-
-    // The stored text, past the cache; "<absent>" when nothing is stored.
-    QString stored(const QString &name) const
-    {
-        if (portable())
-            return IniReadString(iniFile(), name, "<absent>");
-        return RegReadValueString(RegistryRoot::CurrentUser, "SAVE\\QEL\\" + name + "\\", "value", "<absent>");
-    }
-    void store(const QString &name, const QString &value) const
-    {
-        if (portable())
-            IniWriteString(iniFile(), name, value);
-        else
-            RegWriteExpandString(RegistryRoot::CurrentUser, "SAVE\\QEL\\" + name + "\\", "value", value);
-    }
-    // Forgets what was read, as a new run of the program would.
-    void newRun() const { Cfg::Cache().GetRule("var")->ClearParameters(); }
-
-    TempDir m_dir;
+    QString stored(const QString &name) const { return storedRaw(name); }
 };
 
 struct TypedReadCase
@@ -325,10 +286,8 @@ TEST_P(CfgNames, EveryNameTheRegistryKeepsIsKeptByBothBackEnds)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, CfgNames, testing::Values(Backend::Registry, Backend::Portable),
-                         [](const testing::TestParamInfo<Backend> &info) {
-                             return info.param == Backend::Registry ? "Registry" : "Portable";
-                         });
+INSTANTIATE_TEST_SUITE_P(BackEnds, CfgNames, testing::Values(CfgBackend::Registry, CfgBackend::Portable),
+                         CfgBackendTest::backendName);
 
 TEST_P(CfgTest, ABadStoreFileReadsDefaultsAndWritesRaiseNamingIt)
 {
@@ -344,10 +303,8 @@ TEST_P(CfgTest, ABadStoreFileReadsDefaultsAndWritesRaiseNamingIt)
     EXPECT_EQ(Cfg::GetString("y", "default"), "v"); // the cache took the value before the write failed
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, CfgTest, testing::Values(Backend::Registry, Backend::Portable),
-                         [](const testing::TestParamInfo<Backend> &info) {
-                             return info.param == Backend::Registry ? "Registry" : "Portable";
-                         });
+INSTANTIATE_TEST_SUITE_P(BackEnds, CfgTest, testing::Values(CfgBackend::Registry, CfgBackend::Portable),
+                         CfgBackendTest::backendName);
 
 class CfgRegistryTest : public CfgTest
 {
@@ -384,7 +341,7 @@ TEST_P(CfgRegistryTest, AStoreFileThatIsNotAStoreIsLeftAlone)
     EXPECT_EQ(file.readAll(), "not a store");
 }
 
-INSTANTIATE_TEST_SUITE_P(Registry, CfgRegistryTest, testing::Values(Backend::Registry));
+INSTANTIATE_TEST_SUITE_P(Registry, CfgRegistryTest, testing::Values(CfgBackend::Registry));
 
 class CfgPortableTest : public CfgTest
 {
@@ -421,6 +378,6 @@ TEST_P(CfgPortableTest, ConfigFolderMayEndWithEitherSeparator)
     EXPECT_EQ(Cfg::PortableFile(), iniFile());
 }
 
-INSTANTIATE_TEST_SUITE_P(Portable, CfgPortableTest, testing::Values(Backend::Portable));
+INSTANTIATE_TEST_SUITE_P(Portable, CfgPortableTest, testing::Values(CfgBackend::Portable));
 
 } // namespace

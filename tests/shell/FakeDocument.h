@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/text/TextFiles.h"
 #include "shell/FormFactory.h"
 #include "shell/IDocumentForm.h"
 
@@ -21,7 +22,10 @@ public:
     FakeDocument(DocumentKind kind, const DocumentArgs &args)
         : m_kind(kind)
         , m_args(args)
-        , m_text(args.text)
+        // As an editor does, a window given a file and no text reads the file.
+        , m_text(args.text.isEmpty() && !args.fileName.isEmpty()
+                     ? TextFiles::readLines(args.fileName).join(QLatin1Char('\n'))
+                     : args.text)
         , m_connection(args.connection.isEmpty() && kind != DocumentKind::Table ? args.paneConnection : args.connection)
         , m_note(args.note)
         , m_fileName(args.fileName)

@@ -3,7 +3,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
-#include "tests/support/TableRows.h"
+#include "tests/support/ScratchTable.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
 #include "transfer/form/TDBEdit.h"
@@ -14,8 +14,6 @@
 #include <QAction>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <memory>
 
@@ -126,33 +124,18 @@ protected:
     {
         FormFactory::reset();
         m_errors = FormControl::setErrorHandler([this](const QString &msg, const QString &) { errors << msg; });
+        QString connectionString;
         TEVRANDI_REQUIRE_ENGINE(std::get<0>(GetParam()), dir.file("form.db"), connectionString);
-        table = QString("form_%1_%2").arg(QString(std::get<1>(GetParam()).name).toLower()).arg(getpid());
-        SaveCustomConnection("local", connectionString, QString());
-        database.setConnectionString(connectionString);
-        database.open();
-        exec("drop table if exists " + table);
+        scratch.create(connectionString, "form", std::get<1>(GetParam()).name);
     }
 
     void TearDown() override
     {
         form.reset();
-        if (database.connected())
-            exec("drop table if exists " + table);
-        database.close();
-        DeleteConnection("local");
+        scratch.drop();
         FormControl::setErrorHandler(m_errors);
         FormFactory::reset();
     }
-
-    void exec(const QString &sql)
-    {
-        TADOCommand command(&database);
-        command.setCommandText(sql);
-        command.execute();
-    }
-
-    QStringList rows() const { return tableRows(connectionString, table); }
 
     void type(TDBEdit *box, const QString &text)
     {
@@ -162,9 +145,7 @@ protected:
     }
 
     TempDir dir;
-    QString connectionString;
-    QString table;
-    TADOConnection database;
+    ScratchTable scratch;
     std::unique_ptr<TformGen> form;
     QStringList errors;
     FormControl::ErrorHandler m_errors;
@@ -173,11 +154,12 @@ protected:
 TEST_P(EntryFormValueTest, PostsWhatWasTypedToTheRecordShown)
 {
     const FormCase &c = std::get<1>(GetParam());
-    exec(QString("create table %1 (%2)").arg(table, TestDatabases::columnsFor(std::get<0>(GetParam()), c.columns)));
+    scratch.exec(QString("create table %1 (%2)")
+                     .arg(scratch.table, TestDatabases::columnsFor(std::get<0>(GetParam()), c.columns)));
     for (const QString &values : c.inserts)
-        exec(QString("insert into %1 values %2").arg(table, values));
+        scratch.exec(QString("insert into %1 values %2").arg(scratch.table, values));
     DocumentArgs args;
-    args.text = table;
+    args.text = scratch.table;
     args.connection = "local";
     form.reset(static_cast<TformGen *>(TformGen::create(args)));
     form->resize(700, 500);
@@ -207,7 +189,7 @@ TEST_P(EntryFormValueTest, PostsWhatWasTypedToTheRecordShown)
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
         EXPECT_EQ(box->text(), c.typedAgain);
     }
-    EXPECT_EQ(rows(), c.expected);
+    EXPECT_EQ(scratch.rows(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EntryFormValueTest,

@@ -6,7 +6,7 @@
 #include "tests/transfer/ExportFixture.h"
 #include "transfer/excel/XlsxWorkbook.h"
 #include "transfer/export/ExportSettings.h"
-#include "transfer/wizard/ExportWizard.h"
+#include "transfer/export/ExportWizard.h"
 #include "workbench/results/ResultHost.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "shell/FormFactory.h"
 #include "tests/transfer/ExportWizardFixture.h"
 #include "tests/transfer/QtPrinters.h"
-#include "transfer/wizard/TWzdExt.h"
+#include "transfer/export/TWzdExt.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

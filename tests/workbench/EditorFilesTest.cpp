@@ -80,6 +80,7 @@ TEST_F(EditorFilesTest, OutsideChangesAskToReloadOnlyWhenTheFileChanged)
         int questions;
         QString text;
         bool modified;
+        QString question = "File script.sql is changed! Reload?";
     };
     const auto waitForQuestion = [](Tab &t) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !t.questions.isEmpty(); }, EventTimeout));
@@ -118,6 +119,13 @@ TEST_F(EditorFilesTest, OutsideChangesAskToReloadOnlyWhenTheFileChanged)
              EXPECT_TRUE(QTest::qWaitFor([&] { return !t.files->PNotify()->Active(); }, EventTimeout));
          },
          0, "select 1", true},
+        {"unsaved text: the question says so, and the text stays", false,
+         [&](Tab &t) {
+             t.editor.setText("select 7");
+             overwrite(t.script, "select 2");
+             waitForQuestion(t);
+         },
+         1, "select 7", true, "File script.sql is changed! Reload it and lose the unsaved text of this tab?"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,7 +136,7 @@ TEST_F(EditorFilesTest, OutsideChangesAskToReloadOnlyWhenTheFileChanged)
         c.act(t);
         EXPECT_EQ(t.questions.size(), c.questions);
         if (!t.questions.isEmpty()) {
-            EXPECT_EQ(t.questions.first(), "File script.sql is changed! Reload?");
+            EXPECT_EQ(t.questions.first(), c.question);
         }
         EXPECT_EQ(t.editor.text(), c.text);
         EXPECT_EQ(t.editor.isModified(), c.modified);

@@ -12,12 +12,17 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -290,6 +295,13 @@ TEST_F(EditorTabsKeepTextTest, RestoredTabsAreBuiltWhenFirstShownAndKeepTheirTex
     FormFactory::LoadTabs();
     ASSERT_EQ(FormFactory::documents().size(), 3);
     EXPECT_EQ(captions(), before);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(main->PageBin->tabText(i).trimmed(), before.at(i));
+        EXPECT_TRUE(main->PageBin->isTabVisible(i));
+        EXPECT_NE(main->PageBin->tabBar()->tabButton(i, QTabBar::RightSide), nullptr);
+    }
+    // The plus page has no cross.
+    EXPECT_EQ(main->PageBin->tabBar()->tabButton(3, QTabBar::RightSide), nullptr);
     EXPECT_EQ(main->PageBin->currentIndex(), 2);
     // Only the active tab has its editor.
     EXPECT_EQ(qobject_cast<TSQLForm *>(main->PageBin->widget(0)), nullptr);
@@ -319,6 +331,122 @@ TEST_F(EditorTabsKeepTextTest, RestoredTabsAreBuiltWhenFirstShownAndKeepTheirTex
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(FormFactory::documents().size(), 2);
     EXPECT_EQ(read(path), QByteArray("select 1;\n"));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// Answers the next message box that comes up with a button, noting its text and its default button.
+class NextBox
+{
+public:
+    explicit NextBox(QMessageBox::StandardButton answer)
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            m_timer.stop();
+            text = box->text();
+            defaultButton = box->standardButton(box->defaultButton());
+            box->button(answer)->click();
+        });
+        m_timer.start();
+    }
+
+    QString text;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+
+private:
+    QTimer m_timer;
+};
+
+struct OutsideChangeCase
+{
+    const char *name;
+    // Typed before the tabs are saved; nothing when empty.
+    const char *typed;
+    QMessageBox::StandardButton answer;
+    const char *question;
+    QMessageBox::StandardButton defaultButton;
+    // The tab's text once shown: the file's new text, else the text the tab had.
+    bool reloaded;
+};
+
+const OutsideChangeCase outsideChangeCases[] = {
+    {"UnsavedTextIsKeptByDefault", "select 2;", QMessageBox::No,
+     "File a.sql is changed! Reload it and lose the unsaved text of this tab?", QMessageBox::No, false},
+    {"UnsavedTextGivesWayWhenAsked", "select 2;", QMessageBox::Yes,
+     "File a.sql is changed! Reload it and lose the unsaved text of this tab?", QMessageBox::No, true},
+    {"UnchangedTabReloads", "", QMessageBox::Yes, "File a.sql is changed! Reload?", QMessageBox::Yes, true},
+    {"UnchangedTabKeepsWhatItShowed", "", QMessageBox::No, "File a.sql is changed! Reload?", QMessageBox::Yes, false},
+};
+
+class EditorTabsOutsideChangeTest : public EditorTabsKeepTextTest, public testing::WithParamInterface<OutsideChangeCase>
+{
+};
+
+// A restored tab that has not been shown does not watch its file; a change made meanwhile gets, when the tab is
+// shown, the question a watched tab asks, and the unsaved text stays unless the user says otherwise.
+TEST_P(EditorTabsOutsideChangeTest, ARestoredTabAsksWhenShownAfterItsFileChanged)
+{
+    const OutsideChangeCase &c = GetParam();
+    const QString path = writeFile(QStringLiteral("a.sql"), "select 1;\n");
+    TSQLForm *form = openFile(path);
+    ASSERT_NE(form, nullptr);
+    if (*c.typed)
+        typeLine(form, QString::fromUtf8(c.typed));
+    const QString before = form->text();
+    FormFactory::CreateNewSQLForm(QStringLiteral("select 5"), QString(), QString(), QString());
+    FormFactory::SaveTabs(main->PageBin);
+    FormFactory::CloseAllUnasked();
+    FormFactory::LoadTabs();
+    ASSERT_EQ(FormFactory::documents().size(), 2);
+    ASSERT_EQ(qobject_cast<TSQLForm *>(main->PageBin->widget(0)), nullptr);
+
+    QThread::msleep(50); // past the file system's clock tick, so the write time moves
+    writeFile(QStringLiteral("a.sql"), "select 10;\n");
+    NextBox box(c.answer);
+    main->PageBin->tabBar()->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<TSQLForm *>(main->PageBin->widget(0)); }, 5000));
+    auto *shown = qobject_cast<TSQLForm *>(main->PageBin->widget(0));
+    EXPECT_EQ(box.text, QString::fromUtf8(c.question));
+    EXPECT_EQ(box.defaultButton, c.defaultButton);
+    EXPECT_EQ(shown->text(), c.reloaded ? QStringLiteral("select 10;\n") : before);
+    // Text that is not the file's is kept for the close question.
+    EXPECT_EQ(shown->isModified(), !c.reloaded);
+    EXPECT_EQ(read(path), QByteArray("select 10;\n"));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorTabsOutsideChangeTest, testing::ValuesIn(outsideChangeCases),
+                         [](const testing::TestParamInfo<OutsideChangeCase> &info) { return info.param.name; });
+
+// A file opened in an editor shows its own text, an empty one too, unmarked, with its first characters as the
+// tab's hint.
+TEST_F(EditorTabsKeepTextTest, AnOpenedFileShowsItsOwnText)
+{
+    Cfg::SetString(QStringLiteral("CopyText"), QStringLiteral("-- a new script"));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"script", "select 1;\r\nselect 2;\r\n", QStringLiteral("select 1;\r\nselect 2;\r\n")},
+        {"empty", "", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile(QString::fromLatin1(c.name) + QStringLiteral(".sql"), c.bytes);
+        TSQLForm *form = openFile(path);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->text(), c.text);
+        EXPECT_FALSE(form->isModified());
+        EXPECT_EQ(form->fileName(), path);
+        const int index = main->PageBin->indexOf(form);
+        EXPECT_EQ(main->PageBin->tabToolTip(index), c.text);
+        EXPECT_FALSE(main->PageBin->tabText(index).contains(QLatin1Char('*')));
+    }
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 

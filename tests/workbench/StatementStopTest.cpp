@@ -4,6 +4,7 @@
 #include "platform/ado/DriverCall.h"
 #include "platform/ado/TADOCommand.h"
 #include "platform/ado/TADOConnection.h"
+#include "platform/ado/TADOQuery.h"
 #include "platform/registry/Registry.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
@@ -17,6 +18,7 @@
 #include "workbench/sqlform/TSQLForm.h"
 #include "workbench/table/TTblForm.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -302,6 +304,10 @@ TEST_P(StatementStopTest, StopEndsTheUpdateOfAResult)
     ASSERT_EQ(history.size(), 1);
     EXPECT_EQ(history[0].result, QStringLiteral("Success."));
 
+    const QAbstractItemModel *rows = result->SelfGrid()->model();
+    ASSERT_EQ(rows->rowCount(), 1);
+    const QString shown = rows->index(0, 0).data().toString();
+
     makeDelayedQueryLong();
     BoxWatch watch;
     StopLater stop;
@@ -313,8 +319,12 @@ TEST_P(StatementStopTest, StopEndsTheUpdateOfAResult)
     EXPECT_LT(stopToEnd, 5000);
     EXPECT_EQ(watch.shown, 1);
     EXPECT_FALSE(DriverCall::running());
-    // The result tab stays.
+    // The result tab stays, with the rows it showed before the Update.
     EXPECT_EQ(form->Grids->count(), 1);
+    rows = result->SelfGrid()->model();
+    EXPECT_TRUE(result->SelfQuery()->active());
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(rows->index(0, 0).data().toString(), shown);
     expectTheNextRunSucceeds();
 }
 

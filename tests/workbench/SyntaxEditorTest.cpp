@@ -1,9 +1,9 @@
 #include "workbench/editor/SyntaxEditor.h"
 #include "tests/support/TempDir.h"
-#include "workbench/SqlDialect.h"
 #include "workbench/editor/SqlLexer.h"
 #include "workbench/editor/SyntaxPrinter.h"
 #include "workbench/editor/SyntaxStyleModel.h"
+#include "workbench/sql/SqlDialect.h"
 
 #include <Qsci/qsciscintilla.h>
 

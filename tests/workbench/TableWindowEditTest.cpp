@@ -5,7 +5,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
-#include "tests/support/TableRows.h"
+#include "tests/support/ScratchTable.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
 #include "workbench/results/DataGrid.h"
@@ -15,13 +15,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <memory>
 
@@ -429,24 +426,7 @@ const EditCase sqliteEditCases[] = {
 // The rows as the database's own client reads them: fields joined by "|", rows sorted.
 QStringList clientRows(Engine engine, const QString &sql, const QString &sqliteFile)
 {
-    QProcess client;
-    if (engine == Engine::SQLite) {
-        client.start("sqlite3", {"-batch", "-noheader", "-list", sqliteFile, sql});
-    } else if (engine == Engine::MariaDB) {
-        const TestDatabases::MariaDbServer server = *TestDatabases::mariadb();
-        client.setProcessEnvironment(TestDatabases::clientEnvironment(server));
-        client.start("mariadb", QStringList{"--no-defaults", "--batch", "--skip-column-names", "--raw"} +
-                                    TestDatabases::clientLogin(server) + QStringList{"-e", sql});
-    } else {
-        const TestDatabases::PgServer server = *TestDatabases::postgres();
-        client.setProcessEnvironment(TestDatabases::clientEnvironment(server));
-        client.start("psql", QStringList{"-X", "-A", "-t", "-F", "|"} + TestDatabases::clientLogin(server) +
-                                 QStringList{"-c", sql});
-    }
-    client.waitForFinished(30000);
-    QString text = QString::fromUtf8(client.readAllStandardOutput());
-    text.replace('\t', '|');
-    QStringList rows = text.split('\n', Qt::SkipEmptyParts);
+    QStringList rows = TestDatabases::engineClientLines(engine, sqliteFile, sql + u';');
     rows.sort();
     return rows;
 }
@@ -461,19 +441,15 @@ protected:
         FormFactory::reset();
         TableHost::instance() = TableHost();
         m_errors = FormControl::setErrorHandler([this](const QString &msg, const QString &) { errors << msg; });
+        QString connectionString;
         TEVRANDI_REQUIRE_ENGINE(std::get<0>(GetParam()), m_dir.file("edit.db"), connectionString);
-        table = QString("edit_%1_%2").arg(QString(std::get<1>(GetParam()).name).toLower()).arg(getpid());
-        SaveCustomConnection("local", connectionString, QString());
-        database.setConnectionString(connectionString);
-        database.open();
-        exec("drop table if exists " + table);
+        scratch.create(connectionString, "edit", std::get<1>(GetParam()).name);
     }
 
     void TearDown() override
     {
         form.reset();
-        if (database.connected())
-            exec("drop table if exists " + table);
+        scratch.drop();
         FormControl::setErrorHandler(m_errors);
         TableHost::instance() = TableHost();
         FormFactory::reset();
@@ -481,23 +457,15 @@ protected:
         DataDir::Reset();
     }
 
-    void exec(const QString &sql)
-    {
-        TADOCommand command(&database);
-        command.setCommandText(sql);
-        command.execute();
-    }
-
-    QStringList rows() const { return tableRows(connectionString, table); }
-
     // The case's table with its rows, open in a table window.
     void openTableOf(const EditCase &c)
     {
-        exec(QString("create table %1 (%2)").arg(table, TestDatabases::columnsFor(std::get<0>(GetParam()), c.columns)));
+        scratch.exec(QString("create table %1 (%2)")
+                         .arg(scratch.table, TestDatabases::columnsFor(std::get<0>(GetParam()), c.columns)));
         for (const QString &values : c.inserts)
-            exec(QString("insert into %1 values %2").arg(table, values));
+            scratch.exec(QString("insert into %1 values %2").arg(scratch.table, values));
         DocumentArgs args;
-        args.text = table;
+        args.text = scratch.table;
         args.connection = "local";
         form.reset(static_cast<TTblForm *>(TTblForm::create(args)));
         form->resize(700, 500);
@@ -524,9 +492,7 @@ protected:
     }
 
     TempDir m_dir;
-    QString connectionString;
-    QString table;
-    TADOConnection database;
+    ScratchTable scratch;
     std::unique_ptr<TTblForm> form;
     QStringList errors;
     FormControl::ErrorHandler m_errors;
@@ -568,13 +534,13 @@ TEST_P(TableWindowEditTest, PostsWhatWasTypedToTheRecordEdited)
         EXPECT_FALSE(form->editing());
     }
     if (c.clientSelect)
-        EXPECT_EQ(clientRows(std::get<0>(GetParam()), QString("select %1 from %2").arg(c.clientSelect, table),
+        EXPECT_EQ(clientRows(std::get<0>(GetParam()), QString("select %1 from %2").arg(c.clientSelect, scratch.table),
                              m_dir.file("edit.db"))
                       .join('\n')
                       .toStdString(),
                   c.expected.join('\n').toStdString());
     else
-        EXPECT_EQ(rows(), c.expected);
+        EXPECT_EQ(scratch.rows(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableWindowEditTest,
@@ -617,7 +583,8 @@ TEST_P(TableWindowDeleteTest, DeletesOnlyTheRecordSelected)
     clickCell(c.row, c.field);
     form->action("NavDelete")->trigger();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    EXPECT_EQ(clientRows(Engine::SQLite, QString("select %1 from %2").arg(c.clientSelect, table), m_dir.file("edit.db"))
+    EXPECT_EQ(clientRows(Engine::SQLite, QString("select %1 from %2").arg(c.clientSelect, scratch.table),
+                         m_dir.file("edit.db"))
                   .join('\n')
                   .toStdString(),
               c.expected.join('\n').toStdString());

@@ -3,6 +3,7 @@
 #include "foundation/text/Translation.h"
 #include "platform/ado/TCustomADODataSet.h"
 #include "workbench/results/DatasetHelpers.h"
+#include "workbench/results/ResultHost.h"
 
 namespace {
 
@@ -13,9 +14,16 @@ QString fileNameOf(const QString &path)
 
 } // namespace
 
-void BlobFilesWriter::exportTo(TCustomADODataSet *dataSet, const QString &fileName) const
+ExportFormatInfo BlobFilesWriter::info() const
 {
-    WriteBlobFiles(dataSet, fileName);
+    return {"Export BLOB Field", "export.dat", ".dat", "Data files|*.dat|All files|*.*"};
+}
+
+QString BlobFilesWriter::write(TCustomADODataSet *dataSet, const ExportSettings &, ExportSink &sink) const
+{
+    Outcome outcome;
+    walk(dataSet, targetFile(sink), outcome);
+    return summary(outcome);
 }
 
 QString BlobFilesWriter::ExportBaseName(const QString &fileName)
@@ -34,20 +42,25 @@ QString BlobFilesWriter::blobFileName(const QString &target, int counter)
     return folder + ExportBaseName(target) + QString::number(counter) + extension;
 }
 
+void BlobFilesWriter::walk(TCustomADODataSet *NewDS, const QString &target, Outcome &outcome)
+{
+    if (!isOpen(NewDS))
+        return;
+    forEachRecord(*NewDS, [&] {
+        const TField *field = NewDS->fields(0);
+        int result = DatasetHelpers::BlobSaved;
+        if (DatasetHelpers::SaveBlobToFile(blobFileName(target, outcome.files), field, result))
+            outcome.totalSize += field->dataSize();
+        outcome.resultCode = result;
+        ++outcome.files;
+    });
+}
+
 BlobFilesWriter::Outcome BlobFilesWriter::writeFiles(TCustomADODataSet *NewDS, const QString &target)
 {
     Outcome outcome;
-    if (!isOpen(NewDS))
-        return outcome;
     try {
-        forEachRecord(*NewDS, [&] {
-            const TField *field = NewDS->fields(0);
-            int result = DatasetHelpers::BlobSaved;
-            if (DatasetHelpers::SaveBlobToFile(blobFileName(target, outcome.files), field, result))
-                outcome.totalSize += field->dataSize();
-            outcome.resultCode = result;
-            ++outcome.files;
-        });
+        walk(NewDS, target, outcome);
     } catch (const std::exception &e) {
         outcome.error = QString::fromUtf8(e.what());
     }
@@ -66,6 +79,6 @@ QString BlobFilesWriter::summary(const Outcome &outcome)
 BlobFilesWriter::Outcome BlobFilesWriter::WriteBlobFiles(TCustomADODataSet *NewDS, const QString &target)
 {
     const Outcome outcome = writeFiles(NewDS, target);
-    showMessage(summary(outcome));
+    ResultHost::instance().message(summary(outcome));
     return outcome;
 }

@@ -3,11 +3,14 @@
 #include "transfer/export/ExportWriter.h"
 
 // One file per record with the value of field 0: the target "/out/export.dat" gives "/out/export.0.dat",
-// "/out/export.1.dat" and so on. The outcome is reported in a message box.
+// "/out/export.1.dat" and so on.
 class BlobFilesWriter : public ExportWriter
 {
 public:
-    void exportTo(TCustomADODataSet *dataSet, const QString &fileName) const override;
+    ExportFormatInfo info() const override;
+    // Writes the files named from the sink's file; returns the summary. An exception stops the walk; files written
+    // before it stay.
+    QString write(TCustomADODataSet *dataSet, const ExportSettings &settings, ExportSink &sink) const override;
 
     struct Outcome
     {
@@ -27,4 +30,8 @@ public:
     static QString ExportBaseName(const QString &fileName);
     // The name of the file of record counter (from 0).
     static QString blobFileName(const QString &target, int counter);
+
+private:
+    // The walk of writeFiles, which an exception stops.
+    static void walk(TCustomADODataSet *NewDS, const QString &target, Outcome &outcome);
 };

@@ -7,9 +7,25 @@
 
 #include <QStringEncoder>
 
-void CsvExportWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const
+ExportFormatInfo CsvExportWriter::info() const
 {
-    writeDelimited(dataSet, ExportSettings::fromCfg(), sink);
+    return {"Export as CSV", "export.csv", ".csv", "CSV files|*.csv|All files|*.*"};
+}
+
+QString CsvExportWriter::write(TCustomADODataSet *dataSet, const ExportSettings &settings, ExportSink &sink) const
+{
+    writeDelimited(dataSet, settings, sink);
+    sink.finish();
+    return QString();
+}
+
+void CsvExportWriter::writeJoined(ExportSink &sink, const QStringList &values, const QString &separator)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i)
+            sink.write(separator);
+        sink.write(CsvQuoting::quote(values.at(i), separator));
+    }
 }
 
 void CsvExportWriter::writeDelimited(TCustomADODataSet *dataSet, const ExportSettings &settings, ExportSink &sink)
@@ -95,7 +111,7 @@ bool CsvExportWriter::appendAsciiText(QByteArray &line, const ColumnData &data, 
 QStringList CsvExportWriter::WriteCSVExport(TCustomADODataSet *NewDS, const ExportSettings &settings)
 {
     ExportLineList list;
-    writeDelimited(NewDS, settings, list);
+    CsvExportWriter().write(NewDS, settings, list);
     return list.lines();
 }
 

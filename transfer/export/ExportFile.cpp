@@ -10,7 +10,7 @@ constexpr qsizetype ChunkBytes = 512 * 1024;
 } // namespace
 
 ExportFile::ExportFile(const QString &fileName)
-    : m_file(fileName)
+    : m_fileName(fileName)
 {
     m_pending.reserve(ChunkBytes + 16 * 1024);
 }
@@ -44,12 +44,17 @@ void ExportFile::flush()
 {
     if (m_pending.isEmpty())
         return;
-    m_file.write(m_pending);
+    if (!m_file)
+        m_file.emplace(m_fileName);
+    m_file->write(m_pending);
     m_pending.resize(0);
 }
 
 void ExportFile::commit()
 {
     flush();
-    m_file.commit();
+    // An output of no bytes is an empty file.
+    if (!m_file)
+        m_file.emplace(m_fileName);
+    m_file->commit();
 }

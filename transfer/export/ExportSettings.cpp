@@ -1,6 +1,7 @@
 #include "transfer/export/ExportSettings.h"
 
 #include "foundation/settings/Cfg.h"
+#include "foundation/text/Translation.h"
 #include "shell/OptionsDefaults.h"
 
 namespace {
@@ -26,5 +27,6 @@ ExportSettings ExportSettings::fromCfg()
     settings.separator = Cfg::GetString(RSymSetting, textDefault(RSymSetting, settings.separator));
     settings.endSymbol = Cfg::GetBool(EndSymSetting, flagDefault(EndSymSetting, settings.endSymbol));
     settings.lastSymbol = Cfg::GetString(LastSymSetting, textDefault(LastSymSetting, settings.lastSymbol));
+    settings.title = Translation::TranslateText(settings.title);
     return settings;
 }

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The settings of the text and CSV exports, read when an export starts.
+// What the export formats take from the settings, read once by the caller when an export starts and handed to
+// the writer, so no writer reads a setting itself.
 struct ExportSettings
 {
     static inline const QString HideFLSetting = QStringLiteral("HideFL");
@@ -17,8 +18,11 @@ struct ExportSettings
     bool endSymbol = false;
     QString lastSymbol = QStringLiteral(";");
 
+    // The HTML page's title.
+    QString title = QStringLiteral("Report");
+
     QString lineEnd() const { return endSymbol ? lastSymbol : QString(); }
 
-    // The stored values, with the Options dialog's defaults until the user saves others.
+    // The stored values, with the Options dialog's defaults until the user saves others; the title translated.
     static ExportSettings fromCfg();
 };

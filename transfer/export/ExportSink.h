@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <QStringView>
 
-// Where a writer's lines go while it walks a dataset: a file written as they come, or a list kept in memory.
+// Where a writer's output goes while it walks a dataset: a file written as the lines come, or a list kept in
+// memory. Formats that make files of their own (a workbook, one file per BLOB value) take the file's name instead.
 class ExportSink
 {
 public:
@@ -17,6 +18,11 @@ public:
     virtual void writeUtf8(QByteArrayView text) { write(QString::fromUtf8(text)); }
     // Ends the current line; a file gets CR LF.
     virtual void endLine() = 0;
+    // The writer's last call once its output is whole: a file is put in place only then, so a failure before it
+    // leaves the old file.
+    virtual void finish() {}
+    // The chosen file, for the formats that write files of their own; empty for a list in memory.
+    virtual QString fileName() const { return QString(); }
 };
 
 // The lines in memory, for callers that want the text itself (the mobile gateway, tests).

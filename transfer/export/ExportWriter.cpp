@@ -1,19 +1,21 @@
 #include "transfer/export/ExportWriter.h"
 
 #include "platform/ado/TCustomADODataSet.h"
-#include "transfer/csv/CsvQuoting.h"
 #include "transfer/export/BlobFilesWriter.h"
 #include "transfer/export/ControlsSuspension.h"
 #include "transfer/export/CsvExportWriter.h"
+#include "transfer/export/ExcelExportWriter.h"
 #include "transfer/export/ExportFile.h"
+#include "transfer/export/ExportSettings.h"
 #include "transfer/export/HtmlExportWriter.h"
 #include "transfer/export/InsertScriptWriter.h"
 #include "transfer/export/JsonExportWriter.h"
 #include "transfer/export/TextExportWriter.h"
 #include "transfer/export/XmlExportWriter.h"
-#include "workbench/results/ResultHost.h"
 
 #include <QSet>
+
+#include <stdexcept>
 
 std::unique_ptr<ExportWriter> ExportWriter::create(ExportFormat format)
 {
@@ -32,8 +34,23 @@ std::unique_ptr<ExportWriter> ExportWriter::create(ExportFormat format)
         return std::make_unique<InsertScriptWriter>();
     case ExportFormat::BlobFiles:
         return std::make_unique<BlobFilesWriter>();
+    case ExportFormat::Excel:
+        return std::make_unique<ExcelExportWriter>();
     }
     return nullptr;
+}
+
+QString ExportWriter::exportTo(TCustomADODataSet *dataSet, const QString &fileName) const
+{
+    ExportFile file(fileName);
+    return write(dataSet, ExportSettings::fromCfg(), file);
+}
+
+QStringList ExportWriter::writeList(TCustomADODataSet *dataSet) const
+{
+    ExportLineList list;
+    write(dataSet, ExportSettings::fromCfg(), list);
+    return list.lines();
 }
 
 bool ExportWriter::isOpen(const TCustomADODataSet *dataSet)
@@ -100,30 +117,28 @@ QStringList ExportWriter::valueTexts(const TCustomADODataSet &dataSet)
     return values;
 }
 
-void ExportWriter::showMessage(const QString &text)
+bool ExportWriter::appendMarkupEntity(QString &out, QChar c)
 {
-    ResultHost::instance().message(text);
-}
-
-void ListExportWriter::exportTo(TCustomADODataSet *dataSet, const QString &fileName) const
-{
-    ExportFile file(fileName);
-    writeTo(dataSet, file);
-    file.commit();
-}
-
-QStringList ListExportWriter::writeList(TCustomADODataSet *dataSet) const
-{
-    ExportLineList list;
-    writeTo(dataSet, list);
-    return list.lines();
-}
-
-void ListExportWriter::writeJoined(ExportSink &sink, const QStringList &values, const QString &separator)
-{
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        if (i)
-            sink.write(separator);
-        sink.write(CsvQuoting::quote(values.at(i), separator));
+    switch (c.unicode()) {
+    case u'&':
+        out += QLatin1String("&amp;");
+        return true;
+    case u'<':
+        out += QLatin1String("&lt;");
+        return true;
+    case u'>':
+        out += QLatin1String("&gt;");
+        return true;
+    default:
+        return false;
     }
+}
+
+QString ExportWriter::targetFile(const ExportSink &sink)
+{
+    const QString fileName = sink.fileName();
+    // A programming error: these formats have no lines to give.
+    if (fileName.isEmpty())
+        throw std::logic_error("This export format writes files and needs a file name");
+    return fileName;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
-// The export formats behind one interface: the export wizard picks a writer by format and hands it the dataset
-// and the target file. Writers walk the dataset from its first record, keep nothing between calls and write
-// UTF-8 files as they walk, which replace the target when they are complete.
+// The export formats behind one interface: the export wizard picks a writer by format, reads the settings once
+// and hands the writer the dataset, the settings and where the output goes. Writers walk the dataset from its
+// first record, keep nothing between calls and write UTF-8 files as they walk, which replace the target when
+// they are complete. A writer shows nothing: a failure is an exception for the caller to show.
+
+#include "transfer/export/ExportFormatInfo.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,20 +14,29 @@
 #include <memory>
 
 class ExportSink;
+struct ExportSettings;
 class TCustomADODataSet;
 class TField;
 
-enum class ExportFormat { TabText, Csv, Html, Xml, Json, InsertScript, BlobFiles };
+enum class ExportFormat { TabText, Csv, Html, Xml, Json, InsertScript, BlobFiles, Excel };
 
 class ExportWriter
 {
 public:
     virtual ~ExportWriter() = default;
 
-    // Writes the dataset's records to the target (for BLOB files: to names derived from it).
-    virtual void exportTo(TCustomADODataSet *dataSet, const QString &fileName) const = 0;
+    // What the format writes: the wizard's caption, the save dialog's file name, extension and filter.
+    virtual ExportFormatInfo info() const = 0;
+    // Writes the dataset's records to the sink and finishes it, or, for the formats that write files of their own,
+    // to files named from the sink's file. The text formats write an empty output for a missing or closed
+    // dataset. Returns what the user is told after the export (empty for nothing). Throws on failure.
+    virtual QString write(TCustomADODataSet *dataSet, const ExportSettings &settings, ExportSink &sink) const = 0;
 
     static std::unique_ptr<ExportWriter> create(ExportFormat format);
+
+    // The export into the file, or the lines in memory, with the stored settings.
+    QString exportTo(TCustomADODataSet *dataSet, const QString &fileName) const;
+    QStringList writeList(TCustomADODataSet *dataSet) const;
 
     // Shared by the writers.
     static bool isOpen(const TCustomADODataSet *dataSet);
@@ -39,21 +51,8 @@ public:
     static QString valueText(const TField &field);
     // The current record's value texts in field order.
     static QStringList valueTexts(const TCustomADODataSet &dataSet);
-    // A message box through the result host, so tests can watch it.
-    static void showMessage(const QString &text);
-};
-
-// A writer whose output is lines of text: written to the file as it walks the dataset, each line followed by
-// CR LF, or kept as a list.
-class ListExportWriter : public ExportWriter
-{
-public:
-    // Writes the lines to the sink; nothing for a missing or closed dataset.
-    virtual void writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const = 0;
-    void exportTo(TCustomADODataSet *dataSet, const QString &fileName) const override;
-    // The lines in memory.
-    QStringList writeList(TCustomADODataSet *dataSet) const;
-
-    // Writes each value of the list quoted for delimited text, separated by the separator.
-    static void writeJoined(ExportSink &sink, const QStringList &values, const QString &separator);
+    // Appends the entity of "&", "<" or ">", which markup cannot hold as they are; false for any other character.
+    static bool appendMarkupEntity(QString &out, QChar c);
+    // The file of a sink, for the formats that write files of their own; throws when the sink has none.
+    static QString targetFile(const ExportSink &sink);
 };

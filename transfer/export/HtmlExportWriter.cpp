@@ -1,9 +1,10 @@
 #include "transfer/export/HtmlExportWriter.h"
 
-#include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
 #include "platform/ado/TCustomADODataSet.h"
+#include "transfer/export/ExportSettings.h"
 #include "transfer/export/ExportSink.h"
+#include "workbench/results/ResultHost.h"
 
 namespace {
 
@@ -45,15 +46,67 @@ void addLine(QString &page, QStringView piece)
     page += CR;
 }
 
+// The page's text to a sink as lines: CR, LF and CR LF each end a line, as a line list reads the page, and a
+// last line without a break is ended too.
+class PageLines
+{
+public:
+    explicit PageLines(ExportSink &sink)
+        : m_sink(sink)
+    {}
+
+    void add(QStringView text)
+    {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c != u'\r' && c != u'\n') {
+                m_crBefore = false;
+                continue;
+            }
+            if (i > start)
+                m_sink.write(text.sliced(start, i - start));
+            // The LF of a CR LF pair ends no second line.
+            if (c == u'\r' || !m_crBefore) {
+                m_sink.endLine();
+                m_lineOpen = false;
+            }
+            m_crBefore = c == u'\r';
+            start = i + 1;
+        }
+        if (start < text.size()) {
+            m_sink.write(text.sliced(start));
+            m_lineOpen = true;
+        }
+    }
+
+    void close()
+    {
+        if (m_lineOpen)
+            m_sink.endLine();
+        m_lineOpen = false;
+    }
+
+private:
+    ExportSink &m_sink;
+    bool m_crBefore = false;
+    bool m_lineOpen = false;
+};
+
 } // namespace
 
-void HtmlExportWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const
+ExportFormatInfo HtmlExportWriter::info() const
 {
-    // The page is built whole: its column widths come from all names, and a failure must leave no page.
-    for (const QString &line : WriteHTMLExport(dataSet)) {
-        sink.write(line);
-        sink.endLine();
-    }
+    return {"Export as HTML", "export.htm", ".htm", "HTML files|*.htm;*.htm|All files|*.*"};
+}
+
+QString HtmlExportWriter::write(TCustomADODataSet *dataSet, const ExportSettings &settings, ExportSink &sink) const
+{
+    PageLines lines(sink);
+    writePage(dataSet, settings.title, [&](const QString &piece) { lines.add(piece); });
+    lines.close();
+    sink.finish();
+    return QString();
 }
 
 QString HtmlExportWriter::escape(const QString &text)
@@ -61,19 +114,8 @@ QString HtmlExportWriter::escape(const QString &text)
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
-        default:
+        if (!appendMarkupEntity(out, c))
             out += c;
-        }
     }
     return out;
 }
@@ -116,10 +158,17 @@ QString HtmlExportWriter::FieldToHTMLCell(const TField &field, bool isHeader, in
 
 QString HtmlExportWriter::DataSetToHTML(TCustomADODataSet *dataSet, const QString &title)
 {
-    if (!isOpen(dataSet))
-        return QString();
-    const TBookmark bookmark = dataSet->bookmark();
     QString page;
+    writePage(dataSet, title, [&](const QString &piece) { page += piece; });
+    return page;
+}
+
+void HtmlExportWriter::writePage(TCustomADODataSet *dataSet, const QString &title,
+                                 const std::function<void(const QString &piece)> &out)
+{
+    if (!isOpen(dataSet))
+        return;
+    const TBookmark bookmark = dataSet->bookmark();
     struct Restore
     {
         TCustomADODataSet *dataSet;
@@ -132,6 +181,7 @@ QString HtmlExportWriter::DataSetToHTML(TCustomADODataSet *dataSet, const QStrin
     } restore{dataSet, bookmark};
 
     const QList<int> widths = columnWidths(fieldNames(*dataSet));
+    QString page;
     addLine(page, u"<!DOCTYPE HTML PUBLIC \" -//W3C//DTD HTML 4.0 Transitional//EN\">");
     addLine(page, u"<HTML>");
     // The file is UTF-8, so the page says so; without a character set browsers guess.
@@ -146,23 +196,30 @@ QString HtmlExportWriter::DataSetToHTML(TCustomADODataSet *dataSet, const QStrin
     for (int i = 0; i < dataSet->fieldCount(); ++i)
         page += FieldToHTMLCell(*dataSet->fields(i), true, widths.at(i));
     addLine(page, u"</TR>");
+    out(page);
     forEachRecord(*dataSet, [&] {
+        page.resize(0);
         addLine(page, u"<TR>");
         for (int i = 0; i < dataSet->fieldCount(); ++i)
             page += FieldToHTMLCell(*dataSet->fields(i), false, widths.at(i));
         addLine(page, u"</TR>");
+        out(page);
     });
+    page.resize(0);
     addLine(page, u"</TABLE>");
     page += QLatin1String("</BODY> </HTML> ");
-    return page;
+    out(page);
 }
 
 QStringList HtmlExportWriter::WriteHTMLExport(TCustomADODataSet *NewDS)
 {
     try {
-        return TextFiles::splitLines(DataSetToHTML(NewDS, Translation::TranslateText(QStringLiteral("Report"))));
+        ExportLineList list;
+        HtmlExportWriter().write(NewDS, ExportSettings::fromCfg(), list);
+        return list.lines();
     } catch (const std::exception &e) {
-        showMessage(Translation::TranslateText(QStringLiteral("Exception ")) + QString::fromUtf8(e.what()));
+        ResultHost::instance().message(Translation::TranslateText(QStringLiteral("Exception ")) +
+                                       QString::fromUtf8(e.what()));
     }
     return QStringList();
 }

@@ -4,6 +4,7 @@
 #include "platform/ado/SqlLiteral.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TCustomADODataSet.h"
+#include "transfer/export/ExportSettings.h"
 #include "transfer/export/ExportSink.h"
 #include "workbench/results/DatasetHelpers.h"
 
@@ -18,9 +19,9 @@ const OdbcDriverFamily &familyOf(const TCustomADODataSet &dataSet)
 
 } // namespace
 
-void InsertScriptWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const
+ExportFormatInfo InsertScriptWriter::info() const
 {
-    writeScript(dataSet, sink);
+    return {"Generate insert SQL Script", "export.sql", ".sql", "SQL files|*.sql|Text files|*.txt|All files|*.*"};
 }
 
 QString InsertScriptWriter::literal(const TField &field, const OdbcDriverFamily &family)
@@ -61,10 +62,12 @@ QString InsertScriptWriter::literal(const TField &field, const OdbcDriverFamily 
     return SqlLiteral::text(field.asString(), family.backslashEscapes);
 }
 
-void InsertScriptWriter::writeScript(TCustomADODataSet *dataSet, ExportSink &sink)
+QString InsertScriptWriter::write(TCustomADODataSet *dataSet, const ExportSettings &, ExportSink &sink) const
 {
-    if (!isOpen(dataSet))
-        return;
+    if (!isOpen(dataSet)) {
+        sink.finish();
+        return QString();
+    }
     const OdbcDriverFamily &family = familyOf(*dataSet);
     const QString head = QStringLiteral("INSERT INTO %1 VALUES (").arg(TableName);
     const int count = dataSet->fieldCount();
@@ -78,11 +81,13 @@ void InsertScriptWriter::writeScript(TCustomADODataSet *dataSet, ExportSink &sin
         sink.write(u");");
         sink.endLine();
     });
+    sink.finish();
+    return QString();
 }
 
 QStringList InsertScriptWriter::WriteInsertScript(TCustomADODataSet *NewDS)
 {
     ExportLineList list;
-    writeScript(NewDS, list);
+    InsertScriptWriter().write(NewDS, ExportSettings(), list);
     return list.lines();
 }

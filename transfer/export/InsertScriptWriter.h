@@ -6,12 +6,12 @@ struct OdbcDriverFamily;
 class TField;
 
 // A script of one "INSERT INTO ExportTable VALUES (...);" line per record.
-class InsertScriptWriter : public ListExportWriter
+class InsertScriptWriter : public ExportWriter
 {
 public:
-    void writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const override;
+    ExportFormatInfo info() const override;
+    QString write(TCustomADODataSet *dataSet, const ExportSettings &settings, ExportSink &sink) const override;
 
-    static void writeScript(TCustomADODataSet *dataSet, ExportSink &sink);
     static QStringList WriteInsertScript(TCustomADODataSet *NewDS);
 
     // NULL for a null; numbers unquoted in the C locale; Booleans as the engine writes them (true/false on

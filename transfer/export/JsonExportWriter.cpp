@@ -66,12 +66,19 @@ void JsonExportWriter::writeJson(TCustomADODataSet &dataSet, const QString &key,
     sink.write(u"]}");
 }
 
-void JsonExportWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const
+ExportFormatInfo JsonExportWriter::info() const
 {
-    if (!isOpen(dataSet))
-        return;
-    writeJson(*dataSet, QStringLiteral("values"), sink);
-    sink.endLine();
+    return {"Export as JSON", "export.json", ".json", "JSON files|*.json|All files|*.*"};
+}
+
+QString JsonExportWriter::write(TCustomADODataSet *dataSet, const ExportSettings &, ExportSink &sink) const
+{
+    if (isOpen(dataSet)) {
+        writeJson(*dataSet, QStringLiteral("values"), sink);
+        sink.endLine();
+    }
+    sink.finish();
+    return QString();
 }
 
 QString JsonExportWriter::DataSetToJSON(TCustomADODataSet *dataSet, const QString &key)

@@ -4,10 +4,12 @@
 
 // JSON: one object whose only member, named by the key, is an array of one object per record; every value is
 // a JSON string (a null gives ""). No blanks or line breaks between the parts.
-class JsonExportWriter : public ListExportWriter
+class JsonExportWriter : public ExportWriter
 {
 public:
-    void writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const override;
+    ExportFormatInfo info() const override;
+    // The object with the key "values" as one line.
+    QString write(TCustomADODataSet *dataSet, const ExportSettings &settings, ExportSink &sink) const override;
 
     // Empty text for a missing or closed dataset. Tables and queries are datasets, so this serves both.
     static QString DataSetToJSON(TCustomADODataSet *dataSet, const QString &key);

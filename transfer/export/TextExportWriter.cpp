@@ -15,14 +15,21 @@ ExportSettings tabSettings(const ExportSettings &settings)
 
 } // namespace
 
-void TextExportWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const
+ExportFormatInfo TextExportWriter::info() const
 {
-    CsvExportWriter::writeDelimited(dataSet, tabSettings(ExportSettings::fromCfg()), sink);
+    return {"Export as Text", "export.txt", ".txt", "Text files|*.txt|All files|*.*"};
+}
+
+QString TextExportWriter::write(TCustomADODataSet *dataSet, const ExportSettings &settings, ExportSink &sink) const
+{
+    CsvExportWriter::writeDelimited(dataSet, tabSettings(settings), sink);
+    sink.finish();
+    return QString();
 }
 
 QStringList TextExportWriter::WriteTextExport(TCustomADODataSet *NewDS, const ExportSettings &settings)
 {
     ExportLineList list;
-    CsvExportWriter::writeDelimited(NewDS, tabSettings(settings), list);
+    TextExportWriter().write(NewDS, settings, list);
     return list.lines();
 }

@@ -5,10 +5,12 @@
 
 // Tab-separated text: a header line of display names (unless "HideFL") and one line per record. Values that
 // hold a TAB, a double quote or a line break are quoted so that rows stay rows.
-class TextExportWriter : public ListExportWriter
+class TextExportWriter : public ExportWriter
 {
 public:
-    void writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const override;
+    ExportFormatInfo info() const override;
+    // The settings' separator and line-end text do not apply.
+    QString write(TCustomADODataSet *dataSet, const ExportSettings &settings, ExportSink &sink) const override;
 
     static QStringList WriteTextExport(TCustomADODataSet *NewDS, const ExportSettings &settings);
 };

@@ -2,7 +2,8 @@
 
 #include "foundation/text/TextFiles.h"
 #include "platform/ado/TCustomADODataSet.h"
-
+#include "transfer/export/ExportFile.h"
+#include "transfer/export/ExportSettings.h"
 #include "transfer/export/ExportSink.h"
 
 namespace {
@@ -26,16 +27,9 @@ QString attributeText(const QString &text)
     out.reserve(text.size() + 8);
     for (const QChar c : text) {
         const char16_t u = c.unicode();
+        if (ExportWriter::appendMarkupEntity(out, c))
+            continue;
         switch (u) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
         case u'"':
             out += QLatin1String("&quot;");
             break;
@@ -80,10 +74,17 @@ QStringList XmlExportWriter::attributeNames(const QStringList &fieldNames)
     return uniqueNames(names);
 }
 
-void XmlExportWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const
+ExportFormatInfo XmlExportWriter::info() const
 {
-    if (!isOpen(dataSet))
-        return;
+    return {"Export as XML", "export.xml", ".xml", "XML files|*.xml|All files|*.*"};
+}
+
+QString XmlExportWriter::write(TCustomADODataSet *dataSet, const ExportSettings &, ExportSink &sink) const
+{
+    if (!isOpen(dataSet)) {
+        sink.finish();
+        return QString();
+    }
     sink.write(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     sink.endLine();
     sink.write(u"<Root>");
@@ -105,16 +106,21 @@ void XmlExportWriter::writeTo(TCustomADODataSet *dataSet, ExportSink &sink) cons
     });
     sink.write(u"</Root>");
     sink.endLine();
+    sink.finish();
+    return QString();
 }
 
 QByteArray XmlExportWriter::DataSetToXML(TCustomADODataSet &dataSet)
 {
-    return TextFiles::encode(TextFiles::joinLines(XmlExportWriter().writeList(&dataSet)));
+    ExportLineList list;
+    XmlExportWriter().write(&dataSet, ExportSettings(), list);
+    return TextFiles::encode(TextFiles::joinLines(list.lines()));
 }
 
 void XmlExportWriter::DataSetToXMLFile(TCustomADODataSet *dataSet, const QString &fileName)
 {
     if (!isOpen(dataSet))
         return;
-    XmlExportWriter().exportTo(dataSet, fileName);
+    ExportFile file(fileName);
+    XmlExportWriter().write(dataSet, ExportSettings(), file);
 }

@@ -4,10 +4,11 @@
 
 // An XML file: the declaration, <Root>, one empty element ROW1, ROW2... per record with one attribute per
 // field, and </Root>, each line ending in CR LF, in UTF-8.
-class XmlExportWriter : public ListExportWriter
+class XmlExportWriter : public ExportWriter
 {
 public:
-    void writeTo(TCustomADODataSet *dataSet, ExportSink &sink) const override;
+    ExportFormatInfo info() const override;
+    QString write(TCustomADODataSet *dataSet, const ExportSettings &settings, ExportSink &sink) const override;
 
     // Does nothing for a missing or closed dataset; throws FileError when the file cannot be written.
     static void DataSetToXMLFile(TCustomADODataSet *dataSet, const QString &fileName);

@@ -14,8 +14,8 @@
 #include "shell/FormFactory.h"
 #include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
+#include "transfer/export/ExportWizard.h"
 #include "transfer/import/ImportRun.h"
-#include "transfer/wizard/ExportWizard.h"
 #include "workbench/sqlform/SqlFormHost.h"
 
 #include <QApplication>

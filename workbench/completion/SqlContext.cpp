@@ -1,7 +1,7 @@
 #include "workbench/completion/SqlContext.h"
 
-#include "workbench/SqlPieceLexer.h"
 #include "workbench/editor/SqlLexer.h"
+#include "workbench/sql/SqlPieceLexer.h"
 
 #include <QSet>
 

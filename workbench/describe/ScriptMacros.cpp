@@ -9,7 +9,7 @@
 #include "platform/ado/TADOConnection.h"
 #include "shell/FormFactory.h"
 #include "shell/OptionsDefaults.h"
-#include "workbench/SqlPieceLexer.h"
+#include "workbench/sql/SqlPieceLexer.h"
 
 #include <QGuiApplication>
 #include <QLocale>

@@ -2,10 +2,10 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileError.h"
-#include "workbench/SqlDialect.h"
 #include "workbench/editor/SqlLexer.h"
 #include "workbench/editor/SyntaxStyleModel.h"
 #include "workbench/files/TextCodec.h"
+#include "workbench/sql/SqlDialect.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>

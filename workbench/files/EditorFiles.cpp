@@ -114,12 +114,14 @@ void EditorFiles::activateWatch()
         m_notify->setActive(false);
 }
 
-bool EditorFiles::confirm(const QString &question)
+bool EditorFiles::confirm(const QString &question, bool noByDefault)
 {
+    if (noByDefault && m_hooks.confirmNoByDefault)
+        return m_hooks.confirmNoByDefault(question);
     if (m_hooks.confirm)
         return m_hooks.confirm(question);
-    return QMessageBox::question(m_dialogParent, QString(), question, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return QMessageBox::question(m_dialogParent, QString(), question, QMessageBox::Yes | QMessageBox::No,
+                                 noByDefault ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 bool EditorFiles::codingHoldsText()
@@ -358,16 +360,9 @@ void EditorFiles::PNotifyChange()
             // Nothing to reload: the text in the tab is now the only copy, so closing the tab asks to save it.
             m_editor->setModified(true);
             break;
-        case ScriptFile::Outside::Changed: {
-            const FileStamp seen = FileStamp::of(m_file.fileName());
-            const QString question =
-                translated("File ") + QFileInfo(m_file.fileName()).fileName() + translated(" is changed! Reload?");
-            if (confirm(question))
-                ReloadFilename(m_file.fileName());
-            else
-                m_file.record(seen);
+        case ScriptFile::Outside::Changed:
+            askReload(m_editor->isModified());
             break;
-        }
         }
     } catch (...) {
         try {
@@ -378,6 +373,19 @@ void EditorFiles::PNotifyChange()
         throw;
     }
     activateWatch();
+}
+
+void EditorFiles::askReload(bool unsaved)
+{
+    const FileStamp seen = FileStamp::of(m_file.fileName());
+    const QString name = QFileInfo(m_file.fileName()).fileName();
+    const QString question = unsaved ? translated("File ") + name +
+                                           translated(" is changed! Reload it and lose the unsaved text of this tab?")
+                                     : translated("File ") + name + translated(" is changed! Reload?");
+    if (confirm(question, unsaved))
+        ReloadFilename(m_file.fileName());
+    else
+        m_file.record(seen);
 }
 
 void EditorFiles::PNotifyLost()

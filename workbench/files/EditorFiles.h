@@ -32,6 +32,8 @@ public:
         // The save dialog's choice; empty when it was cancelled.
         std::function<QString(const QString &current)> chooseSaveFile;
         std::function<bool(const QString &question)> confirm;
+        // As confirm, for a question whose safe answer, and default button, is No; unset, confirm asks it.
+        std::function<bool(const QString &question)> confirmNoByDefault;
         std::function<void(const QString &message)> showError;
         // The main window's command of a name ("File1" to "File10"); nullptr when there is none.
         std::function<QAction *(const QString &name)> mainCommand;
@@ -81,6 +83,10 @@ public:
     // The watcher's notifications.
     void PNotifyChange();
     void PNotifyLost();
+    // What the watcher asks when the file changed outside, also for a tab that was not watching yet: reload, or
+    // keep the tab's text. When the tab holds unsaved text the question says so and No, keeping it, is the
+    // default.
+    void askReload(bool unsaved);
 
     static QString openFilter();
     static QString saveFilter();
@@ -90,7 +96,7 @@ private:
     void openRecent(int slot);
     void loadText(const QString &text);
     void activateWatch();
-    bool confirm(const QString &question);
+    bool confirm(const QString &question, bool noByDefault = false);
     // False when the text holds characters the file's coding cannot store and the user would rather not have the
     // whole file rewritten in UTF-8.
     bool codingHoldsText();

@@ -1,7 +1,7 @@
 #include "workbench/history/PasswordMask.h"
 
 #include "shell/ErrorTextMask.h"
-#include "workbench/SqlPieceLexer.h"
+#include "workbench/sql/SqlPieceLexer.h"
 
 #include <algorithm>
 #include <cstdint>

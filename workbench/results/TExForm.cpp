@@ -227,9 +227,8 @@ qint64 TExForm::openQuery(bool autoSize, bool sizeOnlyFields)
     return count;
 }
 
-void TExForm::adoptRows(std::unique_ptr<TADOQuery> rows)
+void TExForm::showRows(std::unique_ptr<TADOQuery> rows)
 {
-    m_timer->stop();
     TADOQuery *previous = m_query;
     m_query = rows.release();
     m_query->setParent(this);
@@ -237,6 +236,12 @@ void TExForm::adoptRows(std::unique_ptr<TADOQuery> rows)
     m_query->setLockType(TLockType::ltReadOnly);
     m_grid->setDataSet(m_query);
     delete previous;
+}
+
+void TExForm::adoptRows(std::unique_ptr<TADOQuery> rows)
+{
+    m_timer->stop();
+    showRows(std::move(rows));
     m_selected = m_query->connection();
     setStatement(m_query->sql());
     setWindowTitle(QStringLiteral("Result :: %1 rows").arg(m_query->recordCount()));
@@ -249,7 +254,13 @@ void TExForm::refresh()
     try {
         const QModelIndex current = m_grid->currentIndex();
         const int scroll = m_grid->verticalScrollBar()->value();
-        reopen();
+        // The rows shown stay until the new ones have come, so a stopped or failed refresh leaves them.
+        auto fresh = std::make_unique<TADOQuery>();
+        fresh->setLockType(TLockType::ltReadOnly);
+        fresh->setSql(m_query->sql());
+        fresh->setConnection(m_selected);
+        fresh->open();
+        showRows(std::move(fresh));
         if (Cfg::GetBool(GridSettings::AutoSize, GridSettings::AutoSizeDefault))
             ZipFiles();
         const QModelIndex again = m_grid->model()->index(current.row(), current.column());

@@ -93,6 +93,8 @@ private:
     void refresh();
     // Runs the query again on the tab's connection.
     void reopen();
+    // Puts the rows into the grid in place of the query shown, which goes.
+    void showRows(std::unique_ptr<TADOQuery> rows);
     void setStatement(const QString &statement);
 
     QString m_statement;

@@ -1,6 +1,6 @@
 #include "workbench/rewrite/SqlCodeScan.h"
 
-#include "workbench/SqlPieceLexer.h"
+#include "workbench/sql/SqlPieceLexer.h"
 
 namespace {
 

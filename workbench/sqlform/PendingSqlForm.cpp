@@ -5,6 +5,7 @@
 #include "platform/files/FileError.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
+#include "workbench/editor/SyntaxEditor.h"
 #include "workbench/files/EditorFiles.h"
 #include "workbench/files/RecentFiles.h"
 #include "workbench/files/ScriptFile.h"
@@ -18,10 +19,23 @@ namespace {
 
 // The entry the editor's connection list would select: the wanted name when it is stored (letter case aside),
 // else the last used connection, else the first one.
+// The stored connections, read once for all the tabs of one restore.
+const QStringList &connectionNames()
+{
+    static QStringList names;
+    static quint64 round = 0;
+    const quint64 now = FormFactory::restoreRound();
+    if (now == 0 || now != round) {
+        names.clear();
+        ListConnections(names);
+        round = now;
+    }
+    return names;
+}
+
 QString chosenConnection(const DocumentArgs &args)
 {
-    QStringList names;
-    ListConnections(names);
+    const QStringList &names = connectionNames();
     const QString last = FormFactory::GetLastConnection();
     QString wanted = args.connection.isEmpty() ? args.paneConnection : args.connection;
     if (wanted.isEmpty())
@@ -39,10 +53,11 @@ QString chosenConnection(const DocumentArgs &args)
 
 } // namespace
 
-PendingSqlForm::PendingSqlForm(const DocumentArgs &args, const QString &text, bool modified)
+PendingSqlForm::PendingSqlForm(const DocumentArgs &args, const QString &text, bool modified, const FileStamp &seen)
     : m_args(args)
     , m_text(text)
     , m_modified(modified)
+    , m_seen(seen)
 {
     setObjectName(QStringLiteral("PendingSqlForm"));
     m_args.connection = chosenConnection(args);
@@ -58,16 +73,17 @@ PendingSqlForm *PendingSqlForm::standIn(const DocumentArgs &args)
     // A tab whose text is empty takes the file's; a file that cannot be read is reported by the editor itself.
     if (args.text.isEmpty())
         return nullptr;
+    ScriptFile file;
     QString onDisk;
     try {
-        onDisk = ScriptFile().load(args.fileName);
+        onDisk = file.load(args.fileName);
     } catch (const FileError &) {
         return nullptr;
     }
     // As the editor does: a text with the file's lines shows the file, another text is unsaved work.
     if (EditorFiles::sameLines(onDisk, args.text))
-        return new PendingSqlForm(args, onDisk, false);
-    return new PendingSqlForm(args, args.text, true);
+        return new PendingSqlForm(args, onDisk, false, file.recorded());
+    return new PendingSqlForm(args, args.text, true, file.recorded());
 }
 
 IDocumentForm *PendingSqlForm::built() const
@@ -81,6 +97,11 @@ IDocumentForm *PendingSqlForm::build()
         return editor;
     TSQLForm *editor = TSQLForm::build(m_args);
     m_built = editor;
+    // A change made to the file while the tab waited gets the question a watched tab asks, unless the text
+    // shown is the file's anyway.
+    if (!m_args.fileName.isEmpty() && m_seen.exists() && FileStamp::of(m_args.fileName) != m_seen &&
+        editor->GSQL->isModified())
+        editor->files()->askReload(m_modified);
     return editor;
 }
 

@@ -5,6 +5,7 @@
 // file watch, is built when the tab is first shown or used, so that fifty saved tabs start about as fast as one.
 
 #include "shell/IDocumentForm.h"
+#include "workbench/files/FileStamp.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -51,7 +52,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    PendingSqlForm(const DocumentArgs &args, const QString &text, bool modified);
+    PendingSqlForm(const DocumentArgs &args, const QString &text, bool modified, const FileStamp &seen = {});
 
     IDocumentForm *built() const;
     // The editor, built and put into this tab's page.
@@ -61,5 +62,7 @@ private:
     DocumentArgs m_args;
     QString m_text;
     bool m_modified = false;
+    // The file as it was read at the restore: the tab does not watch it until it is built.
+    FileStamp m_seen;
     QPointer<QWidget> m_built;
 };

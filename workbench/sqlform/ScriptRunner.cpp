@@ -11,9 +11,9 @@
 #include "platform/ado/TADOQuery.h"
 #include "platform/ado/TField.h"
 #include "platform/ado/TParameters.h"
-#include "workbench/SqlPieceLexer.h"
 #include "workbench/TSQLParser.h"
 #include "workbench/history/StatementKind.h"
+#include "workbench/sql/SqlPieceLexer.h"
 #include "workbench/sqlform/ScriptResultQuery.h"
 
 #include <QRegularExpression>
@@ -247,11 +247,11 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
         const bool counted = m_kind.counted && !routine;
         const bool select = m_kind.select && !routine;
         const bool listBound = counted && m_query.parameters().count() > 0;
-        // The SQLite driver reads ";" and "?" inside comments and [names] as statement ends and markers (";" is
-        // allowed in a trigger body): those are the one thing that cannot go as written.
-        const bool sqlite = m_selected.connected() && m_selected.driverFamily().kind == OdbcDriverFamily::Kind::SQLite;
-        QString sql = sqlite ? piece.forQuoteOnlyDriver(!piece.markers().empty(), routine)
-                             : piece.edited(!piece.markers().empty(), false, false);
+        // A driver that reads ";" and "?" inside comments and [names] as statement ends and markers (";" is allowed
+        // in a trigger body) is sent those edited: the one thing that cannot go as written.
+        const bool quoteOnly = m_selected.connected() && m_selected.driverFamily().quoteOnlyMarkers;
+        QString sql = quoteOnly ? piece.forQuoteOnlyDriver(!piece.markers().empty(), routine)
+                                : piece.edited(!piece.markers().empty(), false, false);
         // Shown as the result's statement where another text runs it.
         QString shownAs;
         if (!routine && isMysql() && leadingWords(sql, dialect(), 1) == QStringList{QStringLiteral("EXECUTE")}) {

@@ -1,7 +1,7 @@
 #include "workbench/sqlform/ScriptSplitter.h"
 
-#include "workbench/SqlPieceLexer.h"
 #include "workbench/TSQLParser.h"
+#include "workbench/sql/SqlPieceLexer.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workbench/SqlDialect.h"
 #include "workbench/TSQLParser.h"
+#include "workbench/sql/SqlDialect.h"
 
 #include <QList>
 #include <QString>

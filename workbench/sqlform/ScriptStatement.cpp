@@ -1,6 +1,6 @@
 #include "workbench/sqlform/ScriptStatement.h"
 
-#include "workbench/SqlPieceLexer.h"
+#include "workbench/sql/SqlPieceLexer.h"
 
 #include <algorithm>
 #include <array>

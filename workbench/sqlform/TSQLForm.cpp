@@ -172,7 +172,14 @@ TSQLForm::TSQLForm(QWidget *parent)
     m_files->hooks().confirm = [this](const QString &question) {
         if (host().confirm)
             return host().confirm(question);
-        return QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+               QMessageBox::Yes;
+    };
+    m_files->hooks().confirmNoByDefault = [this](const QString &question) {
+        if (host().confirm)
+            return host().confirm(question);
+        return QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+               QMessageBox::Yes;
     };
 
     Grids = new QTabWidget(this);

@@ -173,7 +173,7 @@ public:
 
     QAction *action(const QString &name) const { return m_actions.value(name); }
     QList<QAction *> actionList() const { return m_actionList; }
-    QString hint() const { return m_hint; }
+    QString hint() const override { return m_hint; }
     // The tab's file: load, save, recent files, folder watch, mail.
     EditorFiles *files() const { return m_files; }
 

@@ -44,8 +44,6 @@ QString translated(const char *text)
     return Translation::TranslateText(QString::fromLatin1(text));
 }
 
-// The completion list's image of table columns.
-constexpr int ColumnImage = 163;
 constexpr int ValueColumn = 1;
 constexpr int NullColumn = 2;
 

@@ -10,17 +10,6 @@
 
 #include <QStringList>
 
-TableDialect TableDialect::of(const TADOConnection *connection)
-{
-    TableDialect dialect;
-    if (!connection || !connection->connected())
-        return dialect;
-    dialect.quote = connection->identifierQuote();
-    dialect.backslashEscapes = connection->backslashEscapes();
-    dialect.folding = connection->identifierFolding();
-    return dialect;
-}
-
 QString TableScripts::quotePart(const QString &part, const Dialect &dialect)
 {
     return SqlIdentifier::quotePart(part, dialect.quote, dialect.folding);

@@ -3,6 +3,7 @@
 // The SQL text the table window builds: qualified table names and the select, insert, update and delete
 // scripts of a table with values of the current record as literals.
 
+#include "connections/SqlNames.h"
 #include "platform/ado/SqlIdentifier.h"
 
 #include <QString>
@@ -11,18 +12,8 @@ class DataGrid;
 class TADOConnection;
 class TField;
 
-// How names and literals are written for one connection.
-struct TableDialect
-{
-    // The driver's identifier quote; " " when it has none.
-    QString quote = QStringLiteral("\"");
-    // MySQL-family servers read backslash escapes inside literals.
-    bool backslashEscapes = false;
-    SqlIdentifier::Folding folding = SqlIdentifier::Folding::None;
-
-    // The dialect of an open connection; the default one otherwise.
-    static TableDialect of(const TADOConnection *connection);
-};
+// How names and literals are written for one connection: the rules every generated statement follows.
+using TableDialect = SqlNames;
 
 class TableScripts
 {

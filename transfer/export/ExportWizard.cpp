@@ -1,37 +1,37 @@
-#include "transfer/wizard/ExportWizard.h"
+#include "transfer/export/ExportWizard.h"
 
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/DataDir.h"
 #include "foundation/text/Translation.h"
 #include "platform/ado/TCustomADODataSet.h"
 #include "platform/files/AtomicFile.h"
-#include "transfer/excel/CAutoExcel.h"
-#include "transfer/export/BlobFilesWriter.h"
+#include "transfer/excel/XlsxWorkbook.h"
 #include "transfer/export/ExportFile.h"
-#include "transfer/export/HtmlExportWriter.h"
-#include "transfer/export/XmlExportWriter.h"
+#include "transfer/export/ExportSettings.h"
+#include "workbench/results/ResultHost.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <iterator>
+
 namespace {
+
+// The writers in the order of the window's radio group.
+constexpr ExportFormat WizardFormats[] = {ExportFormat::TabText, ExportFormat::Csv,         ExportFormat::Html,
+                                          ExportFormat::Excel,   ExportFormat::Xml,         ExportFormat::BlobFiles,
+                                          ExportFormat::Json,    ExportFormat::InsertScript};
 
 ExportFormat writerFormat(int index)
 {
-    switch (index) {
-    case ExportWizard::Text:
-        return ExportFormat::TabText;
-    case ExportWizard::Csv:
-        return ExportFormat::Csv;
-    case ExportWizard::Html:
-        return ExportFormat::Html;
-    case ExportWizard::Json:
-        return ExportFormat::Json;
-    default:
-        return ExportFormat::InsertScript;
-    }
+    return WizardFormats[ExportWizard::formatIndex(index)];
+}
+
+void showMessage(const QString &text)
+{
+    ResultHost::instance().message(text);
 }
 
 QString defaultSaveFileName(QWidget *parent, const SaveDialogSetup &setup)
@@ -65,22 +65,18 @@ void copyTemplate(const QString &target)
 
 const QList<ExportFormatInfo> &ExportWizard::formats()
 {
-    static const QList<ExportFormatInfo> table{
-        {"Export as Text", "export.txt", ".txt", "Text files|*.txt|All files|*.*"},
-        {"Export as CSV", "export.csv", ".csv", "CSV files|*.csv|All files|*.*"},
-        {"Export as HTML", "export.htm", ".htm", "HTML files|*.htm;*.htm|All files|*.*"},
-        {"Export as Excel", "export.xlsx", ".xlsx", "Excel files|*.xls;*.xlsx|All files|*.*"},
-        {"Export as XML", "export.xml", ".xml", "XML files|*.xml|All files|*.*"},
-        {"Export BLOB Field", "export.dat", ".dat", "Data files|*.dat|All files|*.*"},
-        {"Export as JSON", "export.json", ".json", "JSON files|*.json|All files|*.*"},
-        {"Generate insert SQL Script", "export.sql", ".sql", "SQL files|*.sql|Text files|*.txt|All files|*.*"},
-    };
+    static const QList<ExportFormatInfo> table = [] {
+        QList<ExportFormatInfo> infos;
+        for (const ExportFormat format : WizardFormats)
+            infos.append(ExportWriter::create(format)->info());
+        return infos;
+    }();
     return table;
 }
 
 int ExportWizard::formatIndex(int index)
 {
-    return index >= 0 && index < formats().size() ? index : InsertScript;
+    return index >= 0 && index < int(std::size(WizardFormats)) ? index : InsertScript;
 }
 
 QString ExportWizard::dialogFilter(const QString &filter)
@@ -159,16 +155,31 @@ void ExportWizard::RunExport()
         BlobExport();
         break;
     case Html:
-        StrList = HtmlExportWriter::WriteHTMLExport(NewDS);
-        // The HTML writer has already shown its failure and left the list empty: saving that page as a
-        // success would hide it.
-        if (StrList->isEmpty())
-            NeedSave = false;
+        // A closed dataset has no page, and an empty page is not saved.
+        NeedSave = ExportWriter::isOpen(NewDS);
         break;
     default:
-        // The other list formats are written in the save step, straight into the chosen file.
+        // The list formats are written in the save step, straight into the chosen file.
         break;
     }
+}
+
+QString ExportWizard::runWriter(ExportFormat writer, const QString &fileName) const
+{
+    ExportFile file(fileName);
+    return ExportWriter::create(writer)->write(NewDS, ExportSettings::fromCfg(), file);
+}
+
+void ExportWizard::runAndReport(const QString &fileName) const
+{
+    QString text;
+    try {
+        text = runWriter(writerFormat(format), fileName);
+    } catch (const std::exception &e) {
+        text = Translation::TranslateText(QStringLiteral("Exception ")) + QString::fromUtf8(e.what());
+    }
+    if (!text.isEmpty())
+        showMessage(text);
 }
 
 bool ExportWizard::SaveExportList(const QString &fileName)
@@ -182,7 +193,7 @@ bool ExportWizard::SaveExportList(const QString &fileName)
             }
             file.commit();
         } else {
-            ExportWriter::create(writerFormat(formatIndex(format)))->exportTo(NewDS, fileName);
+            runWriter(writerFormat(format), fileName);
         }
         StrList.reset();
         return true;
@@ -196,21 +207,16 @@ bool ExportWizard::SaveExportList(const QString &fileName)
 void ExportWizard::WriteXMLExport()
 {
     const QString file = execSaveDlg();
-    if (file.isEmpty())
-        return;
-    try {
-        XmlExportWriter::DataSetToXMLFile(NewDS, file);
-    } catch (const std::exception &e) {
-        ExportWriter::showMessage(Translation::TranslateText(QStringLiteral("Exception ")) +
-                                  QString::fromUtf8(e.what()));
-    }
+    // No file at all for a closed dataset.
+    if (!file.isEmpty() && ExportWriter::isOpen(NewDS))
+        runAndReport(file);
 }
 
 void ExportWizard::BlobExport()
 {
     const QString file = execSaveDlg();
     if (!file.isEmpty())
-        BlobFilesWriter::WriteBlobFiles(NewDS, file);
+        runAndReport(file);
 }
 
 void ExportWizard::ExcelExport()
@@ -233,15 +239,9 @@ void ExportWizard::ExcelExport()
 
 void ExportWizard::WriteExcelExport(const QString &fileName)
 {
-    if (!ExportWriter::isOpen(NewDS))
-        return;
-    CAutoExcel excel;
-    excel.open_excel(fileName, true);
-    if (const int cut = excel.stream_dataset(*NewDS, fileName))
-        ExportWriter::showMessage(
-            Translation::TranslateText(
-                QStringLiteral("%1 texts were longer than a cell holds (32,767 characters) and were cut"))
-                .arg(cut));
+    // A failure here is the workbook's own and goes to the caller's error box.
+    if (const QString text = runWriter(ExportFormat::Excel, fileName); !text.isEmpty())
+        showMessage(text);
 }
 
 void ExportWizard::Export()
@@ -253,5 +253,5 @@ void ExportWizard::Export()
     const QString file = execSaveDlg();
     if (file.isEmpty())
         return;
-    ExportWriter::showMessage(SaveExportList(file) ? SucceededText : FailedText);
+    showMessage(SaveExportList(file) ? SucceededText : FailedText);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workbench/SqlDialect.h"
+#include "workbench/sql/SqlDialect.h"
 
 #include <QStringView>
 

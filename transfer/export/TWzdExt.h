@@ -3,7 +3,7 @@
 // The "Export" window: one page of eight formats, "Export" and "Close". One instance lives for the run, so the
 // chosen format stays chosen; each showing exports the dataset it was given and closes.
 
-#include "transfer/wizard/ExportWizard.h"
+#include "transfer/export/ExportWizard.h"
 
 #include <QDialog>
 

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "platform/ado/OdbcDriverFamily.h"
+#include <QtGlobal>
 
-class TADOConnection;
-
-// The quoting and comment forms of one engine's SQL, as the shared lexer reads them.
-struct SqlDialect
+// The quoting and comment forms of one engine's SQL, as the shared lexer reads them: part of the engine's driver
+// family row. The defaults are every form that does not clash with another engine's, for text whose engine is
+// unknown. Whether "\" escapes inside '...' is the driver family's default and the session's setting.
+struct SqlTextRules
 {
-    // "\" escapes the next character inside '...' and "..." (MySQL).
-    bool backslashEscapes = false;
     // "#" opens a comment to the end of its line (MySQL).
     bool hashComments = false;
     // "--" opens a comment only when a blank, a control character or the end follows (MySQL).
@@ -46,47 +44,4 @@ struct SqlDialect
     // sql_mode (NO_BACKSLASH_ESCAPES) or PostgreSQL's standard_conforming_strings.
     enum class StringRuleSetting : quint8 { None, SqlMode, StandardConformingStrings };
     StringRuleSetting stringRuleSetting = StringRuleSetting::None;
-
-    // Every form that does not clash with another engine's: for text whose engine is unknown.
-    static SqlDialect generic() { return {}; }
-
-    // The dialect of an open connection's engine, with its session's rule for backslashes; generic when closed.
-    static SqlDialect of(const TADOConnection &connection);
-
-    static SqlDialect forFamily(OdbcDriverFamily::Kind kind)
-    {
-        SqlDialect d;
-        switch (kind) {
-        case OdbcDriverFamily::Kind::SQLite:
-            d.dollarQuotes = false;
-            d.prefixedStrings = false;
-            d.parenthesesHoldDelimiter = false;
-            break;
-        case OdbcDriverFamily::Kind::PostgreSQL:
-            d.nestedComments = true;
-            d.clientCommandLines = true;
-            d.clientCopy = true;
-            d.stringRuleSetting = StringRuleSetting::StandardConformingStrings;
-            d.bracketNames = false;
-            d.backtickNames = false;
-            break;
-        case OdbcDriverFamily::Kind::MySQL:
-            d.backslashEscapes = true;
-            d.hashComments = true;
-            d.dashCommentNeedsBlank = true;
-            d.doubleQuotedStrings = true;
-            d.executableComments = true;
-            d.delimiterCommand = true;
-            d.compoundStatements = true;
-            d.stringRuleSetting = StringRuleSetting::SqlMode;
-            d.parenthesesHoldDelimiter = false;
-            d.dollarQuotes = false;
-            d.prefixedStrings = false;
-            d.bracketNames = false;
-            break;
-        case OdbcDriverFamily::Kind::Generic:
-            break;
-        }
-        return d;
-    }
 };

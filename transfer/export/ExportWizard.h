@@ -4,6 +4,9 @@
 // the run of the chosen writer, the save step and its messages, and the spreadsheet export over the template
 // workbook. The window (TWzdExt) calls these; tests call them directly.
 
+#include "transfer/export/ExportFormatInfo.h"
+#include "transfer/export/ExportWriter.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,15 +16,6 @@
 
 class QWidget;
 class TCustomADODataSet;
-
-struct ExportFormatInfo
-{
-    QString caption;
-    QString fileName;
-    QString extension;
-    // Label and pattern pairs separated by "|".
-    QString filter;
-};
 
 // What the save dialog is shown with.
 struct SaveDialogSetup
@@ -56,7 +50,7 @@ public:
     static void ensureTemplate();
 
     // The dialogs the export shows; unset entries show Qt's own, so tests set what they watch. Information
-    // messages go through ExportWriter::showMessage like the writers' own.
+    // messages go through the result host's message box.
     struct Host
     {
         // The chosen file, empty when cancelled.
@@ -66,7 +60,8 @@ public:
     static Host &host();
 
     TCustomADODataSet *NewDS = nullptr;
-    // The HTML page, made before the save step; the other list formats stream into the chosen file.
+    // Lines to save instead of the format's output. Every writer streams into the chosen file in the save step,
+    // so the export leaves this empty.
     std::optional<QStringList> StrList;
     bool NeedSave = false;
     SaveDialogSetup SaveDlg;
@@ -76,7 +71,7 @@ public:
 
     void SetExportDefaults();
     void RunExport();
-    // Writes the chosen format's lines to the file (CR LF after every line) and frees StrList; false when that
+    // Writes the chosen format's output to the file (CR LF after every line) and frees StrList; false when that
     // failed.
     bool SaveExportList(const QString &fileName);
     // Fills the first worksheet of the workbook file with NewDS and saves it; nothing when NewDS is not open.
@@ -91,4 +86,8 @@ private:
     void WriteXMLExport();
     void ExcelExport();
     void BlobExport();
+    // The format's writer over NewDS into the file, with the settings read now; returns what to tell the user.
+    QString runWriter(ExportFormat writer, const QString &fileName) const;
+    // The XML and BLOB steps: what the writer says, or the exception's message.
+    void runAndReport(const QString &fileName) const;
 };

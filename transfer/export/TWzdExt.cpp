@@ -1,4 +1,4 @@
-#include "transfer/wizard/TWzdExt.h"
+#include "transfer/export/TWzdExt.h"
 
 #include "foundation/controls/TGradient.h"
 #include "shell/FormFactory.h"
