@@ -9,7 +9,7 @@
 #include "connections/tree/ConnectionPane.h"
 #include "connections/tree/TConnectCenter.h"
 #include "connections/treecommands/ObjectTreeCommands.h"
-#include "foundation/settings/CfgStoreTrouble.h"
+#include "platform/registry/Registry.h"
 #include "shell/AllImages.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
@@ -365,7 +365,7 @@ void AppWiring::registerSubsystems()
 {
     // Shown after the write or read that met the trouble has returned, so the settings code is not re-entered
     // from the message box's event loop.
-    CfgStoreTrouble::notice = [](const QString &text) {
+    Registry::notice = [](const QString &text) {
         QTimer::singleShot(0, qApp, [text] {
             QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationName(), text);
         });

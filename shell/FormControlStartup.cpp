@@ -5,6 +5,7 @@
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/DataDir.h"
 #include "foundation/text/Translation.h"
+#include "platform/registry/Registry.h"
 #include "shell/FormFactory.h"
 #include "shell/OptionsDefaults.h"
 #include "shell/SlotGuard.h"
@@ -544,6 +545,12 @@ void FormControl::FormDestroy()
     SlotGuard::run([] { Cfg::FlushTemporary(); });
     SlotGuard::run([main] { FormFactory::SaveTabs(main->PageBin); });
     SlotGuard::run([] { SaveLastConnection(); });
+    // The program ends: writes kept while another program held the store get one last, longer chance.
+    SlotGuard::run([] {
+        if (!Registry::flushKeptWrites(2000))
+            qWarning("The settings store %s stayed in use by another program; the last changes were not saved.",
+                     qUtf8Printable(Registry::storePath()));
+    });
 }
 
 void FormControl::FormDestroyed(TAForm *form)

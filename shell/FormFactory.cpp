@@ -6,6 +6,7 @@
 #include "platform/ado/EADONoResultSet.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
+#include "platform/registry/Registry.h"
 #include "shell/AllImages.h"
 #include "shell/SavedTabs.h"
 
@@ -768,11 +769,16 @@ bool FormFactory::mayClose(QWidget *Page)
 bool FormFactory::mayExit()
 {
     try {
-        SaveTabs(PageBin());
-        return true;
+        // Writes kept while another program held the store get one longer chance first; the tabs then wait no
+        // longer when it is still held.
+        Registry::flushKeptWrites(2000);
+        // Tabs held back or only kept in memory are lost with the program.
+        if (SavedTabs::save(PageBin()) && !Registry::hasKeptWrites())
+            return true;
     } catch (const std::exception &) {
-        // The texts cannot come back at the next start: each modified one asks, as closing its tab does.
+        // Not saved: the texts cannot come back at the next start.
     }
+    // Each modified text asks, as closing its tab does.
     for (IDocumentForm *document : documents()) {
         if (!mayClose(document->widget()))
             return false;

@@ -3,6 +3,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryBatch.h"
 #include "platform/registry/RegistryError.h"
+#include "platform/registry/RegistryStore.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 
@@ -10,6 +11,7 @@
 #include <QTabWidget>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -17,6 +19,21 @@ QList<SavedTabs::Entry> &kept()
 {
     static QList<SavedTabs::Entry> entries;
     return entries;
+}
+
+// The saved tabs could not be read at start: they are still stored, and must not be written over.
+bool &unread()
+{
+    static bool value = false;
+    return value;
+}
+
+// The saved entries, and whether the store could be read for them (a missing store reads as holding none).
+std::pair<QList<SavedTabs::Entry>, bool> readStored()
+{
+    const quint64 failures = RegistryStore::readFailureCount();
+    QList<SavedTabs::Entry> entries = SavedTabs::readEntries();
+    return {std::move(entries), RegistryStore::readFailureCount() == failures};
 }
 
 QString kindValueOf(DocumentKind kind)
@@ -116,10 +133,18 @@ void recreate(const SavedTabs::Entry &entry)
 
 } // namespace
 
-void SavedTabs::save(QTabWidget *tabs)
+bool SavedTabs::save(QTabWidget *tabs)
 {
     if (!tabs)
-        return;
+        return true;
+    if (unread()) {
+        auto [entries, readable] = readStored();
+        if (!readable)
+            return false;
+        // The tabs of the last run that were never opened follow this run's.
+        kept().append(entries);
+        unread() = false;
+    }
     RegistryBatch batch;
     Registry registry;
     registry.deleteKey(FormFactory::FaultKey);
@@ -145,6 +170,7 @@ void SavedTabs::save(QTabWidget *tabs)
     for (const Entry &entry : kept())
         writeEntry(registry, position++, entry);
     batch.commit();
+    return true;
 }
 
 QList<SavedTabs::Entry> SavedTabs::readEntries()
@@ -186,7 +212,12 @@ QStringList SavedTabs::load()
 {
     QStringList failures;
     int number = 0;
-    for (const Entry &entry : readEntries()) {
+    const auto [entries, readable] = readStored();
+    if (!readable) {
+        unread() = true;
+        Registry::reportUnreadable(RegistryStore::lastReadFailure());
+    }
+    for (const Entry &entry : entries) {
         ++number;
         const qsizetype before = FormFactory::documents().size();
         try {
@@ -230,4 +261,5 @@ QList<SavedTabs::Entry> SavedTabs::keptEntries()
 void SavedTabs::forgetKeptEntries()
 {
     kept().clear();
+    unread() = false;
 }

@@ -38,9 +38,12 @@ public:
 
     // Replaces the saved state by the documents of tabs in one transaction: when anything fails the old
     // state stays whole. Entries that could not be re-created at start are written after the documents.
-    static void save(QTabWidget *tabs);
+    // While the saved tabs could not be read at start, nothing is written over them: false. Once they read, they
+    // are written after the documents.
+    static bool save(QTabWidget *tabs);
     // Re-creates every saved tab it can. Tabs that fail are reported together at the end, and their
-    // entries are kept for the next save. Returns the failure lines (also reported).
+    // entries are kept for the next save. Returns the failure lines (also reported). A store that cannot be
+    // read is reported once.
     static QStringList load();
     static void deleteKey();
 
@@ -48,5 +51,6 @@ public:
     static QList<Entry> readEntries();
     // Entries that failed at load and no tab holds; save() writes them again.
     static QList<Entry> keptEntries();
+    // Forgets them, and that the saved tabs could not be read.
     static void forgetKeptEntries();
 };

@@ -1,5 +1,6 @@
 // The query history at the size a long-used installation reaches: 10^5 stored rows.
 #include "foundation/settings/Cfg.h"
+#include "platform/registry/Registry.h"
 #include "workbench/history/HistoryFilterProxy.h"
 #include "workbench/history/HistorySnapshot.h"
 #include "workbench/history/THistoryForm.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -85,21 +87,57 @@ void BM_SaveHistory(benchmark::State &state)
 }
 BENCHMARK(BM_SaveHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The first save of 10^5 rows into a store that holds no history (a run whose script added them all).
+// The sqlite3 shell writing the store's rows into a new file of the same settings: what the first save's rows
+// cost SQLite itself. The rows are the store's own, dumped once after the first save.
+double sqliteShellWrite(const QString &dump, const QString &target)
+{
+    QFile::remove(target);
+    QFile::remove(target + "-wal");
+    QFile::remove(target + "-shm");
+    QProcess shell;
+    shell.setStandardInputFile(dump);
+    return SideBySide::seconds([&] {
+        shell.start("sqlite3", {target});
+        shell.waitForFinished(-1);
+    });
+}
+
+// The first save of 10^5 rows into a store that holds no history (a run whose script added them all), round by
+// round beside the sqlite3 shell writing the same rows.
 void BM_SaveHistoryIntoAnEmptyStore(benchmark::State &state)
 {
     static TDbFilter filter;
     auto *form = new THistoryForm(filter); // see storeRows
     fill(*form);
+    QTemporaryDir folder;
+    const QString dump = folder.filePath("rows.sql");
+    const QString target = folder.filePath("shell.db");
+    SideBySide rounds;
     for (auto _ : state) {
         state.PauseTiming();
         Cfg::DeleteSettings(THistoryForm::StorePrefix + u'.');
         QFile::remove(HistorySnapshot::fileName());
         state.ResumeTiming();
-        form->SaveHistory();
+        const double ours = SideBySide::seconds([&] { form->SaveHistory(); });
+        state.PauseTiming();
+        if (!QFile::exists(dump)) {
+            QProcess dumper;
+            dumper.setStandardOutputFile(dump);
+            dumper.start("sqlite3", {Registry::storePath(), ".dump keys vals"});
+            dumper.waitForFinished(-1);
+            QFile script(dump);
+            script.open(QIODevice::ReadOnly);
+            const QByteArray rows = script.readAll();
+            script.close();
+            script.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            // The store's own settings for a write.
+            script.write("PRAGMA journal_mode=WAL;\nPRAGMA synchronous=NORMAL;\n" + rows);
+        }
+        rounds.add(ours, sqliteShellWrite(dump, target));
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * RowCount);
-    state.counters["load_1min"] = SideBySide::loadAverage();
+    rounds.report(state);
 }
 BENCHMARK(BM_SaveHistoryIntoAnEmptyStore)->Unit(benchmark::kMillisecond)->Iterations(1);
 

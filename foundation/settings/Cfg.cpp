@@ -6,7 +6,6 @@
 #include "platform/inifile/IniFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
-#include "platform/registry/RegistryLocked.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <QHash>
@@ -71,7 +70,6 @@ struct CacheUndo
 struct BatchFrame
 {
     bool registry = true;
-    qsizetype keptBefore = 0; // the kept writes when the frame began, for its rollback
     std::vector<CacheUndo> undo;
     QSet<QString> touched;
     std::optional<PortableBatch> portableBefore; // nested portable batches: the state to go back to
@@ -81,32 +79,12 @@ struct BatchState
 {
     std::vector<BatchFrame> frames;
     PortableBatch portable;
-    // A registry batch begun while another program held the store: its writes wait here, in order, and go to the
-    // kept writes when it commits.
-    bool kept = false;
-    QList<std::pair<QString, QString>> keptWrites;
 };
 
 BatchState &batchState()
 {
     static BatchState state;
     return state;
-}
-
-bool inKeptBatch()
-{
-    const BatchState &state = batchState();
-    return Cfg::RegistryMode && !state.frames.empty() && state.kept;
-}
-
-std::optional<QString> keptBatchValue(const QString &par)
-{
-    const QList<std::pair<QString, QString>> &writes = batchState().keptWrites;
-    for (auto it = writes.crbegin(); it != writes.crend(); ++it) {
-        if (it->first.compare(par, Qt::CaseInsensitive) == 0)
-            return it->second;
-    }
-    return std::nullopt;
 }
 
 bool inPortableBatch()
@@ -218,15 +196,8 @@ bool Cfg::IsCached(const QString &par)
 
 QString Cfg::ReadStoredSetting(const QString &par, const QString &defvalue)
 {
-    if (RegistryMode) {
-        if (inKeptBatch()) {
-            if (const std::optional<QString> kept = keptBatchValue(par))
-                return *kept;
-        }
-        if (const std::optional<QString> kept = CfgStoreTrouble::pendingValue(par))
-            return *kept;
+    if (RegistryMode)
         return RegReadValueString(RegistryRoot::CurrentUser, settingKey(par), registryValue, defvalue);
-    }
     if (inPortableBatch()) {
         const PortableBatch &batch = batchState().portable;
         if (const auto it = batch.pendingIndex.constFind(par.toCaseFolded()); it != batch.pendingIndex.cend())
@@ -240,21 +211,8 @@ QString Cfg::ReadStoredSetting(const QString &par, const QString &defvalue)
 void Cfg::WriteStoredSetting(const QString &par, const QString &value)
 {
     if (RegistryMode) {
-        if (inKeptBatch()) {
-            batchState().keptWrites.append({par, value});
-            return;
-        }
-        if (CfgStoreTrouble::hasPendingWrites()) {
-            // The store was locked a moment ago: this write goes behind the kept ones, without a wait.
-            CfgStoreTrouble::keep(par, value, Registry::storePath(), writeRegistrySetting);
-            CfgStoreTrouble::flushPendingWrites();
-            return;
-        }
-        try {
-            writeRegistrySetting(par, value);
-        } catch (const RegistryLocked &locked) {
-            CfgStoreTrouble::keep(par, value, locked.path(), writeRegistrySetting);
-        }
+        // A store another program holds keeps the write in memory until it is free.
+        writeRegistrySetting(par, value);
     } else if (inPortableBatch()) {
         portableDocument();
         PortableBatch &batch = batchState().portable;
@@ -342,7 +300,7 @@ void Cfg::SetStrings(const QList<std::pair<QString, QString>> &settings)
         for (const auto &[par, value] : settings)
             CachePut(par, value);
     }
-    if (!RegistryMode || inKeptBatch()) {
+    if (!RegistryMode) {
         for (const auto &[par, value] : settings)
             WriteStoredSetting(par, value);
         return;
@@ -364,18 +322,11 @@ void Cfg::SetStrings(const QList<std::pair<QString, QString>> &settings)
             continue;
         }
         const QString key = registryPrefix + group.toString();
-        try {
-            if (!CfgStoreTrouble::flushPendingWrites())
-                throw RegistryLocked(QString(), Registry::storePath());
-            Registry registry(RegistryRoot::CurrentUser);
-            if (!registry.openKey(key, true))
-                throw RegistryError(QStringLiteral("Cannot create the registry key %1").arg(key));
-            registry.writeChildStrings(std::span(settings.constData() + i, size_t(end - i)), group.size(),
-                                       registryValue, RegistryValueType::ExpandString);
-        } catch (const RegistryLocked &locked) {
-            for (qsizetype k = i; k < end; ++k)
-                CfgStoreTrouble::keep(settings.at(k).first, settings.at(k).second, locked.path(), writeRegistrySetting);
-        }
+        Registry registry(RegistryRoot::CurrentUser);
+        if (!registry.openKey(key, true))
+            throw RegistryError(QStringLiteral("Cannot create the registry key %1").arg(key));
+        registry.writeChildStrings(std::span(settings.constData() + i, size_t(end - i)), group.size(), registryValue,
+                                   RegistryValueType::ExpandString);
         i = end;
     }
 }
@@ -449,8 +400,6 @@ void Cfg::GetStrings(const QString &path, QStringList &sr)
 
 void Cfg::DeleteValue(const QString &par)
 {
-    if (RegistryMode)
-        CfgStoreTrouble::forget(par);
     if (RegistryMode)
         RegDeleteValue(settingKey(par), registryValue);
     else
@@ -571,18 +520,10 @@ void Cfg::DeleteSettings(const QString &prefix)
     });
 }
 
-bool Cfg::InKeptBatch()
-{
-    return inKeptBatch();
-}
-
-void Cfg::BeginBatch(bool registry, bool kept)
+void Cfg::BeginBatch(bool registry)
 {
     BatchState &state = batchState();
-    if (state.frames.empty())
-        state.kept = kept;
     BatchFrame frame;
-    frame.keptBefore = state.keptWrites.size();
     frame.registry = state.frames.empty() ? registry : state.frames.front().registry;
     if (!state.frames.empty() && !frame.registry)
         frame.portableBefore = state.portable;
@@ -639,15 +580,9 @@ void Cfg::EndBatch(bool committed)
         }
         if (frame.portableBefore)
             state.portable = std::move(*frame.portableBefore);
-        state.keptWrites.resize(frame.keptBefore);
     }
-    if (state.frames.empty()) {
+    if (state.frames.empty())
         state.portable = PortableBatch();
-        const QList<std::pair<QString, QString>> writes = std::exchange(state.keptWrites, {});
-        state.kept = false;
-        for (const auto &[par, value] : writes)
-            CfgStoreTrouble::keep(par, value, Registry::storePath(), writeRegistrySetting);
-    }
 }
 
 void Cfg::AddTemporary(const QString &value)
@@ -657,9 +592,6 @@ void Cfg::AddTemporary(const QString &value)
 
 void Cfg::FlushTemporary()
 {
-    // The program ends: the kept writes get one last, longer chance.
-    if (RegistryMode)
-        CfgStoreTrouble::flushPendingWrites(2000);
     for (const QString &name : std::as_const(TemporaryNames()))
         WriteStoredSetting(name, QString());
 }

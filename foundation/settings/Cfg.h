@@ -91,9 +91,7 @@ private:
     static void WriteStoredSetting(const QString &par, const QString &value);
     static void CachePut(const QString &par, const QString &value);
 
-    // True inside a batch that keeps its writes in memory because another program held the store when it began.
-    static bool InKeptBatch();
-    static void BeginBatch(bool registry, bool kept);
+    static void BeginBatch(bool registry);
     static void SavePortableBatch();
     static void EndBatch(bool committed);
 };

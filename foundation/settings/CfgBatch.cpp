@@ -1,26 +1,13 @@
 #include "foundation/settings/CfgBatch.h"
 
 #include "foundation/settings/Cfg.h"
-#include "foundation/settings/CfgStoreTrouble.h"
-#include "platform/registry/RegistryLocked.h"
 
 CfgBatch::CfgBatch()
 {
-    // A store another program holds does not fail the batch: its writes are kept in memory, as single writes are,
-    // and reach the store once it is free. Writes kept from before must reach it first.
-    bool kept = Cfg::InKeptBatch();
-    if (Cfg::RegistryMode && !kept) {
-        if (CfgStoreTrouble::hasPendingWrites() && !CfgStoreTrouble::flushPendingWrites()) {
-            kept = true;
-        } else {
-            try {
-                m_registry.emplace();
-            } catch (const RegistryLocked &) {
-                kept = true;
-            }
-        }
-    }
-    Cfg::BeginBatch(Cfg::RegistryMode, kept);
+    // A store another program holds does not fail the batch: the store keeps its writes in memory.
+    if (Cfg::RegistryMode)
+        m_registry.emplace();
+    Cfg::BeginBatch(Cfg::RegistryMode);
 }
 
 CfgBatch::~CfgBatch()

@@ -7,12 +7,25 @@ TExRegIniFile::TExRegIniFile(const QString &fileName)
     : Registry(RegistryRoot::CurrentUser)
     , m_fileName(fileName)
 {
-    openKey(fileName, true);
+    try {
+        openKey(fileName, true);
+    } catch (const RegistryError &) {
+        // A store that cannot be read or written now: reads give their defaults and writes raise then, so that a
+        // window still opens.
+    }
+}
+
+QString TExRegIniFile::keyPath() const
+{
+    QString path;
+    for (const QString &name : m_fileName.split('\\', Qt::SkipEmptyParts))
+        path += '\\' + name;
+    return path;
 }
 
 QString TExRegIniFile::sectionPath(const QString &section) const
 {
-    return '\\' + currentPath() + '\\' + section;
+    return keyPath() + '\\' + section;
 }
 
 QString TExRegIniFile::readString(const QString &section, const QString &ident, const QString &defaultValue) const
@@ -100,7 +113,10 @@ void TExRegIniFile::readSection(const QString &section, QStringList &strings) co
 
 void TExRegIniFile::readSections(QStringList &strings) const
 {
-    strings = keyNames();
+    strings.clear();
+    Registry key(rootKey());
+    if (key.openKeyReadOnly(keyPath()))
+        strings = key.keyNames();
 }
 
 void TExRegIniFile::readSectionValues(const QString &section, QStringList &strings) const

@@ -39,6 +39,8 @@ public:
     void deleteKey(const QString &section, const QString &ident);
 
 private:
+    // The key path from the root, whether or not the key could be opened.
+    QString keyPath() const;
     QString sectionPath(const QString &section) const;
 
     QString m_fileName;

@@ -3,7 +3,9 @@
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/TExRegIniFile.h"
 #include "foundation/state/RegFile.h"
+#include "platform/registry/Registry.h"
 #include "platform/registry/RegistryBatch.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -311,9 +314,21 @@ QList<QObject *> TINISave::components(const QWidget *form)
     return result;
 }
 
+namespace {
+
+// Keys (folded) whose last load met a store it could not read: the form shows defaults, which are not written over
+// the stored layout.
+QSet<QString> &unreadKeys()
+{
+    static QSet<QString> keys;
+    return keys;
+}
+
+} // namespace
+
 void TINISave::Save(const QWidget *form)
 {
-    if (!form)
+    if (!form || unreadKeys().contains(Filename.toCaseFolded()))
         return;
     RegistryBatch batch;
     if (Savemask.contains(TSaveMask::SmWindowPosition) && form->isWindow())
@@ -327,10 +342,17 @@ void TINISave::Load(QWidget *form)
 {
     if (!form)
         return;
+    const quint64 failures = RegistryStore::readFailureCount();
     if (Savemask.contains(TSaveMask::SmWindowPosition) && form->isWindow())
         Loadposition(form);
     for (QObject *comp : components(form))
         Loadcomponent(comp);
+    if (RegistryStore::readFailureCount() == failures) {
+        unreadKeys().remove(Filename.toCaseFolded());
+        return;
+    }
+    unreadKeys().insert(Filename.toCaseFolded());
+    Registry::reportUnreadable(RegistryStore::lastReadFailure());
 }
 
 void TINISave::Savecomponent(const QObject *comp)

@@ -43,7 +43,8 @@ public:
     TSaveMasks Getmask() const { return Savemask; }
 
     // Every component of form in order (the window position first, with SmWindowPosition and a window); nothing
-    // for a missing form. Saving writes in one store transaction; write failures raise RegistryError.
+    // for a missing form. Saving writes in one store transaction; write failures raise RegistryError. After a
+    // Load that met a store it could not read (reported once), Save leaves the stored layout alone.
     void Save(const QWidget *form);
     void Load(QWidget *form);
     void Savecomponent(const QObject *comp);

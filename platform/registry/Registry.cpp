@@ -50,6 +50,21 @@ QString Registry::storePath()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/tevrandi/registry.db";
 }
 
+bool Registry::hasKeptWrites()
+{
+    return RegistryStore::hasKeptWrites(storePath());
+}
+
+bool Registry::flushKeptWrites(int waitMs)
+{
+    return RegistryStore::flushKeptWrites(storePath(), waitMs);
+}
+
+void Registry::reportUnreadable(const QString &reason)
+{
+    RegistryStore::tellUnreadable(storePath(), reason);
+}
+
 QStringList Registry::resolve(const QString &key) const
 {
     QStringList path = key.startsWith('\\') ? QStringList() : m_current;

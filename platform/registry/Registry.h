@@ -102,6 +102,16 @@ public:
     // The file behind HKEY_CURRENT_USER: $TEVRANDI_REGISTRY, else $XDG_CONFIG_HOME/tevrandi/registry.db.
     static QString storePath();
 
+    // Tells the user of trouble with the store (locked by another program, unreadable); unset, the text goes to
+    // the log. Each kind is told once per run.
+    static inline std::function<void(const QString &text)> notice;
+    // Writes to that store kept in memory while another program held it locked, and one try to write them (waiting
+    // at most waitMs for the lock); false while some are still kept.
+    static bool hasKeptWrites();
+    static bool flushKeptWrites(int waitMs = 0);
+    // A read that met a store it could not read: told once, naming the file.
+    static void reportUnreadable(const QString &reason);
+
 private:
     QStringList resolve(const QString &key) const;
     std::shared_ptr<RegistryStore> store(bool forWrite) const;

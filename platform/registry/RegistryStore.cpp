@@ -5,11 +5,14 @@
 #include "platform/registry/RegistryError.h"
 #include "platform/registry/RegistryLocked.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QThread>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -97,6 +100,79 @@ StoreCache &storeCache()
 {
     thread_local StoreCache cache;
     return cache;
+}
+
+// Writes kept per store file while another program holds it, and what the user has been told.
+struct Trouble
+{
+    QHash<QString, RegistryKeptWrites> kept;
+    bool retryScheduled = false;
+};
+
+Trouble &trouble()
+{
+    thread_local Trouble state;
+    return state;
+}
+
+RegistryKeptWrites::Write keptWrite(RegistryKeptWrites::Kind kind, const QStringList &path, const QString &name = {},
+                                    int type = 0, const QByteArray &data = {})
+{
+    RegistryKeptWrites::Write write;
+    write.kind = kind;
+    write.path = path;
+    write.name = name;
+    write.type = type;
+    write.data = data;
+    return write;
+}
+
+RegistryKeptWrites &keptWrites(const QString &path)
+{
+    return trouble().kept[path];
+}
+
+// What the user has been told, for the whole program: stores of other threads share it.
+struct Told
+{
+    std::atomic<bool> locked = false;
+    std::atomic<bool> unreadable = false;
+};
+
+Told &told()
+{
+    static Told state;
+    return state;
+}
+
+void tell(const QString &text)
+{
+    if (Registry::notice)
+        Registry::notice(text);
+    else
+        qWarning("%s", qUtf8Printable(text));
+}
+
+void scheduleRetry()
+{
+    Trouble &t = trouble();
+    QCoreApplication *app = QCoreApplication::instance();
+    // Only the program's own thread has the event loop a timer needs; other threads write theirs on their next write.
+    if (t.retryScheduled || !app || QThread::currentThread() != app->thread())
+        return;
+    t.retryScheduled = true;
+    QTimer::singleShot(1000, app, [] {
+        Trouble &t = trouble();
+        t.retryScheduled = false;
+        for (const QString &path : t.kept.keys()) {
+            try {
+                RegistryStore::flushKeptWrites(path, 0);
+            } catch (const std::exception &error) {
+                // A timer has no caller to raise to.
+                tell(QString::fromUtf8(error.what()));
+            }
+        }
+    });
 }
 
 // SQLite's own point for copying the log into the store file after a commit.
@@ -441,17 +517,31 @@ void RegistryStore::exec(const char *sql)
         fail(QStringLiteral("Cannot use the registry store"));
 }
 
-template <typename F> auto RegistryStore::write(F &&body)
+template <typename K, typename F> bool RegistryStore::write(K &&kept, F &&body)
 {
     if (!m_writable)
         throw RegistryError(QStringLiteral("The registry store %1 is read-only").arg(m_path));
     ++m_writing;
     const auto done = qScopeGuard([this] { --m_writing; });
+    if (m_keptBatch) {
+        keptWrites(m_path).append(kept());
+        return true;
+    }
     if (m_batchDepth > 0)
         return body();
+    // Behind writes kept before, without waiting again while the store is still locked.
+    if (!flushKept(0)) {
+        keptWrites(m_path).append(kept());
+        return true;
+    }
     sqlite3_busy_timeout(m_db, readFailures().lockWaitMs);
     // Immediate: the write lock is taken before anything is read, so two writers never work from stale reads.
-    exec("BEGIN IMMEDIATE");
+    try {
+        exec("BEGIN IMMEDIATE");
+    } catch (const RegistryLocked &) {
+        keepLocked(kept());
+        return true;
+    }
     try {
         auto result = body();
         exec("COMMIT");
@@ -512,7 +602,7 @@ void RegistryStore::checkTree()
 
 std::optional<qint64> RegistryStore::findKey(const QStringList &path)
 {
-    if (m_batchDepth > 0) {
+    if (m_batchDepth > 0 && !m_keptBatch) {
         const qint64 id = batchKey(path, path.size(), false);
         return id < 0 ? std::nullopt : std::optional<qint64>(id);
     }
@@ -527,12 +617,17 @@ std::optional<qint64> RegistryStore::findKey(const QStringList &path)
 
 bool RegistryStore::keyExists(const QStringList &path)
 {
+    if (!m_replaying) {
+        if (const std::optional<bool> kept = keptWrites(m_path).keyExists(path))
+            return *kept;
+    }
     return findKey(path).has_value();
 }
 
 void RegistryStore::createKey(const QStringList &path)
 {
-    write([&] {
+    const auto kept = [&] { return keptWrite(RegistryKeptWrites::Kind::CreateKey, path); };
+    write(kept, [&] {
         if (m_batchDepth > 0)
             return batchKey(path, path.size(), true) >= 0;
         qint64 id = rootId;
@@ -549,31 +644,37 @@ void RegistryStore::createKey(const QStringList &path)
 QStringList RegistryStore::subKeyNames(const QStringList &path)
 {
     QStringList names;
-    const std::optional<qint64> id = findKey(path);
-    if (!id)
-        return names;
-    Statement list(*this, "SELECT name FROM keys WHERE parent = ? ORDER BY fold");
-    list.bind(1, *id);
-    while (list.step())
-        names.append(list.text(0));
+    if (const std::optional<qint64> id = findKey(path)) {
+        Statement list(*this, "SELECT name FROM keys WHERE parent = ? ORDER BY fold");
+        list.bind(1, *id);
+        while (list.step())
+            names.append(list.text(0));
+    }
+    if (!m_replaying)
+        keptWrites(m_path).adjustSubKeyNames(path, names);
     return names;
 }
 
 QStringList RegistryStore::valueNames(const QStringList &path)
 {
     QStringList names;
-    const std::optional<qint64> id = findKey(path);
-    if (!id)
-        return names;
-    Statement list(*this, "SELECT name FROM vals WHERE key = ? ORDER BY fold");
-    list.bind(1, *id);
-    while (list.step())
-        names.append(list.text(0));
+    if (const std::optional<qint64> id = findKey(path)) {
+        Statement list(*this, "SELECT name FROM vals WHERE key = ? ORDER BY fold");
+        list.bind(1, *id);
+        while (list.step())
+            names.append(list.text(0));
+    }
+    if (!m_replaying)
+        keptWrites(m_path).adjustValueNames(path, names);
     return names;
 }
 
 std::optional<RegistryStore::Value> RegistryStore::value(const QStringList &path, const QString &name)
 {
+    if (!m_replaying) {
+        if (const auto kept = keptWrites(m_path).value(path, name))
+            return *kept ? std::optional<Value>(Value{(*kept)->type, (*kept)->data}) : std::nullopt;
+    }
     const std::optional<qint64> id = findKey(path);
     if (!id)
         return std::nullopt;
@@ -586,7 +687,8 @@ std::optional<RegistryStore::Value> RegistryStore::value(const QStringList &path
 
 bool RegistryStore::setValue(const QStringList &path, const QString &name, const Value &value)
 {
-    return write([&] {
+    const auto kept = [&] { return keptWrite(RegistryKeptWrites::Kind::SetValue, path, name, value.type, value.data); };
+    return write(kept, [&] {
         const std::optional<qint64> id = findKey(path);
         if (!id)
             return false;
@@ -601,7 +703,8 @@ bool RegistryStore::setValue(const QStringList &path, const QString &name, const
 
 bool RegistryStore::deleteValue(const QStringList &path, const QString &name)
 {
-    return write([&] {
+    const auto kept = [&] { return keptWrite(RegistryKeptWrites::Kind::DeleteValue, path, name); };
+    return write(kept, [&] {
         const std::optional<qint64> id = findKey(path);
         if (!id)
             return false;
@@ -616,7 +719,8 @@ bool RegistryStore::deleteTree(const QStringList &path)
 {
     if (path.isEmpty())
         return false;
-    return write([&] {
+    const auto kept = [&] { return keptWrite(RegistryKeptWrites::Kind::DeleteTree, path); };
+    return write(kept, [&] {
         const std::optional<qint64> id = findKey(path);
         if (!id)
             return false;
@@ -662,7 +766,14 @@ struct RowsStatement
 void RegistryStore::setChildTexts(const QStringList &path, const QString &valueName, int type,
                                   std::span<const std::pair<QString, QString>> entries, qsizetype nameOffset)
 {
-    write([&] {
+    const auto kept = [&] {
+        RegistryKeptWrites::Write write = keptWrite(RegistryKeptWrites::Kind::SetChildTexts, path, valueName, type);
+        write.children.reserve(entries.size());
+        for (const auto &[name, text] : entries)
+            write.children.emplace_back(name.mid(nameOffset), text);
+        return write;
+    };
+    write(kept, [&] {
         qint64 parent = rootId;
         if (m_batchDepth > 0) {
             parent = batchKey(path, path.size(), true);
@@ -893,7 +1004,7 @@ void RegistryStore::visitTree(const QStringList &path, const QString &childPrefi
     const QByteArray low = fold(childPrefix).toUtf8();
     const QByteArray high = prefixEnd(low);
     // The statements below read one snapshot; inside a batch the batch's transaction is that snapshot.
-    const bool ownSnapshot = m_batchDepth == 0;
+    const bool ownSnapshot = m_batchDepth == 0 || m_keptBatch;
     if (ownSnapshot)
         exec("BEGIN");
     struct EndSnapshot
@@ -977,7 +1088,8 @@ void RegistryStore::visitTree(const QStringList &path, const QString &childPrefi
 
 bool RegistryStore::deleteTrees(const QStringList &path, const QString &childPrefix)
 {
-    return write([&] {
+    const auto kept = [&] { return keptWrite(RegistryKeptWrites::Kind::DeleteTrees, path, childPrefix); };
+    return write(kept, [&] {
         const std::optional<qint64> id = findKey(path);
         if (!id)
             return false;
@@ -1008,8 +1120,24 @@ void RegistryStore::beginBatch()
     // The outer batch holds the write lock; inner ones are savepoints so they can be undone alone.
     ++m_writing;
     const auto done = qScopeGuard([this] { --m_writing; });
-    sqlite3_busy_timeout(m_db, readFailures().lockWaitMs);
-    exec(m_batchDepth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT batch");
+    if (m_batchDepth == 0) {
+        // Behind writes kept before; a store still locked keeps this batch's writes too, without a second wait.
+        bool locked = !flushKept(0);
+        if (!locked) {
+            sqlite3_busy_timeout(m_db, readFailures().lockWaitMs);
+            try {
+                exec("BEGIN IMMEDIATE");
+            } catch (const RegistryLocked &) {
+                locked = true;
+                tellLocked(m_path);
+            }
+        }
+        m_keptBatch = locked;
+    }
+    if (m_keptBatch)
+        m_keptMarks.push_back(keptWrites(m_path).size());
+    else if (m_batchDepth > 0)
+        exec("SAVEPOINT batch");
     ++m_batchDepth;
 }
 
@@ -1017,6 +1145,14 @@ void RegistryStore::commitBatch()
 {
     if (m_batchDepth == 0)
         return;
+    if (m_keptBatch) {
+        m_keptMarks.pop_back();
+        if (--m_batchDepth == 0) {
+            m_keptBatch = false;
+            scheduleRetry();
+        }
+        return;
+    }
     exec(m_batchDepth == 1 ? "COMMIT" : "RELEASE batch");
     if (--m_batchDepth == 0)
         m_batchKeys.clear();
@@ -1026,10 +1162,127 @@ void RegistryStore::rollbackBatch()
 {
     if (m_batchDepth == 0)
         return;
+    if (m_keptBatch) {
+        keptWrites(m_path).truncate(m_keptMarks.back());
+        m_keptMarks.pop_back();
+        if (--m_batchDepth == 0)
+            m_keptBatch = false;
+        return;
+    }
     // Keys made inside the undone part are gone again.
     m_batchKeys.clear();
     if (--m_batchDepth == 0)
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     else
         sqlite3_exec(m_db, "ROLLBACK TO batch; RELEASE batch", nullptr, nullptr, nullptr);
+}
+
+void RegistryStore::keepLocked(RegistryKeptWrites::Write write)
+{
+    keptWrites(m_path).append(std::move(write));
+    tellLocked(m_path);
+    scheduleRetry();
+}
+
+bool RegistryStore::flushKept(int waitMs)
+{
+    RegistryKeptWrites &kept = keptWrites(m_path);
+    if (kept.isEmpty())
+        return true;
+    if (m_batchDepth > 0 || m_replaying)
+        return false;
+    sqlite3_busy_timeout(m_db, waitMs);
+    try {
+        exec("BEGIN IMMEDIATE");
+    } catch (const RegistryLocked &) {
+        scheduleRetry();
+        return false;
+    }
+    // The kept writes run as one batch of this transaction, reading the store as it is now.
+    m_batchDepth = 1;
+    m_replaying = true;
+    const auto end = qScopeGuard([this] {
+        m_batchDepth = 0;
+        m_replaying = false;
+        m_batchKeys.clear();
+    });
+    qsizetype done = 0;
+    try {
+        for (; done < kept.size(); ++done)
+            applyKept(kept.at(done));
+        exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // The write that met the failure is not tried again and again; the others wait for the next try. A failed
+        // commit keeps them all.
+        kept.dropAt(done);
+        throw;
+    }
+    kept.truncate(0);
+    return true;
+}
+
+void RegistryStore::applyKept(const RegistryKeptWrites::Write &write)
+{
+    using Kind = RegistryKeptWrites::Kind;
+    switch (write.kind) {
+    case Kind::CreateKey:
+        createKey(write.path);
+        break;
+    case Kind::SetValue:
+        setValue(write.path, write.name, Value{write.type, write.data});
+        break;
+    case Kind::DeleteValue:
+        deleteValue(write.path, write.name);
+        break;
+    case Kind::DeleteTree:
+        deleteTree(write.path);
+        break;
+    case Kind::SetChildTexts:
+        setChildTexts(write.path, write.name, write.type, write.children);
+        break;
+    case Kind::DeleteTrees:
+        deleteTrees(write.path, write.name);
+        break;
+    }
+}
+
+bool RegistryStore::hasKeptWrites(const QString &path)
+{
+    const Trouble &t = trouble();
+    const auto it = t.kept.constFind(path);
+    return it != t.kept.cend() && !it->isEmpty();
+}
+
+bool RegistryStore::flushKeptWrites(const QString &path, int waitMs)
+{
+    if (!hasKeptWrites(path))
+        return true;
+    const std::shared_ptr<RegistryStore> store = forPath(path, true);
+    const int before = setLockWait(waitMs);
+    const auto restore = qScopeGuard([before] { setLockWait(before); });
+    return store->flushKept(waitMs);
+}
+
+void RegistryStore::tellLocked(const QString &path)
+{
+    if (!told().locked.exchange(true))
+        tell(QStringLiteral("The settings store %1 is in use by another program. The changed settings are kept and "
+                            "saved as soon as the store is free.")
+                 .arg(path));
+}
+
+void RegistryStore::tellUnreadable(const QString &path, const QString &reason)
+{
+    if (!told().unreadable.exchange(true))
+        tell(QStringLiteral("The settings store %1 cannot be read: %2. The settings read before are kept, and no "
+                            "default is written over a stored setting.")
+                 .arg(path, reason));
+}
+
+void RegistryStore::resetTrouble()
+{
+    trouble().kept.clear();
+    told().locked = false;
+    told().unreadable = false;
 }

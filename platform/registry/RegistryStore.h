@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKeptWrites.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -24,6 +25,10 @@ struct sqlite3_stmt;
 // names are matched through their case-folded form and keep their spelling. Every write runs in an immediate
 // transaction (or in the open batch), so writers in other processes wait for each other instead of losing updates.
 // Paths are lists of key names from the root.
+//
+// A write or batch that finds the write lock held by another program after the wait does not fail: its writes are
+// kept in memory (per store file, in order) and reach the store as soon as it is free; a timer tries every second,
+// and every later write goes behind them. Reads see the kept writes meanwhile. The user is told once.
 class RegistryStore
 {
 public:
@@ -78,6 +83,17 @@ public:
     // the wait before.
     static int setLockWait(int milliseconds);
 
+    // The writes kept for the store at path while it was locked, and one try to write them, waiting for the lock
+    // at most waitMs; false while some are still kept. A failure other than the lock raises, and the write that met
+    // it is not tried again.
+    static bool hasKeptWrites(const QString &path);
+    static bool flushKeptWrites(const QString &path, int waitMs);
+    // Tells the user through Registry::notice, once per run for each kind of trouble.
+    static void tellLocked(const QString &path);
+    static void tellUnreadable(const QString &path, const QString &reason);
+    // Forgets the kept writes and what the user was told, for tests.
+    static void resetTrouble();
+
     void beginBatch();
     void commitBatch();
     void rollbackBatch();
@@ -99,7 +115,12 @@ private:
     qint64 batchKey(const QStringList &path, qsizetype length, bool create);
     qint64 insertKey(qint64 parent, const QString &name);
     void checkTree();
-    template <typename F> auto write(F &&body);
+    // Runs body in a transaction of its own (or in the open batch). When the store is locked, kept() gives the write
+    // to keep instead, and the write counts as done.
+    template <typename K, typename F> bool write(K &&kept, F &&body);
+    bool flushKept(int waitMs);
+    void applyKept(const RegistryKeptWrites::Write &write);
+    void keepLocked(RegistryKeptWrites::Write write);
     sqlite3_stmt *prepare(const char *sql);
     [[noreturn]] void fail(const QString &what) const;
     void exec(const char *sql);
@@ -111,6 +132,10 @@ private:
     ino_t m_inode = 0;
     int m_batchDepth = 0;
     int m_writing = 0;
+    // The open batch found the store locked: its writes are kept, each level's start marked for its rollback.
+    bool m_keptBatch = false;
+    std::vector<qsizetype> m_keptMarks;
+    bool m_replaying = false;
     // Key ids by folded path, kept only while a batch holds the write lock: no other writer can change keys then.
     QHash<QString, qint64> m_batchKeys;
     QHash<const char *, sqlite3_stmt *> m_statements;

@@ -2,19 +2,24 @@
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/CfgBatch.h"
 #include "foundation/settings/RegIniRoutines.h"
+#include "foundation/state/RegFile.h"
+#include "foundation/state/TINISave.h"
+#include "platform/registry/Registry.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/FullFileSystem.h"
+#include "tests/support/StoreLock.h"
 #include "tests/support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -26,73 +31,44 @@ protected:
     {
         Cfg::Reset();
         qputenv("TEVRANDI_REGISTRY", QFile::encodeName(storeFile()));
-        CfgStoreTrouble::notice = [this](const QString &text) { notices.append(text); };
+        Registry::notice = [this](const QString &text) { notices.append(text); };
     }
     void TearDown() override
     {
         release();
-        CfgStoreTrouble::notice = nullptr;
+        Registry::notice = nullptr;
         Cfg::Reset();
         RegistryStore::closeAll();
     }
 
     QString storeFile() const { return m_dir.file("registry.db"); }
 
-    // What the store file holds, read past every cache.
-    static QString stored(const QString &name)
+    // What the store file holds, read past every cache and every kept write.
+    QString stored(const QString &name) const
     {
-        RegistryStore::closeAll();
-        return RegReadValueString(RegistryRoot::CurrentUser, "SAVE\\QEL\\" + name + "\\", "value", "<absent>");
+        return StoreLock::fileValue(storeFile(), QStringList{"SAVE", "QEL"} + name.split('\\'), "value");
     }
 
     // A second process takes the store's write lock and holds it until release().
     void lockInAnotherProcess()
     {
-        int ready[2];
-        int done[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        ASSERT_EQ(::pipe(done), 0);
-        const QByteArray path = QFile::encodeName(storeFile());
-        // No store stays open across the fork: the child's SQLite must not inherit this process's open files.
-        RegistryStore::closeAll();
-        m_holder = ::fork();
-        ASSERT_GE(m_holder, 0);
-        if (m_holder == 0) {
-            ::close(ready[0]);
-            ::close(done[1]);
-            sqlite3 *db = nullptr;
-            char answer = 'n';
-            if (sqlite3_open(path.constData(), &db) == SQLITE_OK &&
-                sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
-                answer = 'y';
-            (void)!::write(ready[1], &answer, 1);
-            char byte;
-            (void)!::read(done[0], &byte, 1);
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(done[0]);
-        m_release = done[1];
-        char answer = 'n';
-        ASSERT_EQ(::read(ready[0], &answer, 1), 1);
-        ::close(ready[0]);
-        ASSERT_EQ(answer, 'y') << "the other process could not lock the store";
+        m_lock.emplace(storeFile());
+        ASSERT_TRUE(m_lock->locked()) << "the other process could not lock the store";
     }
-    void release()
+    void release() { m_lock.reset(); }
+
+    // Runs the event loop until the kept writes have reached the store, at most 5 s.
+    static void waitForKeptWrites()
     {
-        if (m_holder <= 0)
-            return;
-        ::close(m_release);
-        ::waitpid(m_holder, nullptr, 0);
-        m_holder = -1;
+        QElapsedTimer clock;
+        clock.start();
+        while (Registry::hasKeptWrites() && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 
     TempDir m_dir;
     QStringList notices;
-    pid_t m_holder = -1;
-    int m_release = -1;
+    std::optional<StoreLock> m_lock;
 };
 
 TEST_F(CfgStoreTroubleTest, AWriteToALockedStoreReturnsSoonKeepsTheValueAndSavesItWhenFree)
@@ -118,10 +94,8 @@ TEST_F(CfgStoreTroubleTest, AWriteToALockedStoreReturnsSoonKeepsTheValueAndSaves
     EXPECT_EQ(stored("Width"), "100");
 
     release();
-    clock.restart();
-    while (CfgStoreTrouble::hasPendingWrites() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_FALSE(CfgStoreTrouble::hasPendingWrites());
+    waitForKeptWrites();
+    EXPECT_FALSE(Registry::hasKeptWrites());
     EXPECT_EQ(stored("Width"), "200");
     EXPECT_EQ(stored("Height"), "50");
     EXPECT_EQ(stored("Tabs\\Two"), "b");
@@ -156,10 +130,8 @@ TEST_F(CfgStoreTroubleTest, ABatchOnALockedStoreKeepsWhatItCommitsAndDropsWhatIt
     EXPECT_EQ(Cfg::GetString("Height", "<none>"), "<none>");
 
     release();
-    clock.restart();
-    while (CfgStoreTrouble::hasPendingWrites() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_FALSE(CfgStoreTrouble::hasPendingWrites());
+    waitForKeptWrites();
+    EXPECT_FALSE(Registry::hasKeptWrites());
     EXPECT_EQ(stored("Width"), "300");
     EXPECT_EQ(stored("Tabs\\One"), "a");
     EXPECT_EQ(stored("Tabs\\Two"), "b");
@@ -171,7 +143,7 @@ TEST_F(CfgStoreTroubleTest, AStoreThatCannotBeReadIsToldKeepsWhatWasReadAndGetsN
     Cfg::SetString("Read", "before");
     RegWriteExpandString(RegistryRoot::CurrentUser, "SAVE\\QEL\\Unread\\", "value", "stored");
     Cfg::Reset();
-    CfgStoreTrouble::notice = [this](const QString &text) { notices.append(text); };
+    Registry::notice = [this](const QString &text) { notices.append(text); };
     EXPECT_EQ(Cfg::GetString("Read"), "before");
     RegistryStore::closeAll();
 
@@ -196,6 +168,144 @@ TEST_F(CfgStoreTroubleTest, AStoreThatCannotBeReadIsToldKeepsWhatWasReadAndGetsN
     RegistryStore::closeAll();
     EXPECT_EQ(Cfg::GetString("Unread", "default"), "stored") << "the stored value is read once the store reads";
     EXPECT_EQ(stored("Unread"), "stored");
+}
+
+// The other writers of the store: what each writes, and what the next start reads of it.
+struct StoreWriter
+{
+    const char *name;
+    std::function<void(const QString &folder, const QString &value)> write;
+    std::function<QString()> read;
+    QStringList keys; // where the value lies in the store file
+    QString valueName;
+};
+
+void saveLayout(const QString &, const QString &value)
+{
+    QWidget form;
+    auto *edit = new QLineEdit(&form);
+    edit->setObjectName("name");
+    edit->setText(value);
+    TINISave("Layout").Save(&form);
+}
+
+QString loadLayout()
+{
+    RegistryStore::closeAll();
+    QWidget form;
+    auto *edit = new QLineEdit(&form);
+    edit->setObjectName("name");
+    edit->setText("<default>");
+    TINISave("Layout").Load(&form);
+    return edit->text();
+}
+
+void importRegFile(const QString &folder, const QString &value)
+{
+    const QString file = folder + "/settings.reg";
+    put(file, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Imported\\Deeper]\r\n\"Value\"=\"" +
+                  value.toUtf8() + "\"\r\n");
+    RegFile::importFile(file);
+}
+
+QString readImported()
+{
+    RegistryStore::closeAll();
+    return RegReadString("Value", "<absent>", "\\Imported\\Deeper");
+}
+
+const StoreWriter storeWriters[] = {
+    {"FormLayout", saveLayout, loadLayout, {"SAVE", "Layout", "name"}, "Text"},
+    {"RegFileImport", importRegFile, readImported, {"Imported", "Deeper"}, "Value"},
+};
+
+class StoreWritersTest : public CfgStoreTroubleTest, public testing::WithParamInterface<StoreWriter>
+{
+protected:
+    QString inFile() const { return StoreLock::fileValue(storeFile(), GetParam().keys, GetParam().valueName); }
+};
+
+TEST_P(StoreWritersTest, ALockedStoreKeepsTheWritesAndTheyReachItWhenFree)
+{
+    const StoreWriter &writer = GetParam();
+    writer.write(m_dir.path(), "before");
+    ASSERT_EQ(inFile(), "before");
+    lockInAnotherProcess();
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_NO_THROW(writer.write(m_dir.path(), "during"));
+    EXPECT_LT(clock.elapsed(), 3000);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().contains(storeFile())) << notices.first().toStdString();
+    EXPECT_EQ(writer.read(), "during") << "reads see the kept write";
+
+    clock.restart();
+    writer.write(m_dir.path(), "again");
+    EXPECT_LT(clock.elapsed(), 1000) << "a later write does not wait again";
+    EXPECT_EQ(notices.size(), 1);
+    EXPECT_EQ(inFile(), "before");
+
+    release();
+    waitForKeptWrites();
+    EXPECT_FALSE(Registry::hasKeptWrites());
+    EXPECT_EQ(inFile(), "again");
+    EXPECT_EQ(writer.read(), "again");
+}
+
+TEST_P(StoreWritersTest, AFullDiskFailsTheWriteNamingTheFileAndKeepsTheStoredValue)
+{
+    FullFileSystem disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    const QString file = disk.file("registry.db");
+    qputenv("TEVRANDI_REGISTRY", QFile::encodeName(file));
+    const StoreWriter &writer = GetParam();
+    writer.write(m_dir.path(), "before");
+    disk.fill();
+
+    // Far more than the few blocks a short write needs once SQLite's log has grown into what was free.
+    const QString large(200000, 'x');
+    try {
+        writer.write(m_dir.path(), large);
+        ADD_FAILURE() << "the write on a full disk did not fail";
+    } catch (const std::exception &error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(file)) << error.what();
+    }
+    EXPECT_EQ(StoreLock::fileValue(file, writer.keys, writer.valueName), "before");
+    EXPECT_EQ(writer.read(), "before");
+
+    ASSERT_TRUE(QFile::remove(disk.file("filler")));
+    writer.write(m_dir.path(), "after");
+    EXPECT_EQ(StoreLock::fileValue(file, writer.keys, writer.valueName), "after");
+    RegistryStore::closeAll();
+    qputenv("TEVRANDI_REGISTRY", QFile::encodeName(storeFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, StoreWritersTest, testing::ValuesIn(storeWriters),
+                         [](const testing::TestParamInfo<StoreWriter> &info) { return std::string(info.param.name); });
+
+TEST_F(CfgStoreTroubleTest, AFormLayoutLoadedFromAnUnreadableStoreIsNotWrittenOverItsStoredOne)
+{
+    saveLayout({}, "stored");
+    RegistryStore::closeAll();
+    const QString kept = m_dir.file("kept.db");
+    ASSERT_TRUE(QFile::rename(storeFile(), kept));
+    put(storeFile(), QByteArray(4096, '\x5a'));
+
+    EXPECT_EQ(loadLayout(), "<default>");
+    ASSERT_EQ(notices.size(), 1) << "told once";
+    EXPECT_TRUE(notices.first().contains(storeFile())) << notices.first().toStdString();
+
+    // The store reads again before the window closes: the defaults it showed stay out of the store.
+    ASSERT_TRUE(QFile::remove(storeFile()));
+    ASSERT_TRUE(QFile::rename(kept, storeFile()));
+    RegistryStore::closeAll();
+    saveLayout({}, "<default>");
+    EXPECT_EQ(StoreLock::fileValue(storeFile(), {"SAVE", "Layout", "name"}, "Text"), "stored");
+    EXPECT_EQ(loadLayout(), "stored");
+    saveLayout({}, "changed");
+    EXPECT_EQ(loadLayout(), "changed") << "a layout loaded from the store is saved again";
 }
 
 } // namespace

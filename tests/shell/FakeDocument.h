@@ -56,10 +56,12 @@ public:
     void replaceSelectedText(const QString &text) override { m_text += text; }
     void focusEditor() override { ++focused; }
     void execute() override { ++executed; }
+    bool isModified() const override { return modified; }
 
     const DocumentArgs &args() const { return m_args; }
 
     bool failText = false;
+    bool modified = false;
     QString failOpen;
     QString selection;
     int focused = 0;

@@ -2,12 +2,18 @@
 
 #include "foundation/settings/Cfg.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryStore.h"
 #include "shell/FormFactory.h"
 #include "shell/SavedTabs.h"
+#include "tests/support/StoreLock.h"
 #include "tests/support/TempDir.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -219,6 +225,102 @@ TEST_F(SavedTabsTest, InterruptedSaveKeepsTheOldState)
 
     EXPECT_EQ(SavedTabs::readEntries(), saved);
     EXPECT_EQ(value("Count"), "2");
+}
+
+// The saved tabs when another program holds the settings store, and when it cannot be read at start.
+class SavedTabsStoreTroubleTest : public SavedTabsTest
+{
+protected:
+    void SetUp() override
+    {
+        SavedTabsTest::SetUp();
+        Registry::notice = [this](const QString &text) { notices.append(text); };
+    }
+    void TearDown() override
+    {
+        lock.reset();
+        Registry::notice = nullptr;
+        FormFactory::host().askClose = nullptr;
+        SavedTabs::forgetKeptEntries();
+        SavedTabsTest::TearDown();
+    }
+
+    static QString inFile(const QString &name)
+    {
+        return StoreLock::fileValue(Registry::storePath(), {"SAVE", "QEL", "Fault"}, name);
+    }
+
+    QStringList notices;
+    std::optional<StoreLock> lock;
+};
+
+TEST_F(SavedTabsStoreTroubleTest, ALockedStoreKeepsTheTabsUntilItIsFreeAndTheExitAsksMeanwhile)
+{
+    store({{SavedTabs::SqlValue, "old text", {}, {}, {}}});
+    FakeFactoryScope scope{DocumentKind::SqlEditor};
+    FormFactory::CreateNewSQLForm("new text", {}, {}, {});
+    fake(FormFactory::documents().front())->modified = true;
+    lock.emplace(Registry::storePath());
+    ASSERT_TRUE(lock->locked());
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_NO_THROW(FormFactory::SaveTabs(&scope.strip));
+    EXPECT_LT(clock.elapsed(), 3000);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().contains(Registry::storePath())) << notices.first().toStdString();
+    EXPECT_EQ(SavedTabs::readEntries(), (QList<Entry>{{SavedTabs::SqlValue, "new text", {}, {}, {}}}));
+    EXPECT_EQ(inFile("SQL0"), "old text");
+
+    // The tabs would be lost with the program: the modified text asks, and Cancel keeps the window.
+    QStringList asked;
+    FormFactory::host().askClose = [&](const QString &caption) {
+        asked.append(caption);
+        return FormFactory::CloseAnswer::Cancel;
+    };
+    clock.restart();
+    EXPECT_FALSE(FormFactory::mayExit());
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_LT(clock.elapsed(), 3000);
+
+    lock.reset();
+    clock.restart();
+    while (Registry::hasKeptWrites() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(inFile("SQL0"), "new text");
+    EXPECT_EQ(inFile("SQL1"), "<absent>");
+    EXPECT_TRUE(FormFactory::mayExit());
+    EXPECT_EQ(asked.size(), 1) << "with the tabs in the store nothing asks";
+    EXPECT_EQ(notices.size(), 1);
+}
+
+TEST_F(SavedTabsStoreTroubleTest, TabsThatCouldNotBeReadAtStartAreNotWrittenOver)
+{
+    const Entry old{SavedTabs::SqlValue, "old text", {}, {}, {}};
+    store({old});
+    const QString file = Registry::storePath();
+    TempDir dir;
+    const QString kept = dir.file("kept.db");
+    RegistryStore::closeAll();
+    ASSERT_TRUE(QFile::rename(file, kept));
+    put(file, QByteArray(4096, '\x5a'));
+
+    FakeFactoryScope scope{DocumentKind::SqlEditor};
+    EXPECT_TRUE(SavedTabs::load().isEmpty());
+    EXPECT_EQ(scope.strip.count(), 0);
+    ASSERT_EQ(notices.size(), 1) << "told once";
+    EXPECT_TRUE(notices.first().contains(file)) << notices.first().toStdString();
+
+    FormFactory::CreateNewSQLForm("new text", {}, {}, {});
+    EXPECT_FALSE(SavedTabs::save(&scope.strip)) << "nothing is written while the saved tabs are unread";
+
+    // Once the store reads again, the unread tabs are saved after this run's.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(kept, file));
+    RegistryStore::closeAll();
+    EXPECT_TRUE(SavedTabs::save(&scope.strip));
+    EXPECT_EQ(SavedTabs::readEntries(), (QList<Entry>{{SavedTabs::SqlValue, "new text", {}, {}, {}}, old}));
+    EXPECT_EQ(notices.size(), 1);
 }
 
 } // namespace
