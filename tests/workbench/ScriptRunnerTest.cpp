@@ -206,6 +206,34 @@ const ScriptCase scriptCases[] = {
      nullptr,
      nullptr},
     {"BlankPiecesRecordNothing", OnBoth, ";", {}, ";;\r\n-- only a comment;\r\n;", {}, 0, nullptr, nullptr},
+    // INSERT statements of one form that follow one another go as one, each with its own record; another form
+    // ends them.
+    {"InsertsOfOneFormRunAsOne",
+     OnBoth,
+     ";",
+     {},
+     "insert into %t_a values (1,'a');\ninsert into %t_a values (2,'it''s');\nINSERT INTO %t_a values (3,NULL);\n"
+     "insert into %t_a(id) values (4);\ninsert into %t_a values (5,'e')",
+     {{"insert into %t_a values (1,'a')", 1, true, "INSERT"},
+      {"insert into %t_a values (2,'it''s')", 1, true, "INSERT"},
+      {"INSERT INTO %t_a values (3,NULL)", 1, true},
+      {"insert into %t_a(id) values (4)", 1, true},
+      {"insert into %t_a values (5,'e')", 1, true}},
+     0,
+     "select count(*) from %t_a where v = 'it''s' or v is null",
+     "3"},
+    // A batch the server refuses runs again statement by statement: the failing one has its own record.
+    {"RefusedInsertsRunOneByOne",
+     OnBoth,
+     ";",
+     {"create unique index %t_key on %t_a (id)"},
+     "insert into %t_a values (1,'a');\ninsert into %t_a values (1,'b');\ninsert into %t_a values (2,'c');",
+     {{"insert into %t_a values (1,'a')", 1, true},
+      {"insert into %t_a values (1,'b')", -1, false},
+      {"insert into %t_a values (2,'c')", 1, true}},
+     0,
+     "select count(*) from %t_a",
+     "2"},
 };
 
 struct Record

@@ -1,6 +1,6 @@
 #include "transfer/import/ImportRun.h"
 
-#include "transfer/import/ImportRowBinding.h"
+#include "workbench/sqlform/InsertRowBinding.h"
 
 #include "platform/ado/DriverCall.h"
 #include "platform/ado/EADOError.h"
@@ -148,7 +148,7 @@ void ImportRun::add(const QString &statement, qsizetype valuesAt)
     const QStringView values = QStringView(statement).sliced(valuesAt, end - valuesAt);
     if (!m_values)
         m_values =
-            std::make_unique<ImportRowBinding>(m_connection.driverFamily().kind, m_connection.backslashEscapes());
+            std::make_unique<InsertRowBinding>(m_connection.driverFamily().kind, m_connection.backslashEscapes());
     if (m_values->read(values)) {
         if (!m_filling.rows.empty()) {
             send(m_filling);

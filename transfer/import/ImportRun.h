@@ -14,7 +14,7 @@
 #include <mutex>
 #include <vector>
 
-class ImportRowBinding;
+class InsertRowBinding;
 class OdbcStatement;
 class TADOConnection;
 
@@ -111,7 +111,7 @@ private:
     Batch m_filling;
     // The texts of the rows held for binding, for the records of failing rows.
     Batch m_binding;
-    std::unique_ptr<ImportRowBinding> m_values;
+    std::unique_ptr<InsertRowBinding> m_values;
     // The text and kinds the statement handle is prepared with.
     QString m_prepared;
     QString m_preparing;

@@ -1,4 +1,4 @@
-#include "transfer/import/ImportRowBinding.h"
+#include "workbench/sqlform/InsertRowBinding.h"
 
 #include "platform/ado/EADOError.h"
 
@@ -50,12 +50,12 @@ void bindOne(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT cType, SQLSMAL
 
 } // namespace
 
-ImportRowBinding::ImportRowBinding(OdbcDriverFamily::Kind engine, bool backslashEscapes)
+InsertRowBinding::InsertRowBinding(OdbcDriverFamily::Kind engine, bool backslashEscapes)
     : m_engine(engine)
     , m_backslashEscapes(backslashEscapes)
 {}
 
-bool ImportRowBinding::read(QStringView values)
+bool InsertRowBinding::read(QStringView values)
 {
     const auto undo = [&] {
         m_slots.resize(std::size_t(m_held));
@@ -112,7 +112,7 @@ bool ImportRowBinding::read(QStringView values)
     return i == values.size() ? true : undo();
 }
 
-bool ImportRowBinding::readText(QStringView values, qsizetype &i)
+bool InsertRowBinding::readText(QStringView values, qsizetype &i)
 {
     const qsizetype at = m_texts.size();
     for (++i; i < values.size(); ++i) {
@@ -138,7 +138,7 @@ bool ImportRowBinding::readText(QStringView values, qsizetype &i)
     return false;
 }
 
-bool ImportRowBinding::readWord(QStringView word)
+bool InsertRowBinding::readWord(QStringView word)
 {
     if (word.compare(u"NULL", Qt::CaseInsensitive) == 0) {
         m_slots.push_back({Kind::Null, 0, 0});
@@ -158,7 +158,7 @@ bool ImportRowBinding::readWord(QStringView word)
     return true;
 }
 
-bool ImportRowBinding::readNumber(QStringView number)
+bool InsertRowBinding::readNumber(QStringView number)
 {
     qsizetype i = number.front() == u'-' ? 1 : 0;
     const qsizetype digitsFrom = i;
@@ -207,7 +207,7 @@ bool ImportRowBinding::readNumber(QStringView number)
     return true;
 }
 
-bool ImportRowBinding::readBytes(QStringView hex)
+bool InsertRowBinding::readBytes(QStringView hex)
 {
     if (hex.size() % 2 != 0)
         return false;
@@ -223,12 +223,12 @@ bool ImportRowBinding::readBytes(QStringView hex)
     return true;
 }
 
-bool ImportRowBinding::fits() const
+bool InsertRowBinding::fits() const
 {
     return m_rows == 0 || qsizetype(m_slots.size()) - m_held == m_columns;
 }
 
-void ImportRowBinding::hold()
+void InsertRowBinding::hold()
 {
     m_columns = qsizetype(m_slots.size()) - m_held;
     m_held = qsizetype(m_slots.size());
@@ -238,7 +238,7 @@ void ImportRowBinding::hold()
     ++m_rows;
 }
 
-void ImportRowBinding::clear()
+void InsertRowBinding::clear()
 {
     // The row read moves to the front; the buffers are kept for the next rows.
     for (auto slot = m_slots.begin() + m_held; slot != m_slots.end(); ++slot) {
@@ -273,7 +273,7 @@ void ImportRowBinding::clear()
     m_columns = 0;
 }
 
-void ImportRowBinding::appendRows(QString &out, qsizetype first, qsizetype count) const
+void InsertRowBinding::appendRows(QString &out, qsizetype first, qsizetype count) const
 {
     const bool casts = m_engine == OdbcDriverFamily::Kind::PostgreSQL;
     const auto from = m_slots.begin() + first * m_columns;
@@ -308,7 +308,7 @@ void ImportRowBinding::appendRows(QString &out, qsizetype first, qsizetype count
     }
 }
 
-void ImportRowBinding::appendKinds(QString &out, qsizetype first, qsizetype count) const
+void InsertRowBinding::appendKinds(QString &out, qsizetype first, qsizetype count) const
 {
     const auto from = m_slots.begin() + first * m_columns;
     // A null goes as a text of no declared type: the engines read it as the NULL of the script.
@@ -316,7 +316,7 @@ void ImportRowBinding::appendKinds(QString &out, qsizetype first, qsizetype coun
         out += QLatin1Char(char(slot->kind == Kind::Null ? Kind::Text : slot->kind));
 }
 
-void ImportRowBinding::bind(SQLHSTMT statement, qsizetype first, qsizetype count)
+void InsertRowBinding::bind(SQLHSTMT statement, qsizetype first, qsizetype count)
 {
     const qsizetype width = columns();
     m_lengths.resize(std::size_t(count * width));

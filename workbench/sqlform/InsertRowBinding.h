@@ -1,8 +1,9 @@
 #pragma once
 
-// The rows of an import's INSERT statements as parameters of one prepared INSERT of many rows. Each row's values
-// are read back from the literals the script shows and bound with the type of their literal (text, integer,
-// decimal, Boolean, bytes, null), so that the engine stores what the script's own statement would store.
+// The rows of consecutive INSERT statements (an import's, a script's) as parameters of one prepared INSERT of many
+// rows. Each row's values are read back from the literals the script shows and bound with the type of their literal
+// (text, integer, decimal, Boolean, bytes, null), so that the engine stores what the script's own statement would
+// store.
 
 #include "platform/ado/Odbc.h"
 #include "platform/ado/OdbcDriverFamily.h"
@@ -13,7 +14,7 @@
 
 #include <vector>
 
-class ImportRowBinding
+class InsertRowBinding
 {
 public:
     // BigInteger: a whole number past 32 bits, which PostgreSQL reads as a bigint literal.
@@ -27,7 +28,7 @@ public:
         Bytes = 'x'
     };
 
-    ImportRowBinding(OdbcDriverFamily::Kind engine, bool backslashEscapes);
+    InsertRowBinding(OdbcDriverFamily::Kind engine, bool backslashEscapes);
 
     // Reads a row of literals, "(v,v,...)"; false when a value has a form this binding does not take (the row
     // then goes to the server as the script's text).
@@ -39,6 +40,7 @@ public:
     // Drops the rows held; a row read and not held yet stays.
     void clear();
 
+    bool backslashEscapes() const { return m_backslashEscapes; }
     qsizetype rows() const { return m_rows; }
     qsizetype columns() const { return m_columns; }
     // The rows of values of count rows held from first, "(?,?),(?,?)", appended to out. PostgreSQL's driver
