@@ -52,11 +52,14 @@ public:
     void replaceSelectedText(const QString &text) override { m_text += text; }
     void focusEditor() override { ++focused; }
     void execute() override { ++executed; }
+    TADOConnection *connection() override { return database; }
 
     const DocumentArgs &args() const { return m_args; }
 
     bool failText = false;
     QString failOpen;
+    // The editor's open connection, if the test gives it one.
+    TADOConnection *database = nullptr;
     QString selection;
     int focused = 0;
     int executed = 0;

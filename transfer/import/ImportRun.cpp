@@ -326,7 +326,17 @@ void ImportRun::commit()
     const QDateTime start = QDateTime::currentDateTime();
     m_running = QStringLiteral("COMMIT");
     try {
-        execute(m_running);
+        if (!m_connection.connected())
+            throw EADOError(QStringLiteral("Connection is not open"));
+        if (!m_statement)
+            m_statement = m_connection.createStatement();
+        if (!m_prepared.isEmpty())
+            SQLFreeStmt(m_statement->handle(), SQL_RESET_PARAMS);
+        // COMMIT runs here, where no Stop reaches it: a cancel that came as the server committed would leave the
+        // rows in while the import said it had stopped and rolled back.
+        static char commit[] = "COMMIT";
+        m_statement->check(SQLExecDirect(m_statement->handle(), reinterpret_cast<SQLCHAR *>(commit), SQL_NTS));
+        SQLFreeStmt(m_statement->handle(), SQL_CLOSE);
     } catch (const EADOError &error) {
         record(m_running, start, m_inserted, error.message());
         deliverRecords();
