@@ -398,6 +398,9 @@ double wizardRun(TADOConnection &target, const QString &csv, double &extraMb, qs
         run.setBatchLimits(rows, qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_CHARS") > 0
                                      ? qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_CHARS")
                                      : 32 * 1024);
+    // The rows as text, many to an INSERT, instead of bound: the form used before, for comparison.
+    if (qEnvironmentVariableIntValue("TEVRANDI_BENCH_LITERAL") > 0)
+        run.setBinding(false);
     wizard.run = &run;
     double ours = 0;
     const double cpuBefore = processCpuSeconds();

@@ -164,7 +164,8 @@ TEST_P(ImportRunTest, BoundValuesAreStoredAsTheScriptsLiterals)
              "3,1.5,12345678901234567,-0.000001,\"O'Brien \\ back\",zz,f,2021-12-01\n"
              "4,99999999999999999999,2,3,x,00,1,2020-02-02\n"
              "5,,,,,,,\n"
-             "6,7,0.1,0.10,\"\",41,FALSE,1999-09-09\n");
+             "6,7,0.1,0.10,\"\",41,FALSE,1999-09-09\n"
+             "8,8,8,8,Zoë ✓ Ωmega,,,\n");
     wizard.fields = {field("id", "0"), field("i", "1"), field("r", "2"), field("n", "3"),
                      field("t", "4"),  field("b", "5"), field("u", "6"), field("d", "7")};
     wizard.options.multipleFiles = false;

@@ -149,7 +149,7 @@ void ImportRun::add(const QString &statement, qsizetype valuesAt)
     if (!m_values)
         m_values =
             std::make_unique<InsertRowBinding>(m_connection.driverFamily().kind, m_connection.backslashEscapes());
-    if (m_values->read(values)) {
+    if (m_bind && m_values->read(values)) {
         if (!m_filling.rows.empty()) {
             send(m_filling);
             m_filling.clear();

@@ -39,6 +39,8 @@ public:
     void setConnectionName(const QString &name) { m_connectionName = name; }
     // At most this many rows and about this many characters go in one batch.
     void setBatchLimits(qsizetype rows, qsizetype characters);
+    // Off, the rows go as the script's text, many to an INSERT (for comparisons).
+    void setBinding(bool on) { m_bind = on; }
 
     // Opens the transaction.
     void begin();
@@ -104,6 +106,7 @@ private:
     qsizetype m_maxCharacters = 32 * 1024;
     std::unique_ptr<OdbcStatement> m_statement;
     bool m_open = false;
+    bool m_bind = true;
     bool m_inRun = false;
     // The run is a call the program waits for, so the user can stop it.
     bool m_waited = false;

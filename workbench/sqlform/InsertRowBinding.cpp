@@ -322,6 +322,19 @@ void InsertRowBinding::bind(SQLHSTMT statement, qsizetype first, qsizetype count
     m_lengths.resize(std::size_t(count * width));
     char16_t *const texts = reinterpret_cast<char16_t *>(m_texts.data());
     char *const bytes = m_bytes.data();
+    // MariaDB's driver converts each UTF-16 value through iconv, opened afresh for every value: the texts go to
+    // it as UTF-8, the connection's own character set, made here in one pass.
+    const bool utf8 = m_engine == OdbcDriverFamily::Kind::MySQL;
+    if (utf8) {
+        m_utf8.resize(0);
+        m_utf8Ends.clear();
+        for (qsizetype i = first * width; i < (first + count) * width; ++i) {
+            const Slot &slot = m_slots[std::size_t(i)];
+            if (slot.kind == Kind::Text)
+                m_utf8 += QStringView(m_texts).sliced(slot.at, slot.size).toUtf8();
+            m_utf8Ends.push_back(m_utf8.size());
+        }
+    }
     for (qsizetype r = 0; r < count; ++r) {
         for (qsizetype c = 0; c < width; ++c) {
             const Slot &slot = m_slots[std::size_t((first + r) * width + c)];
@@ -332,6 +345,14 @@ void InsertRowBinding::bind(SQLHSTMT statement, qsizetype first, qsizetype count
             switch (slot.kind) {
             case Kind::Null:
             case Kind::Text:
+                if (utf8) {
+                    const qsizetype end = m_utf8Ends[std::size_t(index)];
+                    const qsizetype at = index == 0 ? 0 : m_utf8Ends[std::size_t(index - 1)];
+                    *length = null ? SQL_NULL_DATA : SQLLEN(end - at);
+                    bindOne(statement, number, SQL_C_CHAR, SQL_VARCHAR, SQLULEN(std::max<qsizetype>(end - at, 1)), 0,
+                            m_utf8.data() + at, SQLLEN(end - at), length);
+                    break;
+                }
                 *length = null ? SQL_NULL_DATA : SQLLEN(slot.size * 2);
                 bindOne(statement, number, SQL_C_WCHAR, SQL_WVARCHAR, SQLULEN(std::max<qsizetype>(slot.size, 1)), 0,
                         texts + (null ? 0 : slot.at), SQLLEN(slot.size * 2), length);

@@ -83,4 +83,7 @@ private:
     QByteArray m_bytes;
     std::vector<qint64> m_numbers;
     std::vector<SQLLEN> m_lengths;
+    // The texts of the rows bound, in UTF-8, and where each value's ends (MariaDB).
+    QByteArray m_utf8;
+    std::vector<qsizetype> m_utf8Ends;
 };
