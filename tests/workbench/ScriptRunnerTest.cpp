@@ -356,6 +356,39 @@ TEST_P(ScriptRunnerTest, RunsEachStatementAndRecordsIt)
     }
 }
 
+TEST(ScriptRunnerRecords, LongRunsOfInsertsKeepOneRecordPerBatchAfterTheFirstThousand)
+{
+    TempDir dir;
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::sqliteOdbcString(dir.file("long.db")));
+    connection.open();
+    TADOCommand create(&connection);
+    create.setCommandText("create table t (id int, v varchar(20))");
+    create.execute();
+    QString script;
+    for (int i = 1; i <= 1100; ++i)
+        script += QStringLiteral("insert into t values (%1,'v%1');\n").arg(i);
+    TADOCommand command(&connection);
+    TADOQuery query;
+    ScriptRunner runner(connection, command, query);
+    QList<Record> history;
+    runner.setHistorySink([&history](const QString &statement, const QDateTime &, qint32 rows, const QString &result,
+                                     const QString &connectionName) {
+        history.append(Record{statement, rows, result, connectionName});
+    });
+    runner.RunMulti(script);
+
+    ASSERT_EQ(history.size(), 1001);
+    EXPECT_EQ(history[999].statement, "insert into t values (1000,'v1000')");
+    EXPECT_EQ(history[1000].statement, "insert into t values (1001,'v1001')\n-- statements 1001 to 1100 of the "
+                                       "script, INSERT statements of this form, ran as one");
+    EXPECT_EQ(history[1000].rows, 100);
+    EXPECT_EQ(history[1000].result, ScriptRunner::Success);
+    EXPECT_EQ(TestDatabases::clientLines("sqlite3", {dir.file("long.db")}, QProcessEnvironment::systemEnvironment(),
+                                         "select count(*), sum(id) from t;"),
+              QStringList{"1100|605550"});
+}
+
 std::vector<std::tuple<Driver, ScriptCase>> casesFor(Driver driver)
 {
     const int mask = driver == Driver::SQLite ? OnSQLite : OnPostgres;

@@ -148,6 +148,8 @@ qsizetype insertValuesAt(QStringView sql)
 constexpr qsizetype kBatchRows = 500;
 constexpr qsizetype kBatchValues = 30000;
 constexpr qsizetype kBatchCharacters = 1 << 20;
+// Statements of batches that have a record each, in a run.
+constexpr qsizetype kBatchRecordsInFull = 1000;
 
 } // namespace
 
@@ -245,6 +247,7 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
     }
     std::size_t nextRead = 0;
     m_stopped = false;
+    m_batchedRecords = 0;
     qsizetype number = 0;
     for (qsizetype index = 0; index < pieces.size(); ++index) {
         const ScriptRange &piece = pieces[index];
@@ -357,7 +360,23 @@ qsizetype ScriptRunner::runInsertBatch(const QString &text, const QList<ScriptRa
         }
         return count;
     }
+    const qsizetype firstNumber = number + 1;
     number += count;
+    if (m_batchedRecords + count > kBatchRecordsInFull) {
+        // Past the first statements of a long script (an import's million rows) each batch has one record, the
+        // first statement's with the count of the rows: a record per row would hold the script again in memory.
+        m_batchedRecords = kBatchRecordsInFull;
+        const QString record =
+            first.toString() + QStringLiteral("\n-- statements %1 to %2 of the script, INSERT statements of this "
+                                              "form, ran as one")
+                                   .arg(firstNumber)
+                                   .arg(firstNumber + count - 1);
+        StatementKind::remember(record, QStringLiteral("INSERT"));
+        if (m_history)
+            m_history(record, start, clampRows(rows), Success, m_connectionName);
+        return count;
+    }
+    m_batchedRecords += count;
     // A record for each statement, as a run one by one makes: each INSERT of one row of values added one row,
     // unless a trigger or rule of the table said otherwise, and then the count of each is not known.
     const qint32 each = rows == count ? 1 : -1;

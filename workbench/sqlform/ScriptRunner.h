@@ -125,6 +125,8 @@ private:
     bool m_stopped = false;
     // The rows of a batch of INSERT statements, and the text and kinds the statement handle is prepared with.
     std::unique_ptr<InsertRowBinding> m_rows;
+    // Statements of batches recorded one by one in this run.
+    qsizetype m_batchedRecords = 0;
     QString m_prepared;
     QString m_preparing;
 };
