@@ -341,6 +341,7 @@ void InsertRowBinding::bind(SQLHSTMT statement, qsizetype first, qsizetype count
             const qsizetype index = r * width + c;
             const auto number = SQLUSMALLINT(index + 1);
             SQLLEN *const length = &m_lengths[std::size_t(index)];
+            // A null goes as a text of no declared type.
             const bool null = slot.kind == Kind::Null;
             switch (slot.kind) {
             case Kind::Null:
@@ -359,32 +360,31 @@ void InsertRowBinding::bind(SQLHSTMT statement, qsizetype first, qsizetype count
                 break;
             case Kind::Integer:
             case Kind::BigInteger:
-                *length = null ? SQL_NULL_DATA : SQLLEN(sizeof(qint64));
-                bindOne(statement, number, SQL_C_SBIGINT, SQL_BIGINT, 19, 0,
-                        null ? static_cast<void *>(bytes) : &m_numbers[std::size_t(slot.at)], 0, length);
+                *length = SQLLEN(sizeof(qint64));
+                bindOne(statement, number, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &m_numbers[std::size_t(slot.at)], 0,
+                        length);
                 break;
             case Kind::Decimal:
                 if (m_engine == OdbcDriverFamily::Kind::SQLite) {
-                    *length = null ? SQL_NULL_DATA : SQLLEN(sizeof(double));
-                    bindOne(statement, number, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0,
-                            null ? static_cast<void *>(bytes) : &m_numbers[std::size_t(slot.at)], 0, length);
+                    *length = SQLLEN(sizeof(double));
+                    bindOne(statement, number, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &m_numbers[std::size_t(slot.at)], 0,
+                            length);
                 } else {
-                    const QByteArrayView digits = null ? QByteArrayView() : QByteArrayView(bytes + slot.at, slot.size);
-                    const qsizetype point = digits.indexOf('.');
-                    *length = null ? SQL_NULL_DATA : SQLLEN(slot.size);
+                    const qsizetype point = QByteArrayView(bytes + slot.at, slot.size).indexOf('.');
+                    *length = SQLLEN(slot.size);
                     bindOne(statement, number, SQL_C_CHAR, SQL_NUMERIC, SQLULEN(std::max<qsizetype>(slot.size, 1)),
-                            SQLSMALLINT(point < 0 ? 0 : slot.size - point - 1), bytes + (null ? 0 : slot.at),
-                            SQLLEN(slot.size), length);
+                            SQLSMALLINT(point < 0 ? 0 : slot.size - point - 1), bytes + slot.at, SQLLEN(slot.size),
+                            length);
                 }
                 break;
             case Kind::Boolean:
-                *length = null ? SQL_NULL_DATA : 1;
-                bindOne(statement, number, SQL_C_BIT, SQL_BIT, 1, 0, bytes + (null ? 0 : slot.at), 1, length);
+                *length = 1;
+                bindOne(statement, number, SQL_C_BIT, SQL_BIT, 1, 0, bytes + slot.at, 1, length);
                 break;
             case Kind::Bytes:
-                *length = null ? SQL_NULL_DATA : SQLLEN(slot.size);
+                *length = SQLLEN(slot.size);
                 bindOne(statement, number, SQL_C_BINARY, SQL_VARBINARY, SQLULEN(std::max<qsizetype>(slot.size, 1)), 0,
-                        bytes + (null ? 0 : slot.at), SQLLEN(slot.size), length);
+                        bytes + slot.at, SQLLEN(slot.size), length);
                 break;
             }
         }
