@@ -272,6 +272,8 @@ QString importCsv()
     return csv;
 }
 
+double loadAverage();
+
 void BM_CsvImportScript(benchmark::State &state)
 {
     const QString csv = importCsv();
@@ -297,6 +299,9 @@ void BM_CsvImportScript(benchmark::State &state)
         TADOQuery results;
         results.setConnection(&target);
         ScriptRunner runner(target, command, results);
+        qint64 records = 0;
+        runner.setHistorySink(
+            [&records](const QString &, const QDateTime &, qint32, const QString &, const QString &) { ++records; });
         double generate = 0;
         const double generateExtra =
             extraMegabytes([&] { generate = seconds([&] { wizard.runImport(ImportFormat::Csv); }); });
@@ -320,6 +325,8 @@ void BM_CsvImportScript(benchmark::State &state)
         state.counters["import_generate_extra_mb"] = generateExtra;
         state.counters["import_run_extra_mb"] = runExtra;
         state.counters["import_script_mb"] = double(script.size()) * sizeof(QChar) / (1024 * 1024);
+        state.counters["history_records"] = double(records);
+        state.counters["load_1min"] = loadAverage();
     }
 }
 BENCHMARK(BM_CsvImportScript)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -391,6 +398,9 @@ double wizardRun(TADOConnection &target, const QString &csv, double &extraMb, qs
         run.setBatchLimits(rows, qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_CHARS") > 0
                                      ? qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_CHARS")
                                      : 32 * 1024);
+    // The rows as text, many to an INSERT, instead of bound: the form used before, for comparison.
+    if (qEnvironmentVariableIntValue("TEVRANDI_BENCH_LITERAL") > 0)
+        run.setBinding(false);
     wizard.run = &run;
     double ours = 0;
     const double cpuBefore = processCpuSeconds();
@@ -491,6 +501,70 @@ void BM_CsvImportPostgres(benchmark::State &state)
     execute(target, QStringLiteral("DROP TABLE t"));
 }
 BENCHMARK(BM_CsvImportPostgres)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The default path on PostgreSQL: the script the wizard hands to the editor, run by the editor's runner, against
+// psql's \copy of the same file.
+void BM_CsvImportScriptPostgres(benchmark::State &state)
+{
+    if (env("TEVRANDI_PG_HOST").isEmpty()) {
+        state.SkipWithError("no PostgreSQL server (source the servers' environment)");
+        return;
+    }
+    const QString csv = importCsv();
+    TADOConnection target;
+    target.setConnectionString(serverString("PostgreSQL Unicode", "TEVRANDI_PG_"));
+    target.open();
+    execute(target, QStringLiteral("DROP TABLE IF EXISTS t"));
+    execute(target, serverTable);
+    const QStringList psql = {
+        QStringLiteral("-h"), env("TEVRANDI_PG_HOST"),           QStringLiteral("-p"), env("TEVRANDI_PG_PORT"),
+        QStringLiteral("-U"), env("TEVRANDI_PG_USER"),           QStringLiteral("-d"), env("TEVRANDI_PG_DATABASE"),
+        QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c")};
+    qputenv("PGPASSWORD", env("TEVRANDI_PG_PASSWORD").toUtf8());
+    for (auto _ : state) {
+        execute(target, QStringLiteral("TRUNCATE t"));
+        const double reference = runTool(
+            QStringLiteral("psql"), psql + QStringList{QStringLiteral("\\copy t FROM '%1' WITH (FORMAT csv, HEADER)")
+                                                           .arg(QString(csv).replace(u'\'', QStringLiteral("''")))});
+        execute(target, QStringLiteral("TRUNCATE t"));
+        ImportWizard wizard;
+        QString script;
+        wizard.host.message = [](const QString &, const QString &) {};
+        wizard.host.appendScript = [&script](const QString &text) { script = text; };
+        wizard.quoting = ImportQuoting::of(&target);
+        wizard.options.multipleFiles = false;
+        wizard.options.fileName = csv;
+        wizard.options.tableName = QStringLiteral("t");
+        wizard.options.firstRow = 0;
+        wizard.fields = wizard.GenerateCSVHeader(csv);
+        TADOCommand command(&target);
+        TADOQuery results;
+        results.setConnection(&target);
+        ScriptRunner runner(target, command, results);
+        qint64 records = 0;
+        runner.setHistorySink(
+            [&records](const QString &, const QDateTime &, qint32, const QString &, const QString &) { ++records; });
+        double generate = 0;
+        double run = 0;
+        const double extra = extraMegabytes([&] {
+            generate = seconds([&] { wizard.runImport(ImportFormat::Csv); });
+            run = seconds([&] { runner.RunMulti(script); });
+        });
+        if (countRows(target) != rowCount()) {
+            state.SkipWithError("the import did not bring every row");
+            break;
+        }
+        state.counters["import_ratio"] = (generate + run) / reference;
+        state.counters["import_generate_s"] = generate;
+        state.counters["import_run_s"] = run;
+        state.counters["psql_copy_s"] = reference;
+        state.counters["import_extra_mb"] = extra;
+        state.counters["history_records"] = double(records);
+        state.counters["load_1min"] = loadAverage();
+    }
+    execute(target, QStringLiteral("DROP TABLE t"));
+}
+BENCHMARK(BM_CsvImportScriptPostgres)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CsvImportMariaDB(benchmark::State &state)
 {

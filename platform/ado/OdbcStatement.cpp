@@ -523,6 +523,26 @@ void OdbcStatement::executeText(const QString &sql)
     checkExecuted(rc, m_statement, m_caps);
 }
 
+void OdbcStatement::prepare(const QString &sql)
+{
+    m_bound.clear();
+    SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+    SQLRETURN rc;
+    if (m_caps.utf8Sql) {
+        toUtf8(sql, m_utf8Sql);
+        rc = SQLPrepare(m_statement, reinterpret_cast<SQLCHAR *>(m_utf8Sql.data()), SQLINTEGER(m_utf8Sql.size()));
+    } else {
+        QString text = sql;
+        rc = SQLPrepareW(m_statement, const_cast<SQLWCHAR *>(Odbc::wide(text)), SQL_NTS);
+    }
+    check(rc);
+}
+
+void OdbcStatement::executePrepared()
+{
+    checkExecuted(SQLExecute(m_statement), m_statement, m_caps);
+}
+
 qint64 OdbcStatement::rowsAffected() const
 {
     SQLLEN count = 0;

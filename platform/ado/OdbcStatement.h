@@ -25,6 +25,10 @@ public:
 
     // Runs the text with the parameters bound in list order; long values are streamed.
     void execute(const QString &sql, const TParameters *parameters);
+    // A statement prepared once and run many times with parameters the caller binds on handle() (an import's
+    // rows); the parameters are not those of execute.
+    void prepare(const QString &sql);
+    void executePrepared();
     qint64 rowsAffected() const;
     bool hasResultSet() const;
     // False when the driver says a statement never gives more than one result (SQL_MULT_RESULT_SETS is "N"):

@@ -57,12 +57,15 @@ public:
     void focusEditor() override { ++focused; }
     void execute() override { ++executed; }
     bool isModified() const override { return modified; }
+    TADOConnection *connection() override { return database; }
 
     const DocumentArgs &args() const { return m_args; }
 
     bool failText = false;
     bool modified = false;
     QString failOpen;
+    // The editor's open connection, if the test gives it one.
+    TADOConnection *database = nullptr;
     QString selection;
     int focused = 0;
     int executed = 0;

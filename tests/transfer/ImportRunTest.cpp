@@ -48,9 +48,9 @@ protected:
     }
 
     // The table's rows as the engine's own client prints them, in key order.
-    QStringList clientRows()
+    QStringList clientRows(const QString &columns = QStringLiteral("id, name, qty, note"))
     {
-        const QString select = QStringLiteral("SELECT id, name, qty, note FROM %1 ORDER BY id;").arg(table);
+        const QString select = QStringLiteral("SELECT %1 FROM %2 ORDER BY id;").arg(columns, table);
         switch (GetParam()) {
         case Engine::SQLite:
             return TestDatabases::clientLines(
@@ -130,6 +130,61 @@ TEST_P(ImportRunTest, BatchesGiveTheRowsAndFailuresOfTheScript)
         EXPECT_EQ(messages.last(), ImportWizard::GeneratedText + "8\nRows imported: 6\nStatements that failed (each is "
                                                                  "in the history with its error): 1");
     }
+}
+
+TEST_P(ImportRunTest, BoundValuesAreStoredAsTheScriptsLiterals)
+{
+    // Columns of each kind, and for SQLite one of no type, which keeps the storage class of what it is given.
+    struct Table
+    {
+        const char *create;
+        const char *columns;
+    };
+    const Table tables[] = {
+        {"(id INTEGER PRIMARY KEY, i INTEGER, r REAL, n NUMERIC, t TEXT, b BLOB, u, d TEXT)",
+         "id, i, typeof(i), r, typeof(r), n, typeof(n), t, typeof(t), hex(b), typeof(b), u, typeof(u), d"},
+        {"(id INTEGER PRIMARY KEY, i INTEGER, r DOUBLE PRECISION, n NUMERIC(30,10), t TEXT, b BYTEA, u BOOLEAN, "
+         "d DATE)",
+         "id, i, r, n, t, b, u, d"},
+        // MariaDB's BOOLEAN is a TINYINT, which takes no words: a text column keeps its rows in.
+        {"(id INTEGER PRIMARY KEY, i INTEGER, r DOUBLE, n DECIMAL(30,10), t TEXT, b VARBINARY(20), u VARCHAR(5), "
+         "d DATE)",
+         "id, i, r, n, t, hex(b), u, d"},
+    };
+    const Table &t = tables[int(GetParam())];
+    exec("DROP TABLE " + table);
+    exec("CREATE TABLE " + table + " " + QString::fromLatin1(t.create));
+    // Whole and decimal numbers, one with more digits than a double holds, a fraction into a whole-number column,
+    // a number too large for it (a failure), texts that look like numbers, quotes and backslashes, bytes in hex
+    // and a text that is not hex, Boolean words, dates and empty fields.
+    const QString csv = dir.file("kinds.csv");
+    put(csv, "id,i,r,n,t,b,u,d\n"
+             "1,12,0.25,1.50,007,DEADBEEF,true,2020-01-31\n"
+             "2,-3,1,12345678901234.5,1.10,,0,\n"
+             "3,1.5,12345678901234567,-0.000001,\"O'Brien \\ back\",zz,f,2021-12-01\n"
+             "4,99999999999999999999,2,3,x,00,1,2020-02-02\n"
+             "5,,,,,,,\n"
+             "6,7,0.1,0.10,\"\",41,FALSE,1999-09-09\n"
+             "8,8,8,8,Zoë ✓ Ωmega,,,\n");
+    wizard.fields = {field("id", "0"), field("i", "1"), field("r", "2"), field("n", "3"),
+                     field("t", "4"),  field("b", "5"), field("u", "6"), field("d", "7")};
+    wizard.options.multipleFiles = false;
+    wizard.options.fileName = csv;
+    wizard.runImport(ImportFormat::Csv);
+    ASSERT_EQ(appended.size(), 1);
+    const QStringList scriptFailures = runScript(appended.first());
+    const QStringList scriptRows = clientRows(QString::fromLatin1(t.columns));
+    ASSERT_GE(scriptRows.size(), 4);
+
+    exec("DELETE FROM " + table);
+    const QList<Record> records = runImport(4);
+    EXPECT_EQ(clientRows(QString::fromLatin1(t.columns)), scriptRows);
+    QStringList failures;
+    for (const Record &record : records) {
+        if (record.result != ImportRun::Success)
+            failures.append(record.statement + QStringLiteral(": ") + record.result);
+    }
+    EXPECT_EQ(failures, scriptFailures);
 }
 
 TEST_P(ImportRunTest, JsonAndWorkbookRunsGiveTheRowsOfTheirScripts)

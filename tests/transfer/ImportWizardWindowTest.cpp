@@ -4,7 +4,10 @@
 
 #include "foundation/controls/TGradient.h"
 #include "foundation/settings/Cfg.h"
+#include "platform/ado/TADOCommand.h"
+#include "platform/ado/TADOConnection.h"
 #include "platform/registry/Registry.h"
+#include "tests/support/TestDatabases.h"
 #include "transfer/import/TImpWzd.h"
 
 #include <QAction>
@@ -145,6 +148,63 @@ TEST_F(ImportWindow, PagesFromFormatToFinishGiveTheScriptInTheEditor)
     EXPECT_FALSE(window->MFiles->isChecked());
     EXPECT_EQ(captions(), (QStringList{"id+", "FirstName+"}));
     EXPECT_EQ(window->PCont->currentIndex(), 0);
+}
+
+TEST_F(ImportWindow, RunOnTheConnectionFillsTheTableInsteadOfTheEditor)
+{
+    TADOConnection database;
+    database.setConnectionString(TestDatabases::sqliteOdbcString(dir.file("run.db")));
+    database.open();
+    TADOCommand create(&database);
+    create.setCommandText("CREATE TABLE people (id INTEGER, FirstName TEXT)");
+    create.execute();
+    FormFactory::CreateNewSQLForm("select 1", QString(), QString(), QString());
+    FakeDocument *editor = fake(FormFactory::GetSQLForm());
+    ASSERT_NE(editor, nullptr);
+    chosen = dir.file("people.csv");
+    put(chosen, "id,First Name\r\n1,Ann\r\n2,Bob\r\n");
+    const auto importWith = [this](bool runOnConnection) {
+        makeWindow();
+        window->FormatButtons->button(int(ImportFormat::Csv))->click();
+        click("NextBtn");
+        click("Button1");
+        window->MFiles->setChecked(false);
+        click("NextBtn");
+        window->FirstROW->setValue(0);
+        click("Button12");
+        click("NextBtn");
+        window->TableName->setText("people");
+        window->RunImport->setChecked(runOnConnection);
+        click("NextBtn");
+        EXPECT_EQ(window->result(), QDialog::Accepted);
+    };
+
+    // Checked, with the editor's connection open: the rows are in the table, the editor keeps its text.
+    editor->database = &database;
+    importWith(true);
+    EXPECT_EQ(editor->text(), "select 1");
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().endsWith("Rows imported: 2")) << messages.last().toStdString();
+    EXPECT_EQ(TestDatabases::clientLines("sqlite3", {dir.file("run.db")}, QProcessEnvironment::systemEnvironment(),
+                                         "SELECT id, FirstName FROM people ORDER BY id;"),
+              (QStringList{"1|Ann", "2|Bob"}));
+
+    // Checked, with no connection open: the user is told, and the script goes to the editor.
+    editor->database = nullptr;
+    messages.clear();
+    importWith(true);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages.first().startsWith("No connection is open")) << messages.first().toStdString();
+    EXPECT_TRUE(editor->text().endsWith("Insert into people(id,FirstName) values (2,'Bob');"));
+
+    // Unchecked, with the connection open: the script, as always.
+    editor->database = &database;
+    editor->setText("select 1");
+    messages.clear();
+    importWith(false);
+    EXPECT_TRUE(editor->text().contains("Insert into people(id,FirstName) values (2,'Bob');\nCOMMIT;"))
+        << editor->text().toStdString();
+    EXPECT_EQ(messages, QStringList{"Generate sql script :2"});
 }
 
 TEST_F(ImportWindow, ExcelScriptOpensANewEditor)

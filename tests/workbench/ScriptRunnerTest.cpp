@@ -206,6 +206,34 @@ const ScriptCase scriptCases[] = {
      nullptr,
      nullptr},
     {"BlankPiecesRecordNothing", OnBoth, ";", {}, ";;\r\n-- only a comment;\r\n;", {}, 0, nullptr, nullptr},
+    // INSERT statements of one form that follow one another go as one, each with its own record; another form
+    // ends them.
+    {"InsertsOfOneFormRunAsOne",
+     OnBoth,
+     ";",
+     {},
+     "insert into %t_a values (1,'a');\ninsert into %t_a values (2,'it''s');\nINSERT INTO %t_a values (3,NULL);\n"
+     "insert into %t_a(id) values (4);\ninsert into %t_a values (5,'e')",
+     {{"insert into %t_a values (1,'a')", 1, true, "INSERT"},
+      {"insert into %t_a values (2,'it''s')", 1, true, "INSERT"},
+      {"INSERT INTO %t_a values (3,NULL)", 1, true},
+      {"insert into %t_a(id) values (4)", 1, true},
+      {"insert into %t_a values (5,'e')", 1, true}},
+     0,
+     "select count(*) from %t_a where v = 'it''s' or v is null",
+     "3"},
+    // A batch the server refuses runs again statement by statement: the failing one has its own record.
+    {"RefusedInsertsRunOneByOne",
+     OnBoth,
+     ";",
+     {"create unique index %t_key on %t_a (id)"},
+     "insert into %t_a values (1,'a');\ninsert into %t_a values (1,'b');\ninsert into %t_a values (2,'c');",
+     {{"insert into %t_a values (1,'a')", 1, true},
+      {"insert into %t_a values (1,'b')", -1, false},
+      {"insert into %t_a values (2,'c')", 1, true}},
+     0,
+     "select count(*) from %t_a",
+     "2"},
 };
 
 struct Record
@@ -326,6 +354,39 @@ TEST_P(ScriptRunnerTest, RunsEachStatementAndRecordsIt)
         check.open();
         EXPECT_EQ(check.fields(0)->asString(), c.checkValue);
     }
+}
+
+TEST(ScriptRunnerRecords, LongRunsOfInsertsKeepOneRecordPerBatchAfterTheFirstThousand)
+{
+    TempDir dir;
+    TADOConnection connection;
+    connection.setConnectionString(TestDatabases::sqliteOdbcString(dir.file("long.db")));
+    connection.open();
+    TADOCommand create(&connection);
+    create.setCommandText("create table t (id int, v varchar(20))");
+    create.execute();
+    QString script;
+    for (int i = 1; i <= 1100; ++i)
+        script += QStringLiteral("insert into t values (%1,'v%1');\n").arg(i);
+    TADOCommand command(&connection);
+    TADOQuery query;
+    ScriptRunner runner(connection, command, query);
+    QList<Record> history;
+    runner.setHistorySink([&history](const QString &statement, const QDateTime &, qint32 rows, const QString &result,
+                                     const QString &connectionName) {
+        history.append(Record{statement, rows, result, connectionName});
+    });
+    runner.RunMulti(script);
+
+    ASSERT_EQ(history.size(), 1001);
+    EXPECT_EQ(history[999].statement, "insert into t values (1000,'v1000')");
+    EXPECT_EQ(history[1000].statement, "insert into t values (1001,'v1001')\n-- statements 1001 to 1100 of the "
+                                       "script, INSERT statements of this form, ran as one");
+    EXPECT_EQ(history[1000].rows, 100);
+    EXPECT_EQ(history[1000].result, ScriptRunner::Success);
+    EXPECT_EQ(TestDatabases::clientLines("sqlite3", {dir.file("long.db")}, QProcessEnvironment::systemEnvironment(),
+                                         "select count(*), sum(id) from t;"),
+              QStringList{"1100|605550"});
 }
 
 std::vector<std::tuple<Driver, ScriptCase>> casesFor(Driver driver)

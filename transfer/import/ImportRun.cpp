@@ -1,7 +1,10 @@
 #include "transfer/import/ImportRun.h"
 
+#include "workbench/sqlform/InsertRowBinding.h"
+
 #include "platform/ado/DriverCall.h"
 #include "platform/ado/EADOError.h"
+#include "platform/ado/OdbcDriverFamily.h"
 #include "platform/ado/OdbcStatement.h"
 #include "platform/ado/TADOConnection.h"
 
@@ -11,6 +14,11 @@
 #include <limits>
 
 namespace {
+
+// SQLite takes at most 32766 parameters in a statement; the servers more.
+constexpr qsizetype kMaxParameters = 30000;
+// The bound rows' texts held, for memory's sake: long values make fewer rows to a batch.
+constexpr qsizetype kMaxBoundCharacters = 1 << 20;
 
 // The states a statement ends with when SQLCancel stopped it: ODBC's own, PostgreSQL's query_canceled and
 // MariaDB's "Query execution was interrupted". SQLite's driver gives no state of its own, only the engine's
@@ -70,6 +78,10 @@ qint64 ImportRun::execute(const QString &sql)
         throw EADOError(QStringLiteral("Connection is not open"));
     if (!m_statement)
         m_statement = m_connection.createStatement();
+    if (!m_prepared.isEmpty()) {
+        SQLFreeStmt(m_statement->handle(), SQL_RESET_PARAMS);
+        m_prepared.clear();
+    }
     m_statement->execute(sql, nullptr);
     const qint64 rows = m_statement->rowsAffected();
     SQLFreeStmt(m_statement->handle(), SQL_CLOSE);
@@ -131,8 +143,33 @@ void ImportRun::add(const QString &statement, qsizetype valuesAt)
             deliverRecords();
         return;
     }
-    Batch &batch = m_filling;
     const QStringView head = QStringView(statement).first(valuesAt);
+    const qsizetype end = statement.endsWith(u';') ? statement.size() - 1 : statement.size();
+    const QStringView values = QStringView(statement).sliced(valuesAt, end - valuesAt);
+    if (!m_values)
+        m_values =
+            std::make_unique<InsertRowBinding>(m_connection.driverFamily().kind, m_connection.backslashEscapes());
+    if (m_bind && m_values->read(values)) {
+        if (!m_filling.rows.empty()) {
+            send(m_filling);
+            m_filling.clear();
+        }
+        if (!m_binding.rows.empty() &&
+            (QStringView(m_binding.text).first(m_binding.headSize) != head || !m_values->fits() || boundBatchFull()))
+            sendBound();
+        m_values->hold();
+        if (m_binding.rows.empty()) {
+            m_binding.text.append(head);
+            m_binding.headSize = valuesAt;
+        }
+        const qsizetype at = m_binding.text.size();
+        m_binding.text += values;
+        m_binding.rows.emplace_back(at, m_binding.text.size());
+        return;
+    }
+    if (!m_binding.rows.empty())
+        sendBound();
+    Batch &batch = m_filling;
     if (!batch.rows.empty() && (QStringView(batch.text).first(batch.headSize) != head ||
                                 qsizetype(batch.rows.size()) >= m_maxRows || batch.text.size() >= m_maxCharacters))
         flush();
@@ -142,9 +179,8 @@ void ImportRun::add(const QString &statement, qsizetype valuesAt)
     } else {
         batch.text += u',';
     }
-    const qsizetype end = statement.endsWith(u';') ? statement.size() - 1 : statement.size();
     const qsizetype at = batch.text.size();
-    batch.text += QStringView(statement).sliced(valuesAt, end - valuesAt);
+    batch.text += values;
     batch.rows.emplace_back(at, batch.text.size());
 }
 
@@ -183,10 +219,75 @@ void ImportRun::runAlone(const QString &statement)
 
 void ImportRun::flush()
 {
+    if (!m_binding.rows.empty())
+        sendBound();
     if (m_filling.rows.empty())
         return;
     send(m_filling);
     m_filling.clear();
+}
+
+bool ImportRun::boundBatchFull() const
+{
+    const qsizetype rows = m_values->rows();
+    return rows >= m_maxRows || (rows + 1) * m_values->columns() > kMaxParameters ||
+           m_binding.text.size() >= kMaxBoundCharacters;
+}
+
+qint64 ImportRun::executeBound(qsizetype first, qsizetype count)
+{
+    if (!m_connection.connected())
+        throw EADOError(QStringLiteral("Connection is not open"));
+    if (!m_statement)
+        m_statement = m_connection.createStatement();
+    // The statement of count rows of these kinds is prepared once and run again for the next batches.
+    QString &text = m_preparing;
+    text.resize(0);
+    text.append(QStringView(m_binding.text).first(m_binding.headSize));
+    m_values->appendRows(text, first, count);
+    text += u'\n';
+    m_values->appendKinds(text, first, count);
+    if (text != m_prepared) {
+        m_prepared.clear();
+        m_statement->prepare(text.first(text.lastIndexOf(u'\n')));
+        m_prepared = text;
+    }
+    m_values->bind(m_statement->handle(), first, count);
+    m_statement->executePrepared();
+    const qint64 rows = m_statement->rowsAffected();
+    SQLFreeStmt(m_statement->handle(), SQL_CLOSE);
+    return rows;
+}
+
+void ImportRun::sendBound()
+{
+    const Batch &batch = m_binding;
+    const qsizetype count = qsizetype(batch.rows.size());
+    m_running = batch.rowStatement(0);
+    try {
+        m_inserted += executeBound(0, count);
+    } catch (const EADOError &error) {
+        if (isCancel(error))
+            throw EADOCancelled();
+        // As for a batch of text: each row again by itself, bound the same way.
+        for (qsizetype i = 0; i < count; ++i) {
+            if (m_waited && DriverCall::stopRequested())
+                throw EADOCancelled();
+            const QString statement = batch.rowStatement(std::size_t(i));
+            const QDateTime start = QDateTime::currentDateTime();
+            m_running = statement;
+            try {
+                m_inserted += executeBound(i, 1);
+            } catch (const EADOError &rowError) {
+                if (isCancel(rowError))
+                    throw EADOCancelled();
+                ++m_failures;
+                record(statement, start, -1, rowError.message());
+            }
+        }
+    }
+    m_binding.clear();
+    m_values->clear();
 }
 
 void ImportRun::send(const Batch &batch)
@@ -225,23 +326,38 @@ void ImportRun::commit()
     const QDateTime start = QDateTime::currentDateTime();
     m_running = QStringLiteral("COMMIT");
     try {
-        execute(m_running);
+        if (!m_connection.connected())
+            throw EADOError(QStringLiteral("Connection is not open"));
+        if (!m_statement)
+            m_statement = m_connection.createStatement();
+        if (!m_prepared.isEmpty())
+            SQLFreeStmt(m_statement->handle(), SQL_RESET_PARAMS);
+        // COMMIT runs here, where no Stop reaches it: a cancel that came as the server committed would leave the
+        // rows in while the import said it had stopped and rolled back.
+        static char commit[] = "COMMIT";
+        m_statement->check(SQLExecDirect(m_statement->handle(), reinterpret_cast<SQLCHAR *>(commit), SQL_NTS));
+        SQLFreeStmt(m_statement->handle(), SQL_CLOSE);
     } catch (const EADOError &error) {
         record(m_running, start, m_inserted, error.message());
         deliverRecords();
         m_open = false;
         m_statement.reset();
+        m_prepared.clear();
         throw;
     }
     m_open = false;
     record(m_running, start, m_inserted, Success);
     deliverRecords();
     m_statement.reset();
+    m_prepared.clear();
 }
 
 void ImportRun::rollback()
 {
     m_filling.clear();
+    m_binding.clear();
+    if (m_values)
+        m_values->clear();
     deliverRecords();
     if (!m_open)
         return;
@@ -253,4 +369,5 @@ void ImportRun::rollback()
         // nothing left to roll back and the driver says so.
     }
     m_statement.reset();
+    m_prepared.clear();
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // Runs an import's statements on the connection as they are made, in one transaction, many rows to a round trip:
-// consecutive INSERT statements that share their text up to the values go to the server as one INSERT of many
-// rows. A batch the server refuses is undone by the server as one statement, and its rows are sent again one by
-// one, so every failing row is recorded with its own statement and the others go in, as a script run does.
+// consecutive INSERT statements that share their text up to the values go to the server as one prepared INSERT
+// of many rows, their values bound as parameters of the types their literals have. A batch the server refuses
+// is undone by the server as one statement, and its rows are sent again one by one, so every failing row is
+// recorded with its own statement and the others go in, as a script run does.
 
 #include <QDateTime>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+class InsertRowBinding;
 class OdbcStatement;
 class TADOConnection;
 
@@ -37,6 +39,8 @@ public:
     void setConnectionName(const QString &name) { m_connectionName = name; }
     // At most this many rows and about this many characters go in one batch.
     void setBatchLimits(qsizetype rows, qsizetype characters);
+    // Off, the rows go as the script's text, many to an INSERT (for comparisons).
+    void setBinding(bool on) { m_bind = on; }
 
     // Opens the transaction.
     void begin();
@@ -74,6 +78,11 @@ private:
     // Runs one text; returns the rows it affected.
     qint64 execute(const QString &sql);
     void send(const Batch &batch);
+    // The rows held for binding: at most m_maxRows rows and kMaxParameters values (SQLite takes 32766).
+    bool boundBatchFull() const;
+    void sendBound();
+    // Runs count rows held for binding, from first, as one prepared INSERT; returns the rows it affected.
+    qint64 executeBound(qsizetype first, qsizetype count);
     void runAlone(const QString &statement);
     // Records are held while statements run off the calling thread, and handed to the sink on it.
     void record(const QString &statement, const QDateTime &start, qint64 rows, const QString &result);
@@ -97,10 +106,18 @@ private:
     qsizetype m_maxCharacters = 32 * 1024;
     std::unique_ptr<OdbcStatement> m_statement;
     bool m_open = false;
+    bool m_bind = true;
     bool m_inRun = false;
     // The run is a call the program waits for, so the user can stop it.
     bool m_waited = false;
+    // Rows whose literals could not be bound go as text.
     Batch m_filling;
+    // The texts of the rows held for binding, for the records of failing rows.
+    Batch m_binding;
+    std::unique_ptr<InsertRowBinding> m_values;
+    // The text and kinds the statement handle is prepared with.
+    QString m_prepared;
+    QString m_preparing;
     // The statement running, for the record of a Stop.
     QString m_running;
     qsizetype m_inserted = 0;

@@ -95,8 +95,10 @@ public:
     static void ReadDataRec(const QString &mask, const QString &excludeFilter, const QString &listFile);
     static bool isExcluded(const QString &fileName, const QString &excludeFilter);
 
-private:
+    // Through host.message, else a message box.
     void message(const QString &text, const QString &caption) const;
+
+private:
     void appendScript(const QString &script) const;
     // A statement of the Excel script: into the list, or to the run.
     void addStatement(QStringList &list, const QString &statement, qsizetype valuesAt);

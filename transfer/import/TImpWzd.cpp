@@ -524,6 +524,10 @@ void TImpWzd::NextClick()
         } detach{m_logic};
         m_logic.runImport(format());
     } else {
+        if (RunImport->isChecked())
+            m_logic.message(translated(QStringLiteral("No connection is open in the SQL editor, so the import cannot "
+                                                      "run on one: its script goes to the editor instead.")),
+                            QString());
         m_logic.runImport(format());
     }
     done(QDialog::Accepted);

@@ -14,6 +14,7 @@
 #include "workbench/TSQLParser.h"
 #include "workbench/history/StatementKind.h"
 #include "workbench/sql/SqlPieceLexer.h"
+#include "workbench/sqlform/InsertRowBinding.h"
 #include "workbench/sqlform/ScriptResultQuery.h"
 
 #include <QRegularExpression>
@@ -96,6 +97,60 @@ QStringList leadingWords(const QString &sql, const SqlDialect &dialect, int coun
     return words;
 }
 
+// Where the row of values of "INSERT INTO name(columns) VALUES (...)" starts: its "("; -1 for any other
+// statement. Quoted names are passed over whole, so a "values" inside one is no keyword.
+qsizetype insertValuesAt(QStringView sql)
+{
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < sql.size() && sql[i].isSpace())
+            ++i;
+    };
+    const auto word = [&](QStringView expected) {
+        if (sql.size() - i < expected.size() || sql.sliced(i, expected.size()).compare(expected, Qt::CaseInsensitive))
+            return false;
+        if (i + expected.size() < sql.size() && SqlPieceLexer::isWordChar(sql[i + expected.size()]))
+            return false;
+        i += expected.size();
+        return true;
+    };
+    skipBlanks();
+    if (!word(u"INSERT"))
+        return -1;
+    skipBlanks();
+    if (!word(u"INTO"))
+        return -1;
+    while (i < sql.size()) {
+        const QChar c = sql[i];
+        if (c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            const qsizetype end = sql.indexOf(close, i + 1);
+            if (end < 0)
+                return -1;
+            i = end + 1;
+            continue;
+        }
+        if (c == u'\'' || c == u';')
+            return -1;
+        if (SqlPieceLexer::isWordChar(c)) {
+            const bool atWord = i == 0 || !SqlPieceLexer::isWordChar(sql[i - 1]);
+            if (atWord && word(u"VALUES")) {
+                skipBlanks();
+                return i < sql.size() && sql[i] == u'(' ? i : -1;
+            }
+        }
+        ++i;
+    }
+    return -1;
+}
+
+// A batch holds at most this many rows, values (SQLite takes 32766 parameters) and characters of text.
+constexpr qsizetype kBatchRows = 500;
+constexpr qsizetype kBatchValues = 30000;
+constexpr qsizetype kBatchCharacters = 1 << 20;
+// Statements of batches that have a record each, in a run.
+constexpr qsizetype kBatchRecordsInFull = 1000;
+
 } // namespace
 
 ScriptRunner::ScriptRunner(TADOConnection &Selected, TADOCommand &SQLCmd, TADOQuery &ExQuery)
@@ -103,7 +158,10 @@ ScriptRunner::ScriptRunner(TADOConnection &Selected, TADOCommand &SQLCmd, TADOQu
     , m_command(SQLCmd)
     , m_query(ExQuery)
 {
-    m_disconnect = QObject::connect(&Selected, &TADOConnection::beforeDisconnect, [this] { m_statement.reset(); });
+    m_disconnect = QObject::connect(&Selected, &TADOConnection::beforeDisconnect, [this] {
+        m_statement.reset();
+        m_prepared.clear();
+    });
 }
 
 ScriptRunner::~ScriptRunner()
@@ -189,11 +247,19 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
     }
     std::size_t nextRead = 0;
     m_stopped = false;
+    m_batchedRecords = 0;
     qsizetype number = 0;
-    for (const ScriptRange &piece : pieces) {
+    for (qsizetype index = 0; index < pieces.size(); ++index) {
+        const ScriptRange &piece = pieces[index];
         // A statement the user stopped ends the script.
         if (m_stopped)
             break;
+        if (piece.plain) {
+            if (const qsizetype taken = runInsertBatch(text, pieces, index, number, clock); taken > 0) {
+                index += taken - 1;
+                continue;
+            }
+        }
         DriverCall::setStep(++number, pieces.size());
         if (piece.clientCommand) {
             if (!passClientCommand(text.mid(piece.start, piece.length), clock))
@@ -208,6 +274,119 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
     }
     DriverCall::setStep(0, 0);
     m_statement.reset();
+    m_prepared.clear();
+}
+
+qsizetype ScriptRunner::runInsertBatch(const QString &text, const QList<ScriptRange> &pieces, qsizetype from,
+                                       qsizetype &number, StartClock &clock)
+{
+    if (!m_selected.connected() || m_selected.driverFamily().kind == OdbcDriverFamily::Kind::Generic)
+        return 0;
+    const auto statementAt = [&](qsizetype i) {
+        return QStringView(text).sliced(pieces[i].trimmedStart, pieces[i].trimmedLength);
+    };
+    const QStringView first = statementAt(from);
+    const qsizetype valuesAt = insertValuesAt(first);
+    if (valuesAt < 0)
+        return 0;
+    const QStringView head = first.first(valuesAt);
+    const bool backslashEscapes = pieces[from].backslashEscapes;
+    if (!m_rows)
+        m_rows = std::make_unique<InsertRowBinding>(m_selected.driverFamily().kind, backslashEscapes);
+    if (m_rows->backslashEscapes() != backslashEscapes)
+        m_rows = std::make_unique<InsertRowBinding>(m_selected.driverFamily().kind, backslashEscapes);
+    m_rows->clear();
+    qsizetype count = 0;
+    qsizetype characters = 0;
+    for (qsizetype i = from; i < pieces.size() && count < kBatchRows; ++i) {
+        const ScriptRange &piece = pieces[i];
+        if (!piece.plain || piece.backslashEscapes != backslashEscapes ||
+            piece.backslashEscapesAfter != backslashEscapes || piece.clientCopy != ScriptRange::ClientCopy::None)
+            break;
+        const QStringView statement = statementAt(i);
+        if (statement.size() <= valuesAt || statement.first(valuesAt) != head ||
+            !m_rows->read(statement.sliced(valuesAt)) || !m_rows->fits() ||
+            (count + 1) * m_rows->columns() > kBatchValues || characters > kBatchCharacters)
+            break;
+        m_rows->hold();
+        characters += statement.size() - valuesAt;
+        ++count;
+    }
+    if (count < 2) {
+        m_rows->clear();
+        return 0;
+    }
+    const QDateTime &start = clock.now();
+    DriverCall::setStep(number + count, pieces.size());
+    qint64 rows = 0;
+    try {
+        if (!m_statement)
+            m_statement = m_selected.createStatement();
+        QString &sql = m_preparing;
+        sql.resize(0);
+        sql.append(head);
+        m_rows->appendRows(sql, 0, count);
+        sql += u'\n';
+        m_rows->appendKinds(sql, 0, count);
+        DriverCall::run(m_statement->handle(), [&] {
+            // A statement of the same rows and kinds as the last batch's is prepared already.
+            if (sql != m_prepared) {
+                m_prepared.clear();
+                m_statement->prepare(sql.first(sql.lastIndexOf(u'\n')));
+                m_prepared = sql;
+            }
+            m_rows->bind(m_statement->handle(), 0, count);
+            m_statement->executePrepared();
+            rows = m_statement->rowsAffected();
+            SQLFreeStmt(m_statement->handle(), SQL_CLOSE);
+        });
+    } catch (const EADOCancelled &error) {
+        m_statement.reset();
+        m_prepared.clear();
+        m_stopped = true;
+        number += count;
+        // The statements of the batch were not run, the first of them stopped; none after it runs.
+        if (m_history)
+            m_history(first.toString(), start, -1, error.message(), m_connectionName);
+        return count;
+    } catch (const EADOError &) {
+        // The server undid the whole batch: each statement runs again by itself, and the one that fails is
+        // recorded with its own reason.
+        m_statement.reset();
+        m_prepared.clear();
+        for (qsizetype i = from; i < from + count && !m_stopped; ++i) {
+            DriverCall::setStep(++number, pieces.size());
+            runStatement(ScriptStatement::plain(statementAt(i)), pieces[i], clock);
+        }
+        return count;
+    }
+    const qsizetype firstNumber = number + 1;
+    number += count;
+    if (m_batchedRecords + count > kBatchRecordsInFull) {
+        // Past the first statements of a long script (an import's million rows) each batch has one record, the
+        // first statement's with the count of the rows: a record per row would hold the script again in memory.
+        m_batchedRecords = kBatchRecordsInFull;
+        const QString record =
+            first.toString() + QStringLiteral("\n-- statements %1 to %2 of the script, INSERT statements of this "
+                                              "form, ran as one")
+                                   .arg(firstNumber)
+                                   .arg(firstNumber + count - 1);
+        StatementKind::remember(record, QStringLiteral("INSERT"));
+        if (m_history)
+            m_history(record, start, clampRows(rows), Success, m_connectionName);
+        return count;
+    }
+    m_batchedRecords += count;
+    // A record for each statement, as a run one by one makes: each INSERT of one row of values added one row,
+    // unless a trigger or rule of the table said otherwise, and then the count of each is not known.
+    const qint32 each = rows == count ? 1 : -1;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const QString statement = statementAt(i).toString();
+        StatementKind::remember(statement, QStringLiteral("INSERT"));
+        if (m_history)
+            m_history(statement, start, each, Success, m_connectionName);
+    }
+    return count;
 }
 
 qint32 ScriptRunner::ExecQuery(const QString &SqlText)
@@ -297,6 +476,7 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
         failed = true;
         m_stopped = true;
         m_statement.reset();
+        m_prepared.clear();
     } catch (const EADOError &error) {
         rows = -1;
         failure = error.message();
@@ -307,8 +487,10 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
                 "connection's options and connect again.");
         failed = true;
         m_statement.reset();
+        m_prepared.clear();
     } catch (const std::exception &error) {
         m_statement.reset();
+        m_prepared.clear();
         rows = -1;
         failure = QString::fromUtf8(error.what());
         failed = true;
@@ -547,6 +729,11 @@ ScriptRunner::Outcome ScriptRunner::execute(const QString &sql, const TParameter
     if (!m_statement)
         m_statement = m_selected.createStatement();
     OdbcStatement &statement = *m_statement;
+    if (!m_prepared.isEmpty()) {
+        // The parameters of the last batch of INSERT statements are no parameters of this one.
+        SQLFreeStmt(statement.handle(), SQL_RESET_PARAMS);
+        m_prepared.clear();
+    }
     statement.execute(sql, parameters);
     Outcome outcome;
     // Every result set is shown (a procedure may select several times), once the statement is done, since a

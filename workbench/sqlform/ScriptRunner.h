@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class InsertRowBinding;
 class OdbcStatement;
 class TADOCommand;
 class TADOConnection;
@@ -67,6 +68,12 @@ private:
 
     void runPieces(const QString &text, const QList<ScriptRange> &pieces);
     void runStatement(const ScriptStatement &statement, const ScriptRange &range, StartClock &clock);
+    // Runs the INSERT statements of one form (same table and columns, values all literals) that follow one
+    // another from pieces[from] as one prepared INSERT of many rows, their values bound as their literals' types;
+    // returns how many statements it took, 0 where fewer than two such follow. A batch the server refuses is undone
+    // as one statement and its statements run again one by one, each with its own record.
+    qsizetype runInsertBatch(const QString &text, const QList<ScriptRange> &pieces, qsizetype from, qsizetype &number,
+                             StartClock &clock);
     QString withoutFinalDelimiter(const QString &sql) const;
     // Records a line of psql's own commands as not run; false, after recording why, for a \connect to another
     // database, where the script must stop.
@@ -116,4 +123,10 @@ private:
     QMetaObject::Connection m_disconnect;
     // The user stopped a statement of the running script.
     bool m_stopped = false;
+    // The rows of a batch of INSERT statements, and the text and kinds the statement handle is prepared with.
+    std::unique_ptr<InsertRowBinding> m_rows;
+    // Statements of batches recorded one by one in this run.
+    qsizetype m_batchedRecords = 0;
+    QString m_prepared;
+    QString m_preparing;
 };
