@@ -222,6 +222,25 @@ const ScriptCase scriptCases[] = {
      0,
      "select count(*) from %t_a where v = 'it''s' or v is null",
      "3"},
+    // A table with a trigger for each statement takes its INSERT statements one by one, as psql sends them, also
+    // when the trigger is made halfway through the script.
+    {"StatementTriggersFireForEachInsert",
+     OnPostgres,
+     ";",
+     {"create function %t_f() returns trigger as $$ begin insert into %t_log values (0); return null; end $$ "
+      "language plpgsql"},
+     "insert into %t_a values (1,'a');\ninsert into %t_a values (2,'b');\n"
+     "create trigger %t_tr after insert on %t_a for each statement execute function %t_f();\n"
+     "insert into %t_a values (3,'c');\ninsert into %t_a values (4,'d');\ninsert into %t_a values (5,'e')",
+     {{"insert into %t_a values (1,'a')", 1, true},
+      {"insert into %t_a values (2,'b')", 1, true},
+      {"create trigger %t_tr after insert on %t_a for each statement execute function %t_f()", -1, true},
+      {"insert into %t_a values (3,'c')", 1, true},
+      {"insert into %t_a values (4,'d')", 1, true},
+      {"insert into %t_a values (5,'e')", 1, true}},
+     0,
+     "select count(*) from %t_log",
+     "3"},
     // A batch the server refuses runs again statement by statement: the failing one has its own record.
     {"RefusedInsertsRunOneByOne",
      OnBoth,

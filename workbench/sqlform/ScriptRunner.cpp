@@ -144,6 +144,26 @@ qsizetype insertValuesAt(QStringView sql)
     return -1;
 }
 
+// The table an INSERT's text up to VALUES names, as written: the text after INTO up to its column list.
+QString insertTarget(QStringView head)
+{
+    qsizetype i = head.indexOf(QLatin1String("into"), 0, Qt::CaseInsensitive) + 4;
+    const qsizetype start = i;
+    QChar quote;
+    for (; i < head.size(); ++i) {
+        const QChar c = head[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            break;
+        }
+    }
+    return head.sliced(start, i - start).trimmed().toString();
+}
+
 // A batch holds at most this many rows, values (SQLite takes 32766 parameters) and characters of text.
 constexpr qsizetype kBatchRows = 500;
 constexpr qsizetype kBatchValues = 30000;
@@ -290,6 +310,8 @@ qsizetype ScriptRunner::runInsertBatch(const QString &text, const QList<ScriptRa
     if (valuesAt < 0)
         return 0;
     const QStringView head = first.first(valuesAt);
+    if (firesStatementTriggers(head))
+        return 0;
     const bool backslashEscapes = pieces[from].backslashEscapes;
     if (!m_rows)
         m_rows = std::make_unique<InsertRowBinding>(m_selected.driverFamily().kind, backslashEscapes);
@@ -396,10 +418,38 @@ qint32 ScriptRunner::ExecQuery(const QString &SqlText)
     return clampRows(m_query.ExecSQL());
 }
 
+bool ScriptRunner::firesStatementTriggers(QStringView insertHead)
+{
+    // Only PostgreSQL has triggers that fire once for each statement rather than for each row.
+    if (m_selected.driverFamily().kind != OdbcDriverFamily::Kind::PostgreSQL)
+        return false;
+    const QString table = insertTarget(insertHead);
+    if (const auto known = m_statementTriggers.constFind(table); known != m_statementTriggers.cend())
+        return *known;
+    bool fires = true;
+    try {
+        TADOQuery query;
+        query.setConnection(&m_selected);
+        query.setSql(
+            QStringLiteral("SELECT count(*) FROM pg_catalog.pg_trigger WHERE tgrelid = to_regclass(CAST(? AS text)) "
+                           "AND NOT tgisinternal AND tgtype & 1 = 0"));
+        query.parameters().createParameter(QStringLiteral("table"), TFieldType::ftWideString,
+                                           TParameterDirection::pdInput, int(table.size()), table);
+        query.open();
+        fires = query.fields(0)->asInteger() > 0;
+    } catch (const EADOError &) {
+        // A name the catalogue cannot read: the statements run as written.
+    }
+    m_statementTriggers.insert(table, fires);
+    return fires;
+}
+
 void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange &range, StartClock &clock)
 {
     if (piece.isEmpty())
         return;
+    // The statement may make or drop a trigger.
+    m_statementTriggers.clear();
     const bool routine = range.routine;
     const QString &statement = piece.text();
     const QDateTime &start = clock.now();

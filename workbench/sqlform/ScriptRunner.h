@@ -5,6 +5,7 @@
 #include "workbench/sqlform/ScriptStatement.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMetaObject>
 #include <QString>
 
@@ -74,6 +75,9 @@ private:
     // as one statement and its statements run again one by one, each with its own record.
     qsizetype runInsertBatch(const QString &text, const QList<ScriptRange> &pieces, qsizetype from, qsizetype &number,
                              StartClock &clock);
+    // True where the INSERT's table has triggers that fire once for each statement (PostgreSQL's FOR EACH
+    // STATEMENT), or where that cannot be told: its statements then run one by one, as written.
+    bool firesStatementTriggers(QStringView insertHead);
     QString withoutFinalDelimiter(const QString &sql) const;
     // Records a line of psql's own commands as not run; false, after recording why, for a \connect to another
     // database, where the script must stop.
@@ -127,6 +131,8 @@ private:
     std::unique_ptr<InsertRowBinding> m_rows;
     // Statements of batches recorded one by one in this run.
     qsizetype m_batchedRecords = 0;
+    // Tables whose statement triggers were looked up since the last statement that was not batched.
+    QHash<QString, bool> m_statementTriggers;
     QString m_prepared;
     QString m_preparing;
 };
