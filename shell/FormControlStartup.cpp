@@ -4,6 +4,7 @@
 #include "foundation/controls/IFindStrategy.h"
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/DataDir.h"
+#include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
 #include "platform/registry/Registry.h"
 #include "shell/FormFactory.h"
@@ -227,8 +228,8 @@ QString FormControl::AfterLoadText(const std::exception &E)
     const qsizetype cut = type.lastIndexOf(QStringLiteral("::"));
     const QString unit = cut < 0 ? type : type.mid(cut + 2);
     const QString scope = cut < 0 ? QString() : type.left(cut);
-    return QStringLiteral("After load : ") + QString::fromUtf8(E.what()) + QStringLiteral("\r\n") +
-           QStringLiteral(" Unit : ") + unit + QStringLiteral("\r\n") + QStringLiteral(" Unit scope : ") + scope;
+    return QStringLiteral("After load : ") + QString::fromUtf8(E.what()) + TextFiles::LineEnd +
+           QStringLiteral(" Unit : ") + unit + TextFiles::LineEnd + QStringLiteral(" Unit scope : ") + scope;
 }
 
 void FormControl::ShowMainForm()

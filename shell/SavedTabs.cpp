@@ -1,5 +1,6 @@
 #include "shell/SavedTabs.h"
 
+#include "foundation/text/TextFiles.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryBatch.h"
 #include "platform/registry/RegistryError.h"
@@ -234,7 +235,7 @@ QStringList SavedTabs::load()
     if (!failures.isEmpty()) {
         const QString message = QStringLiteral("Some saved tabs could not be opened; they are kept for the next "
                                                "start.\r\n") +
-                                failures.join(QStringLiteral("\r\n"));
+                                failures.join(TextFiles::LineEnd);
         const auto &report = FormFactory::host().reportError;
         if (report)
             report(message, QString());

@@ -158,7 +158,7 @@ bool TEBox::IsIgnored(const QString &ErrClass, const QString &ErrText) const
 void TEBox::FormShow()
 {
     ECLASS->setCaption("ERROR");
-    m_memoText = Erclass + "\r\n" + Emsg;
+    m_memoText = Erclass + TextFiles::LineEnd + Emsg;
     QString shown = m_memoText;
     shown.replace("\r\n", "\n").replace('\r', '\n');
     ExMes->setPlainText(shown);

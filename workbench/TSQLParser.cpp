@@ -1,4 +1,5 @@
 #include "workbench/TSQLParser.h"
+#include "foundation/text/TextFiles.h"
 #include "workbench/sql/SqlPieceLexer.h"
 
 #include <QList>
@@ -483,7 +484,7 @@ void appendJoined(QString &out, QStringView piece, bool &lineOpen)
         if (c != u'\r' && c != u'\n')
             continue;
         out += piece.sliced(start, i - start);
-        out += u"\r\n";
+        out += TextFiles::LineEnd;
         if (c == u'\r' && i + 1 < n && piece[i + 1] == u'\n')
             ++i;
         start = i + 1;
@@ -585,7 +586,7 @@ QString withoutLineComments(QStringView text, const SqlDialect &dialect)
         }
     }
     if (lineOpen)
-        out += u"\r\n";
+        out += TextFiles::LineEnd;
     return out;
 }
 
@@ -763,7 +764,7 @@ QString TSQLParser::DeleteEmptyLines(const QString &text)
         if (blank)
             continue;
         out += line;
-        out += u"\r\n";
+        out += TextFiles::LineEnd;
     }
     return out;
 }

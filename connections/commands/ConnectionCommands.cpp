@@ -11,6 +11,7 @@
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/DataDir.h"
 #include "foundation/settings/DataEntry.h"
+#include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
 #include "platform/ado/OdbcConnectionString.h"
 #include "platform/ado/TADOConnection.h"
@@ -178,7 +179,7 @@ void ConnectionCommands::ChangeLoginX()
         connection->setConnectionString(OdbcConnectionString::withLogin(odbc, user, password));
         connection->open();
     } catch (const std::exception &e) {
-        throw ConnectionError(translated("Database connection error.") + QStringLiteral("\r\n") +
+        throw ConnectionError(translated("Database connection error.") + TextFiles::LineEnd +
                               QString::fromUtf8(e.what()));
     }
 }

@@ -3,12 +3,9 @@
 #include "connections/designer/MysqlTableDdl.h"
 #include "connections/designer/PostgresTableDdl.h"
 #include "connections/designer/SqliteTableDdl.h"
+#include "foundation/text/TextFiles.h"
 
-namespace {
-
-const QString crlf = QStringLiteral("\r\n");
-
-} // namespace
+namespace {} // namespace
 
 const TableDdl &TableDdl::of(OdbcDriverFamily::Kind kind)
 {
@@ -52,7 +49,7 @@ QString TableDdl::tableComment(const QString &table, const QString &literal) con
 
 QString TableDdl::commentChange(const QString &, const QString &table, const QString &literal) const
 {
-    return crlf + tableComment(table, literal);
+    return TextFiles::LineEnd + tableComment(table, literal);
 }
 
 QStringList TableDdl::refusals(const AlterChanges &changes) const
@@ -89,7 +86,7 @@ QString TableDdl::columnChange(const QString &alter, const ColumnChange &change)
                   (change.notNull ? QStringLiteral(" set not null") : QStringLiteral(" drop not null")) +
                   QLatin1Char(';');
     if (change.commentChanged)
-        script += crlf + columnComment(change.table, change.column, change.commentLiteral);
+        script += TextFiles::LineEnd + columnComment(change.table, change.column, change.commentLiteral);
     return script;
 }
 

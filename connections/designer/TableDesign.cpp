@@ -3,6 +3,7 @@
 #include "connections/designer/TableDdl.h"
 
 #include "foundation/text/StrUtils.h"
+#include "foundation/text/TextFiles.h"
 #include "platform/ado/OdbcDriverFamily.h"
 #include "platform/ado/SqlIdentifier.h"
 #include "platform/ado/SqlLiteral.h"
@@ -12,8 +13,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-const QString crlf = QStringLiteral("\r\n");
 // Where each row keeps the name it was loaded as, its collation clause and its extra clause, after the
 // visible cells.
 constexpr int OriginColumn = TableDesign::ColumnCount;
@@ -340,8 +339,8 @@ QString TableDesign::BuildCreateTableScript() const
         if (isBlank(cell(row, NameColumn)))
             continue;
         const QString name = quoting.part(cell(row, NameColumn));
-        script +=
-            (first ? QString() : QStringLiteral(",")) + QLatin1Char(' ') + crlf + definition(row) + QLatin1Char(' ');
+        script += (first ? QString() : QStringLiteral(",")) + QLatin1Char(' ') + TextFiles::LineEnd + definition(row) +
+                  QLatin1Char(' ');
         first = false;
         if (!isBlank(cell(row, UniqueColumn)))
             uniques.append(cell(row, UniqueColumn));
@@ -351,7 +350,7 @@ QString TableDesign::BuildCreateTableScript() const
             checks.append(cell(row, CheckColumn));
         if (!ddl.commentStatements())
             continue;
-        comments += crlf;
+        comments += TextFiles::LineEnd;
         if (!isBlank(cell(row, CommentColumn)))
             comments += comment(table, row);
     }
@@ -365,9 +364,9 @@ QString TableDesign::BuildCreateTableScript() const
     script += QLatin1Char(')');
     if (!Comment.isEmpty())
         script += ddl.tableOption(quoting.literal(Comment));
-    script += QLatin1Char(';') + crlf + comments;
+    script += QLatin1Char(';') + TextFiles::LineEnd + comments;
     if (!Comment.isEmpty() && ddl.commentStatements())
-        script += crlf + ddl.tableComment(table, quoting.literal(Comment));
+        script += TextFiles::LineEnd + ddl.tableComment(table, quoting.literal(Comment));
     return script;
 }
 
@@ -534,7 +533,7 @@ QString TableDesign::BuildAlterTableScript() const
             table = parts.join(QLatin1Char('.')) + QLatin1Char('.') + target;
         }
     }
-    const QString alter = crlf + QStringLiteral("Alter table ") + table + QLatin1Char(' ');
+    const QString alter = TextFiles::LineEnd + QStringLiteral("Alter table ") + table + QLatin1Char(' ');
     // Rows left without a name describe no column.
     const auto named = [this](int row) { return !isBlank(cell(row, NameColumn)); };
     const auto savedRow = [this, &named](int row) {
@@ -566,7 +565,7 @@ QString TableDesign::BuildAlterTableScript() const
             script +=
                 alter + QStringLiteral("add column ") + ddl.addedColumn(definition(row), check) + QLatin1Char(';');
             if (!isBlank(cell(row, CommentColumn)) && ddl.commentStatements())
-                script += crlf + comment(table, row);
+                script += TextFiles::LineEnd + comment(table, row);
             if (ddl.addsConstraints() && !isBlank(cell(row, UniqueColumn)))
                 script += alter + QStringLiteral("add unique (") + cell(row, UniqueColumn) + QStringLiteral(");");
             if (ddl.addsConstraints() && !isBlank(cell(row, CheckColumn)))

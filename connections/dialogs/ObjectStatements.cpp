@@ -1,14 +1,13 @@
 #include "connections/dialogs/ObjectStatements.h"
 
 #include "connections/SqlNames.h"
+#include "foundation/text/TextFiles.h"
 #include "platform/ado/SqlIdentifier.h"
 #include "platform/ado/SqlLiteral.h"
 
 #include <QRegularExpression>
 
 namespace {
-
-const QString Crlf = QStringLiteral("\r\n");
 const QString DoubleQuote = QStringLiteral("\"");
 
 // Every part in double quotes, as the statements that always quote a name write it.
@@ -323,7 +322,7 @@ QString ObjectStatements::CreateUser(const QString &user, const QString &pwd, bo
     QString sql = QStringLiteral("CREATE USER %1 IDENTIFIED BY %2 ;").arg(account, password(pwd));
     if (grantConnect) {
         for (const QString &role : roles)
-            sql += Crlf + QStringLiteral("GRANT ") + name(role) + QStringLiteral(" to ") + account + u';';
+            sql += TextFiles::LineEnd + QStringLiteral("GRANT ") + name(role) + QStringLiteral(" to ") + account + u';';
     }
     return sql;
 }
@@ -402,8 +401,8 @@ QString ObjectStatements::CreateIndex(const QString &indexName, const QString &t
         target = typedOrPlainName(tableAndFields.trimmed());
     }
     return QStringLiteral("CREATE ") + (bitmap ? QStringLiteral("BITMAP") : QStringLiteral("UNIQUE")) +
-           QStringLiteral(" INDEX ") + typedOrPlainName(indexName) + Crlf + QStringLiteral("ON ") + target + Crlf +
-           (reverseScans ? QStringLiteral("ALLOW REVERSE SCANS;") : QStringLiteral(";"));
+           QStringLiteral(" INDEX ") + typedOrPlainName(indexName) + TextFiles::LineEnd + QStringLiteral("ON ") +
+           target + TextFiles::LineEnd + (reverseScans ? QStringLiteral("ALLOW REVERSE SCANS;") : QStringLiteral(";"));
 }
 
 QString ObjectStatements::CreateTrigger(const Trigger &t)
@@ -436,11 +435,12 @@ QString ObjectStatements::CreateProcedure(const Procedure &p)
     // The kind is one of the listed captions, never free text.
     const QString type = ProcedureTypes().contains(p.type) ? p.type : ProcedureTypes().front();
     QString sql = QStringLiteral("CREATE ") + (p.replace ? QStringLiteral("OR REPLACE ") : QString()) + type + u' ' +
-                  name(p.name) + u' ' + Crlf;
+                  name(p.name) + u' ' + TextFiles::LineEnd;
     if (p.useParams)
-        sql += memoLines(p.params) + Crlf;
-    sql += (p.format == ProcedureFormat::BeginEnd ? QStringLiteral(" BEGIN ") : QStringLiteral(" AS ")) + Crlf;
-    sql += memoLines(p.body) + u';' + Crlf;
+        sql += memoLines(p.params) + TextFiles::LineEnd;
+    sql += (p.format == ProcedureFormat::BeginEnd ? QStringLiteral(" BEGIN ") : QStringLiteral(" AS ")) +
+           TextFiles::LineEnd;
+    sql += memoLines(p.body) + u';' + TextFiles::LineEnd;
     if (p.format != ProcedureFormat::As)
         sql += QStringLiteral(" END;");
     return sql;
@@ -471,11 +471,11 @@ QString ObjectStatements::memoLines(const QString &text)
 {
     if (text.isEmpty())
         return QString();
-    QString plain = QString(text).replace(Crlf, QStringLiteral("\n"));
+    QString plain = QString(text).replace(TextFiles::LineEnd, QStringLiteral("\n"));
     if (plain.endsWith(QLatin1Char('\n')))
         plain.chop(1);
     QString out;
     for (const QString &line : plain.split(QLatin1Char('\n')))
-        out += line + Crlf;
+        out += line + TextFiles::LineEnd;
     return out;
 }

@@ -457,30 +457,32 @@ void TSchemaConfForm::Search(const QString &text)
 
 QString TSchemaConfForm::CheckAll()
 {
-    const QString crlf = QStringLiteral("\r\n");
     const QString rule = QStringLiteral("-------------------");
     QString report;
     int errors = 0;
     for (int k = 1; k <= SchemaCategories::Count; ++k) {
         const QString caption = SchemaCategories::GetObjName(k);
         const QString sql = Cfg::GetString(caption + SchemaSettings::SqlSuffix);
-        report += crlf + QStringLiteral("Name : ") + SchemaCategories::GenerateName(caption) + crlf +
-                  QStringLiteral("SQL : ") + sql;
+        report += TextFiles::LineEnd + QStringLiteral("Name : ") + SchemaCategories::GenerateName(caption) +
+                  TextFiles::LineEnd + QStringLiteral("SQL : ") + sql;
         // A category without SQL is not shown in the tree and has nothing to run.
         if (sql.trimmed().isEmpty()) {
-            report += crlf + QStringLiteral("Work : FALSE");
+            report += TextFiles::LineEnd + QStringLiteral("Work : FALSE");
             continue;
         }
         try {
             // Run as the tree runs it, so what works in the tree passes here.
             const bool works = m_center->browser().opens(SchemaBrowser::prepareScript(sql));
-            report += crlf + QStringLiteral("Work : ") + (works ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+            report += TextFiles::LineEnd + QStringLiteral("Work : ") +
+                      (works ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
         } catch (const std::exception &e) {
-            report += crlf + rule + crlf + QStringLiteral("Error : ") + QString::fromUtf8(e.what());
+            report += TextFiles::LineEnd + rule + TextFiles::LineEnd + QStringLiteral("Error : ") +
+                      QString::fromUtf8(e.what());
             ++errors;
         }
     }
-    report += crlf + rule + crlf + QStringLiteral("Error count : ") + QString::number(errors);
+    report +=
+        TextFiles::LineEnd + rule + TextFiles::LineEnd + QStringLiteral("Error count : ") + QString::number(errors);
     FormFactory::CreateDescFormNote(report, translated("Check sql result"));
     return report;
 }

@@ -10,6 +10,7 @@
 #include "connections/wizards/DdlScript.h"
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/RegIniRoutines.h"
+#include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
 #include "platform/ado/OdbcConnectionString.h"
 #include "platform/ado/TADOConnection.h"
@@ -30,8 +31,7 @@ QString translated(const char *text)
 
 ConnectionError openError(const std::exception &e)
 {
-    return ConnectionError(translated("Database connection error.") + QStringLiteral("\r\n") +
-                           QString::fromUtf8(e.what()));
+    return ConnectionError(translated("Database connection error.") + TextFiles::LineEnd + QString::fromUtf8(e.what()));
 }
 
 void openQuery(TADOQuery &query, const QString &sql)

@@ -20,6 +20,7 @@
 #include "foundation/settings/RegIniRoutines.h"
 #include "foundation/settings/SelectionKind.h"
 #include "foundation/text/StrUtils.h"
+#include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
 #include "platform/ado/TADOConnection.h"
 #include "shell/ActionTable.h"
@@ -836,7 +837,7 @@ void TConnectCenter::ShowNodeInfo(QTreeWidgetItem *Node)
     if (ObjectIndex == ConnectionIndex) {
         TConnectInfo info;
         ReadConnection(ConnectionKey(Node->text(0)), info);
-        desc->setPlainText(translated("Connection : ") + QLatin1Char(' ') + Node->text(0) + QStringLiteral("\r\n") +
+        desc->setPlainText(translated("Connection : ") + QLatin1Char(' ') + Node->text(0) + TextFiles::LineEnd +
                            translated("Description : ") + QLatin1Char(' ') +
                            (info.Description.isEmpty() ? translated("EMPTY") : info.Description));
     } else if (m_menuName == QLatin1String("GroupMenu")) {
@@ -990,7 +991,7 @@ QString TConnectCenter::AppendNodeTexts(const QTreeWidgetItem *Node) const
     QString text = Node->text(0);
     const std::function<void(const QTreeWidgetItem *)> walk = [&](const QTreeWidgetItem *parent) {
         for (int i = 0; i < parent->childCount(); ++i) {
-            text += QStringLiteral("\r\n") + parent->child(i)->text(0);
+            text += TextFiles::LineEnd + parent->child(i)->text(0);
             walk(parent->child(i));
         }
     };

@@ -118,7 +118,7 @@ void RegFile::exportKey(const QString &key, const QString &file)
     QStringList lines{Header, QString()};
     Registry registry;
     exportTree(registry, key, lines);
-    TextFiles::writeWholeFile(file, TextFiles::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    TextFiles::writeWholeFile(file, TextFiles::encode(lines.join(TextFiles::LineEnd) + TextFiles::LineEnd));
 }
 
 void RegFile::importFile(const QString &file)

@@ -4,6 +4,7 @@
 #include "foundation/system/ThreadProc.h"
 #include "foundation/system/VersionHelper.h"
 #include "foundation/system/WebHelper.h"
+#include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
 #include "shell/FormControl.h"
 #include "shell/SlotGuard.h"
@@ -130,7 +131,7 @@ QString UpdateCheck::FailureText(const QString &detail)
         Translation::TranslateText(QStringLiteral("An error occurred while checking for updates! Check connection."));
     if (!detail.isEmpty())
         text += QLatin1Char(' ') + detail;
-    return text + QStringLiteral("\r\n") + Translation::TranslateText(QStringLiteral("Or check update manually on ")) +
+    return text + TextFiles::LineEnd + Translation::TranslateText(QStringLiteral("Or check update manually on ")) +
            WebSiteLinks::Site();
 }
 

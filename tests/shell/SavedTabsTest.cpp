@@ -292,6 +292,8 @@ TEST_F(SavedTabsStoreTroubleTest, ALockedStoreKeepsTheTabsUntilItIsFreeAndTheExi
     EXPECT_TRUE(FormFactory::mayExit());
     EXPECT_EQ(asked.size(), 1) << "with the tabs in the store nothing asks";
     EXPECT_EQ(notices.size(), 1);
+    // The scope's close of the tab must not reach the question above once the test's locals are gone.
+    FormFactory::host().askClose = [](const QString &) { return FormFactory::CloseAnswer::Discard; };
 }
 
 TEST_F(SavedTabsStoreTroubleTest, TabsThatCouldNotBeReadAtStartAreNotWrittenOver)

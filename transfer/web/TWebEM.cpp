@@ -317,7 +317,7 @@ void TWebEM::RunExtraction()
     ExMemo->setPlainText(m_extractor.consoleLines().join(u'\n'));
     if (list.isEmpty())
         return;
-    openSql(output.join(QStringLiteral("\r\n")));
+    openSql(output.join(TextFiles::LineEnd));
 }
 
 void TWebEM::openSql(const QString &script)

@@ -1,5 +1,6 @@
 #include "workbench/describe/DatasetDescription.h"
 
+#include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
 #include "platform/ado/TADOQuery.h"
 #include "platform/ado/TADOTable.h"
@@ -53,7 +54,8 @@ QString DatasetDescription::summary(const TCustomADODataSet *dataSet)
     QStringList labels;
     for (int i = 0; i < fields; ++i)
         labels << dataSet->fields(i)->displayLabel();
-    return QStringLiteral("---") + LineEnd + translated(" Records :") + QStringLiteral(" %1  ").arg(records) + LineEnd +
-           translated(" Fields :") + QStringLiteral(" %1 ").arg(fields) + LineEnd + translated("Fields list : ") +
+    return QStringLiteral("---") + TextFiles::LineEnd + translated(" Records :") +
+           QStringLiteral(" %1  ").arg(records) + TextFiles::LineEnd + translated(" Fields :") +
+           QStringLiteral(" %1 ").arg(fields) + TextFiles::LineEnd + translated("Fields list : ") +
            QStringLiteral(" %1 ").arg(labels.join(QLatin1Char(',')));
 }

@@ -14,8 +14,6 @@ class DatasetDescription
 public:
     DatasetDescription() = delete;
 
-    static inline const QString LineEnd = QStringLiteral("\r\n");
-
     // "SQL : " and the query's text, "Table : " and the table's command text, else empty.
     static QString sourceText(const TCustomADODataSet &dataSet);
     // One field's line: four blanks before the first field only, then the label, the type name, the size in

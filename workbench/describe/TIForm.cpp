@@ -1,6 +1,7 @@
 #include "workbench/describe/TIForm.h"
 
 #include "foundation/settings/Cfg.h"
+#include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
 #include "platform/ado/TCustomADODataSet.h"
 #include "shell/ActionTable.h"
@@ -160,11 +161,11 @@ void TIForm::CreateInfo(TCustomADODataSet *grid)
         lines = DatasetDescription::fieldLines(*grid);
     } catch (...) {
         lines << DatasetDescription::summary(grid);
-        setText(lines.join(DatasetDescription::LineEnd));
+        setText(lines.join(TextFiles::LineEnd));
         throw;
     }
     lines << DatasetDescription::summary(grid);
-    setText(lines.join(DatasetDescription::LineEnd));
+    setText(lines.join(TextFiles::LineEnd));
 }
 
 void TIForm::SetNote(const QString &NoteTxt)
@@ -243,7 +244,7 @@ void TIForm::ShowSettingsCache()
     }
     settings.sort();
     settings.prepend(translated("Count") + QString::number(settings.size()));
-    setText(settings.join(DatasetDescription::LineEnd));
+    setText(settings.join(TextFiles::LineEnd));
 }
 
 QAction *TIForm::action(const QString &name) const

@@ -1,4 +1,5 @@
 #include "workbench/files/ScriptMail.h"
+#include "foundation/text/TextFiles.h"
 
 #include <QUrlQuery>
 
@@ -8,7 +9,7 @@ QUrl ScriptMail::mailtoUrl(const QStringList &lines)
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("Subject"), QString::fromLatin1(QUrl::toPercentEncoding(Subject)));
     query.addQueryItem(QStringLiteral("Body"),
-                       QString::fromLatin1(QUrl::toPercentEncoding(lines.join(QStringLiteral("\r\n")))));
+                       QString::fromLatin1(QUrl::toPercentEncoding(lines.join(TextFiles::LineEnd))));
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(Recipient);

@@ -1,5 +1,6 @@
 #include "workbench/history/THistoryForm.h"
 
+#include "foundation/text/TextFiles.h"
 #include "shell/ActionTable.h"
 
 #include "foundation/settings/Cfg.h"
@@ -41,8 +42,6 @@
 #include <utility>
 
 namespace {
-
-const QString crlf = QStringLiteral("\r\n");
 
 QColor fromColorRef(qint32 value)
 {
@@ -631,7 +630,7 @@ QString THistoryForm::printText() const
     lines.reserve(m_model->rowCount());
     for (const HistoryModel::Row &row : m_model->rows())
         lines.append(row.caption + u' ' + row.subItems.join(u' '));
-    return lines.join(crlf);
+    return lines.join(TextFiles::LineEnd);
 }
 
 void THistoryForm::HistoryPrint()
@@ -698,8 +697,8 @@ QString THistoryForm::analyzeText() const
         ++counts[m_model->row(m_proxy->mapToSource(m_proxy->index(viewRow, 0)).row()).subItem(1)];
     QString report;
     for (const QString &kind : TDbFilter::kinds())
-        report += kind + QStringLiteral(" : ") + QString::number(counts.value(kind)) + u' ' + crlf;
-    report += QStringLiteral("---") + crlf;
+        report += kind + QStringLiteral(" : ") + QString::number(counts.value(kind)) + u' ' + TextFiles::LineEnd;
+    report += QStringLiteral("---") + TextFiles::LineEnd;
     report += QStringLiteral("Total count : %1").arg(total);
     return report;
 }
@@ -715,7 +714,7 @@ QString THistoryForm::openAsSqlText() const
     const QString delimiter = Cfg::GetString("SQLDelimiter", ";");
     QString text;
     for (const int row : selectedRows())
-        text += m_model->row(row).subItem(0) + delimiter + crlf;
+        text += m_model->row(row).subItem(0) + delimiter + TextFiles::LineEnd;
     return text;
 }
 

@@ -1,4 +1,5 @@
 #include "workbench/literals/CodeLiterals.h"
+#include "foundation/text/TextFiles.h"
 
 #include <QList>
 
@@ -115,7 +116,7 @@ QString CodeLiterals::SQLToDelphi(const QString &text)
         out += escapeBreak(lines[i].lineBreak, "#13", "#10");
         if (i + 1 < lines.size())
             out += u'+';
-        out += QStringLiteral("\r\n");
+        out += TextFiles::LineEnd;
     }
     return out;
 }

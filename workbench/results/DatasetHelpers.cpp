@@ -1,6 +1,7 @@
 #include "workbench/results/DatasetHelpers.h"
 
 #include "foundation/settings/DataDir.h"
+#include "foundation/text/TextFiles.h"
 #include "platform/ado/EADOError.h"
 #include "platform/ado/TADOQuery.h"
 #include "platform/ado/TField.h"
@@ -163,7 +164,7 @@ QString DatasetHelpers::SaveToBlobDat(const QString &text)
 {
     const QString path = DataDir::GetDataDir() + QStringLiteral("blob.dat");
     try {
-        AtomicFile::save(path, text.toUtf8() + "\r\n");
+        AtomicFile::save(path, text.toUtf8() + TextFiles::LineEnd);
     } catch (const FileError &error) {
         throw EADOError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, error.reason()));
     }

@@ -1,5 +1,6 @@
 #include "workbench/rewrite/TRParser.h"
 
+#include "foundation/text/TextFiles.h"
 #include "workbench/rewrite/SqlCodeScan.h"
 
 #include <vector>
@@ -15,8 +16,6 @@ constexpr std::initializer_list<const char *> whereEnders{"GROUP",  "HAVING", "O
 constexpr std::initializer_list<const char *> orderEnders{"LIMIT",     "OFFSET", "FETCH", "FOR", "UNION",
                                                           "INTERSECT", "EXCEPT", "MINUS", "GO"};
 constexpr std::initializer_list<const char *> queryEnders{"LIMIT", "OFFSET", "FETCH", "FOR", "GO"};
-
-const QString crlf = QStringLiteral("\r\n");
 
 QString trimmedBlanks(QStringView text)
 {
@@ -61,7 +60,7 @@ QString nameAfter(const QString &text, const char *keyword, const SqlDialect &di
 
 void TRParser::Duplicate(QString &text)
 {
-    text = text + crlf + text;
+    text = text + TextFiles::LineEnd + text;
 }
 
 QString TRParser::AddSeparator(const QString &text, const QString &separator)
@@ -176,8 +175,8 @@ void TRParser::ExecToBeginEnd(QString &text, const SqlDialect &dialect)
     if (!scan.isKeyword(first, {"EXEC", "EXECUTE"}))
         return;
     const SqlCodeScan::Item &keyword = scan.at(first);
-    text =
-        QStringLiteral("Begin\r\n") + text.left(keyword.pos) + text.mid(keyword.end()) + crlf + QStringLiteral("End;");
+    text = QStringLiteral("Begin\r\n") + text.left(keyword.pos) + text.mid(keyword.end()) + TextFiles::LineEnd +
+           QStringLiteral("End;");
 }
 
 QString TRParser::GetTableNameFromSelect(const QString &text, const SqlDialect &dialect)
@@ -281,7 +280,7 @@ QString TRParser::FormatSQL(const QString &text, const SqlDialect &dialect)
             const bool atStart = spaceBefore(i) && i == 1;
             const bool onNewLine = spaceBefore(i) && lineBreaks(spaces[std::size_t(i - 1)]) > 0;
             if (!atStart && !onNewLine)
-                before[std::size_t(i)] = crlf;
+                before[std::size_t(i)] = TextFiles::LineEnd;
         }
         if (scan.isKeyword(i, {"ON", "SELECT", "WHERE", "FROM"})) {
             // The text's first word gets its line break and tab in front, as a lead-in.
