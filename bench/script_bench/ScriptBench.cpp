@@ -322,6 +322,22 @@ BENCHMARK(BM_OpenLargeScript)->Unit(benchmark::kMillisecond)->Iterations(3);
 // A 10^5-line script file (about 7 MB) opened in an editor tab from the disk, shown, scrolled to its end, and a
 // word on its last line found from the start; peak_mb is the memory the tab took on top of what was in use. The anchor
 // reads and decodes the same file and finds the word in the string.
+
+// A file opened in an editor tab as the program opens one (the editor reads it), shown and scrolled to its end.
+TSQLForm *openAndScroll(const QString &path, std::unique_ptr<IDocumentForm> &form)
+{
+    DocumentArgs args;
+    args.fileName = path;
+    form.reset(TSQLForm::create(args));
+    auto *editor = static_cast<TSQLForm *>(form->widget());
+    editor->resize(1000, 700);
+    editor->show();
+    QApplication::processEvents();
+    editor->GSQL->setCaretPosition(editor->GSQL->length());
+    QApplication::processEvents();
+    return editor;
+}
+
 void BM_OpenLargeFileAndFind(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -346,20 +362,7 @@ void BM_OpenLargeFileAndFind(benchmark::State &state)
         std::unique_ptr<IDocumentForm> form;
         TSQLForm *editor = nullptr;
         const double before = SideBySide::resetPeak();
-        const double ours = SideBySide::seconds([&] {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            DocumentArgs args;
-            args.text = QString::fromUtf8(file.readAll());
-            args.fileName = path;
-            form.reset(TSQLForm::create(args));
-            editor = static_cast<TSQLForm *>(form->widget());
-            editor->resize(1000, 700);
-            editor->show();
-            QApplication::processEvents();
-            editor->GSQL->setCaretPosition(editor->GSQL->length());
-            QApplication::processEvents();
-        });
+        const double ours = SideBySide::seconds([&] { editor = openAndScroll(path, form); });
         findSeconds = SideBySide::seconds([&] {
             editor->GSQL->setCaretPosition(0);
             if (!editor->FindInSQLByText(QStringLiteral("needle"), {}, true))
@@ -404,17 +407,7 @@ void BM_OpenAndRunFiftyMegabyteScript(benchmark::State &state)
         std::unique_ptr<IDocumentForm> form;
         TSQLForm *editor = nullptr;
         const double atOpen = SideBySide::resetPeak();
-        const double openSeconds = SideBySide::seconds([&] {
-            DocumentArgs args;
-            args.fileName = path;
-            form.reset(TSQLForm::create(args));
-            editor = static_cast<TSQLForm *>(form->widget());
-            editor->resize(1000, 700);
-            editor->show();
-            QApplication::processEvents();
-            editor->GSQL->setCaretPosition(editor->GSQL->length());
-            QApplication::processEvents();
-        });
+        const double openSeconds = SideBySide::seconds([&] { editor = openAndScroll(path, form); });
         const double findSeconds = SideBySide::seconds([&] {
             editor->GSQL->setCaretPosition(0);
             if (!editor->FindInSQLByText(QStringLiteral("needle"), {}, true))

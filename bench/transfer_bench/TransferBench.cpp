@@ -274,356 +274,356 @@ QString importCsv()
 
 double loadAverage();
 
-void BM_CsvImportScript(benchmark::State &state)
+// The editor's path of a CSV import: the wizard makes the script and the editor's runner runs it on target.
+struct ScriptImport
 {
-    const QString csv = importCsv();
-    for (auto _ : state) {
-        QFile::remove(file("reference.db"));
-        const double reference =
-            runTool(QStringLiteral("sqlite3"), {file("reference.db"), QStringLiteral(".import --csv %1 t").arg(csv)});
+    QString script;
+    double generate = 0;
+    double run = 0;
+    double generateExtra = 0;
+    double runExtra = 0;
+    qint64 records = 0;
+};
 
-        TADOConnection target;
-        openTarget(target, QStringLiteral("import.db"));
-
-        ImportWizard wizard;
-        QString script;
-        wizard.host.message = [](const QString &, const QString &) {};
-        wizard.host.appendScript = [&script](const QString &text) { script = text; };
-        wizard.quoting = ImportQuoting::of(&target);
-        wizard.options.multipleFiles = false;
-        wizard.options.fileName = csv;
-        wizard.options.tableName = QStringLiteral("t");
-        wizard.options.firstRow = 0;
-        wizard.fields = wizard.GenerateCSVHeader(csv);
-        TADOCommand command(&target);
-        TADOQuery results;
-        results.setConnection(&target);
-        ScriptRunner runner(target, command, results);
-        qint64 records = 0;
-        runner.setHistorySink(
-            [&records](const QString &, const QDateTime &, qint32, const QString &, const QString &) { ++records; });
-        double generate = 0;
-        const double generateExtra =
-            extraMegabytes([&] { generate = seconds([&] { wizard.runImport(ImportFormat::Csv); }); });
-        double run = 0;
-        const double runExtra = extraMegabytes([&] { run = seconds([&] { runner.RunMulti(script); }); });
-
-        TADOQuery count;
-        count.setConnection(&target);
-        count.setSql(QStringLiteral("SELECT count(*) FROM t"));
-        count.open();
-        if (count.fields(0)->asInteger() != rowCount()) {
-            state.SkipWithError("the import did not bring every row");
-            break;
-        }
-        state.counters["import_ratio"] = (generate + run) / reference;
-        state.counters["import_generate_s"] = generate;
-        state.counters["import_run_s"] = run;
-        state.counters["sqlite3_import_s"] = reference;
-        state.counters["import_raw_exec_s"] = rawExec(script);
-        state.counters["sqlite_memstatus_off"] = sqliteTuned() ? 1 : 0;
-        state.counters["import_generate_extra_mb"] = generateExtra;
-        state.counters["import_run_extra_mb"] = runExtra;
-        state.counters["import_script_mb"] = double(script.size()) * sizeof(QChar) / (1024 * 1024);
-        state.counters["history_records"] = double(records);
-        state.counters["load_1min"] = loadAverage();
-    }
-}
-BENCHMARK(BM_CsvImportScript)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// CPU seconds this process has used, all its threads.
-double processCpuSeconds()
+ScriptImport runScriptImport(TADOConnection &target, const QString &csv)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// CPU seconds another process of this machine has used (a server's backend), from its stat line.
-double otherCpuSeconds(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    // utime and stime are the 14th and 15th fields of the line, the 12th and 13th after the name.
-    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK)) : 0;
-}
-
-double loadAverage()
-{
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
-
-qint64 countRows(TADOConnection &target)
-{
-    TADOQuery count;
-    count.setConnection(&target);
-    count.setSql(QStringLiteral("SELECT count(*) FROM t"));
-    count.open();
-    return count.fields(0)->asInteger();
-}
-
-void execute(TADOConnection &target, const QString &sql)
-{
-    TADOCommand command(&target);
-    command.setCommandText(sql);
-    command.execute();
-}
-
-double &lastClientCpu()
-{
-    static double seconds = 0;
-    return seconds;
-}
-
-// The import as the wizard runs it on a connection: the statements made from the file go in batches inside one
-// transaction. Returns the seconds and sets the memory it added.
-double wizardRun(TADOConnection &target, const QString &csv, double &extraMb, qsizetype &failures)
-{
+    ScriptImport import;
     ImportWizard wizard;
     wizard.host.message = [](const QString &, const QString &) {};
+    wizard.host.appendScript = [&import](const QString &text) { import.script = text; };
     wizard.quoting = ImportQuoting::of(&target);
     wizard.options.multipleFiles = false;
     wizard.options.fileName = csv;
     wizard.options.tableName = QStringLiteral("t");
     wizard.options.firstRow = 0;
     wizard.fields = wizard.GenerateCSVHeader(csv);
-    ImportRun run(target, wizard.quoting.beginTransaction);
-    // Batch sizes to try: rows and characters.
-    if (const int rows = qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_ROWS"); rows > 0)
-        run.setBatchLimits(rows, qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_CHARS") > 0
-                                     ? qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_CHARS")
-                                     : 32 * 1024);
-    // The rows as text, many to an INSERT, instead of bound: the form used before, for comparison.
-    if (qEnvironmentVariableIntValue("TEVRANDI_BENCH_LITERAL") > 0)
-        run.setBinding(false);
-    wizard.run = &run;
-    double ours = 0;
-    const double cpuBefore = processCpuSeconds();
-    extraMb = extraMegabytes([&] { ours = seconds([&] { wizard.runImport(ImportFormat::Csv); }); });
-    lastClientCpu() = processCpuSeconds() - cpuBefore;
-    failures = run.failures();
-    return ours;
-}
+    TADOCommand command(&target);
+    TADOQuery results;
+    results.setConnection(&target);
+    ScriptRunner runner(target, command, results);
+    runner.setHistorySink(
+        [&import](const QString &, const QDateTime &, qint32, const QString &, const QString &) { ++import.records; });
+    import.generateExtra =
+        extraMegabytes([&] { import.generate = seconds([&] { wizard.runImport(ImportFormat::Csv);
+});
+} // namespace
+);
+    import.runExtra = extraMegabytes([&] { import.run = seconds([&] { runner.RunMulti(import.script);
+    });
+    });
+    return import;
+    }
 
-void reportImport(benchmark::State &state, const char *anchor, double ours, double reference, double extraMb)
-{
-    state.counters["import_ratio"] = ours / reference;
-    state.counters["import_s"] = ours;
-    state.counters[anchor] = reference;
-    state.counters["import_extra_mb"] = extraMb;
-    state.counters["import_client_cpu_s"] = lastClientCpu();
-    state.counters["load_1min"] = loadAverage();
-}
+    void BM_CsvImportScript(benchmark::State &state)
+    {
+        const QString csv = importCsv();
+        for (auto _ : state) {
+            QFile::remove(file("reference.db"));
+            const double reference = runTool(QStringLiteral("sqlite3"),
+                                             {file("reference.db"), QStringLiteral(".import --csv %1 t").arg(csv)});
 
-void BM_CsvImport(benchmark::State &state)
-{
-    const QString csv = importCsv();
-    for (auto _ : state) {
-        QFile::remove(file("reference.db"));
-        const double reference =
-            runTool(QStringLiteral("sqlite3"), {file("reference.db"), QStringLiteral(".import --csv %1 t").arg(csv)});
-        TADOConnection target;
-        openTarget(target, QStringLiteral("import.db"));
-        double extra = 0;
-        qsizetype failures = 0;
-        const double ours = wizardRun(target, csv, extra, failures);
-        if (failures > 0 || countRows(target) != rowCount()) {
-            state.SkipWithError("the import did not bring every row");
-            break;
+            TADOConnection target;
+            openTarget(target, QStringLiteral("import.db"));
+
+            const ScriptImport import = runScriptImport(target, csv);
+
+            TADOQuery count;
+            count.setConnection(&target);
+            count.setSql(QStringLiteral("SELECT count(*) FROM t"));
+            count.open();
+            if (count.fields(0)->asInteger() != rowCount()) {
+                state.SkipWithError("the import did not bring every row");
+                break;
+            }
+            state.counters["import_ratio"] = (import.generate + import.run) / reference;
+            state.counters["import_generate_s"] = import.generate;
+            state.counters["import_run_s"] = import.run;
+            state.counters["sqlite3_import_s"] = reference;
+            state.counters["import_raw_exec_s"] = rawExec(import.script);
+            state.counters["sqlite_memstatus_off"] = sqliteTuned() ? 1 : 0;
+            state.counters["import_generate_extra_mb"] = import.generateExtra;
+            state.counters["import_run_extra_mb"] = import.runExtra;
+            state.counters["import_script_mb"] = double(import.script.size()) * sizeof(QChar) / (1024 * 1024);
+            state.counters["history_records"] = double(import.records);
+            state.counters["load_1min"] = loadAverage();
         }
-        reportImport(state, "sqlite3_import_s", ours, reference, extra);
     }
-}
-BENCHMARK(BM_CsvImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+    BENCHMARK(BM_CsvImportScript)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-QString env(const char *name)
-{
-    return qEnvironmentVariable(name);
-}
-
-// The test server of the variables starting with prefix, through driver.
-QString serverString(const char *driver, const char *prefix)
-{
-    const auto part = [prefix](const char *name) { return env((QByteArray(prefix) + name).constData()); };
-    return QStringLiteral("DRIVER={%1};Server=%2;Port=%3;Database=%4;UID=%5;PWD={%6};")
-        .arg(QLatin1String(driver), part("HOST"), part("PORT"), part("DATABASE"), part("USER"), part("PASSWORD"));
-}
-
-const QString serverTable =
-    QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT, price DOUBLE PRECISION, qty INTEGER, day DATE, note TEXT)");
-
-void BM_CsvImportPostgres(benchmark::State &state)
-{
-    if (env("TEVRANDI_PG_HOST").isEmpty()) {
-        state.SkipWithError("no PostgreSQL server (source the servers' environment)");
-        return;
+    // CPU seconds this process has used, all its threads.
+    double processCpuSeconds()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
-    const QString csv = importCsv();
-    TADOConnection target;
-    target.setConnectionString(serverString("PostgreSQL Unicode", "TEVRANDI_PG_"));
-    target.open();
-    execute(target, QStringLiteral("DROP TABLE IF EXISTS t"));
-    execute(target, serverTable);
-    TADOQuery backendPid;
-    backendPid.setConnection(&target);
-    backendPid.setSql(QStringLiteral("SELECT pg_backend_pid()"));
-    backendPid.open();
-    const qint64 backend = backendPid.fields(0)->asInteger();
-    backendPid.close();
-    const QStringList psql = {
-        QStringLiteral("-h"), env("TEVRANDI_PG_HOST"),           QStringLiteral("-p"), env("TEVRANDI_PG_PORT"),
-        QStringLiteral("-U"), env("TEVRANDI_PG_USER"),           QStringLiteral("-d"), env("TEVRANDI_PG_DATABASE"),
-        QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c")};
-    qputenv("PGPASSWORD", env("TEVRANDI_PG_PASSWORD").toUtf8());
-    for (auto _ : state) {
-        execute(target, QStringLiteral("TRUNCATE t"));
-        const double reference = runTool(
-            QStringLiteral("psql"), psql + QStringList{QStringLiteral("\\copy t FROM '%1' WITH (FORMAT csv, HEADER)")
-                                                           .arg(QString(csv).replace(u'\'', QStringLiteral("''")))});
-        execute(target, QStringLiteral("TRUNCATE t"));
-        double extra = 0;
-        qsizetype failures = 0;
-        const double serverBefore = otherCpuSeconds(backend);
-        const double ours = wizardRun(target, csv, extra, failures);
-        const double serverCpu = otherCpuSeconds(backend) - serverBefore;
-        if (failures > 0 || countRows(target) != rowCount()) {
-            state.SkipWithError("the import did not bring every row");
-            break;
-        }
-        reportImport(state, "psql_copy_s", ours, reference, extra);
-        state.counters["import_server_cpu_s"] = serverCpu;
-    }
-    execute(target, QStringLiteral("DROP TABLE t"));
-}
-BENCHMARK(BM_CsvImportPostgres)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The default path on PostgreSQL: the script the wizard hands to the editor, run by the editor's runner, against
-// psql's \copy of the same file.
-void BM_CsvImportScriptPostgres(benchmark::State &state)
-{
-    if (env("TEVRANDI_PG_HOST").isEmpty()) {
-        state.SkipWithError("no PostgreSQL server (source the servers' environment)");
-        return;
+    // CPU seconds another process of this machine has used (a server's backend), from its stat line.
+    double otherCpuSeconds(qint64 pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        // utime and stime are the 14th and 15th fields of the line, the 12th and 13th after the name.
+        return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK)) : 0;
     }
-    const QString csv = importCsv();
-    TADOConnection target;
-    target.setConnectionString(serverString("PostgreSQL Unicode", "TEVRANDI_PG_"));
-    target.open();
-    execute(target, QStringLiteral("DROP TABLE IF EXISTS t"));
-    execute(target, serverTable);
-    const QStringList psql = {
-        QStringLiteral("-h"), env("TEVRANDI_PG_HOST"),           QStringLiteral("-p"), env("TEVRANDI_PG_PORT"),
-        QStringLiteral("-U"), env("TEVRANDI_PG_USER"),           QStringLiteral("-d"), env("TEVRANDI_PG_DATABASE"),
-        QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c")};
-    qputenv("PGPASSWORD", env("TEVRANDI_PG_PASSWORD").toUtf8());
-    for (auto _ : state) {
-        execute(target, QStringLiteral("TRUNCATE t"));
-        const double reference = runTool(
-            QStringLiteral("psql"), psql + QStringList{QStringLiteral("\\copy t FROM '%1' WITH (FORMAT csv, HEADER)")
-                                                           .arg(QString(csv).replace(u'\'', QStringLiteral("''")))});
-        execute(target, QStringLiteral("TRUNCATE t"));
+
+    double loadAverage()
+    {
+        double load[1] = {0};
+        return getloadavg(load, 1) == 1 ? load[0] : -1;
+    }
+
+    qint64 countRows(TADOConnection &target)
+    {
+        TADOQuery count;
+        count.setConnection(&target);
+        count.setSql(QStringLiteral("SELECT count(*) FROM t"));
+        count.open();
+        return count.fields(0)->asInteger();
+    }
+
+    void execute(TADOConnection &target, const QString &sql)
+    {
+        TADOCommand command(&target);
+        command.setCommandText(sql);
+        command.execute();
+    }
+
+    double &lastClientCpu()
+    {
+        static double seconds = 0;
+        return seconds;
+    }
+
+    // The import as the wizard runs it on a connection: the statements made from the file go in batches inside one
+    // transaction. Returns the seconds and sets the memory it added.
+    double wizardRun(TADOConnection &target, const QString &csv, double &extraMb, qsizetype &failures)
+    {
         ImportWizard wizard;
-        QString script;
         wizard.host.message = [](const QString &, const QString &) {};
-        wizard.host.appendScript = [&script](const QString &text) { script = text; };
         wizard.quoting = ImportQuoting::of(&target);
         wizard.options.multipleFiles = false;
         wizard.options.fileName = csv;
         wizard.options.tableName = QStringLiteral("t");
         wizard.options.firstRow = 0;
         wizard.fields = wizard.GenerateCSVHeader(csv);
-        TADOCommand command(&target);
-        TADOQuery results;
-        results.setConnection(&target);
-        ScriptRunner runner(target, command, results);
-        qint64 records = 0;
-        runner.setHistorySink(
-            [&records](const QString &, const QDateTime &, qint32, const QString &, const QString &) { ++records; });
-        double generate = 0;
-        double run = 0;
-        const double extra = extraMegabytes([&] {
-            generate = seconds([&] { wizard.runImport(ImportFormat::Csv); });
-            run = seconds([&] { runner.RunMulti(script); });
-        });
-        if (countRows(target) != rowCount()) {
-            state.SkipWithError("the import did not bring every row");
-            break;
-        }
-        state.counters["import_ratio"] = (generate + run) / reference;
-        state.counters["import_generate_s"] = generate;
-        state.counters["import_run_s"] = run;
-        state.counters["psql_copy_s"] = reference;
-        state.counters["import_extra_mb"] = extra;
-        state.counters["history_records"] = double(records);
+        ImportRun run(target, wizard.quoting.beginTransaction);
+        // Batch sizes to try: rows and characters.
+        if (const int rows = qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_ROWS"); rows > 0)
+            run.setBatchLimits(rows, qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_CHARS") > 0
+                                         ? qEnvironmentVariableIntValue("TEVRANDI_BENCH_BATCH_CHARS")
+                                         : 32 * 1024);
+        // The rows as text, many to an INSERT, instead of bound: the form used before, for comparison.
+        if (qEnvironmentVariableIntValue("TEVRANDI_BENCH_LITERAL") > 0)
+            run.setBinding(false);
+        wizard.run = &run;
+        double ours = 0;
+        const double cpuBefore = processCpuSeconds();
+        extraMb = extraMegabytes([&] { ours = seconds([&] { wizard.runImport(ImportFormat::Csv); }); });
+        lastClientCpu() = processCpuSeconds() - cpuBefore;
+        failures = run.failures();
+        return ours;
+    }
+
+    void reportImport(benchmark::State &state, const char *anchor, double ours, double reference, double extraMb)
+    {
+        state.counters["import_ratio"] = ours / reference;
+        state.counters["import_s"] = ours;
+        state.counters[anchor] = reference;
+        state.counters["import_extra_mb"] = extraMb;
+        state.counters["import_client_cpu_s"] = lastClientCpu();
         state.counters["load_1min"] = loadAverage();
     }
-    execute(target, QStringLiteral("DROP TABLE t"));
-}
-BENCHMARK(BM_CsvImportScriptPostgres)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_CsvImportMariaDB(benchmark::State &state)
-{
-    if (env("TEVRANDI_MARIADB_HOST").isEmpty()) {
-        state.SkipWithError("no MariaDB server (source the servers' environment)");
-        return;
-    }
-    const QString csv = importCsv();
-    TADOConnection target;
-    target.setConnectionString(serverString("MariaDB Unicode", "TEVRANDI_MARIADB_"));
-    target.open();
-    execute(target, QStringLiteral("DROP TABLE IF EXISTS t"));
-    execute(target, serverTable);
-    const QStringList mariadb = {QStringLiteral("--no-defaults"),
-                                 QStringLiteral("--local-infile=1"),
-                                 QStringLiteral("--host=%1").arg(env("TEVRANDI_MARIADB_HOST")),
-                                 QStringLiteral("--port=%1").arg(env("TEVRANDI_MARIADB_PORT")),
-                                 QStringLiteral("--user=%1").arg(env("TEVRANDI_MARIADB_USER")),
-                                 QStringLiteral("--default-character-set=utf8mb4"),
-                                 env("TEVRANDI_MARIADB_DATABASE"),
-                                 QStringLiteral("-e")};
-    qputenv("MYSQL_PWD", env("TEVRANDI_MARIADB_PASSWORD").toUtf8());
-    for (auto _ : state) {
-        execute(target, QStringLiteral("TRUNCATE t"));
-        const double reference =
-            runTool(QStringLiteral("mariadb"),
-                    mariadb + QStringList{QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE t FIELDS TERMINATED "
-                                                         "BY ',' OPTIONALLY ENCLOSED BY '\"' LINES TERMINATED BY "
-                                                         "'\\n' IGNORE 1 LINES")
-                                              .arg(csv)});
-        if (countRows(target) != rowCount()) {
-            state.SkipWithError("LOAD DATA did not bring every row");
-            break;
+    void BM_CsvImport(benchmark::State &state)
+    {
+        const QString csv = importCsv();
+        for (auto _ : state) {
+            QFile::remove(file("reference.db"));
+            const double reference = runTool(QStringLiteral("sqlite3"),
+                                             {file("reference.db"), QStringLiteral(".import --csv %1 t").arg(csv)});
+            TADOConnection target;
+            openTarget(target, QStringLiteral("import.db"));
+            double extra = 0;
+            qsizetype failures = 0;
+            const double ours = wizardRun(target, csv, extra, failures);
+            if (failures > 0 || countRows(target) != rowCount()) {
+                state.SkipWithError("the import did not bring every row");
+                break;
+            }
+            reportImport(state, "sqlite3_import_s", ours, reference, extra);
         }
-        execute(target, QStringLiteral("TRUNCATE t"));
-        double extra = 0;
-        qsizetype failures = 0;
-        const double ours = wizardRun(target, csv, extra, failures);
-        if (failures > 0 || countRows(target) != rowCount()) {
-            state.SkipWithError("the import did not bring every row");
-            break;
-        }
-        reportImport(state, "mariadb_load_data_s", ours, reference, extra);
     }
-    execute(target, QStringLiteral("DROP TABLE t"));
-}
-BENCHMARK(BM_CsvImportMariaDB)->Unit(benchmark::kMillisecond)->Iterations(1);
+    BENCHMARK(BM_CsvImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-} // namespace
+    QString env(const char *name)
+    {
+        return qEnvironmentVariable(name);
+    }
 
-int main(int argc, char **argv)
-{
-    sqliteTuned() = SqliteTuning::beforeFirstUse();
-    QTemporaryDir home;
-    BenchHome::pointAt(home.path());
-    QApplication app(argc, argv);
-    folder() = home.path();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+    // The test server of the variables starting with prefix, through driver.
+    QString serverString(const char *driver, const char *prefix)
+    {
+        const auto part = [prefix](const char *name) { return env((QByteArray(prefix) + name).constData()); };
+        return QStringLiteral("DRIVER={%1};Server=%2;Port=%3;Database=%4;UID=%5;PWD={%6};")
+            .arg(QLatin1String(driver), part("HOST"), part("PORT"), part("DATABASE"), part("USER"), part("PASSWORD"));
+    }
+
+    const QString serverTable = QStringLiteral(
+        "CREATE TABLE t (id INTEGER, name TEXT, price DOUBLE PRECISION, qty INTEGER, day DATE, note TEXT)");
+
+    void BM_CsvImportPostgres(benchmark::State &state)
+    {
+        if (env("TEVRANDI_PG_HOST").isEmpty()) {
+            state.SkipWithError("no PostgreSQL server (source the servers' environment)");
+            return;
+        }
+        const QString csv = importCsv();
+        TADOConnection target;
+        target.setConnectionString(serverString("PostgreSQL Unicode", "TEVRANDI_PG_"));
+        target.open();
+        execute(target, QStringLiteral("DROP TABLE IF EXISTS t"));
+        execute(target, serverTable);
+        TADOQuery backendPid;
+        backendPid.setConnection(&target);
+        backendPid.setSql(QStringLiteral("SELECT pg_backend_pid()"));
+        backendPid.open();
+        const qint64 backend = backendPid.fields(0)->asInteger();
+        backendPid.close();
+        const QStringList psql = {
+            QStringLiteral("-h"), env("TEVRANDI_PG_HOST"),           QStringLiteral("-p"), env("TEVRANDI_PG_PORT"),
+            QStringLiteral("-U"), env("TEVRANDI_PG_USER"),           QStringLiteral("-d"), env("TEVRANDI_PG_DATABASE"),
+            QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c")};
+        qputenv("PGPASSWORD", env("TEVRANDI_PG_PASSWORD").toUtf8());
+        for (auto _ : state) {
+            execute(target, QStringLiteral("TRUNCATE t"));
+            const double reference =
+                runTool(QStringLiteral("psql"),
+                        psql + QStringList{QStringLiteral("\\copy t FROM '%1' WITH (FORMAT csv, HEADER)")
+                                               .arg(QString(csv).replace(u'\'', QStringLiteral("''")))});
+            execute(target, QStringLiteral("TRUNCATE t"));
+            double extra = 0;
+            qsizetype failures = 0;
+            const double serverBefore = otherCpuSeconds(backend);
+            const double ours = wizardRun(target, csv, extra, failures);
+            const double serverCpu = otherCpuSeconds(backend) - serverBefore;
+            if (failures > 0 || countRows(target) != rowCount()) {
+                state.SkipWithError("the import did not bring every row");
+                break;
+            }
+            reportImport(state, "psql_copy_s", ours, reference, extra);
+            state.counters["import_server_cpu_s"] = serverCpu;
+        }
+        execute(target, QStringLiteral("DROP TABLE t"));
+    }
+    BENCHMARK(BM_CsvImportPostgres)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+    // The default path on PostgreSQL: the script the wizard hands to the editor, run by the editor's runner, against
+    // psql's \copy of the same file.
+    void BM_CsvImportScriptPostgres(benchmark::State &state)
+    {
+        if (env("TEVRANDI_PG_HOST").isEmpty()) {
+            state.SkipWithError("no PostgreSQL server (source the servers' environment)");
+            return;
+        }
+        const QString csv = importCsv();
+        TADOConnection target;
+        target.setConnectionString(serverString("PostgreSQL Unicode", "TEVRANDI_PG_"));
+        target.open();
+        execute(target, QStringLiteral("DROP TABLE IF EXISTS t"));
+        execute(target, serverTable);
+        const QStringList psql = {
+            QStringLiteral("-h"), env("TEVRANDI_PG_HOST"),           QStringLiteral("-p"), env("TEVRANDI_PG_PORT"),
+            QStringLiteral("-U"), env("TEVRANDI_PG_USER"),           QStringLiteral("-d"), env("TEVRANDI_PG_DATABASE"),
+            QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c")};
+        qputenv("PGPASSWORD", env("TEVRANDI_PG_PASSWORD").toUtf8());
+        for (auto _ : state) {
+            execute(target, QStringLiteral("TRUNCATE t"));
+            const double reference =
+                runTool(QStringLiteral("psql"),
+                        psql + QStringList{QStringLiteral("\\copy t FROM '%1' WITH (FORMAT csv, HEADER)")
+                                               .arg(QString(csv).replace(u'\'', QStringLiteral("''")))});
+            execute(target, QStringLiteral("TRUNCATE t"));
+            const ScriptImport import = runScriptImport(target, csv);
+            if (countRows(target) != rowCount()) {
+                state.SkipWithError("the import did not bring every row");
+                break;
+            }
+            state.counters["import_ratio"] = (import.generate + import.run) / reference;
+            state.counters["import_generate_s"] = import.generate;
+            state.counters["import_run_s"] = import.run;
+            state.counters["psql_copy_s"] = reference;
+            state.counters["import_generate_extra_mb"] = import.generateExtra;
+            state.counters["import_run_extra_mb"] = import.runExtra;
+            state.counters["history_records"] = double(import.records);
+            state.counters["load_1min"] = loadAverage();
+        }
+        execute(target, QStringLiteral("DROP TABLE t"));
+    }
+    BENCHMARK(BM_CsvImportScriptPostgres)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+    void BM_CsvImportMariaDB(benchmark::State &state)
+    {
+        if (env("TEVRANDI_MARIADB_HOST").isEmpty()) {
+            state.SkipWithError("no MariaDB server (source the servers' environment)");
+            return;
+        }
+        const QString csv = importCsv();
+        TADOConnection target;
+        target.setConnectionString(serverString("MariaDB Unicode", "TEVRANDI_MARIADB_"));
+        target.open();
+        execute(target, QStringLiteral("DROP TABLE IF EXISTS t"));
+        execute(target, serverTable);
+        const QStringList mariadb = {QStringLiteral("--no-defaults"),
+                                     QStringLiteral("--local-infile=1"),
+                                     QStringLiteral("--host=%1").arg(env("TEVRANDI_MARIADB_HOST")),
+                                     QStringLiteral("--port=%1").arg(env("TEVRANDI_MARIADB_PORT")),
+                                     QStringLiteral("--user=%1").arg(env("TEVRANDI_MARIADB_USER")),
+                                     QStringLiteral("--default-character-set=utf8mb4"),
+                                     env("TEVRANDI_MARIADB_DATABASE"),
+                                     QStringLiteral("-e")};
+        qputenv("MYSQL_PWD", env("TEVRANDI_MARIADB_PASSWORD").toUtf8());
+        for (auto _ : state) {
+            execute(target, QStringLiteral("TRUNCATE t"));
+            const double reference = runTool(
+                QStringLiteral("mariadb"),
+                mariadb + QStringList{QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE t FIELDS TERMINATED "
+                                                     "BY ',' OPTIONALLY ENCLOSED BY '\"' LINES TERMINATED BY "
+                                                     "'\\n' IGNORE 1 LINES")
+                                          .arg(csv)});
+            if (countRows(target) != rowCount()) {
+                state.SkipWithError("LOAD DATA did not bring every row");
+                break;
+            }
+            execute(target, QStringLiteral("TRUNCATE t"));
+            double extra = 0;
+            qsizetype failures = 0;
+            const double ours = wizardRun(target, csv, extra, failures);
+            if (failures > 0 || countRows(target) != rowCount()) {
+                state.SkipWithError("the import did not bring every row");
+                break;
+            }
+            reportImport(state, "mariadb_load_data_s", ours, reference, extra);
+        }
+        execute(target, QStringLiteral("DROP TABLE t"));
+    }
+    BENCHMARK(BM_CsvImportMariaDB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+    } // namespace
+
+    int main(int argc, char **argv)
+    {
+        sqliteTuned() = SqliteTuning::beforeFirstUse();
+        QTemporaryDir home;
+        BenchHome::pointAt(home.path());
+        QApplication app(argc, argv);
+        folder() = home.path();
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
