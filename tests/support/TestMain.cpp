@@ -1,4 +1,6 @@
 // Test entry point: a headless QApplication inside a private home, so no test sees the real user's files.
+#include "tests/support/TestServices.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@ void pointAt(const char *name, const QString &path)
 int main(int argc, char **argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    TestServices::get();
 
     QTemporaryDir home(QDir::tempPath() + "/tevrandi-test-XXXXXX");
     if (!home.isValid())
