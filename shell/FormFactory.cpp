@@ -198,6 +198,36 @@ QString existingFile(const QString &fileName)
     return !fileName.isEmpty() && QFileInfo(fileName).isFile() ? fileName : QString();
 }
 
+// Moves the strip's plus page to its end, or adds it there.
+void addPlusPage()
+{
+    const PageChangeGuard guard;
+    QTabWidget *strip = FormFactory::PageBin();
+    if (!strip)
+        return;
+    bool found = false;
+    // Each plus page found is moved to the end; the walk stops once it reaches the pages already moved.
+    int end = strip->count();
+    for (int i = 0; i < end;) {
+        if (FormFactory::isPlusPage(strip, i)) {
+            found = true;
+            strip->tabBar()->moveTab(i, strip->count() - 1);
+            --end;
+        } else {
+            ++i;
+        }
+    }
+    if (found)
+        return;
+    auto *page = new QWidget;
+    page->setProperty(PlusPageProperty, true);
+    const int index = strip->addTab(page, QString());
+    strip->setTabVisible(index, true);
+    strip->setTabToolTip(index, QStringLiteral("New SQL editor"));
+    FormFactory::setPageImage(strip, index, FormFactory::ImagePlus);
+    FormFactory::dropCloseButtons(strip, index);
+}
+
 // Docks a new document into the strip and makes it the active page with the kind's image.
 IDocumentForm *openInStrip(DocumentKind kind, const DocumentArgs &args, int image)
 {
@@ -662,31 +692,9 @@ void FormFactory::UpdateHint(QTabWidget *Pc, const QString &NewHint)
 
 void FormFactory::CreatePlusPage()
 {
-    const PageChangeGuard guard;
-    QTabWidget *strip = PageBin();
-    if (!strip)
-        return;
-    bool found = false;
-    // Each plus page found is moved to the end; the walk stops once it reaches the pages already moved.
-    int end = strip->count();
-    for (int i = 0; i < end;) {
-        if (isPlusPage(strip, i)) {
-            found = true;
-            strip->tabBar()->moveTab(i, strip->count() - 1);
-            --end;
-        } else {
-            ++i;
-        }
-    }
-    if (found)
-        return;
-    auto *page = new QWidget;
-    page->setProperty(PlusPageProperty, true);
-    const int index = strip->addTab(page, QString());
-    strip->setTabVisible(index, true);
-    strip->setTabToolTip(index, QStringLiteral("New SQL editor"));
-    setPageImage(strip, index, ImagePlus);
-    dropCloseButtons(strip, index);
+    // A restore adds the plus page once, at its end.
+    if (!restoringTabs)
+        addPlusPage();
 }
 
 void FormFactory::dropCloseButtons(QTabWidget *strip, int index)
@@ -1130,8 +1138,8 @@ void FormFactory::LoadTabs()
             ~Restored() { restoringTabs = false; }
         } restored;
         QTabWidget *strip = PageBin();
-        // A hidden tab bar lays its tabs out once when it shows again, not once for every tab added; the crosses
-        // of the tabs are made in one pass at the end, each of them a styled widget laid out with the bar.
+        // A hidden tab bar lays its tabs out once when it shows again, not once for every tab added; a bar whose
+        // crosses are widgets gets them in one pass at the end, as each of them is laid out with every tab.
         const bool barShown = strip && !strip->tabBar()->isHidden();
         const bool closable = strip && strip->tabsClosable();
         if (barShown)
@@ -1146,6 +1154,8 @@ void FormFactory::LoadTabs()
             {
                 if (!strip)
                     return;
+                if (strip->count() > 0)
+                    addPlusPage();
                 if (closable) {
                     strip->setTabsClosable(true);
                     for (int i = 0; i < strip->count(); ++i) {
@@ -1170,12 +1180,17 @@ void FormFactory::LoadTabs()
             bool barShown;
         } barBack{strip, closable, barShown};
         SavedTabs::load();
-        barBack.restore();
-        if (strip && restoredActive && strip->indexOf(restoredActive) >= 0)
-            strip->setCurrentIndex(strip->indexOf(restoredActive));
+        // The tab the user sees is built while the others are still hidden, so the bar does not lay them all
+        // out for it; the others are built when they are first shown.
+        const int active = strip && restoredActive ? strip->indexOf(restoredActive) : -1;
         restoredActive = nullptr;
+        if (active >= 0) {
+            strip->tabBar()->setTabVisible(active, true);
+            strip->setCurrentIndex(active);
+            realize(documentAt(strip, active));
+        }
+        barBack.restore();
     }
-    // The tab the user sees is built now; the others when they are first shown.
     activeDocument();
     refreshWindowList();
 }
