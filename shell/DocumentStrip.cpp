@@ -9,4 +9,6 @@ DocumentStrip::DocumentStrip(QWidget *parent)
 {
     m_bar->setCrossRule([this](int index) { return !FormFactory::isPlusPage(this, index); });
     setTabBar(m_bar);
+    // The tab widget passes its bar's close requests on only while it makes the crosses itself.
+    connect(m_bar, &QTabBar::tabCloseRequested, this, &QTabWidget::tabCloseRequested);
 }
