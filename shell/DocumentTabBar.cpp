@@ -50,6 +50,23 @@ void DocumentTabBar::initStyleOption(QStyleOptionTab *option, int tabIndex) cons
         option->rightButtonSize = crossSize();
 }
 
+QSize DocumentTabBar::tabSizeHint(int index) const
+{
+    QSize size = QTabBar::tabSizeHint(index);
+    if (!hasCross(index))
+        return size;
+    // The bar measures a tab without asking initStyleOption: the cross and the gap a button gets are added here.
+    constexpr int Gap = 4;
+    const QSize cross = crossSize();
+    const bool vertical =
+        shape() == RoundedWest || shape() == RoundedEast || shape() == TriangularWest || shape() == TriangularEast;
+    if (vertical)
+        size.rheight() += cross.height() + Gap;
+    else
+        size.rwidth() += cross.width() + Gap;
+    return size;
+}
+
 QRect DocumentTabBar::crossRect(int index) const
 {
     if (!hasCross(index) || !isTabVisible(index))

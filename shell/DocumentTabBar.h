@@ -23,6 +23,7 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionTab *option, int tabIndex) const override;
+    QSize tabSizeHint(int index) const override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
