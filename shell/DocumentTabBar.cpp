@@ -60,10 +60,15 @@ QSize DocumentTabBar::tabSizeHint(int index) const
     const QSize cross = crossSize();
     const bool vertical =
         shape() == RoundedWest || shape() == RoundedEast || shape() == TriangularWest || shape() == TriangularEast;
-    if (vertical)
+    // Across the tab, the cross may be taller than the caption and the icon.
+    const int content = qMax(fontMetrics().height(), tabIcon(index).isNull() ? 0 : iconSize().height());
+    if (vertical) {
         size.rheight() += cross.height() + Gap;
-    else
+        size.rwidth() += qMax(0, cross.width() - content);
+    } else {
         size.rwidth() += cross.width() + Gap;
+        size.rheight() += qMax(0, cross.height() - content);
+    }
     return size;
 }
 

@@ -2,6 +2,7 @@
 #include "shell/DocumentStrip.h"
 #include "shell/FormFactory.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -89,18 +90,34 @@ INSTANTIATE_TEST_SUITE_P(Gestures, DocumentTabBarGestureTest,
                                          GestureCase{"CaptionOfAnotherTab", 0, Gesture::ClickCaption, -1, 0}),
                          [](const testing::TestParamInfo<GestureCase> &info) { return info.param.name; });
 
-// Every document tab has a cross beside its caption, never over it; the plus page has none.
-TEST_F(DocumentTabBarTest, CrossesSitBesideTheCaptionsAndThePlusPageHasNone)
+// Each document tab is laid out as a tab with Qt's own cross button would be: as wide, with the cross in the
+// button's place. The plus page has none.
+TEST_F(DocumentTabBarTest, CrossesSitWhereCrossButtonsWouldAndThePlusPageHasNone)
 {
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        const QRect cross = bar->crossRect(i);
-        ASSERT_FALSE(cross.isEmpty());
-        const QRect tab = bar->tabRect(i);
-        EXPECT_TRUE(tab.contains(cross));
-        // The bar makes each tab wide enough for its whole caption and its cross, the cross at the far end.
-        EXPECT_GE(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + cross.width());
-        EXPECT_GT(cross.center().x(), tab.center().x());
+    QTabWidget reference;
+    reference.setTabsClosable(true);
+    reference.resize(strip.size());
+    for (int i = 0; i < 3; ++i)
+        reference.addTab(new QWidget, strip.tabText(i));
+    reference.setCurrentIndex(1);
+    reference.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&reference));
+    // Plain, and with the main window's look: document mode and a style sheet on the selected tab.
+    for (const bool styled : {false, true}) {
+        SCOPED_TRACE(styled);
+        for (QTabWidget *widget : {static_cast<QTabWidget *>(&strip), &reference}) {
+            widget->setDocumentMode(styled);
+            widget->setStyleSheet(styled ? QStringLiteral("QTabBar::tab:selected { border-top: 3px solid #FF8000; }")
+                                         : QString());
+        }
+        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const QWidget *button = reference.tabBar()->tabButton(i, QTabBar::RightSide);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(bar->tabRect(i), reference.tabBar()->tabRect(i));
+            EXPECT_EQ(bar->crossRect(i), button->geometry());
+        }
     }
     ASSERT_TRUE(FormFactory::isPlusPage(&strip, 3));
     EXPECT_TRUE(bar->crossRect(3).isEmpty());
