@@ -1140,8 +1140,16 @@ void FormFactory::LoadTabs()
         QTabWidget *strip = PageBin();
         // A hidden tab bar lays its tabs out once when it shows again, not once for every tab added; a bar whose
         // crosses are widgets gets them in one pass at the end, as each of them is laid out with every tab.
+        // The strip itself is hidden too, as a shown tab widget lays itself out again at each tab added. Its
+        // signals wait for the end, when the page shown is known: the main window would show the strip again at
+        // the first page.
+        const bool stripShown = strip && !strip->isHidden();
         const bool barShown = strip && !strip->tabBar()->isHidden();
         const bool closable = strip && strip->tabsClosable();
+        const bool blocked = strip && strip->blockSignals(true);
+        const int shownBefore = strip ? strip->currentIndex() : -1;
+        if (stripShown)
+            strip->hide();
         if (barShown)
             strip->tabBar()->hide();
         if (closable)
@@ -1173,12 +1181,20 @@ void FormFactory::LoadTabs()
                 restoredPages.clear();
                 if (barShown)
                     strip->tabBar()->show();
+                if (stripShown)
+                    strip->show();
+                strip->blockSignals(blocked);
+                if (!blocked && strip->currentIndex() != shownBefore)
+                    emit strip->currentChanged(strip->currentIndex());
                 strip = nullptr;
             }
             QTabWidget *strip;
             bool closable;
             bool barShown;
-        } barBack{strip, closable, barShown};
+            bool stripShown;
+            bool blocked;
+            int shownBefore;
+        } barBack{strip, closable, barShown, stripShown, blocked, shownBefore};
         SavedTabs::load();
         // The tab the user sees is built while the others are still hidden, so the bar does not lay them all
         // out for it; the others are built when they are first shown.
