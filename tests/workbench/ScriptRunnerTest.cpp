@@ -411,7 +411,8 @@ TEST(ScriptRunnerRecords, LongRunsOfInsertsKeepOneRecordPerBatchAfterTheFirstTho
 TEST(ScriptRunnerRecords, LongScriptsRunAsTheyAreCutAndRecordAsShortOnes)
 {
     // Over a million characters: its first statements run while the rest is still being cut, unless a ":name" may
-    // stand in it (here only inside quotes), when it is cut beforehand. Both give the same records and rows.
+    // stand in it (here only inside quotes), when every statement is read first. Both give the same records and
+    // rows. A marker without a value, however late, still stops the script before anything runs.
     const auto script = [](const QString &mark) {
         QString text = QStringLiteral("-- the first rows\ninsert into t values (0, 'first');\n");
         const QString pad(80, u'p');
@@ -461,6 +462,13 @@ TEST(ScriptRunnerRecords, LongScriptsRunAsTheyAreCutAndRecordAsShortOnes)
         EXPECT_EQ(TestDatabases::clientLines("sqlite3", {database}, QProcessEnvironment::systemEnvironment(),
                                              "select count(*), sum(id), (select v from t where id = 12000) from t;"),
                   QStringList{"12001|72006000|a:1"});
+    const QStringList stopped = run(script(QStringLiteral("'x-y'")) + "select :nothing;", dir.file("stopped.db"));
+    ASSERT_EQ(stopped.size(), 1);
+    EXPECT_TRUE(stopped[0].startsWith("select :nothing | -1 | The parameter :nothing has no value"))
+        << stopped[0].toStdString();
+    EXPECT_EQ(TestDatabases::clientLines("sqlite3", {dir.file("stopped.db")}, QProcessEnvironment::systemEnvironment(),
+                                         "select count(*) from t;"),
+              QStringList{"0"});
 }
 
 std::vector<std::tuple<Driver, ScriptCase>> casesFor(Driver driver)

@@ -273,8 +273,10 @@ public:
             m_blocks[std::size_t(m_released)].reset();
     }
 
-    // The pieces when they were cut beforehand, else none.
-    const QList<ScriptRange> *list() const { return m_list; }
+    // Whether every piece must be read before the first statement runs, as a marker may stand in one: then none
+    // is released before.
+    bool readFirst() const { return m_readFirst; }
+    void setReadFirst(bool readFirst) { m_readFirst = readFirst; }
 
 private:
     static constexpr qsizetype kBlock = 4096;
@@ -292,6 +294,7 @@ private:
     }
 
     const QList<ScriptRange> *m_list = nullptr;
+    bool m_readFirst = true;
     std::vector<std::unique_ptr<ScriptRange[]>> m_blocks;
     qsizetype m_released = 0;
     std::atomic<qsizetype> m_ready = 0;
@@ -343,11 +346,13 @@ void ScriptRunner::RunSQL(const QString &text, bool Detect)
 
 void ScriptRunner::RunMulti(const QString &text)
 {
-    // Where no statement can hold a marker nothing needs to be read before the first statement runs: a long script
-    // is cut by a second thread meanwhile. The copy keeps the text that thread reads as it is.
-    if (text.size() >= kCutAlongsideCharacters && !mayHoldMarkers(text)) {
+    // A long script is cut by a second thread. Where no statement can hold a marker nothing needs to be read before
+    // the first statement runs, which then starts while the rest is still being cut. The copy keeps the text that
+    // thread reads as it is.
+    if (text.size() >= kCutAlongsideCharacters) {
         const QString script = text;
         Pieces pieces(script, m_delimiter, dialect());
+        pieces.setReadFirst(mayHoldMarkers(script));
         runPieces(script, pieces);
         return;
     }
@@ -391,7 +396,8 @@ void ScriptRunner::runPieces(const QString &text, Pieces &pieces)
     // Plain pieces hold no marker and are made into statements as they run; the others are read first, since a
     // marker without a value stops the script before its first statement runs.
     std::vector<ScriptStatement> read;
-    for (const ScriptRange &piece : pieces.list() ? *pieces.list() : QList<ScriptRange>()) {
+    for (qsizetype i = 0; pieces.readFirst() && pieces.has(i); ++i) {
+        const ScriptRange &piece = pieces[i];
         if (piece.plain || piece.clientCommand)
             continue;
         const bool keepSemicolon = piece.routine && slashCut;
@@ -435,7 +441,7 @@ void ScriptRunner::runPieces(const QString &text, Pieces &pieces)
         } else if (nextRead < read.size()) {
             runStatement(read[nextRead++], piece, clock);
         } else {
-            // Pieces cut while the script runs are read as they come: none holds a marker.
+            // Pieces of a script that holds no marker are read as they come.
             SqlDialect pieceDialect = sqlDialect;
             pieceDialect.backslashEscapes = piece.backslashEscapes;
             runStatement(ScriptStatement(QStringView(text).sliced(piece.start, piece.length), pieceDialect,
