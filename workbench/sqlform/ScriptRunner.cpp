@@ -212,8 +212,12 @@ public:
                     if (m_cancelled.load(std::memory_order_relaxed))
                         return false;
                     std::unique_ptr<ScriptRange[]> &block = m_blocks[std::size_t(cut / kBlock)];
-                    if (!block)
+                    if (!block) {
+                        waitForRoom(cut / kBlock);
+                        if (m_cancelled.load(std::memory_order_relaxed))
+                            return false;
                         block = std::make_unique<ScriptRange[]>(kBlock);
+                    }
                     block[cut % kBlock] = range;
                     if (++cut % kPublished == 0)
                         publish(cut, false);
@@ -229,7 +233,11 @@ public:
     ~Pieces()
     {
         if (m_thread.joinable()) {
-            m_cancelled = true;
+            {
+                std::lock_guard lock(m_mutex);
+                m_cancelled = true;
+            }
+            m_room.notify_all();
             m_thread.join();
         }
     }
@@ -269,19 +277,39 @@ public:
     // The pieces before i, but for those of the block before its own, are not asked for again.
     void release(qsizetype i)
     {
-        for (; !m_list && m_released + 1 < i / kBlock; ++m_released)
+        if (m_list || m_released + 1 >= i / kBlock)
+            return;
+        for (; m_released + 1 < i / kBlock; ++m_released)
             m_blocks[std::size_t(m_released)].reset();
+        {
+            std::lock_guard lock(m_mutex);
+            m_releasedBlocks = m_released;
+        }
+        m_room.notify_all();
     }
 
     // Whether every piece must be read before the first statement runs, as a marker may stand in one: then none
     // is released before.
     bool readFirst() const { return m_readFirst; }
-    void setReadFirst(bool readFirst) { m_readFirst = readFirst; }
+    void setReadFirst(bool readFirst)
+    {
+        m_readFirst = readFirst;
+        // Pieces read as they come need not all be held: the cutting thread keeps only a few blocks ahead.
+        std::lock_guard lock(m_mutex);
+        m_aheadOnly = !readFirst;
+    }
 
 private:
     static constexpr qsizetype kBlock = 4096;
     // The cutting thread tells of its pieces this many at a time, and of the last ones at its end.
     static constexpr qsizetype kPublished = 256;
+
+    // Waits where block would be too far ahead of those the runner has passed.
+    void waitForRoom(qsizetype block)
+    {
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [&] { return m_cancelled || !m_aheadOnly || block - m_releasedBlocks < kAhead; });
+    }
 
     void publish(qsizetype cut, bool done)
     {
@@ -297,6 +325,11 @@ private:
     bool m_readFirst = true;
     std::vector<std::unique_ptr<ScriptRange[]>> m_blocks;
     qsizetype m_released = 0;
+    // Blocks the cutting thread may be ahead of the runner, and what it knows of the runner.
+    static constexpr qsizetype kAhead = 16;
+    qsizetype m_releasedBlocks = 0;
+    bool m_aheadOnly = false;
+    std::condition_variable m_room;
     std::atomic<qsizetype> m_ready = 0;
     std::atomic<bool> m_cancelled = false;
     bool m_done = false;
