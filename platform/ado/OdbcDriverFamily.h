@@ -2,6 +2,7 @@
 
 #include "platform/ado/OdbcValueQuirks.h"
 #include "platform/ado/SqlTextRules.h"
+#include "platform/ado/SqlWritingRules.h"
 
 #include <QString>
 
@@ -52,6 +53,8 @@ struct OdbcDriverFamily
 
     // How the driver's values differ from what ODBC promises.
     OdbcValueQuirks values{};
+    // How the engine takes what is written for it: literals, transactions, statements on objects.
+    SqlWritingRules writing{};
     // True when statement text goes as UTF-8 through the narrow calls whenever SQL_C_CHAR is UTF-8.
     bool utf8Sql = false;
     // The option that, set to 1, makes the driver wrap a SELECT or WITH in a cursor of its own; blank for none.
