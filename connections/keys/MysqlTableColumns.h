@@ -1,0 +1,13 @@
+#pragma once
+
+#include "connections/keys/TableColumns.h"
+
+// MySQL's catalogue of a table: information_schema, in the connection's database unless the name has an
+// owner.
+class MysqlTableColumns : public TableColumns
+{
+protected:
+    QList<Column> columns(TADOConnection &connection, const QString &table) const override;
+    PrimaryKey key(TADOConnection &connection, const QString &table) const override;
+    QString comment(TADOConnection &connection, const QString &table) const override;
+};
