@@ -18,6 +18,17 @@ struct SqlWritingRules
     bool keepsTimeZones = false;
     // Dates begin with year 1: a date before Christ is refused.
     bool datesFromYearOne = false;
+    // A decimal literal (or an integer past 64 bits) is read as a double.
+    bool decimalsAsDoubles = false;
+    // Triggers may fire once for each statement rather than for each row.
+    bool statementTriggers = false;
+    // The driver sends statements through the prepared-statement protocol, which refuses EXECUTE and EXECUTE
+    // IMMEDIATE: the compound statement that runs one as the server's client does, %1 the statement. Empty where
+    // EXECUTE goes as written.
+    const char *executeWrapper = "";
+    // The driver takes every "?" outside quotes and comments for a parameter marker, and the engine has operators of
+    // that name: a statement holding one runs through a block of the engine's own that hides it from the driver.
+    bool questionMarksInBlock = false;
 
     // An account is a user at a host, 'user'@'host', and the catalogue lists it so.
     bool accountsAtHosts = false;
