@@ -6,6 +6,10 @@
 // owner.
 class MysqlTableColumns : public TableColumns
 {
+public:
+    // The ODBC catalogue gives ENUM and SET without their values and BIT and DATETIME without sizes.
+    bool odbcTypesWhole() const override { return false; }
+
 protected:
     QList<Column> columns(TADOConnection &connection, const QString &table) const override;
     PrimaryKey key(TADOConnection &connection, const QString &table) const override;

@@ -47,17 +47,7 @@ const TableColumns &TableColumns::of(OdbcDriverFamily::Kind kind)
     static const PostgresTableColumns postgres;
     static const MysqlTableColumns mysql;
     static const TableColumns standard;
-    switch (kind) {
-    case OdbcDriverFamily::Kind::SQLite:
-        return sqlite;
-    case OdbcDriverFamily::Kind::PostgreSQL:
-        return postgres;
-    case OdbcDriverFamily::Kind::MySQL:
-        return mysql;
-    case OdbcDriverFamily::Kind::Generic:
-        break;
-    }
-    return standard;
+    return OdbcDriverFamily::pick<TableColumns>(kind, sqlite, postgres, mysql, standard);
 }
 
 QList<TableColumns::Column> TableColumns::read(TADOConnection &connection, const QString &table)

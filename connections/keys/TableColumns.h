@@ -54,6 +54,8 @@ public:
 
     // The catalogue reader of a family's engine.
     static const TableColumns &of(OdbcDriverFamily::Kind kind);
+    // True where the ODBC catalogue gives each column's type as declared.
+    virtual bool odbcTypesWhole() const { return true; }
 
 protected:
     TableColumns() = default;
