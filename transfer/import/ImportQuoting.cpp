@@ -79,20 +79,9 @@ ImportQuoting ImportQuoting::of(TADOConnection *connection)
         quoting.quote = connection->identifierQuote();
         quoting.backslashEscapes = connection->backslashEscapes();
         quoting.connection = connection;
-        quoting.byteaHex = connection->driverFamily().kind == OdbcDriverFamily::Kind::PostgreSQL;
-        switch (connection->driverFamily().kind) {
-        case OdbcDriverFamily::Kind::SQLite:
-            quoting.beginTransaction = QStringLiteral("BEGIN TRANSACTION;");
-            break;
-        case OdbcDriverFamily::Kind::PostgreSQL:
-            quoting.beginTransaction = QStringLiteral("BEGIN;");
-            break;
-        case OdbcDriverFamily::Kind::MySQL:
-            quoting.beginTransaction = QStringLiteral("START TRANSACTION;");
-            break;
-        case OdbcDriverFamily::Kind::Generic:
-            break;
-        }
+        const SqlWritingRules &writing = connection->driverFamily().writing;
+        quoting.byteaHex = writing.escapedHexBytes;
+        quoting.beginTransaction = QString::fromLatin1(writing.beginTransaction);
     }
     return quoting;
 }

@@ -610,8 +610,7 @@ qint32 ScriptRunner::ExecQuery(const QString &SqlText)
 
 bool ScriptRunner::firesStatementTriggers(QStringView insertHead)
 {
-    // Only PostgreSQL has triggers that fire once for each statement rather than for each row.
-    if (m_selected.driverFamily().kind != OdbcDriverFamily::Kind::PostgreSQL)
+    if (!m_selected.driverFamily().writing.statementTriggers)
         return false;
     const QString table = insertTarget(insertHead);
     if (const auto known = m_statementTriggers.constFind(table); known != m_statementTriggers.cend())
@@ -673,10 +672,9 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
                                 : piece.edited(!piece.markers().empty(), false, false);
         // Shown as the result's statement where another text runs it.
         QString shownAs;
-        if (!routine && isMysql() && leadingWords(sql, dialect(), 1) == QStringList{QStringLiteral("EXECUTE")}) {
-            // The MariaDB driver sends statements through the prepared-statement protocol, which refuses EXECUTE
-            // and EXECUTE IMMEDIATE; inside a compound statement the server runs them as its client does.
-            sql = QStringLiteral("BEGIN NOT ATOMIC\n%1\n;\nEND").arg(sql);
+        const char *wrapper = m_selected.connected() ? m_selected.driverFamily().writing.executeWrapper : "";
+        if (!routine && *wrapper && leadingWords(sql, dialect(), 1) == QStringList{QStringLiteral("EXECUTE")}) {
+            sql = QString::fromLatin1(wrapper).arg(sql);
             shownAs = statement;
         }
         if (!piece.markers().empty()) {
@@ -689,7 +687,7 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
             const Outcome outcome = execute(sql, &bound, counted);
             rows = outcome.hasRows || counted ? outcome.rows : -1;
         } else if (!listBound && piece.hasQuestionMark() && m_selected.connected() &&
-                   m_selected.driverFamily().kind == OdbcDriverFamily::Kind::PostgreSQL) {
+                   m_selected.driverFamily().writing.questionMarksInBlock) {
             rows = executeKeepingQuestionMarks(statement, routine ? QString() : kind).rows;
         } else if (counted) {
             m_query.close();
@@ -720,7 +718,7 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
     } catch (const EADOError &error) {
         rows = -1;
         failure = error.message();
-        if (isMysql() && failure.contains(QLatin1String("SET NAMES is not allowed")))
+        if (charsetInOptions() && failure.contains(QLatin1String("SET NAMES is not allowed")))
             failure += QStringLiteral(
                 "\nThe MariaDB driver sets the connection's character set itself, so it refuses SET NAMES. Set it "
                 "in the connection string instead: add CHARSET=utf8mb4 (or the character set you need) to the "
@@ -833,7 +831,7 @@ QString ScriptRunner::uncarriedText(const QString &text) const
             OdbcConnectionString::attribute(OdbcConnectionString::fromAdo(m_selected.connectionString()),
                                             QStringLiteral("CHARSET"))
                 .trimmed();
-        if (m_sourceCoding == TextCoding::Windows1252 && isMysql() &&
+        if (m_sourceCoding == TextCoding::Windows1252 && charsetInOptions() &&
             (charset.startsWith(QLatin1String("latin1"), Qt::CaseInsensitive) ||
              charset.startsWith(QLatin1String("cp1252"), Qt::CaseInsensitive)))
             return QString();
@@ -853,9 +851,9 @@ QString ScriptRunner::uncarriedText(const QString &text) const
         .arg(line);
 }
 
-bool ScriptRunner::isMysql() const
+bool ScriptRunner::charsetInOptions() const
 {
-    return m_selected.connected() && m_selected.driverFamily().kind == OdbcDriverFamily::Kind::MySQL;
+    return m_selected.connected() && m_selected.driverFamily().utf8Char == OdbcDriverFamily::Utf8Char::InUtf8Charset;
 }
 
 SqlDialect ScriptRunner::dialect() const

@@ -86,8 +86,9 @@ private:
     static void refuseClientCopy(ScriptRange::ClientCopy copy);
     // Why the connection cannot carry text read in the source coding as the file holds it; empty when it can.
     QString uncarriedText(const QString &text) const;
-    // The connection is open on a MySQL-family driver.
-    bool isMysql() const;
+    // The connection is open on a driver that takes the connection's character set from the CHARSET option of the
+    // connection string (MySQL's).
+    bool charsetInOptions() const;
     // The quoting and comment forms of the connection's engine.
     SqlDialect dialect() const;
     // Where a statement names a :marker the parameter list has no value for: the error, else empty.
