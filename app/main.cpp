@@ -1,6 +1,9 @@
 // The program's wiring: the windows that subsystems contribute and what each needs of the others.
 #include "app/AppWiring.h"
 
+#include "app/AppDialogs.h"
+#include "app/AppStatus.h"
+
 #include "connections/ConnectionFillers.h"
 #include "connections/ConnectionStore.h"
 #include "connections/OptionsConnections.h"
@@ -360,6 +363,14 @@ void registerMainCommands()
 }
 
 } // namespace
+
+void AppWiring::installServices()
+{
+    static AppDialogs dialogs;
+    static AppStatus status;
+    Service<IDialogs>::install(&dialogs);
+    Service<IStatus>::install(&status);
+}
 
 void AppWiring::registerSubsystems()
 {
