@@ -109,3 +109,15 @@ void AppDialogs::beep()
 {
     QApplication::beep();
 }
+
+bool AppDialogs::confirmNoByDefault(const QString &question, QWidget *parent)
+{
+    return QMessageBox::warning(owner(parent), QApplication::applicationName(), question,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool AppDialogs::askQuestion(const QString &caption, const QString &question, QWidget *parent)
+{
+    return QMessageBox::question(owner(parent), caption, question, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}

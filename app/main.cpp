@@ -1,8 +1,15 @@
 // The program's wiring: the windows that subsystems contribute and what each needs of the others.
 #include "app/AppWiring.h"
 
+#include "app/AppConnectDialogServices.h"
+#include "app/AppConnectionDialogs.h"
 #include "app/AppDialogs.h"
+#include "app/AppFieldTypeNames.h"
+#include "app/AppRecentFileList.h"
 #include "app/AppStatus.h"
+#include "app/AppStoredConnections.h"
+#include "app/AppTableScripts.h"
+#include "app/AppUpdateWindow.h"
 
 #include "connections/ConnectionFillers.h"
 #include "connections/ConnectionStore.h"
@@ -181,30 +188,8 @@ void registerTableWindows()
 void registerShellWindows()
 {
     ShellWindows::registerWindows();
-    TWelcomeForm::Host &welcome = TWelcomeForm::host();
-    welcome.loadLastFiles = [] {
-        QList<TWelcomeForm::RecentFile> files;
-        for (const RecentFiles::Entry &entry : RecentFiles::LoadLastFiles())
-            files.append({entry.slot, entry.file});
-        return files;
-    };
-    welcome.slotFile = [](int slot) {
-        return slot >= 0 && slot < RecentFiles::MaxFiles ? RecentFiles::Last10Files()[slot] : QString();
-    };
-    welcome.reloadMenu = [] {
-        RecentFiles::ReloadMenu([](const QString &name) -> QAction * {
-            TAForm *main = FormControl::MainForm();
-            return main && main->actLst ? main->actLst->action(name) : nullptr;
-        });
-    };
-    welcome.connectionNames = [] {
-        QStringList names;
-        ListConnections(names);
-        return names;
-    };
     // Opening a script refreshes the main menu's recent files as the welcome page does.
-    FormFactory::host().refreshRecentFiles = welcome.reloadMenu;
-    TFindObjForm::host().fillConnections = &FillConnectionCombo;
+    FormFactory::host().refreshRecentFiles = [] { mainStatus().refreshRecentFiles(); };
     // The map falls back on the connection pane's table list when the connection's own list fails.
     TDataMapForm::host().tablesFromConnection = [](const QString &connectionName) {
         QStringList tables;
@@ -223,7 +208,7 @@ void registerWindows()
     registerResultTabs();
     registerSqlEditor();
     ConnectionPane::registerWindow();
-    TableDesignerWindow::registerWindow(&DatasetHelpers::FieldTypeToSQLName);
+    TableDesignerWindow::registerWindow();
     TPlugForm::registerWindow();
     TCmdForm::registerWindow();
     TFileFindForm::registerCommand();
@@ -322,9 +307,6 @@ void registerMainCommands()
     for (const ActionSpec &def : ObjectDialogs::commands())
         MainCommands::setHandler(def.name, def.handler);
     ObjectTreeCommands::registerCommands();
-    ObjectTreeCommands::host().tableScript = [](int kind, const QString &table) {
-        TTblForm::GenerateCommand(kind, nullptr, table);
-    };
     for (const QString &name : {TableDesignerWindow::NewTableCommand, TableDesignerWindow::AlterTableCommand,
                                 TableDesignerWindow::AddFieldCommand})
         MainCommands::setHandler(name, [](QAction *action) { TableDesignerWindow::runCommand(action->objectName()); });
@@ -370,6 +352,22 @@ void AppWiring::installServices()
     static AppStatus status;
     Service<IDialogs>::install(&dialogs);
     Service<IStatus>::install(&status);
+    // The shell windows' services.
+    static AppStoredConnections storedConnections;
+    static AppRecentFileList recentFileList;
+    static AppUpdateWindow updateWindow;
+    Service<IStoredConnections>::install(&storedConnections);
+    Service<IRecentFileList>::install(&recentFileList);
+    Service<IUpdateWindow>::install(&updateWindow);
+    // The connection layer's services.
+    static AppConnectionDialogs connectionDialogs;
+    static AppConnectDialogServices connectDialogServices;
+    Service<IConnectionDialogs>::install(&connectionDialogs);
+    Service<IConnectDialogServices>::install(&connectDialogServices);
+    static AppFieldTypeNames fieldTypeNames;
+    Service<IFieldTypeNames>::install(&fieldTypeNames);
+    static AppTableScripts tableScripts;
+    Service<ITableScripts>::install(&tableScripts);
 }
 
 void AppWiring::registerSubsystems()

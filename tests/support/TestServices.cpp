@@ -24,6 +24,15 @@ void TestServices::installAll()
 {
     Service<IDialogs>::install(this);
     Service<IStatus>::install(this);
+    // The shell windows' services.
+    Service<IStoredConnections>::install(this);
+    Service<IRecentFileList>::install(this);
+    Service<IUpdateWindow>::install(this);
+    // The connection layer's services.
+    Service<IConnectionDialogs>::install(this);
+    Service<IConnectDialogServices>::install(this);
+    Service<IFieldTypeNames>::install(this);
+    Service<ITableScripts>::install(this);
 }
 
 void TestServices::reset()
@@ -142,4 +151,111 @@ void TestServices::refreshRecentFiles()
 void TestServices::wordWrapChanged(bool on)
 {
     calls.append(QString("wordWrapChanged: %1").arg(on));
+}
+
+// Answered as confirm: the tests that look at the question see it either way.
+bool TestServices::confirmNoByDefault(const QString &question, QWidget *)
+{
+    calls.append("confirmNoByDefault: " + question);
+    return answers.confirm ? answers.confirm(question) : false;
+}
+
+// Answered as confirm too: a test scripts the answer to a question whatever box asks it.
+bool TestServices::askQuestion(const QString &caption, const QString &question, QWidget *)
+{
+    calls.append("askQuestion: " + caption + ", " + question);
+    return answers.confirm ? answers.confirm(question) : false;
+}
+
+// The shell windows' services.
+
+QStringList TestServices::connectionNames()
+{
+    calls.append("connectionNames");
+    return answers.connectionNames ? answers.connectionNames() : QStringList();
+}
+
+void TestServices::fillConnectionCombo(QComboBox *list, const QString &selectName)
+{
+    calls.append("fillConnectionCombo: " + selectName);
+    if (answers.fillConnectionCombo)
+        answers.fillConnectionCombo(list, selectName);
+}
+
+QList<IRecentFileList::Entry> TestServices::lastFiles()
+{
+    calls.append("lastFiles");
+    return answers.lastFiles ? answers.lastFiles() : QList<IRecentFileList::Entry>();
+}
+
+QString TestServices::slotFile(int slot)
+{
+    calls.append(QString("slotFile: %1").arg(slot));
+    return answers.slotFile ? answers.slotFile(slot) : QString();
+}
+
+void TestServices::showUpdate(const QString &siteVersion)
+{
+    calls.append("showUpdate: " + siteVersion);
+}
+
+// The connection layer's services.
+
+void TestServices::showConnectionProperties(const QString &name)
+{
+    calls.append("showConnectionProperties: " + name);
+}
+
+void TestServices::showCreateConnection()
+{
+    calls.append("showCreateConnection");
+}
+
+bool TestServices::showConnectionWizard()
+{
+    calls.append("showConnectionWizard");
+    return answers.showConnectionWizard ? answers.showConnectionWizard() : false;
+}
+
+bool TestServices::showODBCDialog()
+{
+    calls.append("showODBCDialog");
+    return answers.showODBCDialog ? answers.showODBCDialog() : false;
+}
+
+bool TestServices::connectionExists(const QString &name)
+{
+    calls.append("connectionExists: " + name);
+    return answers.connectionExists ? answers.connectionExists(name) : false;
+}
+
+void TestServices::refreshConnections()
+{
+    calls.append("refreshConnections");
+}
+
+void TestServices::openConnection(const QString &name)
+{
+    calls.append("openConnection: " + name);
+}
+
+void TestServices::openSchema(const QString &schema)
+{
+    calls.append("openSchema: " + schema);
+}
+
+bool TestServices::runToolCommand(const QString &commandName)
+{
+    calls.append("runToolCommand: " + commandName);
+    return answers.runToolCommand ? answers.runToolCommand(commandName) : false;
+}
+
+QString TestServices::sqlTypeName(TFieldType type)
+{
+    return answers.sqlTypeName ? answers.sqlTypeName(type) : QString();
+}
+
+void TestServices::showTableScript(int kind, const QString &table)
+{
+    calls.append(QString("showTableScript: %1, ").arg(kind) + table);
 }
