@@ -5,6 +5,7 @@
 #include "app/AppConnectionDialogs.h"
 #include "app/AppDialogs.h"
 #include "app/AppFieldTypeNames.h"
+#include "app/AppLanguages.h"
 #include "app/AppRecentFileList.h"
 #include "app/AppStatus.h"
 #include "app/AppStoredConnections.h"
@@ -13,7 +14,6 @@
 
 #include "connections/ConnectionFillers.h"
 #include "connections/ConnectionStore.h"
-#include "connections/OptionsConnections.h"
 #include "connections/designer/TableDesignerWindow.h"
 #include "connections/dialogs/ObjectDialogs.h"
 #include "connections/tree/ConnectionPane.h"
@@ -51,6 +51,7 @@
 #include "workbench/completion/TFormCode.h"
 #include "workbench/describe/TIForm.h"
 #include "workbench/editor/EditorColours.h"
+#include "workbench/editor/EditorStyles.h"
 #include "workbench/files/EditorFiles.h"
 #include "workbench/files/RecentFiles.h"
 #include "workbench/history/HistoryModel.h"
@@ -359,6 +360,10 @@ void AppWiring::installServices()
     Service<IStoredConnections>::install(&storedConnections);
     Service<IRecentFileList>::install(&recentFileList);
     Service<IUpdateWindow>::install(&updateWindow);
+    static AppLanguages languages;
+    static EditorStyles editorStyles;
+    Service<ILanguages>::install(&languages);
+    Service<IEditorStyles>::install(&editorStyles);
     // The connection layer's services.
     static AppConnectionDialogs connectionDialogs;
     static AppConnectDialogServices connectDialogServices;
@@ -395,8 +400,7 @@ void AppWiring::install(TAForm &form)
     CompletionList::installShipped();
     // The completion popup reads its word file at start, once the data folder is known.
     TFormCode::install();
-    installOptionsConnections();
-    EditorColours::install();
+    EditorColours::loadEditorStyles();
     // Before the Options dialog, whose creation applies the stored language.
     TLangForm::install(&form);
     TaCfgForm::install(&form);

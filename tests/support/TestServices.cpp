@@ -28,6 +28,8 @@ void TestServices::installAll()
     Service<IStoredConnections>::install(this);
     Service<IRecentFileList>::install(this);
     Service<IUpdateWindow>::install(this);
+    Service<ILanguages>::install(this);
+    Service<IEditorStyles>::install(this);
     // The connection layer's services.
     Service<IConnectionDialogs>::install(this);
     Service<IConnectDialogServices>::install(this);
@@ -197,6 +199,95 @@ QString TestServices::slotFile(int slot)
 void TestServices::showUpdate(const QString &siteVersion)
 {
     calls.append("showUpdate: " + siteVersion);
+}
+
+void TestServices::fillConnectionList(QListWidget *list)
+{
+    calls.append("fillConnectionList");
+    if (answers.fillConnectionList)
+        answers.fillConnectionList(list);
+}
+
+void TestServices::checkConnection(QListWidget *list, const QString &name)
+{
+    calls.append("checkConnection: " + name);
+    if (answers.checkConnection)
+        answers.checkConnection(list, name);
+}
+
+QString TestServices::readAutoConnectList()
+{
+    calls.append("readAutoConnectList");
+    return answers.readAutoConnectList ? answers.readAutoConnectList() : QString();
+}
+
+void TestServices::writeAutoConnectList(const QString &plainList)
+{
+    calls.append("writeAutoConnectList: " + plainList);
+    if (answers.writeAutoConnectList)
+        answers.writeAutoConnectList(plainList);
+}
+
+void TestServices::exportUdl(const QString &file, const QString &name)
+{
+    calls.append("exportUdl: " + file + ", " + name);
+    if (answers.exportUdl)
+        answers.exportUdl(file, name);
+}
+
+void TestServices::changeLanguage(const QString &file)
+{
+    calls.append("changeLanguage: " + file);
+    if (answers.changeLanguage)
+        answers.changeLanguage(file);
+}
+
+void TestServices::showLanguages()
+{
+    calls.append("showLanguages");
+}
+
+QStringList TestServices::formatNames()
+{
+    calls.append("formatNames");
+    return answers.formatNames ? answers.formatNames() : QStringList();
+}
+
+std::optional<ColourFormat> TestServices::format(const QString &name)
+{
+    calls.append("format: " + name);
+    return std::nullopt;
+}
+
+void TestServices::setFormat(const ColourFormat &format)
+{
+    calls.append("setFormat: " + format.name);
+}
+
+QWidget *TestServices::createPreview()
+{
+    calls.append("createPreview");
+    return nullptr;
+}
+
+void TestServices::loadLexer(const QString &file)
+{
+    calls.append("loadLexer: " + file);
+}
+
+void TestServices::applyStyles()
+{
+    calls.append("applyStyles");
+}
+
+void TestServices::saveFontSchema(const QString &name)
+{
+    calls.append("saveFontSchema: " + name);
+}
+
+void TestServices::loadFontSchema(const QString &name)
+{
+    calls.append("loadFontSchema: " + name);
 }
 
 // The connection layer's services.

@@ -6,6 +6,8 @@
 #include "shell/services/IDialogs.h"
 #include "shell/services/IStatus.h"
 
+#include "shell/services/IEditorStyles.h"
+#include "shell/services/ILanguages.h"
 #include "shell/services/IRecentFileList.h"
 #include "shell/services/IStoredConnections.h"
 #include "shell/services/IUpdateWindow.h"
@@ -25,6 +27,8 @@ class TestServices : public IDialogs,
                      public IStoredConnections,
                      public IRecentFileList,
                      public IUpdateWindow,
+                     public ILanguages,
+                     public IEditorStyles,
                      // The connection layer's services.
                      public IConnectionDialogs,
                      public IConnectDialogServices,
@@ -58,6 +62,14 @@ public:
         std::function<void(QComboBox *list, const QString &selectName)> fillConnectionCombo;
         std::function<QList<IRecentFileList::Entry>()> lastFiles;
         std::function<QString(int slot)> slotFile;
+        std::function<void(QListWidget *list)> fillConnectionList;
+        std::function<void(QListWidget *list, const QString &name)> checkConnection;
+        std::function<QString()> readAutoConnectList;
+        std::function<void(const QString &plainList)> writeAutoConnectList;
+        std::function<void(const QString &file, const QString &name)> exportUdl;
+        std::function<void(const QString &file)> changeLanguage;
+        // Unset, the editor styles are those of an editor without formats.
+        std::function<QStringList()> formatNames;
 
         // The connection layer's services.
         std::function<bool()> showConnectionWizard;
@@ -102,6 +114,21 @@ public:
     QList<IRecentFileList::Entry> lastFiles() override;
     QString slotFile(int slot) override;
     void showUpdate(const QString &siteVersion) override;
+    void fillConnectionList(QListWidget *list) override;
+    void checkConnection(QListWidget *list, const QString &name) override;
+    QString readAutoConnectList() override;
+    void writeAutoConnectList(const QString &plainList) override;
+    void exportUdl(const QString &file, const QString &name) override;
+    void changeLanguage(const QString &file) override;
+    void showLanguages() override;
+    QStringList formatNames() override;
+    std::optional<ColourFormat> format(const QString &name) override;
+    void setFormat(const ColourFormat &format) override;
+    QWidget *createPreview() override;
+    void loadLexer(const QString &file) override;
+    void applyStyles() override;
+    void saveFontSchema(const QString &name) override;
+    void loadFontSchema(const QString &name) override;
 
     // The connection layer's services.
     void showConnectionProperties(const QString &name) override;
