@@ -24,6 +24,7 @@ int main(int argc, char **argv)
     const QString sampleMaker = QCoreApplication::applicationDirPath() + QStringLiteral("/tevrandi-sample");
     if (connections.isEmpty() && QFileInfo(sampleMaker).isExecutable())
         QProcess::execute(sampleMaker, {});
+    AppWiring::installServices();
     AppWiring::registerSubsystems();
     TAForm form;
     AppWiring::install(form);

@@ -1,9 +1,19 @@
 // The program's wiring: the windows that subsystems contribute and what each needs of the others.
 #include "app/AppWiring.h"
 
+#include "app/AppConnectDialogServices.h"
+#include "app/AppConnectionDialogs.h"
+#include "app/AppDialogs.h"
+#include "app/AppFieldTypeNames.h"
+#include "app/AppLanguages.h"
+#include "app/AppRecentFileList.h"
+#include "app/AppStatus.h"
+#include "app/AppStoredConnections.h"
+#include "app/AppTableScripts.h"
+#include "app/AppUpdateWindow.h"
+
 #include "connections/ConnectionFillers.h"
 #include "connections/ConnectionStore.h"
-#include "connections/OptionsConnections.h"
 #include "connections/designer/TableDesignerWindow.h"
 #include "connections/dialogs/ObjectDialogs.h"
 #include "connections/tree/ConnectionPane.h"
@@ -41,6 +51,7 @@
 #include "workbench/completion/TFormCode.h"
 #include "workbench/describe/TIForm.h"
 #include "workbench/editor/EditorColours.h"
+#include "workbench/editor/EditorStyles.h"
 #include "workbench/files/EditorFiles.h"
 #include "workbench/files/RecentFiles.h"
 #include "workbench/history/HistoryModel.h"
@@ -178,30 +189,8 @@ void registerTableWindows()
 void registerShellWindows()
 {
     ShellWindows::registerWindows();
-    TWelcomeForm::Host &welcome = TWelcomeForm::host();
-    welcome.loadLastFiles = [] {
-        QList<TWelcomeForm::RecentFile> files;
-        for (const RecentFiles::Entry &entry : RecentFiles::LoadLastFiles())
-            files.append({entry.slot, entry.file});
-        return files;
-    };
-    welcome.slotFile = [](int slot) {
-        return slot >= 0 && slot < RecentFiles::MaxFiles ? RecentFiles::Last10Files()[slot] : QString();
-    };
-    welcome.reloadMenu = [] {
-        RecentFiles::ReloadMenu([](const QString &name) -> QAction * {
-            TAForm *main = FormControl::MainForm();
-            return main && main->actLst ? main->actLst->action(name) : nullptr;
-        });
-    };
-    welcome.connectionNames = [] {
-        QStringList names;
-        ListConnections(names);
-        return names;
-    };
     // Opening a script refreshes the main menu's recent files as the welcome page does.
-    FormFactory::host().refreshRecentFiles = welcome.reloadMenu;
-    TFindObjForm::host().fillConnections = &FillConnectionCombo;
+    FormFactory::host().refreshRecentFiles = [] { mainStatus().refreshRecentFiles(); };
     // The map falls back on the connection pane's table list when the connection's own list fails.
     TDataMapForm::host().tablesFromConnection = [](const QString &connectionName) {
         QStringList tables;
@@ -220,7 +209,7 @@ void registerWindows()
     registerResultTabs();
     registerSqlEditor();
     ConnectionPane::registerWindow();
-    TableDesignerWindow::registerWindow(&DatasetHelpers::FieldTypeToSQLName);
+    TableDesignerWindow::registerWindow();
     TPlugForm::registerWindow();
     TCmdForm::registerWindow();
     TFileFindForm::registerCommand();
@@ -319,9 +308,6 @@ void registerMainCommands()
     for (const ActionSpec &def : ObjectDialogs::commands())
         MainCommands::setHandler(def.name, def.handler);
     ObjectTreeCommands::registerCommands();
-    ObjectTreeCommands::host().tableScript = [](int kind, const QString &table) {
-        TTblForm::GenerateCommand(kind, nullptr, table);
-    };
     for (const QString &name : {TableDesignerWindow::NewTableCommand, TableDesignerWindow::AlterTableCommand,
                                 TableDesignerWindow::AddFieldCommand})
         MainCommands::setHandler(name, [](QAction *action) { TableDesignerWindow::runCommand(action->objectName()); });
@@ -361,6 +347,34 @@ void registerMainCommands()
 
 } // namespace
 
+void AppWiring::installServices()
+{
+    static AppDialogs dialogs;
+    static AppStatus status;
+    Service<IDialogs>::install(&dialogs);
+    Service<IStatus>::install(&status);
+    // The shell windows' services.
+    static AppStoredConnections storedConnections;
+    static AppRecentFileList recentFileList;
+    static AppUpdateWindow updateWindow;
+    Service<IStoredConnections>::install(&storedConnections);
+    Service<IRecentFileList>::install(&recentFileList);
+    Service<IUpdateWindow>::install(&updateWindow);
+    static AppLanguages languages;
+    static EditorStyles editorStyles;
+    Service<ILanguages>::install(&languages);
+    Service<IEditorStyles>::install(&editorStyles);
+    // The connection layer's services.
+    static AppConnectionDialogs connectionDialogs;
+    static AppConnectDialogServices connectDialogServices;
+    Service<IConnectionDialogs>::install(&connectionDialogs);
+    Service<IConnectDialogServices>::install(&connectDialogServices);
+    static AppFieldTypeNames fieldTypeNames;
+    Service<IFieldTypeNames>::install(&fieldTypeNames);
+    static AppTableScripts tableScripts;
+    Service<ITableScripts>::install(&tableScripts);
+}
+
 void AppWiring::registerSubsystems()
 {
     // Shown after the write or read that met the trouble has returned, so the settings code is not re-entered
@@ -386,8 +400,7 @@ void AppWiring::install(TAForm &form)
     CompletionList::installShipped();
     // The completion popup reads its word file at start, once the data folder is known.
     TFormCode::install();
-    installOptionsConnections();
-    EditorColours::install();
+    EditorColours::loadEditorStyles();
     // Before the Options dialog, whose creation applies the stored language.
     TLangForm::install(&form);
     TaCfgForm::install(&form);

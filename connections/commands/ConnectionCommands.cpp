@@ -5,7 +5,6 @@
 #include "connections/ConnectionName.h"
 #include "connections/ConnectionStore.h"
 #include "connections/UdlFile.h"
-#include "connections/commands/ConnectionPrompts.h"
 #include "connections/connect/ConnectionDialogs.h"
 #include "connections/tree/TConnectCenter.h"
 #include "foundation/settings/Cfg.h"
@@ -18,6 +17,7 @@
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
+#include "shell/services/IDialogs.h"
 
 #include <QAction>
 #include <QDir>
@@ -33,14 +33,26 @@ QString translated(const char *text)
     return Translation::TranslateText(QString::fromUtf8(text));
 }
 
-ConnectionPrompts &prompts()
+// The proposal in value on entry, the answer on return; false when cancelled.
+bool askText(const QString &title, const QString &prompt, QString &value)
 {
-    return ConnectionPrompts::instance();
+    const std::optional<QString> answer = dialogs().askText(title, prompt, value);
+    if (answer)
+        value = *answer;
+    return answer.has_value();
+}
+
+FileDialogSetup udlFiles(const QString &defaultSuffix = QString())
+{
+    FileDialogSetup setup;
+    setup.filter = ConnectionCommands::UdlFilter;
+    setup.defaultSuffix = defaultSuffix;
+    return setup;
 }
 
 void showExists()
 {
-    prompts().message(translated("Connection is exists!"), translated("Rename connection"));
+    dialogs().message(translated("Connection is exists!"), translated("Rename connection"));
 }
 
 // True, after the box, when another stored connection has that name; the store ignores letter case.
@@ -66,7 +78,7 @@ void ConnectionCommands::CreateConnection(TConnectCenter &pane)
 {
     QString name;
     try {
-        if (prompts().askText(translated("Enter template name"), translated("Example : Sample"), name)) {
+        if (askText(translated("Enter template name"), translated("Example : Sample"), name)) {
             ConnectionName::validate(name);
             if (!CheckConnectionExists(pane, name))
                 ShowCreateConnection(name);
@@ -81,7 +93,7 @@ void ConnectionCommands::CreateConnection(TConnectCenter &pane)
 void ConnectionCommands::DeleteConnection(TConnectCenter &pane)
 {
     QTreeWidgetItem *node = pane.GetSelectedConnection();
-    if (!node || !prompts().confirm(translated("Delete selected connection?")))
+    if (!node || !dialogs().confirmNoByDefault(translated("Delete selected connection?")))
         return;
     const QString name = node->text(0);
     ::DeleteConnection(name);
@@ -100,7 +112,7 @@ void ConnectionCommands::RenameConnection(TConnectCenter &pane)
         return;
     const QString oldName = node->text(0);
     QString newName = oldName;
-    if (!prompts().askText(translated("Rename"), translated("Enter new name"), newName) || newName == oldName)
+    if (!askText(translated("Rename"), translated("Enter new name"), newName) || newName == oldName)
         return;
     ConnectionName::validate(newName);
     if (storedElsewhere(newName, oldName) || !::RenameConnection(oldName, newName))
@@ -118,7 +130,7 @@ void ConnectionCommands::DublicateConnection(TConnectCenter &pane)
     if (name.isEmpty())
         return;
     QString copy = name + QStringLiteral(" (2)");
-    if (!prompts().askText(translated("Duplicate"), translated("Enter name to duplicate"), copy))
+    if (!askText(translated("Duplicate"), translated("Enter name to duplicate"), copy))
         return;
     ConnectionName::validate(copy);
     if (ConnectionName::same(copy, name) || !FindConnection(copy).isEmpty()) {
@@ -131,7 +143,7 @@ void ConnectionCommands::DublicateConnection(TConnectCenter &pane)
 
 void ConnectionCommands::ImportConnection(TConnectCenter &pane)
 {
-    const QString file = prompts().openFileName(UdlFilter);
+    const QString file = dialogs().openFileName(udlFiles());
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
     QString connectionString, name;
@@ -145,7 +157,7 @@ void ConnectionCommands::ExportTOUDL(TConnectCenter &pane)
     const QString name = pane.GetSelectedConnectionName();
     if (name.isEmpty())
         return;
-    const QString file = prompts().saveFileName(UdlFilter, QStringLiteral("udl"));
+    const QString file = dialogs().saveFileName(udlFiles(QStringLiteral("udl")));
     if (!file.isEmpty())
         ExportConnectionToUdl(file, name);
 }
@@ -158,7 +170,7 @@ void ConnectionCommands::ChangeLogin(TConnectCenter &pane)
     TConnectInfo info;
     ReadConnection(ConnectionKey(name), info);
     QString user = info.Username, password;
-    if (!prompts().askLogin(user, password))
+    if (!dialogs().askLogin(user, password))
         return;
     pane.DisconnectFormDBExecute();
     pane.OpenConnectionAs(name, user, password);
@@ -170,7 +182,7 @@ void ConnectionCommands::ChangeLoginX()
     if (!connection)
         return;
     QString user, password;
-    if (!prompts().askLogin(user, password))
+    if (!dialogs().askLogin(user, password))
         return;
     try {
         const QString odbc = OdbcConnectionString::fromAdo(connection->connectionString());

@@ -6,7 +6,7 @@ class QAction;
 class TConnectCenter;
 
 // The connection pane's commands on stored connections: create, delete, rename, clone, import and export,
-// another login, the auto-connect list and the start-up switch. Questions go through ConnectionPrompts, so
+// another login, the auto-connect list and the start-up switch. Questions go through the dialogs service, so
 // tests can answer them; a refused or failed step raises an error with the user's message.
 class ConnectionCommands
 {

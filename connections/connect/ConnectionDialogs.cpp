@@ -1,54 +1,16 @@
 #include "connections/connect/ConnectionDialogs.h"
 
 #include "connections/connect/TConnectData.h"
-#include "connections/connect/TODBCForm.h"
-#include "connections/connect/TWzdCon.h"
-
-namespace {
-
-ConnectionDialogHooks realHooks()
-{
-    ConnectionDialogHooks hooks;
-    hooks.showConnectionProperties = [](const QString &name) {
-        TConnectData &dialog = TConnectData::instance();
-        dialog.LoadConnection(name);
-        dialog.exec();
-    };
-    hooks.showCreateConnection = [] { TConnectData::instance().exec(); };
-    hooks.showConnectionWizard = [] {
-        TWzdCon &wizard = TWzdCon::instance();
-        wizard.exec();
-        return wizard.created();
-    };
-    hooks.showODBCDialog = [] {
-        TODBCForm &dialog = TODBCForm::instance();
-        dialog.exec();
-        return dialog.created();
-    };
-    return hooks;
-}
-
-} // namespace
-
-ConnectionDialogHooks &ConnectionDialogHooks::instance()
-{
-    static ConnectionDialogHooks hooks = realHooks();
-    return hooks;
-}
-
-void ConnectionDialogHooks::resetHooks()
-{
-    instance() = realHooks();
-}
+#include "connections/services/IConnectionDialogs.h"
 
 void ShowConnectionProperties(const QString &name)
 {
-    ConnectionDialogHooks::instance().showConnectionProperties(name);
+    connectionDialogs().showConnectionProperties(name);
 }
 
 void ShowCreateConnection()
 {
-    ConnectionDialogHooks::instance().showCreateConnection();
+    connectionDialogs().showCreateConnection();
 }
 
 void ShowCreateConnection(const QString &name)
@@ -59,10 +21,10 @@ void ShowCreateConnection(const QString &name)
 
 bool ShowConnectionWizard()
 {
-    return ConnectionDialogHooks::instance().showConnectionWizard();
+    return connectionDialogs().showConnectionWizard();
 }
 
 bool ShowODBCDialog()
 {
-    return ConnectionDialogHooks::instance().showODBCDialog();
+    return connectionDialogs().showODBCDialog();
 }

@@ -2,20 +2,8 @@
 
 #include <QString>
 
-#include <functional>
-
-// The entry points through which the connection pane opens the three connection dialogs. Tests replace the
-// hooks to observe calls without showing modal windows; resetHooks() puts the real dialogs back.
-struct ConnectionDialogHooks
-{
-    std::function<void(const QString &name)> showConnectionProperties;
-    std::function<void()> showCreateConnection;
-    std::function<bool()> showConnectionWizard;
-    std::function<bool()> showODBCDialog;
-
-    static ConnectionDialogHooks &instance();
-    static void resetHooks();
-};
+// The entry points through which the connection pane opens the three connection dialogs; they go through the
+// connection dialogs service, so tests observe the calls without modal windows.
 
 // Loads the stored connection into the properties dialog and shows it modally.
 void ShowConnectionProperties(const QString &name);

@@ -4,11 +4,11 @@
 #include "connections/ConnectionStrings.h"
 #include "connections/ProviderList.h"
 #include "connections/TConnectInfo.h"
-#include "connections/connect/ConnectDialogHost.h"
 #include "connections/connect/ProviderSchema.h"
 #include "connections/connect/TWzdCon.h"
 #include "connections/discovery/DataSourceFillers.h"
 #include "connections/discovery/TORATNSPARSER.h"
+#include "connections/services/IConnectDialogServices.h"
 #include "foundation/controls/TGradient.h"
 #include "foundation/settings/RegIniRoutines.h"
 #include "foundation/text/Translation.h"
@@ -17,6 +17,7 @@
 #include "shell/FormControl.h"
 #include "shell/SlotGuard.h"
 #include "shell/plugins/TPlugForm.h"
+#include "shell/services/IDialogs.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -169,7 +170,7 @@ TConnectData::TConnectData(QWidget *parent)
                 PsyGradient->setCaption(item->text(0));
             }));
     connect(configureSchema, &QPushButton::clicked, this, guarded([this] {
-                ConnectDialogHost::instance().openSchema(SchemaSelector->currentText());
+                connectDialogServices().openSchema(SchemaSelector->currentText());
                 ReloadSchemaList();
             }));
     connect(save, &QPushButton::clicked, this, guarded(this, &TConnectData::SaveExecute));
@@ -378,7 +379,7 @@ QWidget *TConnectData::createToolsPage()
         b->setAutoDefault(false);
         const QString commandName = QString::fromUtf8(name);
         connect(b, &QPushButton::clicked, this,
-                guarded([commandName] { ConnectDialogHost::instance().runCommand(commandName); }));
+                guarded([commandName] { connectDialogServices().runToolCommand(commandName); }));
         toolsLayout->addWidget(b);
     }
     auto *modules = new QGroupBox(translated(" Modules "), page);
@@ -524,7 +525,7 @@ void TConnectData::TestExecute()
     m_connection->open();
     if (m_connection->connected()) {
         m_connection->close();
-        ConnectDialogHost::instance().message(translated("Success!"));
+        dialogs().message(QApplication::applicationName(), translated("Success!"), this);
     }
 }
 
@@ -536,24 +537,25 @@ void TConnectData::ConnectExecute()
     }
     SaveExecute();
     const QString name = ConnectName;
-    ConnectDialogHost::instance().connect(name);
+    connectDialogServices().openConnection(name);
     close();
 }
 
 void TConnectData::FilterExecute()
 {
-    QString filter = ProviderFilter;
-    if (!ConnectDialogHost::instance().askText(translated("Set provider filter"),
-                                               translated("Enter filter string. Example: Access"), filter))
-        filter.clear();
-    ProviderFilter = filter;
+    ProviderFilter = dialogs()
+                         .askText(translated("Set provider filter"), translated("Enter filter string. Example: Access"),
+                                  ProviderFilter, this)
+                         .value_or(QString());
     FillProviders();
 }
 
 void TConnectData::SelectFileExecute()
 {
-    const QString file = ConnectDialogHost::instance().openFile(
-        this, translated("All files (*)") + QStringLiteral(";;") + translated("Access db (*.mdb *.accdb)"));
+    FileDialogSetup setup;
+    setup.parent = this;
+    setup.filter = translated("All files (*)") + QStringLiteral(";;") + translated("Access db (*.mdb *.accdb)");
+    const QString file = dialogs().openFileName(setup);
     if (!file.isEmpty() && QFileInfo::exists(file))
         OraDB->setEditText(file);
 }

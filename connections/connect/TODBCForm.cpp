@@ -2,9 +2,9 @@
 
 #include "connections/ConnectionStore.h"
 #include "connections/ProviderList.h"
-#include "connections/connect/ConnectDialogHost.h"
 #include "connections/connect/TWzdCon.h"
 #include "connections/discovery/DataSourceFillers.h"
+#include "connections/services/IConnectDialogServices.h"
 #include "foundation/text/Translation.h"
 #include "shell/SlotGuard.h"
 
@@ -66,7 +66,7 @@ TODBCForm::TODBCForm(QWidget *parent)
     layout->addLayout(buttons);
 
     connect(configurator, &QPushButton::clicked, this,
-            guarded([] { ConnectDialogHost::instance().runCommand(QStringLiteral("LOADODBC")); }));
+            guarded([] { connectDialogServices().runToolCommand(QStringLiteral("LOADODBC")); }));
     connect(create, &QPushButton::clicked, this, guarded(this, &TODBCForm::CreateExecute));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -99,12 +99,12 @@ void TODBCForm::showEvent(QShowEvent *event)
 void TODBCForm::CreateExecute()
 {
     const QString name = ConnectName->text();
-    ConnectDialogHost &host = ConnectDialogHost::instance();
-    if (host.connectionExists(name))
+    IConnectDialogServices &services = connectDialogServices();
+    if (services.connectionExists(name))
         return;
     SaveConnection(name, ODBCSource->currentText(), QString(), QString(), OdbcDataSourceProvider, WithoutAuthentication,
                    SchemaSelector->currentText(), QString(), false, QString(), QString());
-    host.refreshConnections();
+    services.refreshConnections();
     m_created = true;
     accept();
 }

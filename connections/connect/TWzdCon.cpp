@@ -3,7 +3,6 @@
 #include "connections/ConnectionStore.h"
 #include "connections/ConnectionStrings.h"
 #include "connections/ProviderList.h"
-#include "connections/connect/ConnectDialogHost.h"
 #include "connections/connect/ProviderSchema.h"
 #include "connections/connect/WizardPages.h"
 #include "connections/discovery/DataSourceFillers.h"
@@ -14,6 +13,7 @@
 #include "foundation/text/Translation.h"
 #include "platform/ado/OdbcDriverFamily.h"
 #include "shell/SlotGuard.h"
+#include "shell/services/IDialogs.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -56,6 +56,14 @@ QButtonGroup *radioGroup(QGroupBox *box, std::initializer_list<const char *> cap
     }
     group->button(0)->setChecked(true);
     return group;
+}
+
+FileDialogSetup databaseFiles(QWidget *parent)
+{
+    FileDialogSetup setup;
+    setup.parent = parent;
+    setup.filter = translated("Any database files (*)");
+    return setup;
 }
 
 } // namespace
@@ -341,14 +349,14 @@ void TWzdCon::providerChosen()
 
 void TWzdCon::SelectFileExecute()
 {
-    const QString file = ConnectDialogHost::instance().openFile(this, translated("Any database files (*)"));
+    const QString file = dialogs().openFileName(databaseFiles(this));
     if (!file.isEmpty() && QFileInfo::exists(file))
         OraDB->setEditText(file);
 }
 
 void TWzdCon::LoadFromFileExecute()
 {
-    const QString file = ConnectDialogHost::instance().openFile(this, translated("Any database files (*)"));
+    const QString file = dialogs().openFileName(databaseFiles(this));
     if (!file.isEmpty() && QFileInfo::exists(file))
         CSText->setPlainText(TextFiles::ReadTextFile(file));
     OraDB->setEditText(file);
@@ -360,7 +368,7 @@ void TWzdCon::createConnection()
     const QString schema = SchemaSelector->currentText();
     const QString stored = FindConnection(name);
     if (!stored.isEmpty() &&
-        !ConnectDialogHost::instance().confirm(translated("The connection \"%1\" exists. Replace it?").arg(stored)))
+        !dialogs().confirmNoByDefault(translated("The connection \"%1\" exists. Replace it?").arg(stored), this))
         return;
     if (choice() == WizardPages::CustomString) {
         SaveCustomConnection(name, CSText->toPlainText(), schema);

@@ -4,6 +4,7 @@
 #include "connections/designer/SqlPreviewHighlighter.h"
 #include "connections/designer/TDForm.h"
 #include "connections/keys/TableColumns.h"
+#include "connections/services/IFieldTypeNames.h"
 #include "connections/tree/SchemaBrowser.h"
 #include "foundation/settings/Cfg.h"
 #include "foundation/text/Translation.h"
@@ -13,6 +14,7 @@
 #include "shell/ActionTable.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
+#include "shell/services/IDialogs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,7 +22,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -123,12 +124,6 @@ private:
 };
 
 } // namespace
-
-TTabForm::Host &TTabForm::host()
-{
-    static Host instance;
-    return instance;
-}
 
 TTabForm::TTabForm(QWidget *parent)
     : QDialog(parent)
@@ -282,10 +277,7 @@ TDForm *TTabForm::templates()
 
 bool TTabForm::ask(const QString &question, const QString &caption)
 {
-    if (host().confirm)
-        return host().confirm(question);
-    return QMessageBox::question(this, caption.isEmpty() ? windowTitle() : caption, question,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return dialogs().askQuestion(caption.isEmpty() ? windowTitle() : caption, question, this);
 }
 
 TableDesign::Quoting TTabForm::quoting() const
@@ -339,8 +331,7 @@ void TTabForm::AlterTable(const QString &TableName)
         qry->open();
         for (int i = 0; i < qry->fieldCount(); ++i) {
             const TField *field = qry->fields(i);
-            columns.append(
-                {field->fieldName(), host().typeName ? host().typeName(field->dataType()) : QString(), field->size()});
+            columns.append({field->fieldName(), fieldTypeNames().sqlTypeName(field->dataType()), field->size()});
         }
         qry->close();
     }

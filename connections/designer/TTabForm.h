@@ -5,8 +5,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QAction;
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,16 +23,6 @@ class TTabForm : public QDialog
     Q_OBJECT
 
 public:
-    // What the designer asks of the rest of the program; unset entries fall back to message boxes and to no
-    // type names.
-    struct Host
-    {
-        std::function<bool(const QString &question)> confirm;
-        // The SQL type name of a field type.
-        std::function<QString(TFieldType type)> typeName;
-    };
-    static Host &host();
-
     explicit TTabForm(QWidget *parent = nullptr);
     ~TTabForm() override;
 

@@ -58,10 +58,8 @@ QMenu *ownMenu(const QString &menuName)
 
 } // namespace
 
-void registerWindow(std::function<QString(TFieldType type)> typeName)
+void registerWindow()
 {
-    TTabForm::host().typeName = std::move(typeName);
-
     TConnectCenter::Host &pane = TConnectCenter::host();
     // Other subsystems answer the names they own; the pane's host is shared, so each hook passes the rest on.
     pane.runCommand = [next = pane.runCommand](const QString &name) {

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class TAForm;
 class TTabForm;
 
@@ -18,8 +16,8 @@ inline const QString NewTableCommand = QStringLiteral("NewTable");
 inline const QString AlterTableCommand = QStringLiteral("AlterTable");
 inline const QString AddFieldCommand = QStringLiteral("AddField");
 
-// Hooks the commands into the connection pane; typeName turns a field type into its SQL type name.
-void registerWindow(std::function<QString(TFieldType type)> typeName);
+// Hooks the commands into the connection pane.
+void registerWindow();
 
 // Adds the three commands to the main window's command list, "Create table" to its "Create object" menu.
 void install(TAForm &main);

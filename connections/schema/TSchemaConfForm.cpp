@@ -9,22 +9,20 @@
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
+#include "shell/services/IDialogs.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTableWidget>
@@ -49,12 +47,6 @@ const QString planTableSelect = QStringLiteral(
 constexpr const char *TagProperty = "tag";
 
 } // namespace
-
-TSchemaConfForm::Prompts &TSchemaConfForm::prompts()
-{
-    static Prompts instance;
-    return instance;
-}
 
 TSchemaConfForm::TSchemaConfForm(TConnectCenter *center, QWidget *parent)
     : QDialog(parent)
@@ -352,9 +344,10 @@ void TSchemaConfForm::SaveEditor()
 
 void TSchemaConfForm::LoadFromFile()
 {
-    const QString file = prompts().openFileName
-                             ? prompts().openFileName()
-                             : QFileDialog::getOpenFileName(this, QString(), QString(), translated("All files (*.*)"));
+    FileDialogSetup setup;
+    setup.parent = this;
+    setup.filter = translated("All files (*.*)");
+    const QString file = dialogs().openFileName(setup);
     if (!file.isEmpty())
         R1->setPlainText(TextFiles::ReadTextFile(file));
 }
@@ -376,11 +369,10 @@ bool askName(QWidget *parent, QString &value)
 {
     const QString title = Translation::TranslateText(QStringLiteral("New schema"));
     const QString prompt = Translation::TranslateText(QStringLiteral("Enter new schema name : "));
-    if (const auto &ask = TSchemaConfForm::prompts().askText)
-        return ask(title, prompt, value);
-    bool ok = false;
-    value = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, value, &ok);
-    return ok;
+    const std::optional<QString> answer = dialogs().askText(title, prompt, value, parent);
+    if (answer)
+        value = *answer;
+    return answer.has_value();
 }
 
 } // namespace
@@ -424,8 +416,7 @@ void TSchemaConfForm::DeleteSchema()
     if (file.isEmpty())
         return;
     const QString question = translated("Are you sure?");
-    const bool yes = prompts().confirm ? prompts().confirm(question)
-                                       : QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
+    const bool yes = dialogs().askQuestion(windowTitle(), question, this);
     bool failed = false;
     if (yes) {
         QFile target(SchemaFile::folder() + file);

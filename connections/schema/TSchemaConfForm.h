@@ -4,8 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -23,16 +21,6 @@ class TSchemaConfForm : public QDialog
 
 public:
     TSchemaConfForm(TConnectCenter *center, QWidget *parent = nullptr);
-
-    // Questions to the user; tests answer them in place of the dialogs.
-    struct Prompts
-    {
-        // False when cancelled; value holds the proposal on entry.
-        std::function<bool(const QString &title, const QString &prompt, QString &value)> askText;
-        std::function<bool(const QString &question)> confirm;
-        std::function<QString()> openFileName;
-    };
-    static Prompts &prompts();
 
     QListWidget *SchemaX = nullptr;
     QPlainTextEdit *Desc = nullptr;

@@ -1,6 +1,7 @@
 #include "connections/treecommands/ObjectTreeCommands.h"
 
 #include "connections/schema/SchemaCategories.h"
+#include "connections/services/ITableScripts.h"
 #include "connections/tree/ConnectionPane.h"
 #include "connections/tree/TConnectCenter.h"
 #include "connections/treecommands/ObjectTreeStatements.h"
@@ -13,13 +14,13 @@
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/services/IDialogs.h"
 #include "shell/windows/ShellMessage.h"
 
 #include <QAction>
 #include <QHash>
 #include <QInputDialog>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -51,11 +52,9 @@ std::optional<QString> askText(const QString &caption, const QString &prompt)
 
 bool confirmRun(const QString &statement)
 {
-    if (ObjectTreeCommands::host().confirmRun)
-        return ObjectTreeCommands::host().confirmRun(statement);
-    return QMessageBox::question(FormControl::MainForm(), translated("Confirm"),
-                                 translated("Run this statement now?") + QStringLiteral("\n\n") + statement) ==
-           QMessageBox::Yes;
+    return dialogs().askQuestion(translated("Confirm"),
+                                 translated("Run this statement now?") + QStringLiteral("\n\n") + statement,
+                                 FormControl::MainForm());
 }
 
 void openStatement(const QString &statement)
@@ -83,8 +82,7 @@ QString selectedName(const QString &kind)
 
 void tableScript(int kind)
 {
-    if (ObjectTreeCommands::host().tableScript)
-        ObjectTreeCommands::host().tableScript(kind, selectedName(SelectionKind::Tables));
+    tableScripts().showTableScript(kind, selectedName(SelectionKind::Tables));
 }
 
 void runMainCommand(const QString &name)
@@ -288,12 +286,6 @@ QMenu *buildMenu(TAForm &main, const QString &menuName)
 }
 
 } // namespace
-
-ObjectTreeCommands::Host &ObjectTreeCommands::host()
-{
-    static Host instance;
-    return instance;
-}
 
 QStringList ObjectTreeCommands::menuNames()
 {

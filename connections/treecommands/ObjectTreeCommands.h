@@ -21,17 +21,6 @@ class ObjectTreeCommands
 public:
     ObjectTreeCommands() = delete;
 
-    // What the commands ask of windows outside this library; unset entries use the standard dialogs or do
-    // nothing.
-    struct Host
-    {
-        // The table window's select (0), insert (1), update (2) or delete (3) script of a table, without a grid.
-        std::function<void(int kind, const QString &table)> tableScript;
-        // Asked before a drop statement that would run at once; true runs it.
-        std::function<bool(const QString &statement)> confirmRun;
-    };
-    static Host &host();
-
     // "TablesMenu", "ViewMenu", ...
     static QStringList menuNames();
 

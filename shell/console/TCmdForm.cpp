@@ -8,15 +8,13 @@
 #include "shell/SlotGuard.h"
 #include "shell/console/ConsoleColors.h"
 #include "shell/options/TaCfgForm.h"
+#include "shell/services/IDialogs.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -127,12 +125,6 @@ void TCmdForm::registerWindow()
     FormFactory::registerCreator(DocumentKind::Console, &TCmdForm::create);
 }
 
-TCmdForm::Dialogs &TCmdForm::dialogs()
-{
-    static Dialogs dialogs;
-    return dialogs;
-}
-
 QString TCmdForm::text() const
 {
     return Con->toPlainText();
@@ -217,16 +209,7 @@ void TCmdForm::Search()
 {
     const QString caption = translated("Search");
     const QString prompt = translated("Enter text to search");
-    std::optional<QString> text;
-    if (dialogs().askText) {
-        text = dialogs().askText(this, caption, prompt);
-    } else {
-        bool ok = false;
-        const QString value = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, QString(), &ok);
-        if (ok)
-            text = value;
-    }
-    if (text)
+    if (const std::optional<QString> text = ::dialogs().askText(caption, prompt, QString(), this))
         TextEditHelpers::HighlightAllText(Con, *text);
 }
 
@@ -237,8 +220,10 @@ void TCmdForm::OpenAsCode()
 
 void TCmdForm::SaveAsFile()
 {
-    const QString file = dialogs().saveFileName ? dialogs().saveFileName(this)
-                                                : QFileDialog::getSaveFileName(this, translated("Save as file"));
+    FileDialogSetup setup;
+    setup.parent = this;
+    setup.caption = translated("Save as file");
+    const QString file = ::dialogs().saveFileName(setup);
     if (file.isEmpty())
         return;
     const QStringList lines = Con->document()->isEmpty() ? QStringList() : Con->toPlainText().split(u'\n');
@@ -248,10 +233,7 @@ void TCmdForm::SaveAsFile()
 void TCmdForm::Clear()
 {
     const QString question = translated("Clear?");
-    const bool yes = dialogs().confirm ? dialogs().confirm(this, question)
-                                       : QMessageBox::question(this, windowTitle(), question,
-                                                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    if (yes)
+    if (::dialogs().askQuestion(windowTitle(), question, this))
         Con->clear();
 }
 

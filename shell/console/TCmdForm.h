@@ -30,17 +30,6 @@ public:
     static IDocumentForm *create(const DocumentArgs &args);
     static void registerWindow();
 
-    // The tab's questions, replaceable in tests. Unset entries use Qt's standard dialogs.
-    struct Dialogs
-    {
-        // Caption, prompt; nothing when cancelled.
-        std::function<std::optional<QString>(QWidget *parent, const QString &caption, const QString &prompt)> askText;
-        std::function<bool(QWidget *parent, const QString &question)> confirm;
-        // The file to save to; empty when cancelled.
-        std::function<QString(QWidget *parent)> saveFileName;
-    };
-    static Dialogs &dialogs();
-
     DocumentKind kind() const override { return DocumentKind::Console; }
     QWidget *widget() override { return this; }
     // The output pane's text.

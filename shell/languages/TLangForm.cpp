@@ -11,7 +11,6 @@
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/languages/LanguageFiles.h"
-#include "shell/options/OptionsHost.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -165,7 +164,4 @@ TLangForm *TLangForm::LangForm()
 void TLangForm::install(QWidget *mainWindow)
 {
     SingleWindow<TLangForm>::instance(mainWindow);
-    OptionsHost &host = OptionsHost::instance();
-    host.changeLanguage = [](const QString &file) { LangForm()->ChangeLang(file); };
-    host.showLanguages = [] { LangForm()->exec(); };
 }

@@ -20,7 +20,7 @@ public:
 
     // The one instance of the run.
     static TLangForm *LangForm();
-    // Creates the instance beside the main window and offers it to the Options dialog.
+    // Creates the instance beside the main window.
     static void install(QWidget *mainWindow);
 
     // Applies a language file to every window that exists now, the main menu bar and the Messages table.

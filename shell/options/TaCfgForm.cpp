@@ -16,8 +16,11 @@
 #include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
 #include "shell/options/OptionsColors.h"
-#include "shell/options/OptionsHost.h"
 #include "shell/options/OptionsRoutines.h"
+#include "shell/services/IDialogs.h"
+#include "shell/services/IEditorStyles.h"
+#include "shell/services/ILanguages.h"
+#include "shell/services/IStoredConnections.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +34,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -261,11 +263,7 @@ QWidget *TaCfgForm::buildGeneral()
     connect(language, &QComboBox::currentIndexChanged, this, guarded([this] { UpdateGitControls(); }));
     layout->addLayout(row({new QLabel(QStringLiteral("Language :")), language,
                            button(QStringLiteral("Set language"), this, [this] { LangExecute(); }),
-                           button(QStringLiteral("Open language control"), this,
-                                  [] {
-                                      if (OptionsHost::instance().showLanguages)
-                                          OptionsHost::instance().showLanguages();
-                                  })},
+                           button(QStringLiteral("Open language control"), this, [] { languages().showLanguages(); })},
                           true));
     layout->addLayout(row({new QLabel(QStringLiteral("Style :")), dropDown(O::SkinList),
                            button(QStringLiteral("Switch"), this, [this] { SwitchButtonClick(); })},
@@ -414,17 +412,15 @@ QWidget *TaCfgForm::buildEditor()
     layout->addLayout(row({new QLabel(QStringLiteral("Lexer")), lexer,
                            button(QStringLiteral("Switch"), this,
                                   [this, lexer] {
-                                      if (lexer->currentIndex() >= 0 && OptionsHost::instance().loadLexer)
-                                          OptionsHost::instance().loadLexer(DataDir::GetDataDir() +
-                                                                            lexer->currentText());
+                                      if (lexer->currentIndex() >= 0)
+                                          editorStyles().loadLexer(DataDir::GetDataDir() + lexer->currentText());
                                       showFormatColours();
                                   })},
                           true));
 
     auto *schema = dropDown(O::ColorSchema);
-    const auto hostSchema = [this, schema](const std::function<void(const QString &)> &hook) {
-        if (hook)
-            hook(chosenText(schema));
+    const auto loadSchema = [this, schema] {
+        editorStyles().loadFontSchema(chosenText(schema));
         showFormatColours();
     };
     layout->addWidget(group(
@@ -432,10 +428,10 @@ QWidget *TaCfgForm::buildEditor()
         row({schema,
              button(QStringLiteral("Save"), this,
                     [this, schema] {
-                        saveSchema(schema, OptionsColors::FontSchemaRoot, OptionsHost::instance().saveFontSchema);
+                        saveSchema(schema, OptionsColors::FontSchemaRoot,
+                                   [](const QString &name) { editorStyles().saveFontSchema(name); });
                     }),
-             button(QStringLiteral("Load"), this, [hostSchema] { hostSchema(OptionsHost::instance().loadFontSchema); }),
-             button(QStringLiteral("Delete"), this, [this, schema] {
+             button(QStringLiteral("Load"), this, loadSchema), button(QStringLiteral("Delete"), this, [this, schema] {
                  OptionsColors::DeleteSchema(OptionsColors::FontSchemaRoot, chosenText(schema));
                  reloadSchemas(schema, OptionsColors::FontSchemaRoot);
              })})));
@@ -649,8 +645,8 @@ void TaCfgForm::FillLanguageList()
 void TaCfgForm::LangExecute()
 {
     const auto *list = control<QComboBox>(O::LangSelect);
-    if (list->currentIndex() >= 0 && OptionsHost::instance().changeLanguage)
-        OptionsHost::instance().changeLanguage(DataDir::GetLanguagesDir() + list->currentText());
+    if (list->currentIndex() >= 0)
+        languages().changeLanguage(DataDir::GetLanguagesDir() + list->currentText());
 }
 
 void TaCfgForm::UpdateStyles()
@@ -720,19 +716,9 @@ void TaCfgForm::reloadSchemas(QComboBox *list, const QString &root)
 
 void TaCfgForm::saveSchema(QComboBox *list, const QString &root, const std::function<void(const QString &)> &save)
 {
-    if (!save)
-        return;
     const QString caption = Translation::TranslateText(QStringLiteral("Enter filename"));
     const QString prompt = Translation::TranslateText(QStringLiteral("Example : Sample"));
-    std::optional<QString> name;
-    if (const auto &ask = OptionsHost::instance().askSchemaName) {
-        name = ask(caption, prompt, list->currentText());
-    } else {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, list->currentText(), &ok);
-        if (ok)
-            name = text;
-    }
+    const std::optional<QString> name = dialogs().askText(caption, prompt, list->currentText(), this);
     if (!name || name->trimmed().isEmpty())
         return;
     save(name->trimmed());
@@ -741,10 +727,9 @@ void TaCfgForm::saveSchema(QComboBox *list, const QString &root, const std::func
 
 void TaCfgForm::ensureEditorPreview()
 {
-    const auto &create = OptionsHost::instance().createEditorPreview;
-    if (m_editorPreview || !create)
+    if (m_editorPreview)
         return;
-    m_editorPreview = create();
+    m_editorPreview = editorStyles().createPreview();
     if (m_editorPreview)
         m_previewBox->addWidget(m_editorPreview);
 }
@@ -752,8 +737,7 @@ void TaCfgForm::ensureEditorPreview()
 std::optional<ColourFormat> TaCfgForm::chosenFormat() const
 {
     const QString name = chosenText(control<QComboBox>(O::FormatNames));
-    const auto &format = OptionsHost::instance().editorFormat;
-    return name.isEmpty() || !format ? std::nullopt : format(name);
+    return name.isEmpty() ? std::nullopt : editorStyles().format(name);
 }
 
 void TaCfgForm::showFormatColours()
@@ -767,10 +751,10 @@ void TaCfgForm::showFormatColours()
 void TaCfgForm::editChosenFormat(const std::function<void(ColourFormat &)> &edit)
 {
     std::optional<ColourFormat> format = chosenFormat();
-    if (!format || !OptionsHost::instance().setEditorFormat)
+    if (!format)
         return;
     edit(*format);
-    OptionsHost::instance().setEditorFormat(*format);
+    editorStyles().setFormat(*format);
     showFormatColours();
 }
 
@@ -816,17 +800,14 @@ void TaCfgForm::PaintGridDemo()
 
 void TaCfgForm::CheckList(const QString &ConStr)
 {
-    if (const auto &check = OptionsHost::instance().checkList)
-        check(m_cslist, ConStr);
+    storedConnections().checkConnection(m_cslist, ConStr);
 }
 
 void TaCfgForm::LoadAutoConnectList()
 {
-    const OptionsHost &host = OptionsHost::instance();
     m_cslist->clear();
-    if (host.fillConnections)
-        host.fillConnections(m_cslist);
-    const QString list = host.readAutoConnect ? host.readAutoConnect() : QString();
+    storedConnections().fillConnectionList(m_cslist);
+    const QString list = storedConnections().readAutoConnectList();
     if (list.contains(u';')) {
         for (const QString &name : list.split(u';'))
             CheckList(name);
@@ -842,8 +823,7 @@ void TaCfgForm::SaveAutoConnectList()
         if (m_cslist->item(i)->checkState() == Qt::Checked)
             ticked.append(m_cslist->item(i)->text());
     }
-    if (const auto &write = OptionsHost::instance().writeAutoConnect)
-        write(ticked.join(u';'));
+    storedConnections().writeAutoConnectList(ticked.join(u';'));
 }
 
 // ---- showing, saving, closing
@@ -852,8 +832,7 @@ void TaCfgForm::ReloadLists()
 {
     auto *formats = control<QComboBox>(O::FormatNames);
     formats->clear();
-    if (const auto &names = OptionsHost::instance().editorFormatNames)
-        formats->addItems(names());
+    formats->addItems(editorStyles().formatNames());
     formats->setCurrentIndex(formats->count() > 0 ? 0 : -1);
     ensureEditorPreview();
     showFormatColours();
@@ -907,8 +886,7 @@ void TaCfgForm::SaveMeClick()
         SaveAutoConnectList();
         batch.commit();
     }
-    if (const auto &apply = OptionsHost::instance().applyEditorStyles)
-        apply();
+    editorStyles().applyStyles();
     accept();
 }
 
@@ -917,7 +895,9 @@ void TaCfgForm::FormDeactivate()
     QStringList names;
     for (int i = 0; i < m_cslist->count(); ++i)
         names.append(m_cslist->item(i)->text());
-    OptionsRoutines::RefreshUdlCopies(names, Cfg::GetBool(O::SaveData, false), OptionsHost::instance().exportUdl);
+    OptionsRoutines::RefreshUdlCopies(
+        names, Cfg::GetBool(O::SaveData, false),
+        [](const QString &file, const QString &name) { storedConnections().exportUdl(file, name); });
 }
 
 bool TaCfgForm::SearchPages(const QString &text)

@@ -10,6 +10,9 @@
 #include "shell/OptionsDefaults.h"
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
+#include "shell/services/IRecentFileList.h"
+#include "shell/services/IStatus.h"
+#include "shell/services/IStoredConnections.h"
 #include "shell/welcome/BrowserEmulation.h"
 #include "shell/welcome/WebSiteLinks.h"
 
@@ -62,12 +65,6 @@ QString searchPrefix()
 }
 
 } // namespace
-
-TWelcomeForm::Host &TWelcomeForm::host()
-{
-    static Host hooks;
-    return hooks;
-}
 
 TWelcomeForm::TWelcomeForm(TAForm *main, QWidget *parent)
     : QWidget(parent)
@@ -178,9 +175,7 @@ void TWelcomeForm::OpenHelp()
 void TWelcomeForm::LoadLastFiles()
 {
     LastFilesMenu->clear();
-    if (!host().loadLastFiles)
-        return;
-    for (const RecentFile &entry : host().loadLastFiles()) {
+    for (const RecentFile &entry : recentFileList().lastFiles()) {
         const QString name = QFileInfo(entry.file).fileName();
         QAction *item = LastFilesMenu->addAction(name);
         const QString hint = QStringLiteral("Load file ") + name + QStringLiteral(" to SQL Editor");
@@ -194,13 +189,12 @@ void TWelcomeForm::LoadLastFiles()
 
 void TWelcomeForm::ReloadMenu()
 {
-    if (host().reloadMenu)
-        host().reloadMenu();
+    mainStatus().refreshRecentFiles();
 }
 
 void TWelcomeForm::LoadFile(int slot)
 {
-    const QString file = host().slotFile ? host().slotFile(slot) : QString();
+    const QString file = recentFileList().slotFile(slot);
     if (!file.isEmpty() && QFileInfo(file).isFile())
         FormFactory::CreateNewSQLFormFromFile(file, QString());
 }
@@ -327,8 +321,8 @@ QString TWelcomeForm::startPageHtml(const QList<RecentFile> &files, const QStrin
 
 void TWelcomeForm::ShowStartPage()
 {
-    const QList<RecentFile> files = host().loadLastFiles ? host().loadLastFiles() : QList<RecentFile>();
-    const QStringList connections = host().connectionNames ? host().connectionNames() : QStringList();
+    const QList<RecentFile> files = recentFileList().lastFiles();
+    const QStringList connections = storedConnections().connectionNames();
     m_current.clear();
     Address->clear();
     Browser->setHtml(startPageHtml(files, connections));

@@ -3,6 +3,7 @@
 #include "foundation/controls/IFindStrategy.h"
 #include "foundation/system/HttpTimeouts.h"
 #include "foundation/system/ThreadProc.h"
+#include "shell/services/IRecentFileList.h"
 
 #include <QList>
 #include <QPointer>
@@ -29,23 +30,7 @@ class TWelcomeForm : public QWidget, public IFindStrategy
 
 public:
     // The recent files come from the SQL editor's list, which lives outside the shell.
-    struct RecentFile
-    {
-        int slot;
-        QString file;
-    };
-    struct Host
-    {
-        // The first ten recent files whose files exist, each stored in its main-window slot.
-        std::function<QList<RecentFile>()> loadLastFiles;
-        // The file held by a main-window slot; empty when none.
-        std::function<QString(int slot)> slotFile;
-        // Shows the main window's recent-file commands for the filled slots.
-        std::function<void()> reloadMenu;
-        // The stored connections, for the start page.
-        std::function<QStringList()> connectionNames;
-    };
-    static Host &host();
+    using RecentFile = IRecentFileList::Entry;
 
     // Limits of a page load; the page loads on a thread of its own.
     static constexpr HttpTimeouts PageTimeouts{3000, 10000};

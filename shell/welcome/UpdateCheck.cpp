@@ -8,7 +8,7 @@
 #include "foundation/text/Translation.h"
 #include "shell/FormControl.h"
 #include "shell/SlotGuard.h"
-#include "shell/welcome/TWebUpdateForm.h"
+#include "shell/services/IUpdateWindow.h"
 #include "shell/welcome/WebSiteLinks.h"
 #include "shell/windows/ShellMessage.h"
 
@@ -82,10 +82,7 @@ private:
         if (failure.isEmpty()) {
             switch (outcome.result) {
             case UpdateCheck::Result::Newer:
-                if (UpdateCheck::host().showUpdate)
-                    UpdateCheck::host().showUpdate(outcome.siteVersion);
-                else
-                    TWebUpdateForm::instance().showModal(outcome.siteVersion);
+                updateWindow().showUpdate(outcome.siteVersion);
                 return;
             case UpdateCheck::Result::NotNewer:
                 if (report)
@@ -148,10 +145,4 @@ bool UpdateCheck::running()
 void UpdateCheck::cancel()
 {
     BackgroundCheck::instance()->stop();
-}
-
-UpdateCheck::Host &UpdateCheck::host()
-{
-    static Host hooks;
-    return hooks;
 }

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <stop_token>
 
 // The check for a newer program version: the site's version file against the program's own version.
@@ -37,11 +36,4 @@ public:
     static void cancel();
     // The error text of a failed check; detail is an exception's message.
     static QString FailureText(const QString &detail = QString());
-
-    // Tests put their own in place of the modal update window.
-    struct Host
-    {
-        std::function<void(const QString &siteVersion)> showUpdate;
-    };
-    static Host &host();
 };

@@ -4,6 +4,7 @@
 #include "platform/ado/TADOConnection.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
+#include "shell/services/IStoredConnections.h"
 #include "shell/windows/ShellMessage.h"
 
 #include <QComboBox>
@@ -13,12 +14,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-TFindObjForm::Host &TFindObjForm::host()
-{
-    static Host hooks;
-    return hooks;
-}
 
 TFindObjForm::TFindObjForm(QWidget *parent)
     : QDialog(parent)
@@ -75,8 +70,7 @@ void TFindObjForm::showEvent(QShowEvent *event)
 void TFindObjForm::FillConnections()
 {
     const QString selected = FormFactory::host().lastConnection ? FormFactory::host().lastConnection() : QString();
-    if (host().fillConnections)
-        host().fillConnections(ConnectionList, selected);
+    storedConnections().fillConnectionCombo(ConnectionList, selected);
 }
 
 void TFindObjForm::FindObjectExecute()

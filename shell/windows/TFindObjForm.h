@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -20,14 +19,6 @@ class TFindObjForm : public QDialog, public IFindStrategy
     Q_OBJECT
 
 public:
-    // The connection list is filled by the connections subsystem.
-    struct Host
-    {
-        // Lists every stored connection with its provider icon and selects the named one (else the first).
-        std::function<void(QComboBox *list, const QString &selectName)> fillConnections;
-    };
-    static Host &host();
-
     explicit TFindObjForm(QWidget *parent = nullptr);
     ~TFindObjForm() override;
 

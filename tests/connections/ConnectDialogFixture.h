@@ -1,9 +1,9 @@
 #pragma once
 
-#include "connections/connect/ConnectDialogHost.h"
 #include "connections/schema/SchemaFile.h"
 #include "shell/FormControl.h"
 #include "tests/connections/TreeFixture.h"
+#include "tests/support/TestServices.h"
 
 #include <QStringList>
 
@@ -16,27 +16,15 @@ protected:
     {
         TreeFixture::SetUp();
         SchemaFile::installShipped();
-        ConnectDialogHost &host = ConnectDialogHost::instance();
-        host.message = [this](const QString &text) { messages.append(text); };
-        host.confirm = [this](const QString &question) {
+        TestServices::Answers &answers = TestServices::get().answers;
+        answers.confirm = [this](const QString &question) {
             questions.append(question);
             return confirmAnswer;
         };
-        host.askText = [this](const QString &, const QString &, QString &value) {
-            if (!answer)
-                return false;
-            value = *answer;
-            return true;
-        };
-        host.openFile = [this](QWidget *, const QString &) { return chosenFile; };
-        host.connectionExists = [this](const QString &name) { return takenNames.contains(name); };
-        host.refreshConnections = [this] { requests.append("refresh"); };
-        host.connect = [this](const QString &name) { requests.append("connect " + name); };
-        host.openSchema = [this](const QString &schema) { requests.append("schema " + schema); };
-        host.runCommand = [this](const QString &name) {
-            requests.append("command " + name);
-            return true;
-        };
+        answers.askText = [this](const QString &, const QString &, const QString &) { return answer; };
+        answers.openFileName = [this](const FileDialogSetup &) { return chosenFile; };
+        answers.connectionExists = [this](const QString &name) { return takenNames.contains(name); };
+        answers.runToolCommand = [](const QString &) { return true; };
         m_previousHandler =
             FormControl::setErrorHandler([this](const QString &message, const QString &) { errors.append(message); });
     }
@@ -44,15 +32,24 @@ protected:
     void TearDown() override
     {
         FormControl::setErrorHandler(m_previousHandler);
-        ConnectDialogHost::reset();
         TreeFixture::TearDown();
     }
 
-    QStringList messages;
+    // The pane and main window requests of the dialogs, in order.
+    static QStringList requests()
+    {
+        QStringList made;
+        for (const QString &call : std::as_const(TestServices::get().calls)) {
+            if (call.startsWith("refreshConnections") || call.startsWith("openConnection") ||
+                call.startsWith("openSchema") || call.startsWith("runToolCommand"))
+                made.append(call);
+        }
+        return made;
+    }
+
     QStringList questions;
     bool confirmAnswer = false;
     QStringList errors;
-    QStringList requests;
     QStringList takenNames;
     std::optional<QString> answer;
     QString chosenFile;

@@ -43,7 +43,7 @@ TEST_F(ConnectOdbcDialog, CreateStoresAConnectionToTheDataSource)
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     EXPECT_TRUE(dialog.created());
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(requests, QStringList{"refresh"});
+    EXPECT_EQ(requests(), QStringList{"refreshConnections"});
     EXPECT_EQ(GetConnectionString("Shop orders"), "Provider=MSDASQL.1;Data Source=Shop;Persist Security Info=false;");
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/settings/RegIniRoutines.h"
 #include "tests/connections/ConnectDialogFixture.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,7 +84,7 @@ TEST_F(ConnectProperties, TestReportsSuccessOrTheDriversMessageWithoutTheSecrets
         {"a file in a missing folder", m_dir.file("missing/folder/bad.db"), false},
     };
     for (const Case &c : cases) {
-        messages.clear();
+        TestServices::get().messages.clear();
         errors.clear();
         TConnectData dialog;
         dialog.LoadConnection("Probe");
@@ -91,10 +92,12 @@ TEST_F(ConnectProperties, TestReportsSuccessOrTheDriversMessageWithoutTheSecrets
         fill(dialog, c.file, "s3cret");
         click(dialog, "TestButton");
         if (c.succeeds) {
-            EXPECT_EQ(messages, QStringList{"Success!"}) << c.name;
+            EXPECT_EQ(TestServices::get().messages,
+                      (QList<QPair<QString, QString>>{{QApplication::applicationName(), "Success!"}}))
+                << c.name;
             EXPECT_TRUE(errors.isEmpty()) << c.name << errors.join("\n").toStdString();
         } else {
-            EXPECT_TRUE(messages.isEmpty()) << c.name;
+            EXPECT_TRUE(TestServices::get().messages.isEmpty()) << c.name;
             ASSERT_EQ(errors.size(), 1) << c.name;
             EXPECT_FALSE(errors[0].contains("s3cr")) << errors[0].toStdString();
             EXPECT_FALSE(errors[0].contains("Data Source")) << errors[0].toStdString();
@@ -113,13 +116,13 @@ TEST_F(ConnectProperties, ConnectWithoutAProviderIsRefusedAndOtherwiseSavesAndCo
     dialog.CustomString->setChecked(false);
     click(dialog, "ConnectButton");
     EXPECT_EQ(errors, QStringList{"Provider is not selected!"});
-    EXPECT_TRUE(requests.isEmpty());
+    EXPECT_TRUE(requests().isEmpty());
 
     errors.clear();
     fill(dialog, m_dir.file("fresh.db"));
     click(dialog, "ConnectButton");
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
-    EXPECT_EQ(requests, QStringList{"connect Fresh"});
+    EXPECT_EQ(requests(), QStringList{"openConnection: Fresh"});
     EXPECT_EQ(GetConnectionString("Fresh").contains("fresh.db"), true);
 }
 

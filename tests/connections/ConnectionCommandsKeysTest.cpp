@@ -1,11 +1,11 @@
 #include "connections/ConnectionStore.h"
-#include "connections/commands/ConnectionPrompts.h"
 #include "connections/commands/TPasswordDlg.h"
 #include "connections/connect/ConnectionDialogs.h"
 #include "connections/tree/TConnectCenter.h"
 #include "shell/FormControl.h"
 #include "tests/connections/TreeFixture.h"
 #include "tests/shell/FakeDocument.h"
+#include "tests/support/TestServices.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -26,15 +26,7 @@ protected:
     {
         TreeFixture::SetUp();
         storeSqlite("Sample");
-        ConnectionDialogHooks::instance().showConnectionProperties = [this](const QString &name) {
-            calls.append("properties " + name);
-        };
-        ConnectionDialogHooks::instance().showODBCDialog = [this] {
-            calls.append("odbc");
-            return false;
-        };
-        ConnectionPrompts::instance().askLogin = [this](QString &user, QString &password) {
-            calls.append("login " + user);
+        TestServices::get().answers.askLogin = [this](QString &user, QString &password) {
             if (!login)
                 return false;
             user = login->first;
@@ -55,8 +47,6 @@ protected:
     {
         m_pane.reset();
         FormControl::setErrorHandler(m_previousHandler);
-        ConnectionPrompts::reset();
-        ConnectionDialogHooks::resetHooks();
         TreeFixture::TearDown();
     }
 
@@ -82,7 +72,17 @@ protected:
 
     std::unique_ptr<TConnectCenter> m_pane;
     std::optional<std::pair<QString, QString>> login;
-    QStringList calls;
+    // The login questions and connection dialogs, in order.
+    static QStringList calls()
+    {
+        QStringList asked;
+        for (const QString &call : std::as_const(TestServices::get().calls)) {
+            if (call.startsWith("askLogin") || call.startsWith("showConnectionProperties") ||
+                call.startsWith("showODBCDialog"))
+                asked.append(call);
+        }
+        return asked;
+    }
     QStringList errors;
 
 private:
@@ -227,7 +227,7 @@ TEST_P(KeyRouting, OnTheTree)
         tree()->setCurrentItem(sample());
     }
     QTest::keyClick(tree(), c.key, c.modifiers);
-    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(calls(), c.calls);
     if (*c.node)
         EXPECT_TRUE(tree()->currentItem()->text(0).startsWith(c.node));
     else
@@ -240,16 +240,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         KeyCase{"EnterConnects", "", Qt::Key_Return, Qt::NoModifier, {}, true},
         KeyCase{"EnterOnAGroupDoesNothing", "Tables", Qt::Key_Return, Qt::NoModifier, {}, false},
-        KeyCase{"SpaceShowsProperties", "", Qt::Key_Space, Qt::NoModifier, {"properties Sample"}, false},
+        KeyCase{"SpaceShowsProperties", "", Qt::Key_Space, Qt::NoModifier, {"showConnectionProperties: Sample"}, false},
         KeyCase{"SpaceOnAGroupDoesNothing", "Tables", Qt::Key_Space, Qt::NoModifier, {}, false},
         KeyCase{"CtrlEnterShowsTheConnectionsProperties",
                 "Views",
                 Qt::Key_Return,
                 Qt::ControlModifier,
-                {"properties Sample"},
+                {"showConnectionProperties: Sample"},
                 false},
-        KeyCase{"AltEnterShowsProperties", "", Qt::Key_Return, Qt::AltModifier, {"properties Sample"}, false},
-        KeyCase{"CtrlAltOChangesTheLogin", "", Qt::Key_O, Qt::ControlModifier | Qt::AltModifier, {"login "}, false}),
+        KeyCase{"AltEnterShowsProperties",
+                "",
+                Qt::Key_Return,
+                Qt::AltModifier,
+                {"showConnectionProperties: Sample"},
+                false},
+        KeyCase{
+            "CtrlAltOChangesTheLogin", "", Qt::Key_O, Qt::ControlModifier | Qt::AltModifier, {"askLogin: "}, false}),
     [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.label); });
 
 TEST_F(PaneKeys, DoubleClickShowsProperties)
@@ -259,7 +265,7 @@ TEST_F(PaneKeys, DoubleClickShowsProperties)
     QTest::mousePress(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QTest::mouseRelease(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-    EXPECT_EQ(calls, QStringList({"properties Sample"}));
+    EXPECT_EQ(calls(), QStringList({"showConnectionProperties: Sample"}));
 }
 
 TEST_F(PaneKeys, PasswordDialogAsksUserAndMaskedPassword)
@@ -306,7 +312,7 @@ TEST_F(PostgresLogin, AnotherLoginOpensWhatTheStoredOneCannot)
 
     login = std::make_pair(server.user, server.password);
     m_pane->action("ChangeLogin")->trigger();
-    EXPECT_EQ(calls, QStringList({"login " + server.user}));
+    EXPECT_EQ(calls(), QStringList({"askLogin: " + server.user}));
     EXPECT_EQ(errors.size(), 1) << errors.join("\n").toStdString();
     QTreeWidgetItem *pg = tree()->currentItem();
     ASSERT_TRUE(pg);
@@ -349,7 +355,7 @@ TEST_F(PostgresLogin, AnotherLoginForTheActiveTabsConnection)
     EXPECT_TRUE(document->own.connected());
 
     m_pane->action("ConnectionPropertiesX")->trigger();
-    EXPECT_EQ(calls, QStringList({"login ", "properties Pg"}));
+    EXPECT_EQ(calls(), QStringList({"askLogin: ", "showConnectionProperties: Pg"}));
     FormFactory::unregisterCreator(DocumentKind::SqlEditor);
 }
 

@@ -2,7 +2,6 @@
 #include "connections/AutoConnectList.h"
 #include "connections/ConnectionStore.h"
 #include "connections/UdlFile.h"
-#include "connections/commands/ConnectionPrompts.h"
 #include "connections/connect/ConnectionDialogs.h"
 #include "connections/connect/TConnectData.h"
 #include "connections/tree/TConnectCenter.h"
@@ -10,6 +9,7 @@
 #include "shell/ActionTable.h"
 #include "shell/FormControl.h"
 #include "tests/connections/TreeFixture.h"
+#include "tests/support/TestServices.h"
 
 #include <QAction>
 #include <QDir>
@@ -41,8 +41,6 @@ protected:
     {
         m_pane.reset();
         FormControl::setErrorHandler(m_previousHandler);
-        ConnectionPrompts::reset();
-        ConnectionDialogHooks::resetHooks();
         TreeFixture::TearDown();
     }
 
@@ -56,28 +54,24 @@ protected:
 
     void answerPrompts()
     {
-        ConnectionPrompts &prompts = ConnectionPrompts::instance();
-        prompts.askText = [this](const QString &title, const QString &prompt, QString &value) {
+        TestServices::Answers &answers = TestServices::get().answers;
+        answers.askText = [this](const QString &title, const QString &prompt, const QString &value) {
             asked.append(title + " | " + prompt + " | " + value);
-            if (!answerText)
-                return false;
-            value = *answerText;
-            return true;
+            return answerText;
         };
-        prompts.confirm = [this](const QString &question) {
+        answers.confirm = [this](const QString &question) {
             asked.append(question);
             return answerYes;
         };
-        prompts.message = [this](const QString &caption, const QString &text) { boxes.append(caption + " | " + text); };
-        prompts.openFileName = [this](const QString &filter) {
-            asked.append(filter);
+        answers.openFileName = [this](const FileDialogSetup &setup) {
+            asked.append(setup.filter);
             return chosenFile;
         };
-        prompts.saveFileName = [this](const QString &filter, const QString &suffix) {
-            asked.append(filter + " | " + suffix);
+        answers.saveFileName = [this](const FileDialogSetup &setup) {
+            asked.append(setup.filter + " | " + setup.defaultSuffix);
             return chosenFile;
         };
-        prompts.askLogin = [this](QString &user, QString &password) {
+        answers.askLogin = [this](QString &user, QString &password) {
             asked.append("login " + user);
             if (!login)
                 return false;
@@ -85,17 +79,8 @@ protected:
             password = login->second;
             return true;
         };
-        ConnectionDialogHooks &dialogs = ConnectionDialogHooks::instance();
-        dialogs.showConnectionProperties = [this](const QString &name) { dialogCalls.append("properties " + name); };
-        dialogs.showCreateConnection = [this] { dialogCalls.append("create"); };
-        dialogs.showConnectionWizard = [this] {
-            dialogCalls.append("wizard");
-            return true;
-        };
-        dialogs.showODBCDialog = [this] {
-            dialogCalls.append("odbc");
-            return true;
-        };
+        answers.showConnectionWizard = [] { return true; };
+        answers.showODBCDialog = [] { return true; };
     }
 
     QTreeWidget *tree() const { return m_pane->ConnectLst; }
@@ -144,9 +129,27 @@ protected:
     QString chosenFile;
     std::optional<std::pair<QString, QString>> login;
     QStringList asked;
-    QStringList boxes;
     QStringList errors;
-    QStringList dialogCalls;
+
+    // The message boxes shown, as "caption | text".
+    static QStringList boxes()
+    {
+        QStringList shown;
+        for (const auto &[caption, text] : std::as_const(TestServices::get().messages))
+            shown.append(caption + " | " + text);
+        return shown;
+    }
+    // The connection dialogs opened, in order.
+    static QStringList dialogCalls()
+    {
+        QStringList opened;
+        for (const QString &call : std::as_const(TestServices::get().calls)) {
+            if (call.startsWith("showConnection") || call.startsWith("showCreateConnection") ||
+                call.startsWith("showODBCDialog"))
+                opened.append(call);
+        }
+        return opened;
+    }
 
 private:
     FormControl::ErrorHandler m_previousHandler;
@@ -179,7 +182,7 @@ TEST_P(CommandEffect, OnTheStoreAndTheTree)
     trigger(c.action);
     EXPECT_EQ(stored(), c.stored);
     EXPECT_EQ(roots(), c.roots);
-    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_EQ(boxes(), c.boxes);
     EXPECT_EQ(errors.size(), c.errors) << errors.join("\n").toStdString();
 }
 
@@ -254,21 +257,23 @@ TEST_F(ConnectionCommands_, QuestionsAndProposals)
               QStringList({"Rename | Enter new name | Sample", "Duplicate | Enter name to duplicate | Sample (2)",
                            "Delete selected connection?", "Enter template name | Example : Sample | ",
                            "*.udl (*.udl) | udl", "*.udl (*.udl)"}));
-    EXPECT_TRUE(dialogCalls.isEmpty());
+    EXPECT_TRUE(TestServices::get().calls.contains("confirmNoByDefault: Delete selected connection?"))
+        << "Enter alone deletes nothing";
+    EXPECT_TRUE(dialogCalls().isEmpty());
 }
 
 TEST_F(ConnectionCommands_, CreateOpensThePropertiesDialogForAFreeName)
 {
     answerText = QString("Fresh");
     trigger("CreateConnection");
-    EXPECT_EQ(dialogCalls, QStringList({"create"}));
+    EXPECT_EQ(dialogCalls(), QStringList({"showCreateConnection"}));
     EXPECT_EQ(TConnectData::instance().ConnectName, "Fresh");
     // Any node of the tree counts, a table too.
     m_pane->OpenConnection("Sample");
     answerText = QString("parent");
     trigger("CreateConnection");
-    EXPECT_EQ(dialogCalls, QStringList({"create"}));
-    EXPECT_EQ(boxes, QStringList({ExistsBox}));
+    EXPECT_EQ(dialogCalls(), QStringList({"showCreateConnection"}));
+    EXPECT_EQ(boxes(), QStringList({ExistsBox}));
 }
 
 TEST_F(ConnectionCommands_, RenameAndDeleteCarryTheStartupList)
@@ -372,7 +377,7 @@ TEST_F(ConnectionCommands_, ConnectOnStartupInvertsTheSetting)
 
 TEST_F(ConnectionCommands_, DialogCommandsRefreshTheList)
 {
-    ConnectionDialogHooks::instance().showConnectionWizard = [this] {
+    TestServices::get().answers.showConnectionWizard = [this] {
         SaveCustomConnection("FromWizard", TestDatabases::sqliteOdbcString(m_dir.file("w.db")), "");
         return true;
     };
@@ -381,7 +386,8 @@ TEST_F(ConnectionCommands_, DialogCommandsRefreshTheList)
     trigger("CreateODBCconnection");
     select("Other");
     trigger("ConnectionProperties");
-    EXPECT_EQ(dialogCalls, QStringList({"odbc", "properties Other"}));
+    EXPECT_EQ(dialogCalls(),
+              QStringList({"showConnectionWizard", "showODBCDialog", "showConnectionProperties: Other"}));
 }
 
 TEST_F(ConnectionCommands_, LoadDataTakesOverNewConnectionFiles)

@@ -1,4 +1,3 @@
-#include "connections/commands/ConnectionPrompts.h"
 #include "connections/connect/TConnectData.h"
 #include "connections/connect/TWzdCon.h"
 #include "connections/designer/TTabForm.h"
@@ -11,11 +10,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -84,21 +81,6 @@ TEST_F(ConnectionDialogsLook, DesignerDdlWizardIndexAndConstraintDialogs)
     grab(index, "index-dialog");
     TWzdKey constraints;
     grab(constraints, "constraint-wizard");
-}
-
-TEST_F(ConnectionDialogsLook, DeleteConfirmationDefaultsToNo)
-{
-    ConnectionPrompts::reset();
-    QString defaultButton;
-    QTimer::singleShot(0, [&defaultButton] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    EXPECT_FALSE(ConnectionPrompts::instance().confirm("Delete selected connection?")) << "Enter alone deletes nothing";
-    EXPECT_EQ(defaultButton,
-              QMessageBox(QMessageBox::Question, "", "", QMessageBox::No).button(QMessageBox::No)->text());
 }
 
 } // namespace

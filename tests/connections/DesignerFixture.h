@@ -11,7 +11,6 @@ protected:
     void TearDown() override
     {
         FormFactory::reset();
-        TTabForm::host() = {};
         TreeFixture::TearDown();
     }
 };

@@ -12,6 +12,7 @@
 #include "shell/commands/MainCommands.h"
 #include "tests/connections/TreeFixture.h"
 #include "tests/shell/FakeDocument.h"
+#include "tests/support/TestServices.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -48,15 +49,14 @@ protected:
             return answer;
         };
         FormFactory::host().message = [this](const QString &, const QString &text) { messages.append(text); };
-        ObjectTreeCommands::host().confirmRun = [this](const QString &statement) {
-            confirmed.append(statement);
+        TestServices::get().answers.confirm = [this](const QString &question) {
+            confirmed.append(question);
             return confirm;
         };
     }
 
     void TearDown() override
     {
-        ObjectTreeCommands::host() = {};
         main.reset();
         FormFactory::reset();
         for (DocumentKind kind : {DocumentKind::SqlEditor, DocumentKind::Table, DocumentKind::Form})
@@ -349,10 +349,6 @@ TEST_F(ObjectTreeCommandsTest, TableEntriesOpenTabsScriptsAndTheRowCount)
     connection.open();
     run(connection, parentChildSchema("parent", "child", "child_view"));
     FormFactory::host().paneConnection = [&connection] { return &connection; };
-    QStringList scripts;
-    ObjectTreeCommands::host().tableScript = [&scripts](int kind, const QString &table) {
-        scripts.append(QString::number(kind) + " " + table);
-    };
     DataDir::SetSelectedObject(Tables, QString(), "child");
     DataDir::SetSelectedObject(Views, QString(), "child_view");
 
@@ -361,7 +357,13 @@ TEST_F(ObjectTreeCommandsTest, TableEntriesOpenTabsScriptsAndTheRowCount)
           "Generate \"delete\" script", "Rows count", "Show table", "Show form"})
         trigger("TablesMenu", caption);
     trigger("ViewMenu", "Open view");
-    EXPECT_EQ(scripts, QStringList({"0 child", "1 child", "2 child", "3 child"}));
+    QStringList scripts;
+    for (const QString &call : std::as_const(TestServices::get().calls)) {
+        if (call.startsWith("showTableScript"))
+            scripts.append(call);
+    }
+    EXPECT_EQ(scripts, QStringList({"showTableScript: 0, child", "showTableScript: 1, child",
+                                    "showTableScript: 2, child", "showTableScript: 3, child"}));
     EXPECT_EQ(messages, QStringList({"Rows : 3"}));
     EXPECT_EQ(documents(), QStringList({"table: child", "form: child", "table: child_view"}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();

@@ -5,6 +5,7 @@
 #include "platform/inifile/IniFile.h"
 #include "tests/connections/TreeFixture.h"
 #include "tests/shell/FakeDocument.h"
+#include "tests/support/TestServices.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,17 +29,16 @@ protected:
         m_pane = std::make_unique<TConnectCenter>();
         m_builder = m_pane->schemaBuilder();
         m_builder->show();
-        TSchemaConfForm::prompts().askText = [this](const QString &, const QString &, QString &value) {
+        TestServices::Answers &answers = TestServices::get().answers;
+        answers.askText = [this](const QString &, const QString &, const QString &value) {
             m_proposals.append(value);
-            value = m_answer;
-            return !m_answer.isEmpty();
+            return m_answer.isEmpty() ? std::nullopt : std::optional<QString>(m_answer);
         };
-        TSchemaConfForm::prompts().confirm = [](const QString &) { return true; };
+        answers.confirm = [](const QString &) { return true; };
     }
 
     void TearDown() override
     {
-        TSchemaConfForm::prompts() = {};
         m_pane.reset();
         TreeFixture::TearDown();
     }

@@ -4,6 +4,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "shell/FormFactory.h"
 #include "tests/connections/DesignerFixture.h"
+#include "tests/support/TestServices.h"
 #include "workbench/sqlform/ScriptSplitter.h"
 
 #include <QCoreApplication>
@@ -519,7 +520,7 @@ TEST_P(TableDesignerChangeTest, KeepsTheRowsAndWhatHangsOnTheTable)
         break;
     case Outcome::Declined: {
         bool asked = false;
-        TTabForm::host().confirm = [&asked](const QString &) { return asked = true, false; };
+        TestServices::get().answers.confirm = [&asked](const QString &) { return asked = true, false; };
         form.GenerateClick();
         EXPECT_TRUE(asked);
         EXPECT_TRUE(form.SQLScript.isEmpty());

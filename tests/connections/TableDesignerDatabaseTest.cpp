@@ -12,6 +12,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "shell/FormFactory.h"
 #include "tests/connections/DesignerFixture.h"
+#include "tests/support/TestServices.h"
 #include "workbench/results/DatasetHelpers.h"
 #include "workbench/sqlform/ScriptSplitter.h"
 
@@ -74,7 +75,7 @@ protected:
         EXPECT_EQ(columns, templateNames());
 
         FormFactory::host().paneConnection = [&connection] { return &connection; };
-        TTabForm::host().typeName = &DatasetHelpers::FieldTypeToSQLName;
+        TestServices::get().answers.sqlTypeName = &DatasetHelpers::FieldTypeToSQLName;
         TTabForm form;
         form.AlterTable(table);
         EXPECT_FALSE(form.Design.IsCreate);
@@ -283,7 +284,8 @@ TEST_F(TableDesignerDatabaseTest, TreeCommandsShowTheDesignerAndPassOtherNamesOn
     TConnectCenter::Host saved = TConnectCenter::host();
     QStringList passed;
     TConnectCenter::host().runCommand = [&passed](const QString &name) { passed.append(name); };
-    TableDesignerWindow::registerWindow(&DatasetHelpers::FieldTypeToSQLName);
+    TestServices::get().answers.sqlTypeName = &DatasetHelpers::FieldTypeToSQLName;
+    TableDesignerWindow::registerWindow();
 
     QMenu *tables = TConnectCenter::host().objectMenu("TablesMenu");
     ASSERT_TRUE(tables);

@@ -4,6 +4,7 @@
 #include "foundation/settings/DataDir.h"
 #include "foundation/text/ListViewFiles.h"
 #include "tests/connections/TreeFixture.h"
+#include "tests/support/TestServices.h"
 
 #include <QFileInfo>
 #include <QTableWidget>
@@ -15,12 +16,6 @@ namespace {
 class TableDesignerTemplatesTest : public TreeFixture
 {
 protected:
-    void TearDown() override
-    {
-        TTabForm::host() = {};
-        TreeFixture::TearDown();
-    }
-
     static QStringList names(const QTreeWidget *list)
     {
         QStringList result;
@@ -89,7 +84,7 @@ TEST_F(TableDesignerTemplatesTest, SaveInsertAndDeleteGoThroughTheFile)
 
     QStringList questions;
     bool answer = false;
-    TTabForm::host().confirm = [&](const QString &question) {
+    TestServices::get().answers.confirm = [&](const QString &question) {
         questions.append(question);
         return answer;
     };

@@ -1,6 +1,7 @@
 #include "connections/designer/TTabForm.h"
 #include "tests/connections/TreeFixture.h"
 #include "tests/shell/FakeDocument.h"
+#include "tests/support/TestServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         TreeFixture::SetUp();
-        TTabForm::host().confirm = [this](const QString &question) {
+        TestServices::get().answers.confirm = [this](const QString &question) {
             questions.append(question);
             return answer;
         };
@@ -35,7 +36,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        TTabForm::host() = {};
         TreeFixture::TearDown();
     }
 

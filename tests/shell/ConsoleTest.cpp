@@ -5,6 +5,7 @@
 #include "shell/console/ConsoleColors.h"
 #include "shell/console/TCmdForm.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServices.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -57,7 +58,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        TCmdForm::dialogs() = {};
         Cfg::Reset();
     }
 
@@ -260,7 +260,7 @@ TEST_F(ConsoleTest, SaveAsFileWritesThePaneLines)
     TempDir dir;
     const QString file = dir.file(QStringLiteral("console.txt"));
     enter(QStringLiteral("echo saved"));
-    TCmdForm::dialogs().saveFileName = [&file](QWidget *) { return file; };
+    TestServices::get().answers.saveFileName = [&file](const FileDialogSetup &) { return file; };
     form->action(QStringLiteral("SaveAsFile"))->trigger();
     EXPECT_EQ(contents(file), QByteArray("echo saved\r\nsaved\r\n\r\n\r\n"));
 }
@@ -270,7 +270,7 @@ TEST_F(ConsoleTest, ClearEmptiesThePaneOnlyOnYes)
     enter(QStringLiteral("echo kept"));
     bool answer = false;
     QStringList questions;
-    TCmdForm::dialogs().confirm = [&](QWidget *, const QString &question) {
+    TestServices::get().answers.confirm = [&](const QString &question) {
         questions.append(question);
         return answer;
     };

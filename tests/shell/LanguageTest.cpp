@@ -10,9 +10,9 @@
 #include "shell/TAForm.h"
 #include "shell/languages/LanguageFiles.h"
 #include "shell/languages/TLangForm.h"
-#include "shell/options/OptionsHost.h"
 #include "shell/options/TaCfgForm.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServices.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -59,7 +59,6 @@ protected:
         main.reset();
         FormFactory::host().askText = {};
         FormFactory::host().message = {};
-        OptionsHost::instance() = OptionsHost();
         FormControl::setErrorHandler(previousHandler);
         qputenv("TEVRANDI_REGISTRY", m_savedRegistry);
         Cfg::Reset();
@@ -147,6 +146,7 @@ TEST_F(LanguageTest, SetLanguageTranslatesEveryOpenWindowTheMenuAndTheMessages)
 TEST_F(LanguageTest, OptionsDialogAppliesTheStoredLanguageWhenCreated)
 {
     TLangForm::install(main.get());
+    TestServices::get().answers.changeLanguage = [](const QString &file) { TLangForm::LangForm()->ChangeLang(file); };
     language("German.lng", german);
     Cfg::SetInt(OptionsDefaults::LangSelect, 1);
     auto *second = new TaCfgForm(main.get());

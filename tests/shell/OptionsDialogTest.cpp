@@ -1,5 +1,7 @@
 #include "connections/AutoConnectList.h"
+#include "connections/ConnectionFillers.h"
 #include "connections/ConnectionStore.h"
+#include "connections/UdlFile.h"
 #include "foundation/controls/TColorSelector.h"
 #include "foundation/controls/TGradient.h"
 #include "foundation/settings/Cfg.h"
@@ -8,10 +10,10 @@
 #include "shell/FormFactory.h"
 #include "shell/OptionsDefaults.h"
 #include "shell/options/OptionsColors.h"
-#include "connections/OptionsConnections.h"
 #include "shell/options/OptionsRoutines.h"
 #include "shell/options/TaCfgForm.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,13 +92,18 @@ protected:
         qputenv("TEVRANDI_REGISTRY", QFile::encodeName(m_dir.file("registry.db")));
         DataDir::SetFolders({QString(), m_dir.path(), m_dir.path()});
         Cfg::Reset();
-        installOptionsConnections();
+        // The connection store behind the start-up list and the ".udl" copies.
+        TestServices::Answers &answers = TestServices::get().answers;
+        answers.fillConnectionList = [](QListWidget *list) { FillConnectionListView(list, QString()); };
+        answers.checkConnection = [](QListWidget *list, const QString &name) { CheckList(list, name); };
+        answers.readAutoConnectList = [] { return ReadAutoConnectList(); };
+        answers.writeAutoConnectList = [](const QString &plainList) { WriteAutoConnectList(plainList); };
+        answers.exportUdl = [](const QString &file, const QString &name) { ExportConnectionToUdl(file, name); };
     }
 
     void TearDown() override
     {
         form.reset();
-        OptionsHost::instance() = OptionsHost();
         qputenv("TEVRANDI_REGISTRY", m_savedRegistry);
         Cfg::Reset();
         DataDir::Reset();

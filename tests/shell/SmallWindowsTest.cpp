@@ -19,6 +19,7 @@
 #include "shell/windows/TWinForm.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/TestServices.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -71,7 +72,6 @@ protected:
     void TearDown() override
     {
         FormControl::setErrorHandler(previous);
-        TFindObjForm::host() = {};
         FormFactory::reset();
         Cfg::Reset();
     }
@@ -195,7 +195,7 @@ protected:
                    : name == "second" ? database
                                       : QString();
         };
-        TFindObjForm::host().fillConnections = [](QComboBox *list, const QString &select) {
+        TestServices::get().answers.fillConnectionCombo = [](QComboBox *list, const QString &select) {
             list->clear();
             list->addItems({"first", "second", "broken"});
             list->setCurrentIndex(qMax(0, list->findText(select)));

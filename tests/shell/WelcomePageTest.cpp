@@ -11,6 +11,7 @@
 #include "shell/welcome/BrowserEmulation.h"
 #include "shell/welcome/TWelcomeForm.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServices.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -40,7 +41,6 @@ protected:
         Cfg::SetString("Website", server.site());
         Cfg::SetBool(OptionsDefaults::LoadNews, false);
         Cfg::SetString(OptionsDefaults::ISearch, "https://search.example/?q=");
-        TWelcomeForm::host() = {};
         FormFactory::registerCreator(DocumentKind::SqlEditor, [](const DocumentArgs &args) -> IDocumentForm * {
             return new FakeDocument(DocumentKind::SqlEditor, args);
         });
@@ -53,7 +53,6 @@ protected:
         FormFactory::CloseAll();
         FormFactory::reset();
         FormFactory::unregisterCreator(DocumentKind::SqlEditor);
-        TWelcomeForm::host() = {};
         Registry().deleteKey("Software");
         Cfg::Reset();
     }
@@ -190,9 +189,10 @@ TEST_P(WelcomeStartPageTest, ShowsHowToStartTheRecentFilesAndTheConnections)
     }
     const QString script = dir.file("orders.sql");
     put(script, "select 1");
-    TWelcomeForm::host().loadLastFiles = [&] { return QList<TWelcomeForm::RecentFile>{{3, script}}; };
-    TWelcomeForm::host().slotFile = [&](int slot) { return slot == 3 ? script : QString(); };
-    TWelcomeForm::host().connectionNames = [] { return QStringList{"shop & co", "local"}; };
+    TestServices::Answers &answers = TestServices::get().answers;
+    answers.lastFiles = [&] { return QList<TWelcomeForm::RecentFile>{{3, script}}; };
+    answers.slotFile = [&](int slot) { return slot == 3 ? script : QString(); };
+    answers.connectionNames = [] { return QStringList{"shop & co", "local"}; };
     QSignalSpy done(&welcome(), &TWelcomeForm::documentComplete);
     welcome().show();
     if (GetParam().news)
@@ -274,17 +274,16 @@ TEST_F(WelcomePageTest, RecentFilesFillTheMenuAndOpenInAnEditor)
     QStringList slotFiles(10);
     slotFiles[0] = first;
     slotFiles[2] = third;
-    int reloads = 0;
-    TWelcomeForm::host().loadLastFiles = [&] { return QList<TWelcomeForm::RecentFile>{{0, first}, {2, third}}; };
-    TWelcomeForm::host().slotFile = [&](int slot) { return slotFiles.value(slot); };
-    TWelcomeForm::host().reloadMenu = [&] { ++reloads; };
+    TestServices::Answers &answers = TestServices::get().answers;
+    answers.lastFiles = [&] { return QList<TWelcomeForm::RecentFile>{{0, first}, {2, third}}; };
+    answers.slotFile = [&](int slot) { return slotFiles.value(slot); };
     welcome().show();
     const QList<QAction *> entries = welcome().LastFilesMenu->actions();
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[1]->text(), "third.sql");
     EXPECT_EQ(entries[1]->toolTip(), "Load file third.sql to SQL Editor");
     EXPECT_EQ(entries[1]->data().toInt(), 2);
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(TestServices::get().calls.count("refreshRecentFiles"), 1);
 
     entries[1]->trigger();
     ASSERT_EQ(FormFactory::documents().size(), 1);

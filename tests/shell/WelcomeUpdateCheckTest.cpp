@@ -6,6 +6,7 @@
 #include "shell/FormFactory.h"
 #include "shell/welcome/TWebUpdateForm.h"
 #include "shell/welcome/UpdateCheck.h"
+#include "tests/support/TestServices.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -26,7 +27,6 @@ protected:
     {
         Cfg::Reset();
         Cfg::SetString("Website", server.site());
-        UpdateCheck::host().showUpdate = [this](const QString &version) { shown.append(version); };
         FormFactory::host().message = [this](const QString &, const QString &text) { messages.append(text); };
         FormFactory::host().showStatus = [this](const QString &text) { status.append(text); };
         previous = FormControl::setErrorHandler([this](const QString &text, const QString &) { errors.append(text); });
@@ -36,7 +36,6 @@ protected:
     {
         UpdateCheck::cancel();
         FormControl::setErrorHandler(previous);
-        UpdateCheck::host() = {};
         FormFactory::reset();
         Cfg::Reset();
     }
@@ -49,7 +48,16 @@ protected:
     }
 
     WelcomeServer server;
-    QStringList shown;
+    // The versions the update window was shown for.
+    static QStringList shown()
+    {
+        QStringList versions;
+        for (const QString &call : std::as_const(TestServices::get().calls)) {
+            if (call.startsWith("showUpdate: "))
+                versions.append(call.mid(QStringLiteral("showUpdate: ").size()));
+        }
+        return versions;
+    }
     QStringList messages;
     QStringList status;
     QStringList errors;
@@ -90,7 +98,7 @@ TEST_F(WelcomeUpdateCheckTest, NewerVersionShowsTheUpdateWindowFromMenuAndAtStar
     server.files["/version.txt"] = "999.0.0.0";
     check(false);
     check(true);
-    EXPECT_EQ(shown, QStringList({"999.0.0.0", "999.0.0.0"}));
+    EXPECT_EQ(shown(), QStringList({"999.0.0.0", "999.0.0.0"}));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -102,7 +110,7 @@ TEST_F(WelcomeUpdateCheckTest, UpToDateIsReportedOnlyWhenAskedFor)
     EXPECT_TRUE(messages.isEmpty());
     check(false);
     EXPECT_EQ(messages, QStringList{"No update is available!"});
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -119,7 +127,7 @@ TEST_F(WelcomeUpdateCheckTest, UnreachableSiteShowsOneBoxFromTheMenuAndNothingAt
     EXPECT_EQ(errors.first(), "An error occurred while checking for updates! Check connection.\r\n"
                               "Or check update manually on " +
                                   site);
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(messages.isEmpty());
 }
 

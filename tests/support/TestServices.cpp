@@ -24,6 +24,17 @@ void TestServices::installAll()
 {
     Service<IDialogs>::install(this);
     Service<IStatus>::install(this);
+    // The shell windows' services.
+    Service<IStoredConnections>::install(this);
+    Service<IRecentFileList>::install(this);
+    Service<IUpdateWindow>::install(this);
+    Service<ILanguages>::install(this);
+    Service<IEditorStyles>::install(this);
+    // The connection layer's services.
+    Service<IConnectionDialogs>::install(this);
+    Service<IConnectDialogServices>::install(this);
+    Service<IFieldTypeNames>::install(this);
+    Service<ITableScripts>::install(this);
 }
 
 void TestServices::reset()
@@ -142,4 +153,200 @@ void TestServices::refreshRecentFiles()
 void TestServices::wordWrapChanged(bool on)
 {
     calls.append(QString("wordWrapChanged: %1").arg(on));
+}
+
+// Answered as confirm: the tests that look at the question see it either way.
+bool TestServices::confirmNoByDefault(const QString &question, QWidget *)
+{
+    calls.append("confirmNoByDefault: " + question);
+    return answers.confirm ? answers.confirm(question) : false;
+}
+
+// Answered as confirm too: a test scripts the answer to a question whatever box asks it.
+bool TestServices::askQuestion(const QString &caption, const QString &question, QWidget *)
+{
+    calls.append("askQuestion: " + caption + ", " + question);
+    return answers.confirm ? answers.confirm(question) : false;
+}
+
+// The shell windows' services.
+
+QStringList TestServices::connectionNames()
+{
+    calls.append("connectionNames");
+    return answers.connectionNames ? answers.connectionNames() : QStringList();
+}
+
+void TestServices::fillConnectionCombo(QComboBox *list, const QString &selectName)
+{
+    calls.append("fillConnectionCombo: " + selectName);
+    if (answers.fillConnectionCombo)
+        answers.fillConnectionCombo(list, selectName);
+}
+
+QList<IRecentFileList::Entry> TestServices::lastFiles()
+{
+    calls.append("lastFiles");
+    return answers.lastFiles ? answers.lastFiles() : QList<IRecentFileList::Entry>();
+}
+
+QString TestServices::slotFile(int slot)
+{
+    calls.append(QString("slotFile: %1").arg(slot));
+    return answers.slotFile ? answers.slotFile(slot) : QString();
+}
+
+void TestServices::showUpdate(const QString &siteVersion)
+{
+    calls.append("showUpdate: " + siteVersion);
+}
+
+void TestServices::fillConnectionList(QListWidget *list)
+{
+    calls.append("fillConnectionList");
+    if (answers.fillConnectionList)
+        answers.fillConnectionList(list);
+}
+
+void TestServices::checkConnection(QListWidget *list, const QString &name)
+{
+    calls.append("checkConnection: " + name);
+    if (answers.checkConnection)
+        answers.checkConnection(list, name);
+}
+
+QString TestServices::readAutoConnectList()
+{
+    calls.append("readAutoConnectList");
+    return answers.readAutoConnectList ? answers.readAutoConnectList() : QString();
+}
+
+void TestServices::writeAutoConnectList(const QString &plainList)
+{
+    calls.append("writeAutoConnectList: " + plainList);
+    if (answers.writeAutoConnectList)
+        answers.writeAutoConnectList(plainList);
+}
+
+void TestServices::exportUdl(const QString &file, const QString &name)
+{
+    calls.append("exportUdl: " + file + ", " + name);
+    if (answers.exportUdl)
+        answers.exportUdl(file, name);
+}
+
+void TestServices::changeLanguage(const QString &file)
+{
+    calls.append("changeLanguage: " + file);
+    if (answers.changeLanguage)
+        answers.changeLanguage(file);
+}
+
+void TestServices::showLanguages()
+{
+    calls.append("showLanguages");
+}
+
+QStringList TestServices::formatNames()
+{
+    calls.append("formatNames");
+    return answers.formatNames ? answers.formatNames() : QStringList();
+}
+
+std::optional<ColourFormat> TestServices::format(const QString &name)
+{
+    calls.append("format: " + name);
+    return std::nullopt;
+}
+
+void TestServices::setFormat(const ColourFormat &format)
+{
+    calls.append("setFormat: " + format.name);
+}
+
+QWidget *TestServices::createPreview()
+{
+    calls.append("createPreview");
+    return nullptr;
+}
+
+void TestServices::loadLexer(const QString &file)
+{
+    calls.append("loadLexer: " + file);
+}
+
+void TestServices::applyStyles()
+{
+    calls.append("applyStyles");
+}
+
+void TestServices::saveFontSchema(const QString &name)
+{
+    calls.append("saveFontSchema: " + name);
+}
+
+void TestServices::loadFontSchema(const QString &name)
+{
+    calls.append("loadFontSchema: " + name);
+}
+
+// The connection layer's services.
+
+void TestServices::showConnectionProperties(const QString &name)
+{
+    calls.append("showConnectionProperties: " + name);
+}
+
+void TestServices::showCreateConnection()
+{
+    calls.append("showCreateConnection");
+}
+
+bool TestServices::showConnectionWizard()
+{
+    calls.append("showConnectionWizard");
+    return answers.showConnectionWizard ? answers.showConnectionWizard() : false;
+}
+
+bool TestServices::showODBCDialog()
+{
+    calls.append("showODBCDialog");
+    return answers.showODBCDialog ? answers.showODBCDialog() : false;
+}
+
+bool TestServices::connectionExists(const QString &name)
+{
+    calls.append("connectionExists: " + name);
+    return answers.connectionExists ? answers.connectionExists(name) : false;
+}
+
+void TestServices::refreshConnections()
+{
+    calls.append("refreshConnections");
+}
+
+void TestServices::openConnection(const QString &name)
+{
+    calls.append("openConnection: " + name);
+}
+
+void TestServices::openSchema(const QString &schema)
+{
+    calls.append("openSchema: " + schema);
+}
+
+bool TestServices::runToolCommand(const QString &commandName)
+{
+    calls.append("runToolCommand: " + commandName);
+    return answers.runToolCommand ? answers.runToolCommand(commandName) : false;
+}
+
+QString TestServices::sqlTypeName(TFieldType type)
+{
+    return answers.sqlTypeName ? answers.sqlTypeName(type) : QString();
+}
+
+void TestServices::showTableScript(int kind, const QString &table)
+{
+    calls.append(QString("showTableScript: %1, ").arg(kind) + table);
 }

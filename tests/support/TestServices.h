@@ -6,11 +6,34 @@
 #include "shell/services/IDialogs.h"
 #include "shell/services/IStatus.h"
 
+#include "shell/services/IEditorStyles.h"
+#include "shell/services/ILanguages.h"
+#include "shell/services/IRecentFileList.h"
+#include "shell/services/IStoredConnections.h"
+#include "shell/services/IUpdateWindow.h"
+
+#include "connections/services/IConnectDialogServices.h"
+#include "connections/services/IConnectionDialogs.h"
+#include "connections/services/IFieldTypeNames.h"
+#include "connections/services/ITableScripts.h"
+
 #include <QStringList>
 
 #include <functional>
 
-class TestServices : public IDialogs, public IStatus
+class TestServices : public IDialogs,
+                     public IStatus,
+                     // The shell windows' services.
+                     public IStoredConnections,
+                     public IRecentFileList,
+                     public IUpdateWindow,
+                     public ILanguages,
+                     public IEditorStyles,
+                     // The connection layer's services.
+                     public IConnectionDialogs,
+                     public IConnectDialogServices,
+                     public IFieldTypeNames,
+                     public ITableScripts
 {
 public:
     // Installed for the whole run by the test entry point.
@@ -33,6 +56,28 @@ public:
         std::function<QStringList(const FileDialogSetup &setup)> openFileNames;
         std::function<QString(const FileDialogSetup &setup)> saveFileName;
         std::function<QString(const FileDialogSetup &setup)> folderName;
+
+        // The shell windows' services.
+        std::function<QStringList()> connectionNames;
+        std::function<void(QComboBox *list, const QString &selectName)> fillConnectionCombo;
+        std::function<QList<IRecentFileList::Entry>()> lastFiles;
+        std::function<QString(int slot)> slotFile;
+        std::function<void(QListWidget *list)> fillConnectionList;
+        std::function<void(QListWidget *list, const QString &name)> checkConnection;
+        std::function<QString()> readAutoConnectList;
+        std::function<void(const QString &plainList)> writeAutoConnectList;
+        std::function<void(const QString &file, const QString &name)> exportUdl;
+        std::function<void(const QString &file)> changeLanguage;
+        // Unset, the editor styles are those of an editor without formats.
+        std::function<QStringList()> formatNames;
+
+        // The connection layer's services.
+        std::function<bool()> showConnectionWizard;
+        std::function<bool()> showODBCDialog;
+        std::function<bool(const QString &name)> connectionExists;
+        std::function<bool(const QString &commandName)> runToolCommand;
+        // Unset: no type names.
+        std::function<QString(TFieldType type)> sqlTypeName;
     } answers;
     // Calls that only tell something, kept as (first, second) text for tests that look at them.
     QList<QPair<QString, QString>> messages;
@@ -59,6 +104,44 @@ public:
     void refreshWindowList() override;
     void refreshRecentFiles() override;
     void wordWrapChanged(bool on) override;
+
+    bool confirmNoByDefault(const QString &question, QWidget *parent) override;
+    bool askQuestion(const QString &caption, const QString &question, QWidget *parent) override;
+
+    // The shell windows' services.
+    QStringList connectionNames() override;
+    void fillConnectionCombo(QComboBox *list, const QString &selectName) override;
+    QList<IRecentFileList::Entry> lastFiles() override;
+    QString slotFile(int slot) override;
+    void showUpdate(const QString &siteVersion) override;
+    void fillConnectionList(QListWidget *list) override;
+    void checkConnection(QListWidget *list, const QString &name) override;
+    QString readAutoConnectList() override;
+    void writeAutoConnectList(const QString &plainList) override;
+    void exportUdl(const QString &file, const QString &name) override;
+    void changeLanguage(const QString &file) override;
+    void showLanguages() override;
+    QStringList formatNames() override;
+    std::optional<ColourFormat> format(const QString &name) override;
+    void setFormat(const ColourFormat &format) override;
+    QWidget *createPreview() override;
+    void loadLexer(const QString &file) override;
+    void applyStyles() override;
+    void saveFontSchema(const QString &name) override;
+    void loadFontSchema(const QString &name) override;
+
+    // The connection layer's services.
+    void showConnectionProperties(const QString &name) override;
+    void showCreateConnection() override;
+    bool showConnectionWizard() override;
+    bool showODBCDialog() override;
+    bool connectionExists(const QString &name) override;
+    void refreshConnections() override;
+    void openConnection(const QString &name) override;
+    void openSchema(const QString &schema) override;
+    bool runToolCommand(const QString &commandName) override;
+    QString sqlTypeName(TFieldType type) override;
+    void showTableScript(int kind, const QString &table) override;
 
 private:
     TestServices() = default;

@@ -2,12 +2,12 @@
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/DataDir.h"
 #include "shell/OptionsDefaults.h"
-#include "workbench/editor/EditorColours.h"
 #include "shell/colours/FontSchemas.h"
 #include "shell/options/OptionsColors.h"
-#include "shell/options/OptionsHost.h"
 #include "shell/options/TaCfgForm.h"
 #include "tests/support/TempDir.h"
+#include "workbench/editor/EditorColours.h"
+#include "workbench/editor/EditorStyles.h"
 
 #include <Qsci/qscilexersql.h>
 #include <Qsci/qsciscintilla.h>
@@ -35,13 +35,14 @@ protected:
         Cfg::Reset();
         module().RealAnalyzer.restoreDefaults();
         module().DemoAnalyzer.restoreDefaults();
-        EditorColours::install();
+        m_useStyles = std::make_unique<ServiceOverride<IEditorStyles>>(m_styles);
+        EditorColours::loadEditorStyles();
     }
 
     void TearDown() override
     {
         form.reset();
-        OptionsHost::instance() = OptionsHost();
+        m_useStyles.reset();
         module().RealAnalyzer.restoreDefaults();
         module().DemoAnalyzer.restoreDefaults();
         qputenv("TEVRANDI_REGISTRY", m_savedRegistry);
@@ -102,6 +103,9 @@ protected:
 
 private:
     QByteArray m_savedRegistry;
+    // The dialog edits the program's real analysers.
+    EditorStyles m_styles;
+    std::unique_ptr<ServiceOverride<IEditorStyles>> m_useStyles;
 };
 
 long foreground(const SyntaxEditor &editor, int style)
@@ -119,12 +123,12 @@ TEST_F(ColourSchemaTest, EditorSchemaGivesBackWhatWasSaved)
     SyntaxStyleModel &demo = module().DemoAnalyzer;
     darken(demo);
     const QList<ColourFormat> saved = EditorColours::formatsOf(demo);
-    OptionsHost::instance().saveFontSchema("Dark");
+    editorStyles().saveFontSchema("Dark");
     EXPECT_EQ(OptionsColors::SchemaNames(OptionsColors::FontSchemaRoot), QStringList({"Dark"}));
 
     demo.restoreDefaults();
     Cfg::Reset();
-    OptionsHost::instance().loadFontSchema("Dark");
+    editorStyles().loadFontSchema("Dark");
     EXPECT_EQ(EditorColours::formatsOf(demo), saved);
     EXPECT_FALSE(demo.find("Current Line")->background.isValid());
 
@@ -134,7 +138,7 @@ TEST_F(ColourSchemaTest, EditorSchemaGivesBackWhatWasSaved)
     EXPECT_TRUE(OptionsColors::SchemaNames(OptionsColors::FontSchemaRoot).isEmpty());
     demo.restoreDefaults();
     const QList<ColourFormat> defaults = EditorColours::formatsOf(demo);
-    OptionsHost::instance().loadFontSchema("Dark");
+    editorStyles().loadFontSchema("Dark");
     EXPECT_EQ(EditorColours::formatsOf(demo), defaults);
 }
 
@@ -155,7 +159,7 @@ TEST_P(StoredBackgroundTest, LoadingTurnsSystemColoursIntoPaper)
 {
     const StoredBackgroundCase &c = GetParam();
     Cfg::SetInt(QStringLiteral("template\\Font\\Old\\%1\\ItemBG").arg(c.format), c.stored);
-    OptionsHost::instance().loadFontSchema("Old");
+    editorStyles().loadFontSchema("Old");
     EXPECT_EQ(module().DemoAnalyzer.find(c.format)->background, c.expected);
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
 // Connects the Options dialog's SQL Editor page to the editors' syntax analysers: the preview analyser it edits,
-// its sample editor, the lexer files, the colour schemas and the copy into the editors' analyser at Ok. It fills in
-// the shell's Options host, which cannot see the editor: the program installs it at start.
+// its sample editor, the lexer files, the colour schemas and the copy into the editors' analyser at Ok.
+// EditorStyles offers them to the dialog, which cannot see the editor; the program installs it at start.
 
 #include "foundation/controls/TColorSelector.h"
 #include "shell/colours/ColourFormat.h"
 #include "shell/colours/FontSchemas.h"
-#include "shell/options/OptionsHost.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/editor/TAnalizerDataModule.h"
 
@@ -87,38 +86,6 @@ inline void loadEditorStyles(TAnalizerDataModule &module = TAnalizerDataModule::
 {
     applyFormats(module.RealAnalyzer,
                  FontSchemas::loadFormats(FontSchemas::EditorStylesGroup, formatsOf(module.RealAnalyzer)));
-}
-
-inline void install(OptionsHost &host = OptionsHost::instance(),
-                    TAnalizerDataModule &module = TAnalizerDataModule::instance())
-{
-    TAnalizerDataModule *m = &module;
-    host.editorFormatNames = [m] {
-        m->DemoAnalyzer.assign(m->RealAnalyzer);
-        QStringList names;
-        for (int i = 0; i < m->DemoAnalyzer.count(); ++i)
-            names.append(m->DemoAnalyzer.style(i).name);
-        return names;
-    };
-    host.editorFormat = [m](const QString &name) -> std::optional<ColourFormat> {
-        const SyntaxStyle *style = m->DemoAnalyzer.find(name);
-        return style ? std::optional(formatOf(*style)) : std::nullopt;
-    };
-    host.setEditorFormat = [m](const ColourFormat &format) { applyFormats(m->DemoAnalyzer, {format}); };
-    host.createEditorPreview = [m] { return createPreview(*m); };
-    host.loadLexer = [m](const QString &file) {
-        // A missing or foreign lexer file leaves the preview as it is.
-        m->DemoAnalyzer.loadFromFile(file);
-    };
-    host.saveFontSchema = [m](const QString &name) { FontSchemas::SaveFontSchema(name, formatsOf(m->DemoAnalyzer)); };
-    host.loadFontSchema = [m](const QString &name) {
-        applyFormats(m->DemoAnalyzer, FontSchemas::LoadFontSchema(name, formatsOf(m->DemoAnalyzer)));
-    };
-    host.applyEditorStyles = [m] {
-        m->RealAnalyzer.assign(m->DemoAnalyzer);
-        FontSchemas::saveFormats(FontSchemas::EditorStylesGroup, formatsOf(m->RealAnalyzer));
-    };
-    loadEditorStyles(module);
 }
 
 } // namespace EditorColours

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shell/services/IUpdateWindow.h"
+
+// The shell's update window.
+class AppUpdateWindow : public IUpdateWindow
+{
+public:
+    void showUpdate(const QString &siteVersion) override;
+};
