@@ -31,7 +31,7 @@ QString captionOr(const QString &caption)
 bool AppDialogs::confirm(const QString &question, QWidget *parent)
 {
     return QMessageBox::warning(owner(parent), QApplication::applicationName(), question,
-                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 bool AppDialogs::askError(const QString &question, QWidget *parent)
@@ -108,4 +108,10 @@ void AppDialogs::reportError(const QString &message, const QString &className)
 void AppDialogs::beep()
 {
     QApplication::beep();
+}
+
+bool AppDialogs::confirmNoByDefault(const QString &question, QWidget *parent)
+{
+    return QMessageBox::warning(owner(parent), QApplication::applicationName(), question,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }

@@ -21,4 +21,6 @@ public:
     QString folderName(const FileDialogSetup &setup) override;
     void reportError(const QString &message, const QString &className) override;
     void beep() override;
+
+    bool confirmNoByDefault(const QString &question, QWidget *parent) override;
 };

@@ -2,7 +2,11 @@
 #include "app/AppWiring.h"
 
 #include "app/AppDialogs.h"
+#include "app/AppDocumentServices.h"
+#include "app/AppSqlEditorServices.h"
 #include "app/AppStatus.h"
+#include "app/AppTransferServices.h"
+#include "app/AppVersionControlServices.h"
 
 #include "connections/ConnectionFillers.h"
 #include "connections/ConnectionStore.h"
@@ -46,7 +50,6 @@
 #include "workbench/editor/EditorColours.h"
 #include "workbench/files/EditorFiles.h"
 #include "workbench/files/RecentFiles.h"
-#include "workbench/history/HistoryModel.h"
 #include "workbench/history/PasswordMask.h"
 #include "workbench/history/THistoryForm.h"
 #include "workbench/literals/CodeLiterals.h"
@@ -54,16 +57,13 @@
 #include "workbench/results/DataGrid.h"
 #include "workbench/results/DatasetHelpers.h"
 #include "workbench/results/GridDrawing.h"
-#include "workbench/results/ResultHost.h"
 #include "workbench/results/TExForm.h"
 #include "workbench/rewrite/EditorRewriteCommands.h"
 #include "workbench/snippets/SnippetFiles.h"
 #include "workbench/snippets/TPatternForm.h"
-#include "workbench/sqlform/SqlFormHost.h"
 #include "workbench/sqlform/TSQLForm.h"
 #include "workbench/table/THideForm.h"
 #include "workbench/table/TTblForm.h"
-#include "workbench/table/TableHost.h"
 #include "workbench/unittests/TUnitForm.h"
 #include "workbench/vcs/TSVNForm.h"
 
@@ -71,45 +71,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
-#include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
-
-#include <memory>
 
 namespace {
 
 void registerHistoryPanel()
 {
     FormControl::ToolWindowCreator history;
-    history.create = [](TAForm &main) -> QWidget * {
-        auto *panel = new THistoryForm(*main.Filter);
-        HistoryHost &host = panel->host();
-        host.openSql = [](const QString &sql, const QString &connection, bool allowExecute) {
-            FormFactory::SQLUpdate(sql, connection, !allowExecute);
-        };
-        host.openDescription = [](const QString &text, const QString &note) {
-            FormFactory::CreateDescFormNote(text, note);
-        };
-        QStatusBar *status = main.Status;
-        const QPalette normal = status->palette();
-        auto failure = std::make_shared<QString>();
-        host.showStatus = [status, normal, failure](const QString &text, const QColor &colour) {
-            // A script with failures says so in the error colour; other results in the usual text colour.
-            *failure = colour == HistoryModel::ErrorColour ? text : QString();
-            QPalette palette = normal;
-            if (!failure->isEmpty())
-                palette.setColor(QPalette::WindowText, colour);
-            status->setPalette(palette);
-            status->showMessage(text);
-        };
-        // Whatever is shown next, from anywhere, is in the usual colour again.
-        QObject::connect(status, &QStatusBar::messageChanged, status, [status, normal, failure](const QString &text) {
-            if (text != *failure)
-                status->setPalette(normal);
-        });
-        return panel;
-    };
+    history.create = [](TAForm &main) -> QWidget * { return new THistoryForm(*main.Filter); };
     history.load = [](QWidget *window) {
         if (auto *panel = qobject_cast<THistoryForm *>(window))
             panel->LoadHistory();
@@ -120,39 +90,7 @@ void registerHistoryPanel()
 void registerResultTabs()
 {
     FormFactory::registerCreator(DocumentKind::Result, &TExForm::create);
-    ResultHost &host = ResultHost::instance();
-    host.openSql = [](const QString &sql, const QString &connection) {
-        FormFactory::SQLUpdate(sql, connection, false);
-    };
-    host.openDescription = [](TCustomADODataSet &dataSet, const QString &tableName) {
-        FormFactory::CreateDescForm(&dataSet, tableName);
-    };
     GridDrawing::setIconProvider([](int image) { return AllImages::icon(image); });
-}
-
-THistoryForm *historyPanel()
-{
-    TAForm *main = FormControl::MainForm();
-    return main ? qobject_cast<THistoryForm *>(main->toolWindow(QStringLiteral("HistoryForm"))) : nullptr;
-}
-
-void registerSqlEditor()
-{
-    TSQLForm::registerCreator();
-    SqlFormHost &host = SqlFormHost::instance();
-    host.addToHistory = [](const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
-                           const QString &connection) {
-        if (THistoryForm *panel = historyPanel())
-            panel->AddToHistory(statement, start, rows, result, connection);
-    };
-    host.historyBatch = [](bool open) {
-        if (THistoryForm *panel = historyPanel())
-            open ? panel->beginBatch() : panel->endBatch();
-    };
-    host.showStatus = [](const QString &text) {
-        if (TAForm *main = FormControl::MainForm())
-            main->Status->showMessage(text);
-    };
 }
 
 // Table tabs, the field-visibility dialog and the parameters panel.
@@ -163,17 +101,6 @@ void registerTableWindows()
     FormFactory::host().showFieldDialog = [](QWidget *grid) {
         if (auto *data = qobject_cast<DataGrid *>(grid))
             THideForm::ShowField(*data);
-    };
-    ResultHost::instance().showFieldDialog = &THideForm::ShowField;
-    TableHost::instance().runMainCommand = [](const QString &name) {
-        TAForm *main = FormControl::MainForm();
-        if (QAction *action = main && main->actLst ? main->actLst->action(name) : nullptr)
-            action->trigger();
-    };
-    SqlFormHost::instance().showParameters = [](const QList<QStringList> &rows) {
-        TAForm *main = FormControl::MainForm();
-        if (auto *panel = main ? qobject_cast<TFParam *>(main->toolWindow(QStringLiteral("FParam"))) : nullptr)
-            panel->showEditorRows(rows);
     };
 }
 
@@ -205,13 +132,6 @@ void registerShellWindows()
     // Opening a script refreshes the main menu's recent files as the welcome page does.
     FormFactory::host().refreshRecentFiles = welcome.reloadMenu;
     TFindObjForm::host().fillConnections = &FillConnectionCombo;
-    // The map falls back on the connection pane's table list when the connection's own list fails.
-    TDataMapForm::host().tablesFromConnection = [](const QString &connectionName) {
-        QStringList tables;
-        if (TConnectCenter *pane = ConnectionPane::current())
-            pane->GetTablesFromConnection(tables, connectionName);
-        return tables;
-    };
 }
 
 // Every window a subsystem adds to the main window or its document strip registers here: tool windows through
@@ -221,7 +141,7 @@ void registerWindows()
 {
     registerHistoryPanel();
     registerResultTabs();
-    registerSqlEditor();
+    TSQLForm::registerCreator();
     ConnectionPane::registerWindow();
     TableDesignerWindow::registerWindow(&DatasetHelpers::FieldTypeToSQLName);
     TPlugForm::registerWindow();
@@ -370,6 +290,14 @@ void AppWiring::installServices()
     static AppStatus status;
     Service<IDialogs>::install(&dialogs);
     Service<IStatus>::install(&status);
+    static AppDocumentServices documents;
+    static AppSqlEditorServices sqlEditor;
+    Service<IDocumentServices>::install(&documents);
+    Service<ISqlEditorServices>::install(&sqlEditor);
+    static AppVersionControlServices versionControl;
+    Service<IVersionControlServices>::install(&versionControl);
+    static AppTransferServices transfer;
+    Service<ITransferServices>::install(&transfer);
 }
 
 void AppWiring::registerSubsystems()
@@ -403,7 +331,6 @@ void AppWiring::install(TAForm &form)
     TLangForm::install(&form);
     TaCfgForm::install(&form);
     ShellWindows::install(form);
-    SqlFormHost::instance().showOptions = [](int page) { FormFactory::Configuration(page); };
     registerEditorServices();
     TableDesignerWindow::install(form);
     ObjectTreeCommands::install(form);

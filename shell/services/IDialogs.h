@@ -58,6 +58,9 @@ public:
     // A failure that was handled where it happened, shown the way the program shows errors.
     virtual void reportError(const QString &message, const QString &className) = 0;
     virtual void beep() = 0;
+
+    // As confirm, for a question whose safe answer, and default button, is No.
+    virtual bool confirmNoByDefault(const QString &question, QWidget *parent = nullptr) = 0;
 };
 
 inline IDialogs &dialogs()
