@@ -31,7 +31,7 @@ QString captionOr(const QString &caption)
 bool AppDialogs::confirm(const QString &question, QWidget *parent)
 {
     return QMessageBox::warning(owner(parent), QApplication::applicationName(), question,
-                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 bool AppDialogs::askError(const QString &question, QWidget *parent)

@@ -4,13 +4,17 @@
 #include "app/AppConnectDialogServices.h"
 #include "app/AppConnectionDialogs.h"
 #include "app/AppDialogs.h"
+#include "app/AppDocumentServices.h"
 #include "app/AppFieldTypeNames.h"
 #include "app/AppLanguages.h"
 #include "app/AppRecentFileList.h"
+#include "app/AppSqlEditorServices.h"
 #include "app/AppStatus.h"
 #include "app/AppStoredConnections.h"
 #include "app/AppTableScripts.h"
+#include "app/AppTransferServices.h"
 #include "app/AppUpdateWindow.h"
+#include "app/AppVersionControlServices.h"
 
 #include "connections/ConnectionFillers.h"
 #include "connections/ConnectionStore.h"
@@ -54,7 +58,6 @@
 #include "workbench/editor/EditorStyles.h"
 #include "workbench/files/EditorFiles.h"
 #include "workbench/files/RecentFiles.h"
-#include "workbench/history/HistoryModel.h"
 #include "workbench/history/PasswordMask.h"
 #include "workbench/history/THistoryForm.h"
 #include "workbench/literals/CodeLiterals.h"
@@ -62,16 +65,13 @@
 #include "workbench/results/DataGrid.h"
 #include "workbench/results/DatasetHelpers.h"
 #include "workbench/results/GridDrawing.h"
-#include "workbench/results/ResultHost.h"
 #include "workbench/results/TExForm.h"
 #include "workbench/rewrite/EditorRewriteCommands.h"
 #include "workbench/snippets/SnippetFiles.h"
 #include "workbench/snippets/TPatternForm.h"
-#include "workbench/sqlform/SqlFormHost.h"
 #include "workbench/sqlform/TSQLForm.h"
 #include "workbench/table/THideForm.h"
 #include "workbench/table/TTblForm.h"
-#include "workbench/table/TableHost.h"
 #include "workbench/unittests/TUnitForm.h"
 #include "workbench/vcs/TSVNForm.h"
 
@@ -79,45 +79,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
-#include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
-
-#include <memory>
 
 namespace {
 
 void registerHistoryPanel()
 {
     FormControl::ToolWindowCreator history;
-    history.create = [](TAForm &main) -> QWidget * {
-        auto *panel = new THistoryForm(*main.Filter);
-        HistoryHost &host = panel->host();
-        host.openSql = [](const QString &sql, const QString &connection, bool allowExecute) {
-            FormFactory::SQLUpdate(sql, connection, !allowExecute);
-        };
-        host.openDescription = [](const QString &text, const QString &note) {
-            FormFactory::CreateDescFormNote(text, note);
-        };
-        QStatusBar *status = main.Status;
-        const QPalette normal = status->palette();
-        auto failure = std::make_shared<QString>();
-        host.showStatus = [status, normal, failure](const QString &text, const QColor &colour) {
-            // A script with failures says so in the error colour; other results in the usual text colour.
-            *failure = colour == HistoryModel::ErrorColour ? text : QString();
-            QPalette palette = normal;
-            if (!failure->isEmpty())
-                palette.setColor(QPalette::WindowText, colour);
-            status->setPalette(palette);
-            status->showMessage(text);
-        };
-        // Whatever is shown next, from anywhere, is in the usual colour again.
-        QObject::connect(status, &QStatusBar::messageChanged, status, [status, normal, failure](const QString &text) {
-            if (text != *failure)
-                status->setPalette(normal);
-        });
-        return panel;
-    };
+    history.create = [](TAForm &main) -> QWidget * { return new THistoryForm(*main.Filter); };
     history.load = [](QWidget *window) {
         if (auto *panel = qobject_cast<THistoryForm *>(window))
             panel->LoadHistory();
@@ -128,39 +98,7 @@ void registerHistoryPanel()
 void registerResultTabs()
 {
     FormFactory::registerCreator(DocumentKind::Result, &TExForm::create);
-    ResultHost &host = ResultHost::instance();
-    host.openSql = [](const QString &sql, const QString &connection) {
-        FormFactory::SQLUpdate(sql, connection, false);
-    };
-    host.openDescription = [](TCustomADODataSet &dataSet, const QString &tableName) {
-        FormFactory::CreateDescForm(&dataSet, tableName);
-    };
     GridDrawing::setIconProvider([](int image) { return AllImages::icon(image); });
-}
-
-THistoryForm *historyPanel()
-{
-    TAForm *main = FormControl::MainForm();
-    return main ? qobject_cast<THistoryForm *>(main->toolWindow(QStringLiteral("HistoryForm"))) : nullptr;
-}
-
-void registerSqlEditor()
-{
-    TSQLForm::registerCreator();
-    SqlFormHost &host = SqlFormHost::instance();
-    host.addToHistory = [](const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
-                           const QString &connection) {
-        if (THistoryForm *panel = historyPanel())
-            panel->AddToHistory(statement, start, rows, result, connection);
-    };
-    host.historyBatch = [](bool open) {
-        if (THistoryForm *panel = historyPanel())
-            open ? panel->beginBatch() : panel->endBatch();
-    };
-    host.showStatus = [](const QString &text) {
-        if (TAForm *main = FormControl::MainForm())
-            main->Status->showMessage(text);
-    };
 }
 
 // Table tabs, the field-visibility dialog and the parameters panel.
@@ -172,17 +110,6 @@ void registerTableWindows()
         if (auto *data = qobject_cast<DataGrid *>(grid))
             THideForm::ShowField(*data);
     };
-    ResultHost::instance().showFieldDialog = &THideForm::ShowField;
-    TableHost::instance().runMainCommand = [](const QString &name) {
-        TAForm *main = FormControl::MainForm();
-        if (QAction *action = main && main->actLst ? main->actLst->action(name) : nullptr)
-            action->trigger();
-    };
-    SqlFormHost::instance().showParameters = [](const QList<QStringList> &rows) {
-        TAForm *main = FormControl::MainForm();
-        if (auto *panel = main ? qobject_cast<TFParam *>(main->toolWindow(QStringLiteral("FParam"))) : nullptr)
-            panel->showEditorRows(rows);
-    };
 }
 
 // The welcome page, window list, notes and search windows of the shell, with what they need of other subsystems.
@@ -191,13 +118,6 @@ void registerShellWindows()
     ShellWindows::registerWindows();
     // Opening a script refreshes the main menu's recent files as the welcome page does.
     FormFactory::host().refreshRecentFiles = [] { mainStatus().refreshRecentFiles(); };
-    // The map falls back on the connection pane's table list when the connection's own list fails.
-    TDataMapForm::host().tablesFromConnection = [](const QString &connectionName) {
-        QStringList tables;
-        if (TConnectCenter *pane = ConnectionPane::current())
-            pane->GetTablesFromConnection(tables, connectionName);
-        return tables;
-    };
 }
 
 // Every window a subsystem adds to the main window or its document strip registers here: tool windows through
@@ -207,7 +127,7 @@ void registerWindows()
 {
     registerHistoryPanel();
     registerResultTabs();
-    registerSqlEditor();
+    TSQLForm::registerCreator();
     ConnectionPane::registerWindow();
     TableDesignerWindow::registerWindow();
     TPlugForm::registerWindow();
@@ -373,6 +293,14 @@ void AppWiring::installServices()
     Service<IFieldTypeNames>::install(&fieldTypeNames);
     static AppTableScripts tableScripts;
     Service<ITableScripts>::install(&tableScripts);
+    static AppDocumentServices documents;
+    static AppSqlEditorServices sqlEditor;
+    Service<IDocumentServices>::install(&documents);
+    Service<ISqlEditorServices>::install(&sqlEditor);
+    static AppVersionControlServices versionControl;
+    Service<IVersionControlServices>::install(&versionControl);
+    static AppTransferServices transfer;
+    Service<ITransferServices>::install(&transfer);
 }
 
 void AppWiring::registerSubsystems()
@@ -405,7 +333,6 @@ void AppWiring::install(TAForm &form)
     TLangForm::install(&form);
     TaCfgForm::install(&form);
     ShellWindows::install(form);
-    SqlFormHost::instance().showOptions = [](int page) { FormFactory::Configuration(page); };
     registerEditorServices();
     TableDesignerWindow::install(form);
     ObjectTreeCommands::install(form);

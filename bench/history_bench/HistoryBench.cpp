@@ -1,4 +1,5 @@
 // The query history at the size a long-used installation reaches: 10^5 stored rows.
+#include "app/AppWiring.h"
 #include "foundation/settings/Cfg.h"
 #include "platform/registry/Registry.h"
 #include "workbench/history/HistoryFilterProxy.h"
@@ -224,6 +225,8 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     BenchHome::pointAt(home.path());
     QApplication app(argc, argv);
+    // The panel reaches the status bar through the program's own services.
+    AppWiring::installServices();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,6 +5,10 @@
 
 #include "shell/services/IDialogs.h"
 #include "shell/services/IStatus.h"
+#include "workbench/services/IDocumentServices.h"
+#include "workbench/services/ISqlEditorServices.h"
+#include "transfer/services/ITransferServices.h"
+#include "workbench/services/IVersionControlServices.h"
 
 #include "shell/services/IEditorStyles.h"
 #include "shell/services/ILanguages.h"
@@ -33,7 +37,13 @@ class TestServices : public IDialogs,
                      public IConnectionDialogs,
                      public IConnectDialogServices,
                      public IFieldTypeNames,
-                     public ITableScripts
+                     public ITableScripts,
+                     // The workbench's services.
+                     public IDocumentServices,
+                     public ISqlEditorServices,
+                     public IVersionControlServices,
+                     // The transfer windows' services.
+                     public ITransferServices
 {
 public:
     // Installed for the whole run by the test entry point.
@@ -78,6 +88,22 @@ public:
         std::function<bool(const QString &commandName)> runToolCommand;
         // Unset: no type names.
         std::function<QString(TFieldType type)> sqlTypeName;
+        // The workbench's services; the ones without an answer are told every call, for tests that follow them.
+        std::function<void(const QString &sql, const QString &connection, bool allowExecute)> openSql;
+        std::function<void(const QString &sql, const QString &connection)> openSqlInNewTab;
+        std::function<void(const QString &text, const QString &note)> openDescription;
+        std::function<void(TCustomADODataSet &dataSet, const QString &tableName)> describeDataSet;
+        std::function<bool(QDialog &dialog)> execDialog;
+        std::function<void(const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
+                           const QString &connection)>
+            addToHistory;
+        std::function<ICompletionPopup *()> completion;
+        std::function<TADOQuery *()> activeQuery;
+        // Told every information and error box, for tests that follow them.
+        std::function<void(const QString &caption, const QString &text)> message;
+        std::function<void(const QString &caption, const QString &text)> error;
+        std::function<void(const QString &title, const QString &text)> showOutput;
+        std::function<QStringList(const QString &connectionName)> tablesFromConnection;
     } answers;
     // Calls that only tell something, kept as (first, second) text for tests that look at them.
     QList<QPair<QString, QString>> messages;
@@ -142,6 +168,32 @@ public:
     bool runToolCommand(const QString &commandName) override;
     QString sqlTypeName(TFieldType type) override;
     void showTableScript(int kind, const QString &table) override;
+
+    // The workbench's services.
+    void openSql(const QString &sql, const QString &connection, bool allowExecute) override;
+    void openSqlInNewTab(const QString &sql, const QString &connection) override;
+    void openSqlFile(const QString &file) override;
+    void openDescription(const QString &text, const QString &note) override;
+    void describeDataSet(TCustomADODataSet &dataSet, const QString &tableName) override;
+    void showFieldDialog(DataGrid &grid) override;
+    void runMainCommand(const QString &name) override;
+    void searchWeb(const QString &text) override;
+    void searchCommands(const QString &text) override;
+    void snapshot() override;
+    void printText(const QString &text) override;
+    bool execDialog(QDialog &dialog) override;
+    void addToHistory(const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
+                      const QString &connection) override;
+    void historyBatch(bool open) override;
+    void showParameters(const QList<QStringList> &rows) override;
+    TADOQuery *activeQuery() override;
+    ICompletionPopup *completion() override;
+    void completionColumns(const QList<QPair<QString, QString>> &columns) override;
+    void reloadCompletion(const QString &prefix) override;
+    void showOutput(const QString &title, const QString &text) override;
+    void showCheckout() override;
+
+    QStringList tablesFromConnection(const QString &connectionName) override;
 
 private:
     TestServices() = default;

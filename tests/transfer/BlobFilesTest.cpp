@@ -1,7 +1,7 @@
+#include "tests/support/TestServices.h"
 #include "tests/transfer/ExportFixture.h"
 #include "tests/transfer/QtPrinters.h"
 #include "transfer/export/BlobFilesWriter.h"
-#include "workbench/results/ResultHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,10 +49,8 @@ protected:
         exec("CREATE TABLE pics (data BLOB, n INTEGER)");
         exec("INSERT INTO pics VALUES (X'00010203FF', 1)");
         exec("INSERT INTO pics VALUES (X'CAFE', 2)");
-        ResultHost::instance().showMessage = [this](const QString &text) { messages.append(text); };
+        TestServices::get().answers.message = [this](const QString &, const QString &text) { messages.append(text); };
     }
-
-    void TearDown() override { ResultHost::instance().showMessage = nullptr; }
 
     QStringList messages;
 };

@@ -5,8 +5,8 @@
 #include "platform/ado/TCustomADODataSet.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
+#include "tests/support/TestServices.h"
 #include "tests/transfer/ChartFixture.h"
-#include "transfer/chart/ChartHost.h"
 #include "transfer/chart/TChartForm.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/results/TExForm.h"
@@ -38,13 +38,13 @@ protected:
         ChartFixture::SetUp();
         FormFactory::reset();
         SaveCustomConnection("local", connectionString, QString());
-        ChartHost &host = ChartHost::instance();
-        host = ChartHost();
-        host.confirm = [this](const QString &question) {
+        TestServices::Answers &answers = TestServices::get().answers;
+        answers.confirm = [this](const QString &question) {
             questions << question;
             return answer;
         };
-        host.chooseFile = [this](const QString &, const QString &, bool) { return chosenFile; };
+        answers.saveFileName = [this](const FileDialogSetup &) { return chosenFile; };
+        answers.openFileName = [this](const FileDialogSetup &) { return chosenFile; };
         m_errors = FormControl::setErrorHandler([this](const QString &msg, const QString &) { errors << msg; });
         DocumentArgs args;
         args.text = "select * from t2 order by x";
@@ -58,7 +58,6 @@ protected:
     {
         form.reset();
         FormControl::setErrorHandler(m_errors);
-        ChartHost::instance() = ChartHost();
         DeleteConnection("local");
         FormFactory::reset();
     }

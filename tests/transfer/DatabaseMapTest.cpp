@@ -4,6 +4,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/TestServices.h"
 #include "transfer/map/DataMapScene.h"
 #include "transfer/map/TDataMapForm.h"
 #include "transfer/map/TableBoxItem.h"
@@ -173,8 +174,6 @@ protected:
         return -1;
     }
 
-    void TearDown() override { TDataMapForm::host() = {}; }
-
     TempDir dir;
 };
 
@@ -208,8 +207,8 @@ TEST_F(DatabaseMapOnServer, SqliteMapFromTheStoredConnectionIsDrawnAndSaved)
     EXPECT_TRUE(form.map().InfoText.contains("Count3"));
 
     QString asked;
-    TDataMapForm::host().saveFileName = [&](QWidget *, const QString &filter) {
-        asked = filter;
+    TestServices::get().answers.saveFileName = [&](const FileDialogSetup &setup) {
+        asked = setup.filter;
         return dir.file("shop");
     };
     form.SaveExecute();

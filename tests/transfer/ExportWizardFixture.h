@@ -3,11 +3,11 @@
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/DataDir.h"
 #include "platform/desktop/RecordingDesktop.h"
+#include "tests/support/TestServices.h"
 #include "tests/transfer/ExportFixture.h"
 #include "transfer/excel/XlsxWorkbook.h"
 #include "transfer/export/ExportSettings.h"
 #include "transfer/export/ExportWizard.h"
-#include "workbench/results/ResultHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,14 +32,13 @@ protected:
         ExportWizard::host().errorBox = [this](QWidget *, const QString &text, const QString &caption) {
             errors.append(caption + ": " + text);
         };
-        ResultHost::instance().showMessage = [this](const QString &text) { messages.append(text); };
+        TestServices::get().answers.message = [this](const QString &, const QString &text) { messages.append(text); };
         writeTemplate();
     }
 
     void TearDown() override
     {
         ExportWizard::host() = {};
-        ResultHost::instance().showMessage = {};
         Cfg::SetInt(ExportWizard::ExcelGroupSetting, 0);
         ExportFixture::TearDown();
     }

@@ -10,6 +10,7 @@
 #include "shell/FormFactory.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/TestServices.h"
 #include "transfer/mobile/GatewayError.h"
 #include "transfer/mobile/GatewayServer.h"
 #include "transfer/mobile/TMobileForm.h"
@@ -106,8 +107,9 @@ protected:
         // Other tests of this program store connections of their own; the windows start from this one.
         FormFactory::host().lastConnection = [] { return QStringLiteral("phone"); };
         Cfg::SetInt(MobileGateway::PortSetting, 0);
-        MobileGateway::host().message = [this](const QString &text) { m_messages.append(text); };
-        MobileGateway::host().confirm = [this](const QString &question) {
+        TestServices::Answers &answers = TestServices::get().answers;
+        answers.message = [this](const QString &, const QString &text) { m_messages.append(text); };
+        answers.confirm = [this](const QString &question) {
             m_questions.append(question);
             return m_answer;
         };
@@ -119,7 +121,6 @@ protected:
     {
         TMobileForm::resetInstance();
         FormControl::setErrorHandler(m_previousErrors);
-        MobileGateway::host() = {};
         FormFactory::host().lastConnection = nullptr;
         DataDir::Reset();
     }

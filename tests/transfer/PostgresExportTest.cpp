@@ -3,13 +3,13 @@
 #include "platform/ado/TADOQuery.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/TestServices.h"
 #include "tests/transfer/QtPrinters.h"
 #include "transfer/export/BlobFilesWriter.h"
 #include "transfer/export/CsvExportWriter.h"
 #include "transfer/export/HtmlExportWriter.h"
 #include "transfer/export/InsertScriptWriter.h"
 #include "transfer/export/JsonExportWriter.h"
-#include "workbench/results/ResultHost.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -38,7 +38,6 @@ protected:
 
     void TearDown() override
     {
-        ResultHost::instance().showMessage = nullptr;
         if (connection.connected())
             exec("DROP TABLE IF EXISTS " + table);
     }
@@ -91,7 +90,7 @@ TEST_F(PostgresExport, TypesInEveryFormat)
     EXPECT_EQ(CsvExportWriter::DataSetToText(&open("SELECT * FROM ExportTable ORDER BY id")), text);
 
     QStringList messages;
-    ResultHost::instance().showMessage = [&](const QString &message) { messages.append(message); };
+    TestServices::get().answers.message = [&](const QString &, const QString &message) { messages.append(message); };
     TempDir dir;
     BlobFilesWriter::WriteBlobFiles(&open(select), dir.file("pic.bin"));
     EXPECT_EQ(contents(dir.file("pic.0.bin")), QByteArray::fromHex("00ff10"));

@@ -1,4 +1,5 @@
 #include "shell/FormFactory.h"
+#include "tests/support/TestServices.h"
 #include "tests/transfer/ReportFixture.h"
 #include "transfer/report/TRepoForm.h"
 #include "workbench/editor/SyntaxEditor.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         ReportFixture::SetUp();
-        TRepoForm::host().message = [this](const QString &caption, const QString &text) {
+        TestServices::get().answers.error = [this](const QString &caption, const QString &text) {
             messages.append(caption + "|" + text);
         };
     }
@@ -31,7 +32,6 @@ protected:
     void TearDown() override
     {
         TRepoForm::resetInstance();
-        TRepoForm::host() = TRepoForm::Host();
         FormFactory::reset();
         EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
         ReportFixture::TearDown();

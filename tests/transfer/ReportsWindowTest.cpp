@@ -1,4 +1,5 @@
 #include "shell/AllImages.h"
+#include "tests/support/TestServices.h"
 #include "tests/transfer/ReportFixture.h"
 #include "transfer/report/TRForm.h"
 
@@ -26,16 +27,15 @@ protected:
         QDir().mkpath(reports + ".hidden");
         put(reports + ".hidden/inside.txt", "not listed");
 
-        TRForm::host() = TRForm::Host();
-        TRForm::host().askText = [this](const QString &caption, const QString &prompt, const QString &value) {
+        TestServices::Answers &answers = TestServices::get().answers;
+        answers.askText = [this](const QString &caption, const QString &prompt, const QString &value) {
             asked.append(caption + "|" + prompt + "|" + value);
             return answer;
         };
-        TRForm::host().confirm = [this](const QString &question) {
+        answers.confirm = [this](const QString &question) {
             asked.append(question);
             return true;
         };
-        TRForm::host().showBuilder = [this] { ++builderShown; };
         window = std::make_unique<TRForm>();
         window->resize(400, 500);
         window->show();
@@ -45,7 +45,6 @@ protected:
     void TearDown() override
     {
         window.reset();
-        TRForm::host() = TRForm::Host();
         EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
         ReportFixture::TearDown();
     }
@@ -80,7 +79,8 @@ protected:
     std::unique_ptr<TRForm> window;
     QStringList asked;
     std::optional<QString> answer;
-    int builderShown = 0;
+    // Times the main window's report builder command ran.
+    static int builderShown() { return int(TestServices::get().calls.count("runMainCommand: ReportConfigurator")); }
 };
 
 TEST_F(ReportsWindow, ListsTheFolderTreeWithHiddenFoldersAsFiles)
@@ -94,7 +94,7 @@ TEST_F(ReportsWindow, ListsTheFolderTreeWithHiddenFoldersAsFiles)
 TEST_F(ReportsWindow, SelectingOpensReportsInTheBuilderAndOtherFilesOnTheDesktop)
 {
     click("sales.rep");
-    EXPECT_EQ(builderShown, 1);
+    EXPECT_EQ(builderShown(), 1);
     EXPECT_TRUE(desktop.calls.isEmpty());
     click("results/sales.htm");
     ASSERT_EQ(desktop.calls.size(), 1);
@@ -106,7 +106,7 @@ TEST_F(ReportsWindow, FindOpensTheFirstMatchInTreeOrder)
 {
     window->Find("xyz");
     EXPECT_TRUE(desktop.calls.isEmpty());
-    EXPECT_EQ(builderShown, 0);
+    EXPECT_EQ(builderShown(), 0);
     window->Find("S.H");
     ASSERT_EQ(desktop.calls.size(), 1);
     EXPECT_EQ(QFileInfo(desktop.calls.at(0).target), QFileInfo(ReportFiles::ResultDir() + "sales.htm"));

@@ -9,6 +9,7 @@
 #include "shell/SlotGuard.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/TestServices.h"
 #include "tests/transfer/QtPrinters.h"
 #include "transfer/web/HtmlDocument.h"
 #include "transfer/web/TWebEM.h"
@@ -228,22 +229,17 @@ protected:
     {
         // Each test starts from the boxes' first texts, whatever an earlier window kept.
         Registry().deleteKey(u'\\' + TWebEM::StatePath);
-        TWebEM::Host &host = TWebEM::host();
-        host = {};
-        host.openSql = [this](const QString &text, const QString &) { scripts.append(text); };
-        host.confirm = [this](QWidget *, const QString &question) {
+        TestServices::Answers &answers = TestServices::get().answers;
+        answers.openSqlInNewTab = [this](const QString &text, const QString &) { scripts.append(text); };
+        answers.confirm = [this](const QString &question) {
             questions.append(question);
             return answer;
         };
-        host.message = [this](QWidget *, const QString &text) { messages.append(text); };
+        answers.message = [this](const QString &, const QString &text) { messages.append(text); };
         previousHandler =
             FormControl::setErrorHandler([this](const QString &message, const QString &) { errors.append(message); });
     }
-    ~WebExtractorWindow() override
-    {
-        TWebEM::host() = {};
-        FormControl::setErrorHandler(previousHandler);
-    }
+    ~WebExtractorWindow() override { FormControl::setErrorHandler(previousHandler); }
 
     FormControl::ErrorHandler previousHandler;
     PageServer server;
@@ -346,8 +342,8 @@ TEST_F(WebExtractorWindow, RuleCommands)
 
     TempDir dir;
     const QString file = dir.file("rules.txt");
-    TWebEM::host().saveFileName = [&](QWidget *, const QString &) { return file; };
-    TWebEM::host().openFileName = [&](QWidget *, const QString &) { return file; };
+    TestServices::get().answers.saveFileName = [&](const FileDialogSetup &) { return file; };
+    TestServices::get().answers.openFileName = [&](const FileDialogSetup &) { return file; };
     const QList<WebRule> saved = window.rules();
     window.command("ActionSave")->trigger();
     window.command("Action11")->trigger();

@@ -1,4 +1,5 @@
 #include "shell/FormControl.h"
+#include "tests/support/TestServices.h"
 #include "tests/transfer/QtPrinters.h"
 #include "transfer/web/TWebImportForm.h"
 #include "transfer/web/WebServiceRequest.h"
@@ -71,15 +72,11 @@ class WebServiceWindow : public testing::Test
 protected:
     WebServiceWindow()
     {
-        TWebImportForm::host().confirm = [this](QWidget *, const QString &) { return answer; };
+        TestServices::get().answers.confirm = [this](const QString &) { return answer; };
         previousHandler =
             FormControl::setErrorHandler([this](const QString &message, const QString &) { errors.append(message); });
     }
-    ~WebServiceWindow() override
-    {
-        TWebImportForm::host() = {};
-        FormControl::setErrorHandler(previousHandler);
-    }
+    ~WebServiceWindow() override { FormControl::setErrorHandler(previousHandler); }
 
     void addParam(TWebImportForm &form, const QString &name, const QString &value)
     {

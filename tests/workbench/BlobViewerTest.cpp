@@ -1,8 +1,8 @@
 #include "platform/ado/TADOQuery.h"
+#include "tests/support/TestServices.h"
 #include "tests/workbench/ResultsFixture.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/results/DataGrid.h"
-#include "workbench/results/ResultHost.h"
 #include "workbench/results/TBlobFrm.h"
 #include "workbench/results/TExForm.h"
 
@@ -114,7 +114,7 @@ TEST_F(BlobViewer, SavesAndLoadsTheBufferBytes)
     const QByteArray png = pngBytes();
     viewer.setValue(png, false);
     const QString target = dir.file("saved.png");
-    ResultHost::instance().saveFileName = [&](QWidget *) { return target; };
+    TestServices::get().answers.saveFileName = [&](const FileDialogSetup &) { return target; };
     viewer.action("SaveBlob")->trigger();
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -126,7 +126,7 @@ TEST_F(BlobViewer, SavesAndLoadsTheBufferBytes)
     file.write("loaded");
     file.close();
     EXPECT_FALSE(viewer.action("LoadBlob")->isVisible());
-    ResultHost::instance().openFileName = [&](QWidget *) { return other; };
+    TestServices::get().answers.openFileName = [&](const FileDialogSetup &) { return other; };
     viewer.action("LoadBlob")->trigger();
     EXPECT_EQ(viewer.Sm(), QByteArray("loaded"));
     EXPECT_EQ(viewer.BlobText()->text(), "loaded");
@@ -134,7 +134,6 @@ TEST_F(BlobViewer, SavesAndLoadsTheBufferBytes)
 
     viewer.loadFrom(dir.file("missing"));
     EXPECT_EQ(viewer.Sm(), QByteArray("loaded")) << "a missing file changes nothing";
-    ResultHost::instance() = ResultHost();
 }
 
 class BlobBySender : public SqliteFixture

@@ -6,10 +6,10 @@
 #include "shell/OptionsDefaults.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/TestServices.h"
 #include "workbench/completion/CompletionList.h"
 #include "workbench/completion/SqlContext.h"
 #include "workbench/completion/TFormCode.h"
-#include "workbench/sqlform/SqlFormHost.h"
 #include "workbench/sqlform/TSQLForm.h"
 
 #include <gtest/gtest.h>
@@ -62,10 +62,9 @@ protected:
         exec("create table orders (id integer primary key, customer_id integer, total real)");
         SaveCustomConnection("local", TestDatabases::sqliteOdbcString(m_database), QString());
 
-        SqlFormHost::instance() = SqlFormHost();
         popup = std::make_unique<TFormCode>();
         popup->list().sources().snippetNames = [] { return QStringList{"Top rows", "Totals"}; };
-        SqlFormHost::instance().completion = [this]() -> ICompletionPopup * { return popup.get(); };
+        TestServices::get().answers.completion = [this]() -> ICompletionPopup * { return popup.get(); };
 
         form = std::make_unique<TSQLForm>();
         form->UpdateConnection("local");
@@ -85,7 +84,6 @@ protected:
     {
         form.reset();
         popup.reset();
-        SqlFormHost::instance() = SqlFormHost();
         Cfg::Reset();
         DataDir::Reset();
     }

@@ -7,23 +7,20 @@
 #include "shell/SavedTabs.h"
 #include "shell/TAForm.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServices.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/files/EditorFiles.h"
 #include "workbench/sqlform/TSQLForm.h"
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -339,51 +336,27 @@ TEST_F(EditorTabsKeepTextTest, RestoredTabsAreBuiltWhenFirstShownAndKeepTheirTex
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
-// Answers the next message box that comes up with a button, noting its text and its default button.
-class NextBox
-{
-public:
-    explicit NextBox(QMessageBox::StandardButton answer)
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            m_timer.stop();
-            text = box->text();
-            defaultButton = box->standardButton(box->defaultButton());
-            box->button(answer)->click();
-        });
-        m_timer.start();
-    }
-
-    QString text;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-
-private:
-    QTimer m_timer;
-};
-
 struct OutsideChangeCase
 {
     const char *name;
     // Typed before the tabs are saved; nothing when empty.
     const char *typed;
-    QMessageBox::StandardButton answer;
+    // The user's answer.
+    bool yes;
     const char *question;
-    QMessageBox::StandardButton defaultButton;
+    // Asked with No as the default button, the safe answer.
+    bool noByDefault;
     // The tab's text once shown: the file's new text, else the text the tab had.
     bool reloaded;
 };
 
 const OutsideChangeCase outsideChangeCases[] = {
-    {"UnsavedTextIsKeptByDefault", "select 2;", QMessageBox::No,
-     "File a.sql is changed! Reload it and lose the unsaved text of this tab?", QMessageBox::No, false},
-    {"UnsavedTextGivesWayWhenAsked", "select 2;", QMessageBox::Yes,
-     "File a.sql is changed! Reload it and lose the unsaved text of this tab?", QMessageBox::No, true},
-    {"UnchangedTabReloads", "", QMessageBox::Yes, "File a.sql is changed! Reload?", QMessageBox::Yes, true},
-    {"UnchangedTabKeepsWhatItShowed", "", QMessageBox::No, "File a.sql is changed! Reload?", QMessageBox::Yes, false},
+    {"UnsavedTextIsKeptByDefault", "select 2;", false,
+     "File a.sql is changed! Reload it and lose the unsaved text of this tab?", true, false},
+    {"UnsavedTextGivesWayWhenAsked", "select 2;", true,
+     "File a.sql is changed! Reload it and lose the unsaved text of this tab?", true, true},
+    {"UnchangedTabReloads", "", true, "File a.sql is changed! Reload?", false, true},
+    {"UnchangedTabKeepsWhatItShowed", "", false, "File a.sql is changed! Reload?", false, false},
 };
 
 class EditorTabsOutsideChangeTest : public EditorTabsKeepTextTest, public testing::WithParamInterface<OutsideChangeCase>
@@ -410,12 +383,12 @@ TEST_P(EditorTabsOutsideChangeTest, ARestoredTabAsksWhenShownAfterItsFileChanged
 
     QThread::msleep(50); // past the file system's clock tick, so the write time moves
     writeFile(QStringLiteral("a.sql"), "select 10;\n");
-    NextBox box(c.answer);
+    TestServices::get().answers.confirm = [&c](const QString &) { return c.yes; };
     main->PageBin->tabBar()->setCurrentIndex(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<TSQLForm *>(main->PageBin->widget(0)); }, 5000));
     auto *shown = qobject_cast<TSQLForm *>(main->PageBin->widget(0));
-    EXPECT_EQ(box.text, QString::fromUtf8(c.question));
-    EXPECT_EQ(box.defaultButton, c.defaultButton);
+    const QString asked = QString(c.noByDefault ? "confirmNoByDefault: " : "confirm: ") + QString::fromUtf8(c.question);
+    EXPECT_EQ(TestServices::get().calls.filter("confirm"), QStringList{asked});
     EXPECT_EQ(shown->text(), c.reloaded ? QStringLiteral("select 10;\n") : before);
     // Text that is not the file's is kept for the close question.
     EXPECT_EQ(shown->isModified(), !c.reloaded);

@@ -6,6 +6,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/TestServices.h"
 #include "workbench/history/THistoryForm.h"
 #include "workbench/sqlform/ScriptRunner.h"
 
@@ -54,6 +55,13 @@ const BatchCase batchCases[] = {
      {{"insert into t values (1)", "INSERT", "1 rows"}, {"frobnicate t", "ERROR", "near \"frobnicate\""}}},
 };
 
+// The status bar's text at the end.
+QString lastStatus()
+{
+    const QStringList &texts = TestServices::get().statusTexts;
+    return texts.isEmpty() ? QString() : texts.last();
+}
+
 class HistoryBatchTest : public testing::TestWithParam<BatchCase>
 {
 protected:
@@ -63,7 +71,6 @@ protected:
     std::unique_ptr<THistoryForm> run(const QString &script, bool batched)
     {
         auto form = std::make_unique<THistoryForm>(filter);
-        form->host().showStatus = [this](const QString &text, const QColor &) { status = text; };
         TADOConnection Selected;
         Selected.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file(batched ? "b.db" : "s.db")));
         Selected.open();
@@ -87,7 +94,6 @@ protected:
     }
 
     TDbFilter filter;
-    QString status;
     int insertions = 0;
 
 private:
@@ -98,7 +104,7 @@ TEST_P(HistoryBatchTest, ScriptRowsAreAllThereInOrder)
 {
     const BatchCase &c = GetParam();
     const std::unique_ptr<THistoryForm> batched = run(c.script, true);
-    const QString batchedStatus = status;
+    const QString batchedStatus = lastStatus();
     EXPECT_EQ(insertions, 1);
     const std::unique_ptr<THistoryForm> single = run(c.script, false);
     EXPECT_EQ(insertions, int(c.rows.size()));
@@ -129,7 +135,7 @@ TEST_P(HistoryBatchTest, ScriptRowsAreAllThereInOrder)
         EXPECT_EQ(batchedStatus, failed);
         EXPECT_EQ(batched->statusText(), failed);
     } else {
-        EXPECT_EQ(batchedStatus, status);
+        EXPECT_EQ(batchedStatus, lastStatus());
         EXPECT_EQ(batched->statusText(), single->statusText());
     }
 }
@@ -142,8 +148,6 @@ TEST(HistoryBatch, NestedBatchesShowTheRowsWhenTheOutermostEnds)
     Cfg::Reset();
     TDbFilter filter;
     THistoryForm form(filter);
-    QString status;
-    form.host().showStatus = [&status](const QString &text, const QColor &) { status = text; };
     const QDateTime start = QDateTime::currentDateTime();
     form.AddToHistory("select 0", start, 1, QString(), "local");
     {
@@ -159,7 +163,7 @@ TEST(HistoryBatch, NestedBatchesShowTheRowsWhenTheOutermostEnds)
     ASSERT_EQ(form.model()->rowCount(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(form.model()->row(i).subItem(0), QStringLiteral("select %1").arg(i));
-    EXPECT_EQ(status, "1 of 3 statements failed");
+    EXPECT_EQ(lastStatus(), "1 of 3 statements failed");
     EXPECT_FALSE(form.inBatch());
 }
 

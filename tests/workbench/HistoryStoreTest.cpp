@@ -1,5 +1,6 @@
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/FormState.h"
+#include "tests/support/TestServices.h"
 #include "workbench/history/HistorySnapshot.h"
 #include "workbench/history/THistoryForm.h"
 
@@ -26,7 +27,7 @@ protected:
     std::unique_ptr<THistoryForm> loaded()
     {
         auto form = std::make_unique<THistoryForm>(m_filter);
-        form->host().confirm = [](const QString &) { return true; };
+        TestServices::get().answers.confirm = [](const QString &) { return true; };
         form->LoadHistory();
         return form;
     }

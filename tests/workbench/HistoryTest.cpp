@@ -2,6 +2,7 @@
 #include "shell/ErrorTextMask.h"
 #include "shell/FormControl.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServices.h"
 #include "workbench/history/HistoryFilterProxy.h"
 #include "workbench/history/PasswordMask.h"
 #include "workbench/history/TFilterForm.h"
@@ -41,16 +42,12 @@ protected:
 
     std::unique_ptr<THistoryForm> makeForm()
     {
-        auto history = std::make_unique<THistoryForm>(filter);
-        history->host().openSql = [this](const QString &sql, const QString &connection, bool allow) {
+        TestServices::Answers &answers = TestServices::get().answers;
+        answers.openSql = [this](const QString &sql, const QString &connection, bool allow) {
             opened.append({sql, connection, allow});
         };
-        history->host().showStatus = [this](const QString &text, const QColor &color) {
-            status = text;
-            statusColor = color;
-        };
-        history->host().confirm = [](const QString &) { return true; };
-        return history;
+        answers.confirm = [](const QString &) { return true; };
+        return std::make_unique<THistoryForm>(filter);
     }
 
     void add(const QString &sql, const QString &result = QString(), const QString &connection = QString(), int rows = 1)
@@ -88,8 +85,13 @@ protected:
     TDbFilter filter;
     std::unique_ptr<THistoryForm> form;
     QList<Opened> opened;
-    QString status;
-    QColor statusColor;
+
+    QString status() const
+    {
+        const QStringList &texts = TestServices::get().statusTexts;
+        return texts.isEmpty() ? QString() : texts.last();
+    }
+    QColor statusColor() const { return form->statusColour(); }
 };
 
 struct AddCase
@@ -119,8 +121,8 @@ TEST_P(AddToHistoryTest, RowTakesKindIconAndOutcome)
     EXPECT_EQ(row.subItem(2), c.shownResult);
     EXPECT_EQ(row.subItem(3), "local");
     EXPECT_FALSE(row.caption.isEmpty());
-    EXPECT_EQ(status, "(1) Result : " + c.shownResult);
-    EXPECT_EQ(statusColor, c.statusColor);
+    EXPECT_EQ(status(), "(1) Result : " + c.shownResult);
+    EXPECT_EQ(statusColor(), c.statusColor);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,9 +165,9 @@ TEST_F(HistoryTest, StatusCountsTheRows)
     for (int i = 0; i < 6; ++i)
         add(QStringLiteral("select %1").arg(i));
     add("select * from nowhere", "table missing");
-    EXPECT_EQ(status, "(7) Result : table missing");
-    EXPECT_EQ(statusColor, QColor(Qt::black));
-    EXPECT_EQ(form->view()->toolTip(), status);
+    EXPECT_EQ(status(), "(7) Result : table missing");
+    EXPECT_EQ(statusColor(), QColor(Qt::black));
+    EXPECT_EQ(form->view()->toolTip(), status());
 }
 
 struct ScriptCase
@@ -187,8 +189,8 @@ TEST_P(HistoryScriptTest, StatusSaysHowManyStatementsFailedAndFailedRowsAreInThe
         for (const QString &result : GetParam().results)
             add("select 1", result);
     }
-    EXPECT_EQ(status, QString::fromUtf8(GetParam().status));
-    EXPECT_EQ(statusColor, GetParam().statusColor);
+    EXPECT_EQ(status(), QString::fromUtf8(GetParam().status));
+    EXPECT_EQ(statusColor(), GetParam().statusColor);
     for (int r = 0; r < form->model()->rowCount(); ++r) {
         const QVariant colour = form->model()->index(r, HistoryModel::SqlText).data(Qt::ForegroundRole);
         EXPECT_EQ(colour.isValid() && colour.value<QColor>() == HistoryModel::ErrorColour,
@@ -274,7 +276,7 @@ class MaskThroughHistory : public HistoryTest, public testing::WithParamInterfac
 TEST_P(MaskThroughHistory, PasswordsStayMaskedAfterSaveAndLoad)
 {
     add(GetParam().sql, QStringLiteral("failed: ") + GetParam().sql);
-    EXPECT_FALSE(status.contains("secret")) << status.toStdString();
+    EXPECT_FALSE(status().contains("secret")) << status().toStdString();
     auto next = restart();
     ASSERT_EQ(next->model()->rowCount(), 1);
     EXPECT_EQ(next->model()->row(0).subItem(0), GetParam().masked);
@@ -388,8 +390,11 @@ TEST_F(HistoryTest, FilterHidesRowsButKeepsThemStored)
     add("select 2", "", "b");
     add("delete from t", "", "b");
 
-    form->host().execFilter = [](TFilterForm &dialog) {
-        dialog.types()->item(TDbFilter::kinds().indexOf("SELECT"))->setCheckState(Qt::Unchecked);
+    TestServices::get().answers.execDialog = [](QDialog &dialog) {
+        static_cast<TFilterForm &>(dialog)
+            .types()
+            ->item(TDbFilter::kinds().indexOf("SELECT"))
+            ->setCheckState(Qt::Unchecked);
         return true;
     };
     form->Filter1();
@@ -397,16 +402,17 @@ TEST_F(HistoryTest, FilterHidesRowsButKeepsThemStored)
     EXPECT_TRUE(filter.INSERT);
     EXPECT_EQ(shown(), QStringList({"insert into t values (1)", "", "delete from t"}));
 
-    form->host().execFilter = [](TFilterForm &dialog) {
-        dialog.types()->item(TDbFilter::kinds().indexOf("SELECT"))->setCheckState(Qt::Checked);
-        dialog.connections()->findItems("b", Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
+    TestServices::get().answers.execDialog = [](QDialog &dialog) {
+        auto &filters = static_cast<TFilterForm &>(dialog);
+        filters.types()->item(TDbFilter::kinds().indexOf("SELECT"))->setCheckState(Qt::Checked);
+        filters.connections()->findItems("b", Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
         return true;
     };
     form->Filter1();
     EXPECT_EQ(shown(), QStringList({"select 1", "insert into t values (1)"}));
 
     // A cancelled dialog changes nothing.
-    form->host().execFilter = [](TFilterForm &) { return false; };
+    TestServices::get().answers.execDialog = [](QDialog &) { return false; };
     form->Filter1();
     EXPECT_EQ(shown().size(), 2);
 
@@ -438,7 +444,7 @@ TEST_F(HistoryTest, ClearRemovesStoredRows)
 TEST_F(HistoryTest, ClearAnsweredNoKeepsEverything)
 {
     add("select 1");
-    form->host().confirm = [](const QString &) { return false; };
+    TestServices::get().answers.confirm = [](const QString &) { return false; };
     form->HistoryClear();
     EXPECT_EQ(form->model()->rowCount(), 1);
 }
@@ -457,7 +463,7 @@ TEST_F(HistoryTest, SteppingOpensStatementsWithoutRunningThem)
     EXPECT_FALSE(form->action("HistoryPrev")->isEnabled());
     EXPECT_TRUE(form->action("HistoryNext")->isEnabled());
     form->action("HistoryNext")->trigger();
-    EXPECT_EQ(status, "(3) Result : 2 rows");
+    EXPECT_EQ(status(), "(3) Result : 2 rows");
     form->action("HistoryLast")->trigger();
     EXPECT_FALSE(form->action("HistoryNext")->isEnabled());
     form->HistoryNext(); // beyond the end: stays, shows the row's result again
@@ -470,7 +476,7 @@ TEST_F(HistoryTest, SteppingOpensStatementsWithoutRunningThem)
         EXPECT_TRUE(o.connection.isEmpty());
     }
     EXPECT_EQ(sqls, QStringList({"select 1", "select 2", "select 3", "select 2"}));
-    EXPECT_EQ(status, "(3) Result : 2 rows");
+    EXPECT_EQ(status(), "(3) Result : 2 rows");
 }
 
 TEST_F(HistoryTest, DoubleClickOpensOnTheRowsConnection)
@@ -508,7 +514,7 @@ TEST_F(HistoryTest, AnalyzeCountsKinds)
 {
     QString text;
     QString note;
-    form->host().openDescription = [&](const QString &t, const QString &n) {
+    TestServices::get().answers.openDescription = [&](const QString &t, const QString &n) {
         text = t;
         note = n;
     };
@@ -541,7 +547,9 @@ TEST_F(HistoryTest, SearchHighlightsMatchingStatements)
 {
     add("select * from Orders");
     add("select * from orders");
-    form->host().inputText = [](const QString &, const QString &, const QString &) { return QString("Orders"); };
+    TestServices::get().answers.askText = [](const QString &, const QString &, const QString &) {
+        return std::optional<QString>("Orders");
+    };
     form->HistorySearch();
     EXPECT_EQ(form->StrHistoryFilter(), "Orders");
     const HistoryModel::Colors colors = THistoryForm::readColors();

@@ -4,6 +4,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/TestServices.h"
 #include "workbench/params/TFParam.h"
 
 #include <QAction>
@@ -52,10 +53,9 @@ class QueryParamTest : public testing::Test
 protected:
     void SetUp() override
     {
-        TFParam::Host &host = TFParam::host();
-        host = TFParam::Host();
-        host.activeQuery = [this] { return active ? &query : nullptr; };
-        host.askText = [this](const QString &, const QString &, const QString &value) -> std::optional<QString> {
+        TestServices::Answers &services = TestServices::get().answers;
+        services.activeQuery = [this] { return active ? &query : nullptr; };
+        services.askText = [this](const QString &, const QString &, const QString &value) -> std::optional<QString> {
             defaults << value;
             if (answers.empty())
                 return std::nullopt;
@@ -63,12 +63,11 @@ protected:
             answers.pop_front();
             return next;
         };
-        host.openFileName = [this](const QString &) { return file; };
-        host.saveFileName = [this] { return file; };
-        host.openSql = [this](const QString &sql) { scripts << sql; };
+        services.openFileName = [this](const FileDialogSetup &) { return file; };
+        services.saveFileName = [this](const FileDialogSetup &) { return file; };
+        services.openSql = [this](const QString &sql, const QString &, bool) { scripts << sql; };
         file = dir.file("params.txt");
     }
-    void TearDown() override { TFParam::host() = TFParam::Host(); }
 
     void add(const QString &name, const QString &value, int type)
     {

@@ -3,13 +3,13 @@
 #include "platform/ado/TADOQuery.h"
 #include "platform/desktop/RecordingDesktop.h"
 #include "shell/FormControl.h"
+#include "tests/support/TestServices.h"
 #include "tests/workbench/ResultsFixture.h"
 #include "workbench/results/DataGrid.h"
 #include "workbench/results/DataSetModel.h"
 #include "workbench/results/GridDrawing.h"
 #include "workbench/results/GridHelpers.h"
 #include "workbench/results/GridSettings.h"
-#include "workbench/results/ResultHost.h"
 #include "workbench/results/TExForm.h"
 
 #include <QAction>
@@ -39,14 +39,10 @@ protected:
              "(100, 'Ward', NULL, NULL), (2, 'Jones', 2975, NULL), (55, 'Blake', 2850, NULL)");
         m_previousErrorHandler =
             FormControl::setErrorHandler([this](const QString &message, const QString &) { errors << message; });
-        ResultHost::instance().showMessage = [this](const QString &message) { messages << message; };
+        TestServices::get().answers.message = [this](const QString &, const QString &message) { messages << message; };
     }
 
-    void TearDown() override
-    {
-        FormControl::setErrorHandler(m_previousErrorHandler);
-        ResultHost::instance() = ResultHost();
-    }
+    void TearDown() override { FormControl::setErrorHandler(m_previousErrorHandler); }
 
     FormControl::ErrorHandler m_previousErrorHandler;
 
@@ -311,9 +307,9 @@ TEST_F(ResultTab, CommandsReachTheEditorAndTheClipboard)
 {
     auto form = openTab("select * from emp");
     QString openedSql;
-    ResultHost::instance().openSql = [&](const QString &sql, const QString &) { openedSql = sql; };
+    TestServices::get().answers.openSql = [&](const QString &sql, const QString &, bool) { openedSql = sql; };
     QString described;
-    ResultHost::instance().openDescription = [&](TCustomADODataSet &dataSet, const QString &name) {
+    TestServices::get().answers.describeDataSet = [&](TCustomADODataSet &dataSet, const QString &name) {
         described = name + ":" + QString::number(dataSet.fieldCount());
     };
     form->SelfGrid()->setCurrentIndex(form->SelfGrid()->model()->index(1, 1));

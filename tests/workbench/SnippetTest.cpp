@@ -4,11 +4,11 @@
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServices.h"
 #include "workbench/completion/CompletionList.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/snippets/SnippetFiles.h"
 #include "workbench/snippets/TPatternForm.h"
-#include "workbench/sqlform/SqlFormHost.h"
 #include "workbench/sqlform/TSQLForm.h"
 
 #include <gtest/gtest.h>
@@ -45,18 +45,17 @@ protected:
 
         previousErrors =
             FormControl::setErrorHandler([this](const QString &message, const QString &) { errors.append(message); });
-        TPatternForm::host() = TPatternForm::Host();
-        TPatternForm::host().askText = [this](const QString &caption, const QString &prompt, const QString &value) {
+        TestServices::Answers &answers = TestServices::get().answers;
+        answers.askText = [this](const QString &caption, const QString &prompt, const QString &value) {
             asked.append(caption + "|" + prompt + "|" + value);
             return answer;
         };
-        TPatternForm::host().confirm = [this](const QString &question) {
+        answers.confirm = [this](const QString &question) {
             asked.append(question);
             return yes;
         };
-        TPatternForm::host().message = [this](const QString &text) { messages.append(text); };
+        answers.message = [this](const QString &, const QString &text) { messages.append(text); };
 
-        SqlFormHost::instance() = SqlFormHost();
         TSQLForm::registerCreator();
         strip = std::make_unique<QTabWidget>();
         FormFactory::setPageBin(strip.get());
@@ -78,7 +77,6 @@ protected:
         window.reset();
         FormFactory::reset();
         strip.reset();
-        TPatternForm::host() = TPatternForm::Host();
         Cfg::Reset();
         DataDir::Reset();
     }

@@ -5,8 +5,8 @@
 #include "platform/ado/TADOConnection.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/TestServices.h"
 #include "workbench/rewrite/EditorRewriteCommands.h"
-#include "workbench/sqlform/SqlFormHost.h"
 #include "workbench/sqlform/TSQLForm.h"
 
 #include <gtest/gtest.h>
@@ -42,16 +42,14 @@ protected:
             command.execute();
         }
         SaveCustomConnection("local", TestDatabases::sqliteOdbcString(database), QString());
-        SqlFormHost::instance() = SqlFormHost();
-        SqlFormHost::instance().addToHistory = [this](const QString &statement, const QDateTime &, qint32 rows,
-                                                      const QString &, const QString &connection) {
+        TestServices::get().answers.addToHistory = [this](const QString &statement, const QDateTime &, qint32 rows,
+                                                          const QString &, const QString &connection) {
             history.append(statement);
             EXPECT_EQ(rows, 0);
             EXPECT_TRUE(connection.isEmpty());
         };
-        m_savedPrompt = EditorRewriteCommands::prompt();
-        EditorRewriteCommands::prompt() = [this](const QString &, const QString &,
-                                                 const QString &text) -> std::optional<QString> {
+        TestServices::get().answers.askText = [this](const QString &, const QString &,
+                                                     const QString &text) -> std::optional<QString> {
             asked.append(text);
             return answer;
         };
@@ -67,8 +65,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        EditorRewriteCommands::prompt() = m_savedPrompt;
-        SqlFormHost::instance() = SqlFormHost();
         Cfg::Reset();
         DataDir::Reset();
     }
@@ -76,7 +72,6 @@ protected:
     QAction *command(const char *name) const { return form->findChild<QAction *>(QString::fromUtf8(name)); }
 
     TempDir m_dir;
-    EditorRewriteCommands::Prompt m_savedPrompt;
     std::unique_ptr<TSQLForm> form;
     QStringList history;
     QStringList asked;

@@ -12,9 +12,9 @@
 #include "shell/TAForm.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/TestServices.h"
 #include "workbench/results/DataGrid.h"
 #include "workbench/results/TExForm.h"
-#include "workbench/sqlform/SqlFormHost.h"
 #include "workbench/sqlform/TSQLForm.h"
 #include "workbench/table/TTblForm.h"
 
@@ -92,10 +92,8 @@ protected:
         exec(QStringLiteral("create view stop_slow_rows as %1").arg(QString::fromUtf8(GetParam().delayedQuery)));
         previousHandler =
             FormControl::setErrorHandler([this](const QString &message, const QString &) { failures.append(message); });
-        SqlFormHost &host = SqlFormHost::instance();
-        host = SqlFormHost();
-        host.addToHistory = [this](const QString &statement, const QDateTime &, qint32, const QString &result,
-                                   const QString &) {
+        TestServices::get().answers.addToHistory = [this](const QString &statement, const QDateTime &, qint32,
+                                                          const QString &result, const QString &) {
             history.append(HistoryRow{statement.trimmed(), result});
         };
         TSQLForm::registerCreator();
@@ -121,7 +119,6 @@ protected:
         }
         FormFactory::unregisterCreator(DocumentKind::SqlEditor);
         FormFactory::unregisterCreator(DocumentKind::Table);
-        SqlFormHost::instance() = SqlFormHost();
         FormControl::setErrorHandler(previousHandler);
         Registry().deleteKey(QStringLiteral("SAVE"));
         Cfg::Reset();

@@ -11,10 +11,10 @@
 #include "shell/TAForm.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/TestServices.h"
 #include "workbench/files/EditorFiles.h"
 #include "workbench/results/TExForm.h"
 #include "workbench/sqlform/ICompletionPopup.h"
-#include "workbench/sqlform/SqlFormHost.h"
 
 #include <gtest/gtest.h>
 
@@ -83,19 +83,16 @@ protected:
         Cfg::Reset();
         m_database = m_dir.file("editor.db");
         SaveCustomConnection("local", TestDatabases::sqliteOdbcString(m_database), QString());
-        SqlFormHost &host = SqlFormHost::instance();
-        host = SqlFormHost();
-        host.addToHistory = [this](const QString &statement, const QDateTime &, qint32 rows, const QString &result,
-                                   const QString &connection) {
+        TestServices::Answers &answers = TestServices::get().answers;
+        answers.addToHistory = [this](const QString &statement, const QDateTime &, qint32 rows, const QString &result,
+                                      const QString &connection) {
             history.append(HistoryRow{statement.trimmed(), rows, result, connection});
         };
-        host.beep = [this] { ++beeps; };
-        host.confirm = [this](const QString &question) {
+        answers.confirm = [this](const QString &question) {
             questions.append(question);
             return answer;
         };
-        host.showStatus = [this](const QString &text) { status = text; };
-        host.completion = [this]() -> ICompletionPopup * { return popup.get(); };
+        answers.completion = [this]() -> ICompletionPopup * { return popup.get(); };
         form = std::make_unique<TSQLForm>();
         form->UpdateConnection("local");
         form->resize(800, 600);
@@ -108,7 +105,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        SqlFormHost::instance() = SqlFormHost();
         Cfg::Reset();
         DataDir::Reset();
     }
@@ -132,9 +128,18 @@ protected:
     QList<HistoryRow> history;
     QStringList questions;
     bool answer = true;
-    int beeps = 0;
-    QString status;
 };
+
+int beeps()
+{
+    return int(TestServices::get().calls.count("beep"));
+}
+
+QString status()
+{
+    const QStringList &texts = TestServices::get().statusTexts;
+    return texts.isEmpty() ? QString() : texts.last();
+}
 
 struct CaptionCase
 {
@@ -501,7 +506,7 @@ TEST_P(TSQLFormExecuteTest, ExecuteBeepsAsksAndRuns)
     form->setText(c.text);
     form->SmartExecExecute();
     EXPECT_EQ(questions.size(), c.questions);
-    EXPECT_EQ(beeps, c.beeps);
+    EXPECT_EQ(beeps(), c.beeps);
     EXPECT_EQ(history.size(), c.historyRows);
 }
 
@@ -554,7 +559,7 @@ TEST_F(TSQLFormTest, PlanWithoutSchemaStatementsSaysSo)
     form->setText("select 1 as one");
     QTest::keyClick(editorWidget(), Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_TRUE(history.isEmpty());
-    EXPECT_TRUE(status.contains("explain plan")) << status.toStdString();
+    EXPECT_TRUE(status().contains("explain plan")) << status().toStdString();
 }
 
 TEST_F(TSQLFormTest, PlanRunsTheSchemaStatements)
@@ -679,7 +684,7 @@ namespace {
 TEST_F(TSQLFormTest, FindAsksToSearchAgainFromTheStart)
 {
     QStringList asked;
-    SqlFormHost::instance().askError = [&asked](const QString &question) {
+    TestServices::get().answers.askError = [&asked](const QString &question) {
         asked.append(question);
         return true;
     };

@@ -10,7 +10,6 @@
 #include "tests/support/TestDatabases.h"
 #include "workbench/results/DataGrid.h"
 #include "workbench/table/TTblForm.h"
-#include "workbench/table/TableHost.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -473,7 +472,6 @@ protected:
         DataDir::SetFolders({QString(), m_dir.path(), m_dir.path()});
         Cfg::Reset();
         FormFactory::reset();
-        TableHost::instance() = TableHost();
         m_errors = FormControl::setErrorHandler([this](const QString &msg, const QString &) { errors << msg; });
         QString connectionString;
         TEVRANDI_REQUIRE_ENGINE(std::get<0>(GetParam()), m_dir.file("edit.db"), connectionString);
@@ -485,7 +483,6 @@ protected:
         form.reset();
         scratch.drop();
         FormControl::setErrorHandler(m_errors);
-        TableHost::instance() = TableHost();
         FormFactory::reset();
         Cfg::Reset();
         DataDir::Reset();

@@ -8,10 +8,10 @@
 #include "shell/FormFactory.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/TestServices.h"
 #include "workbench/results/DataGrid.h"
 #include "workbench/results/DataSetModel.h"
 #include "workbench/table/TTblForm.h"
-#include "workbench/table/TableHost.h"
 #include "workbench/table/TableScripts.h"
 #include "workbench/table/TableSettings.h"
 
@@ -37,15 +37,13 @@ protected:
         DataDir::SetFolders({QString(), m_dir.path(), m_dir.path()});
         Cfg::Reset();
         FormFactory::reset();
-        TableHost &host = TableHost::instance();
-        host = TableHost();
-        host.confirm = [this](const QString &question) {
+        TestServices::Answers &answers = TestServices::get().answers;
+        answers.confirm = [this](const QString &question) {
             questions << question;
             return answer;
         };
-        host.askText = [this](const QString &, const QString &, const QString &) { return typed; };
-        host.openSql = [this](const QString &sql, const QString &) { scripts << sql; };
-        host.runMainCommand = [this](const QString &name) { commands << name; };
+        answers.askText = [this](const QString &, const QString &, const QString &) { return typed; };
+        answers.openSql = [this](const QString &sql, const QString &, bool) { scripts << sql; };
         m_errors = FormControl::setErrorHandler([this](const QString &msg, const QString &) { errors << msg; });
     }
 
@@ -53,7 +51,6 @@ protected:
     {
         form.reset();
         FormControl::setErrorHandler(m_errors);
-        TableHost::instance() = TableHost();
         FormFactory::reset();
         Cfg::Reset();
         DataDir::Reset();
@@ -113,7 +110,6 @@ protected:
     bool answer = true;
     std::optional<QString> typed;
     QStringList scripts;
-    QStringList commands;
     QStringList errors;
     FormControl::ErrorHandler m_errors;
 };
@@ -406,7 +402,7 @@ TEST_P(ScriptRunBackTest, RunsOnTheDatabase)
     clickCell(c.row, c.column);
     form->action(c.action)->trigger();
     ASSERT_EQ(scripts.size(), 1);
-    EXPECT_EQ(commands, QStringList{"RefSelectFields"});
+    EXPECT_EQ(TestServices::get().calls.filter("runMainCommand: "), QStringList{"runMainCommand: RefSelectFields"});
     QString sql = scripts.first();
     if (QString(c.action) == "GenerateInsert")
         exec(QString(R"(delete from "Order Details" where id = %1)").arg(c.row + 1));

@@ -5,6 +5,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/TestServices.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/params/TFParam.h"
 #include "workbench/results/DatasetHelpers.h"
@@ -60,16 +61,17 @@ protected:
     void SetUp() override
     {
         Cfg::Reset();
-        TUnitForm::host().message = [this](QWidget *, const QString &title, const QString &text) {
+        TestServices::Answers &answers = TestServices::get().answers;
+        answers.error = [this](const QString &title, const QString &text) {
             messages.append(title + QStringLiteral(": ") + text);
         };
-        TUnitForm::host().chooseFile = [this](QWidget *, bool) { return chosenFile; };
+        answers.openFileName = [this](const FileDialogSetup &) { return chosenFile; };
+        answers.saveFileName = [this](const FileDialogSetup &) { return chosenFile; };
         form = std::make_unique<TUnitForm>();
     }
     void TearDown() override
     {
         form.reset();
-        TUnitForm::host() = {};
         Cfg::Reset();
     }
 
@@ -146,7 +148,7 @@ TEST_F(UnitFormTest, ParametersOpensThePanelOverTheActiveListModally)
 {
     TADOQuery query;
     DatasetHelpers::AddAdoParam(query, QStringLiteral("n"), QStringLiteral("42"), TFieldType::ftInteger);
-    TFParam::host().activeQuery = [&query] { return &query; };
+    TestServices::get().answers.activeQuery = [&query] { return &query; };
     QString caption;
     QList<QStringList> rows;
     QTimer::singleShot(0, form.get(), [&caption, &rows] {
@@ -159,7 +161,6 @@ TEST_F(UnitFormTest, ParametersOpensThePanelOverTheActiveListModally)
         window->reject();
     });
     form->action(QStringLiteral("Parameters"))->trigger();
-    TFParam::host() = {};
     EXPECT_EQ(caption, QStringLiteral("Parameters"));
     EXPECT_EQ(rows, (QList<QStringList>{{"n", "Integer", "42", "2"}}));
 }

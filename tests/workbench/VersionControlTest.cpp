@@ -7,6 +7,7 @@
 #include "shell/commands/MainCommands.h"
 #include "tests/support/FullFileSystem.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServices.h"
 #include "workbench/vcs/BasicVersionControl.h"
 #include "workbench/vcs/Bazaar.h"
 #include "workbench/vcs/Git.h"
@@ -14,7 +15,6 @@
 #include "workbench/vcs/Subversion.h"
 #include "workbench/vcs/TSVNForm.h"
 #include "workbench/vcs/VersionControlError.h"
-#include "workbench/vcs/VersionControlHost.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -126,33 +126,27 @@ protected:
                                     Bazaar::PathSetting, BasicVersionControl::DiffProgramSetting})
             Cfg::SetString(name, QString());
         Cfg::SetInt(TSVNForm::KindSetting, TSVNForm::GitKind);
-        VersionControlHost &host = VersionControlHost::instance();
-        host.showOutput = [this](const QString &title, const QString &text) { outputs.append({title, text}); };
-        host.askText = [this](const QString &caption, const QString &, const QString &) {
+        TestServices::Answers &answers = TestServices::get().answers;
+        answers.showOutput = [this](const QString &title, const QString &text) { outputs.append({title, text}); };
+        answers.askText = [this](const QString &caption, const QString &, const QString &) {
             questions.append(caption);
             return answer;
         };
-        host.confirm = [this](const QString &caption, const QString &) {
-            questions.append(caption);
+        answers.confirm = [this](const QString &question) {
+            questions.append(question);
             return confirmed;
         };
-        host.openSqlFile = [this](const QString &file) { opened.append(file); };
         previousErrors =
             FormControl::setErrorHandler([this](const QString &message, const QString &) { errors.append(message); });
     }
 
-    void TearDown() override
-    {
-        VersionControlHost::instance() = {};
-        FormControl::setErrorHandler(previousErrors);
-    }
+    void TearDown() override { FormControl::setErrorHandler(previousErrors); }
 
     QString lastOutput() const { return outputs.isEmpty() ? QString() : outputs.last().second; }
 
     TempDir dir;
     QList<QPair<QString, QString>> outputs;
     QStringList questions;
-    QStringList opened;
     QStringList errors;
     std::optional<QString> answer;
     bool confirmed = true;
@@ -292,7 +286,7 @@ TEST_P(RealRepositoryTest, OpenFromVersionControlChecksOutAndOpensTheChosenFile)
         QTest::mouseClick(form.NextButton, Qt::LeftButton);
         EXPECT_EQ(form.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(opened, QStringList({target + "base.sql"}));
+    EXPECT_EQ(TestServices::get().calls.filter("openSqlFile: "), QStringList({"openSqlFile: " + target + "base.sql"}));
     TSVNForm again;
     EXPECT_EQ(again.RepoUrl->currentText(), url);
     EXPECT_EQ(again.PathLocation->currentText(), target);
@@ -415,8 +409,18 @@ struct EventCase
 const EventCase eventCases[] = {
     {"CommitAsksAComment", 4, "abc", true, {"Enter a comment string"}, "[commit][-m][abc][--][s.sql]"},
     {"CancelledCommentRunsNothing", 4, std::nullopt, true, {"Enter a comment string"}, nullptr},
-    {"RevertAsksFirst", 6, std::nullopt, true, {"Revert"}, "[checkout][HEAD][--][s.sql]"},
-    {"DeclinedRevertRunsNothing", 6, std::nullopt, false, {"Revert"}, nullptr},
+    {"RevertAsksFirst",
+     6,
+     std::nullopt,
+     true,
+     {"Discard the changes to \"s.sql\" since its last revision?"},
+     "[checkout][HEAD][--][s.sql]"},
+    {"DeclinedRevertRunsNothing",
+     6,
+     std::nullopt,
+     false,
+     {"Discard the changes to \"s.sql\" since its last revision?"},
+     nullptr},
     {"CustomCommand", -1, "status -s", true, {"Custom command"}, "[status][-s]"},
     {"BlankCustomCommandRunsNothing", -1, "  ", true, {"Custom command"}, nullptr},
     {"Log", 0, std::nullopt, true, {}, "[log][--][s.sql]"},
@@ -457,7 +461,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EventTest, testing::ValuesIn(eventCases),
 TEST_F(StandInToolTest, BrowserAndInitWithoutAScriptWorkInAChosenFolder)
 {
     QStringList folders;
-    VersionControlHost::instance().chooseFolder = [&](const QString &, const QString &) {
+    TestServices::get().answers.folderName = [&](const FileDialogSetup &) {
         folders.append(dir.file("work"));
         return folders.last();
     };
@@ -466,7 +470,7 @@ TEST_F(StandInToolTest, BrowserAndInitWithoutAScriptWorkInAChosenFolder)
     TSVNForm::VersionControlEvent(none, QString(), 11);
     EXPECT_EQ(lastOutput().remove('\n'), "[init]");
     EXPECT_EQ(folders.size(), 1);
-    VersionControlHost::instance().chooseFolder = [&](const QString &, const QString &) { return QString(); };
+    TestServices::get().answers.folderName = [&](const FileDialogSetup &) { return QString(); };
     outputs.clear();
     TSVNForm::VersionControlEvent(none, QString(), 7);
     EXPECT_TRUE(outputs.isEmpty());

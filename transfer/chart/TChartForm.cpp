@@ -7,8 +7,8 @@
 #include "shell/ActionTable.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
+#include "shell/services/IDialogs.h"
 #include "transfer/chart/ChartFile.h"
-#include "transfer/chart/ChartHost.h"
 #include "transfer/chart/ChartRenderer.h"
 #include "transfer/export/ImageFile.h"
 #include "workbench/editor/SyntaxEditor.h"
@@ -43,6 +43,16 @@ QLineEdit *sourceBox(QWidget *parent, const char *name)
     auto *box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
+}
+
+// A save or open dialog over the tab; empty when cancelled.
+QString chooseFile(QWidget *parent, const QString &caption, const QString &filter, bool save)
+{
+    FileDialogSetup setup;
+    setup.parent = parent;
+    setup.caption = caption;
+    setup.filter = filter;
+    return save ? dialogs().saveFileName(setup) : dialogs().openFileName(setup);
 }
 
 } // namespace
@@ -314,7 +324,7 @@ void TChartForm::applyTicks()
 
 void TChartForm::DeleteExecute()
 {
-    if (ChartList->count() == 0 || !ChartHost::instance().ask(this, translated("Delete selected chart?")))
+    if (ChartList->count() == 0 || !dialogs().confirm(translated("Delete selected chart?"), this))
         return;
     const int index = ChartList->currentIndex();
     if (index >= 0 && index < m_model.seriesCount())
@@ -324,7 +334,7 @@ void TChartForm::DeleteExecute()
 
 void TChartForm::ClearExecute()
 {
-    if (ChartList->count() == 0 || !ChartHost::instance().ask(this, translated("Clear chart?")))
+    if (ChartList->count() == 0 || !dialogs().confirm(translated("Clear chart?"), this))
         return;
     m_model.clear();
     UpdateChartListExecute();
@@ -332,7 +342,7 @@ void TChartForm::ClearExecute()
 
 void TChartForm::SaveChartExecute()
 {
-    const QString name = ChartHost::instance().file(this, translated("Save chart"), ChartFile::Filter, true);
+    const QString name = chooseFile(this, translated("Save chart"), ChartFile::Filter, true);
     if (!name.isEmpty())
         SaveChart(name);
 }
@@ -349,7 +359,7 @@ void TChartForm::SaveChart(const QString &fileName)
 
 void TChartForm::OpenChartExecute()
 {
-    const QString name = ChartHost::instance().file(this, translated("Open chart"), ChartFile::Filter, false);
+    const QString name = chooseFile(this, translated("Open chart"), ChartFile::Filter, false);
     if (!name.isEmpty() && QFileInfo(name).isFile())
         OpenChart(name);
 }
@@ -364,7 +374,7 @@ void TChartForm::OpenChart(const QString &fileName)
 
 void TChartForm::SaveImageExecute()
 {
-    QString name = ChartHost::instance().file(this, translated("Save image"), QStringLiteral("*.bmp"), true);
+    QString name = chooseFile(this, translated("Save image"), QStringLiteral("*.bmp"), true);
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())
@@ -379,10 +389,6 @@ void TChartForm::SaveImage(const QString &fileName)
 
 void TChartForm::PrintExecute()
 {
-    if (const auto &print = ChartHost::instance().print) {
-        print(*Chart);
-        return;
-    }
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
@@ -408,8 +414,8 @@ void TChartForm::HideControlsExecute()
 
 void TChartForm::LoadBackground()
 {
-    const QString name = ChartHost::instance().file(this, translated("Load background"),
-                                                    QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif)"), false);
+    const QString name = chooseFile(this, translated("Load background"),
+                                    QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif)"), false);
     m_model.setBackground(!name.isEmpty() && QFileInfo(name).isFile() ? name : QString());
 }
 

@@ -2,8 +2,8 @@
 
 #include "foundation/text/Translation.h"
 #include "platform/ado/TCustomADODataSet.h"
+#include "shell/services/IDialogs.h"
 #include "workbench/results/DatasetHelpers.h"
-#include "workbench/results/ResultHost.h"
 
 namespace {
 
@@ -79,6 +79,6 @@ QString BlobFilesWriter::summary(const Outcome &outcome)
 BlobFilesWriter::Outcome BlobFilesWriter::WriteBlobFiles(TCustomADODataSet *NewDS, const QString &target)
 {
     const Outcome outcome = writeFiles(NewDS, target);
-    ResultHost::instance().message(summary(outcome));
+    dialogs().message(QString(), summary(outcome));
     return outcome;
 }

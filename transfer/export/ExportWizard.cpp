@@ -5,10 +5,10 @@
 #include "foundation/text/Translation.h"
 #include "platform/ado/TCustomADODataSet.h"
 #include "platform/files/AtomicFile.h"
+#include "shell/services/IDialogs.h"
 #include "transfer/excel/XlsxWorkbook.h"
 #include "transfer/export/ExportFile.h"
 #include "transfer/export/ExportSettings.h"
-#include "workbench/results/ResultHost.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -31,7 +31,7 @@ ExportFormat writerFormat(int index)
 
 void showMessage(const QString &text)
 {
-    ResultHost::instance().message(text);
+    dialogs().message(QString(), text);
 }
 
 QString defaultSaveFileName(QWidget *parent, const SaveDialogSetup &setup)

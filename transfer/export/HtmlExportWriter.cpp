@@ -2,9 +2,9 @@
 
 #include "foundation/text/Translation.h"
 #include "platform/ado/TCustomADODataSet.h"
+#include "shell/services/IDialogs.h"
 #include "transfer/export/ExportSettings.h"
 #include "transfer/export/ExportSink.h"
-#include "workbench/results/ResultHost.h"
 
 namespace {
 
@@ -218,8 +218,8 @@ QStringList HtmlExportWriter::WriteHTMLExport(TCustomADODataSet *NewDS)
         HtmlExportWriter().write(NewDS, ExportSettings::fromCfg(), list);
         return list.lines();
     } catch (const std::exception &e) {
-        ResultHost::instance().message(Translation::TranslateText(QStringLiteral("Exception ")) +
-                                       QString::fromUtf8(e.what()));
+        dialogs().message(QString(),
+                          Translation::TranslateText(QStringLiteral("Exception ")) + QString::fromUtf8(e.what()));
     }
     return QStringList();
 }

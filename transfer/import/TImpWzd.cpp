@@ -16,7 +16,7 @@
 #include "shell/SlotGuard.h"
 #include "transfer/export/ExportWizard.h"
 #include "transfer/import/ImportRun.h"
-#include "workbench/sqlform/SqlFormHost.h"
+#include "workbench/services/ISqlEditorServices.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -511,11 +511,9 @@ void TImpWzd::NextClick()
     if (RunImport->isChecked() && connection && connection->connected()) {
         ImportRun run(*connection, m_logic.quoting.beginTransaction);
         run.setConnectionName(FormFactory::GetConnectionName());
-        run.setHistorySink([](const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
-                              const QString &name) {
-            if (SqlFormHost::instance().addToHistory)
-                SqlFormHost::instance().addToHistory(statement, start, rows, result, name);
-        });
+        run.setHistorySink(
+            [](const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
+               const QString &name) { sqlEditorServices().addToHistory(statement, start, rows, result, name); });
         m_logic.run = &run;
         struct Detach
         {

@@ -9,14 +9,15 @@
 #include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/services/IDialogs.h"
 #include "transfer/export/ImageFile.h"
 #include "transfer/map/DataMapScene.h"
 #include "transfer/pump/TPumpForm.h"
+#include "transfer/services/ITransferServices.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QImage>
@@ -35,12 +36,6 @@ QString translated(const char *text)
 }
 
 } // namespace
-
-TDataMapForm::Host &TDataMapForm::host()
-{
-    static Host h;
-    return h;
-}
 
 TDataMapForm::TDataMapForm(QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -163,7 +158,9 @@ void TDataMapForm::ConnectExecute()
     SwitchConnection(OldConnection, firstBase, *Selected);
     const QString name = firstBase->currentText();
     DatabaseMap::Host load;
-    load.tablesFromConnection = host().tablesFromConnection;
+    load.tablesFromConnection = [](const QString &connectionName) {
+        return transferServices().tablesFromConnection(connectionName);
+    };
     load.progress = [this](int position, int maximum) {
         pbar->setVisible(position >= 0);
         if (position < 0)
@@ -194,9 +191,11 @@ void TDataMapForm::SaveMap(const QString &fileName)
 
 void TDataMapForm::SaveExecute()
 {
-    const QString file = host().saveFileName
-                             ? host().saveFileName(this, SaveFilter)
-                             : QFileDialog::getSaveFileName(this, translated("Save as image"), QString(), SaveFilter);
+    FileDialogSetup setup;
+    setup.parent = this;
+    setup.caption = translated("Save as image");
+    setup.filter = SaveFilter;
+    const QString file = dialogs().saveFileName(setup);
     if (!file.isEmpty())
         SaveMap(file);
 }

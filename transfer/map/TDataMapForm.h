@@ -9,8 +9,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 class ActionTable;
 class DataMapScene;
 class QComboBox;
@@ -28,16 +26,6 @@ public:
     ~TDataMapForm() override;
 
     static inline const QString SaveFilter = QStringLiteral("PNG image (*.png);;Bitmap (*.bmp)");
-
-    // The dialogs and services the window uses; unset entries use the program's own (tests set what they answer).
-    struct Host
-    {
-        // The chosen file, empty when cancelled.
-        std::function<QString(QWidget *parent, const QString &filter)> saveFileName;
-        // Table names of a stored connection as the connection pane reads them.
-        std::function<QStringList(const QString &connectionName)> tablesFromConnection;
-    };
-    static Host &host();
 
     // The window the main window's database-map command shows, made on first use.
     static TDataMapForm *instance(QWidget *parent = nullptr);

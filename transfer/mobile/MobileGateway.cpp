@@ -7,14 +7,13 @@
 #include "foundation/text/TextFiles.h"
 #include "foundation/text/Translation.h"
 #include "platform/files/FileError.h"
+#include "shell/services/IDialogs.h"
 #include "transfer/export/CsvExportWriter.h"
 #include "transfer/export/JsonExportWriter.h"
 #include "transfer/mobile/GatewayError.h"
 #include "transfer/mobile/GatewayServer.h"
 #include "workbench/results/DatasetHelpers.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QNetworkInterface>
 #include <QUrl>
 
@@ -29,18 +28,9 @@ QString translated(const QString &text)
 
 } // namespace
 
-MobileGateway::Host &MobileGateway::host()
-{
-    static Host instance;
-    return instance;
-}
-
 void MobileGateway::showNotice(const QString &text)
 {
-    if (host().message)
-        host().message(text);
-    else
-        QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), text);
+    dialogs().message(QString(), text);
 }
 
 MobileGateway::MobileGateway()
@@ -122,11 +112,7 @@ void MobileGateway::SaveExportFile(const QString &text, const QString &fileName,
 bool MobileGateway::ClearDirectory()
 {
     const QString question = translated(QStringLiteral("Clear?"));
-    const bool yes = host().confirm
-                         ? host().confirm(question)
-                         : QMessageBox::question(QApplication::activeWindow(), QApplication::applicationName(),
-                                                 question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    if (!yes)
+    if (!dialogs().confirm(question))
         return false;
     FileHelpers::ShellDeleteFiles(servedFolder(), QStringLiteral("*.json"), false);
     return true;

@@ -12,7 +12,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class GatewayServer;
@@ -33,14 +32,7 @@ public:
     // The address to listen on; empty listens on every interface, since a phone on the network must reach it.
     static inline const QString AddressSetting = QStringLiteral("MobileGatewayAddress");
 
-    // The questions and notices the exports show; unset entries show Qt's own, so tests answer in their place.
-    struct Host
-    {
-        std::function<bool(const QString &question)> confirm;
-        std::function<void(const QString &text)> message;
-    };
-    static Host &host();
-    // Shows a notice through the host's message, else in a message box.
+    // Shows a notice in a message box.
     static void showNotice(const QString &text);
 
     MobileGateway();

@@ -8,16 +8,16 @@
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/services/IDialogs.h"
 #include "transfer/report/ReportFiles.h"
+#include "workbench/services/IDocumentServices.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -44,12 +44,6 @@ QTabWidget *enclosingPane(const QWidget *window)
 }
 
 } // namespace
-
-TRForm::Host &TRForm::host()
-{
-    static Host instance;
-    return instance;
-}
 
 TRForm::TRForm(QWidget *parent)
     : QWidget(parent)
@@ -221,12 +215,7 @@ void TRForm::OpenEntry(const QTreeWidgetItem *node)
     if (!node)
         return;
     if (node->text(0).endsWith(ReportFiles::ReportExtension)) {
-        if (host().showBuilder) {
-            host().showBuilder();
-        } else if (TAForm *main = FormControl::MainForm(); main && main->actLst) {
-            if (QAction *builder = main->actLst->action(QStringLiteral("ReportConfigurator")))
-                builder->trigger();
-        }
+        documentServices().runMainCommand(QStringLiteral("ReportConfigurator"));
         return;
     }
     ReportFiles::openInDesktop(nodeFile(node));
@@ -238,15 +227,7 @@ void TRForm::RenameExecute()
     if (imageOf(node) == FileImage) {
         const QString caption = tr_("Rename");
         const QString prompt = tr_("Enter new name");
-        std::optional<QString> name;
-        if (host().askText) {
-            name = host().askText(caption, prompt, node->text(0));
-        } else {
-            bool ok = false;
-            const QString text = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, node->text(0), &ok);
-            if (ok)
-                name = text;
-        }
+        const std::optional<QString> name = dialogs().askText(caption, prompt, node->text(0), this);
         // A name with a folder in it would move the file elsewhere; a refused rename shows after the reload.
         if (name && !name->isEmpty() && !name->contains(u'/')) {
             const QString file = nodeFile(node);
@@ -262,10 +243,7 @@ void TRForm::DeleteExecute()
     if (!node || imageOf(node) == FolderImage)
         return;
     const QString question = tr_("Delete selected?");
-    const bool yes = host().confirm ? host().confirm(question)
-                                    : QMessageBox::question(this, QString(), question,
-                                                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    if (!yes)
+    if (!dialogs().confirm(question, this))
         return;
     // A file the system refuses to delete comes back with the next reload.
     QFile::remove(nodeFile(node));
@@ -278,16 +256,7 @@ void TRForm::FindInTemplateExecute()
 {
     const QString caption = tr_("Find in tree");
     const QString prompt = tr_("Enter text to find");
-    std::optional<QString> text;
-    if (host().askText) {
-        text = host().askText(caption, prompt, QString());
-    } else {
-        bool ok = false;
-        const QString typed = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, QString(), &ok);
-        if (ok)
-            text = typed;
-    }
-    if (text)
+    if (const std::optional<QString> text = dialogs().askText(caption, prompt, QString(), this))
         Find(*text);
 }
 

@@ -5,9 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-#include <optional>
-
 class ActionTable;
 class QAction;
 class QKeyEvent;
@@ -28,17 +25,6 @@ public:
     static constexpr int FolderImage = 113;
     static constexpr int FileImage = 176;
     static constexpr int ImageRole = Qt::UserRole;
-
-    // The pane's questions and the report builder; unset: Qt's dialogs and the main window's
-    // "Show report builder".
-    struct Host
-    {
-        std::function<std::optional<QString>(const QString &caption, const QString &prompt, const QString &value)>
-            askText;
-        std::function<bool(const QString &question)> confirm;
-        std::function<void()> showBuilder;
-    };
-    static Host &host();
 
     explicit TRForm(QWidget *parent = nullptr);
     ~TRForm() override;

@@ -13,6 +13,7 @@
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/services/IDialogs.h"
 #include "transfer/report/ReportFiles.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/editor/TAnalizerDataModule.h"
@@ -30,7 +31,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -63,12 +63,6 @@ QString menuCaption(QString text)
 }
 
 } // namespace
-
-TRepoForm::Host &TRepoForm::host()
-{
-    static Host instance;
-    return instance;
-}
 
 TRepoForm::TRepoForm(QWidget *parent)
     : QDialog(parent)
@@ -374,10 +368,7 @@ void TRepoForm::SaveExecute()
     if (name.isEmpty()) {
         const QString caption = tr_("Error");
         const QString text = tr_("Enter report file name");
-        if (host().message)
-            host().message(caption, text);
-        else
-            QMessageBox::warning(this, caption, text, QMessageBox::Ok);
+        dialogs().error(caption, text, this);
         return;
     }
     // The list shows what is on disk also when the save fails.

@@ -6,8 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-
 class ActionTable;
 class QAction;
 class QCheckBox;
@@ -35,13 +33,6 @@ public:
     enum ReportColumn { FileNameColumn, TitleColumn, TypeColumn, RunCountColumn };
     static constexpr int ReportImage = 180;
     static constexpr int ResultImage = 176;
-
-    // The builder's message box; unset: Qt's.
-    struct Host
-    {
-        std::function<void(const QString &caption, const QString &text)> message;
-    };
-    static Host &host();
 
     explicit TRepoForm(QWidget *parent = nullptr);
     ~TRepoForm() override;

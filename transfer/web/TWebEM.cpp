@@ -13,18 +13,19 @@
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
+#include "shell/services/IDialogs.h"
 #include "shell/welcome/TWelcomeForm.h"
 #include "transfer/web/WebView.h"
+#include "workbench/services/IDocumentServices.h"
 
 #include <QComboBox>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSplitter>
@@ -48,15 +49,18 @@ QString qtFilter(const QString &filter)
     return filters.join(QStringLiteral(";;"));
 }
 
+// The file dialog of a rule list.
+FileDialogSetup ruleFiles(QWidget *parent)
+{
+    FileDialogSetup setup;
+    setup.parent = parent;
+    setup.filter = qtFilter(TWebEM::RuleFilter);
+    return setup;
+}
+
 const QList<WebRule> DefaultRules = {{"*", "a", "href", "href"}, {"*", "a", "innerText", "caption"}};
 
 } // namespace
-
-TWebEM::Host &TWebEM::host()
-{
-    static Host instance;
-    return instance;
-}
 
 TWebEM::TWebEM(QWidget *parent)
     : QWidget(parent)
@@ -335,16 +339,12 @@ void TWebEM::RunExtraction()
 
 void TWebEM::openSql(const QString &script)
 {
-    if (host().openSql)
-        host().openSql(script, ConnectLst->currentText());
-    else
-        FormFactory::SQLUpdate(script, ConnectLst->currentText(), true, false);
+    documentServices().openSqlInNewTab(script, ConnectLst->currentText());
 }
 
 QString TWebEM::askSaveFileName()
 {
-    return host().saveFileName ? host().saveFileName(this, RuleFilter)
-                               : QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(RuleFilter));
+    return dialogs().saveFileName(ruleFiles(this));
 }
 
 void TWebEM::SaveAction2Execute()
@@ -359,10 +359,7 @@ void TWebEM::Action4Execute()
 {
     const QString file = DataDir::AddTrailingBackslash(DataDir::GetDataDir()) + SourceFileName;
     TextFiles::WriteTextFile(file, WebBrowser->pageSource(), true);
-    if (host().openTextFile)
-        host().openTextFile(file);
-    else
-        FileHelpers::OpenAsTextFile(file);
+    FileHelpers::OpenAsTextFile(file);
 }
 
 void TWebEM::DefBrowserExecute()
@@ -377,10 +374,7 @@ void TWebEM::colsoleactExecute()
 {
     const QString text =
         QStringLiteral("Console is ") + (colsoleact->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
-    if (host().message)
-        host().message(this, text);
-    else
-        QMessageBox::information(this, windowTitle(), text);
+    dialogs().message(windowTitle(), text, this);
 }
 
 void TWebEM::Action13Execute()
@@ -416,10 +410,7 @@ void TWebEM::UpdateExecute()
 void TWebEM::Action3Execute()
 {
     const QString question = QStringLiteral("Clear?");
-    const bool yes = host().confirm ? host().confirm(this, question)
-                                    : QMessageBox::question(this, windowTitle(), question,
-                                                            QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes;
-    if (yes)
+    if (dialogs().confirm(question, this))
         Grid->clear();
 }
 
@@ -464,9 +455,7 @@ void TWebEM::Action8Execute()
 
 void TWebEM::ActionLoadExecute()
 {
-    const QString file = host().openFileName
-                             ? host().openFileName(this, RuleFilter)
-                             : QFileDialog::getOpenFileName(this, QString(), QString(), qtFilter(RuleFilter));
+    const QString file = dialogs().openFileName(ruleFiles(this));
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
     ListViewFiles::LoadListViewFromTabFile(file, Grid, true);

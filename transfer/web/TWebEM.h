@@ -9,8 +9,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class ActionTable;
 class QAction;
 class QComboBox;
@@ -29,19 +27,6 @@ public:
     static inline const QString InitialUrl = QStringLiteral("https://duckduckgo.com/?q=");
     static inline const QString RuleFilter = QStringLiteral("All files (*.*)|*.*");
     static inline const QString SourceFileName = QStringLiteral("source.html");
-
-    // The dialogs and outside services the tab uses; unset entries use Qt's dialogs and the program's own.
-    struct Host
-    {
-        std::function<QString(QWidget *parent, const QString &filter)> openFileName;
-        std::function<QString(QWidget *parent, const QString &filter)> saveFileName;
-        std::function<bool(QWidget *parent, const QString &question)> confirm;
-        std::function<void(QWidget *parent, const QString &text)> message;
-        // FormFactory::SQLUpdate without running the text.
-        std::function<void(const QString &text, const QString &connection)> openSql;
-        std::function<void(const QString &file)> openTextFile;
-    };
-    static Host &host();
 
     explicit TWebEM(QWidget *parent = nullptr);
     ~TWebEM() override;

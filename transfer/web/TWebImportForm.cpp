@@ -10,6 +10,7 @@
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/services/IDialogs.h"
 #include "transfer/web/WebFetch.h"
 #include "transfer/web/WebView.h"
 
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -58,12 +58,6 @@ void addRow(QTreeWidget *list, const QString &first, const QString &second)
 }
 
 } // namespace
-
-TWebImportForm::Host &TWebImportForm::host()
-{
-    static Host instance;
-    return instance;
-}
 
 TWebImportForm::TWebImportForm(QWidget *parent)
     : QDialog(parent)
@@ -252,9 +246,7 @@ void TWebImportForm::DeleteParamExecute()
 bool TWebImportForm::confirmClear()
 {
     const QString question = Translation::TranslateText(QStringLiteral("Clear?"));
-    if (host().confirm)
-        return host().confirm(this, question);
-    return QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return dialogs().confirm(question, this);
 }
 
 void TWebImportForm::ClearParamExecute()

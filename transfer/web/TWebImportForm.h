@@ -9,8 +9,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -25,13 +23,6 @@ public:
     static inline const QString CommandName = QStringLiteral("WebImport");
     static inline const QString ParamsPrefix = QStringLiteral("WebImportForm.Params");
     static inline const QString BindsPrefix = QStringLiteral("WebImportForm.Binds");
-
-    struct Host
-    {
-        // The "Clear?" question; unset: a Yes/No message box.
-        std::function<bool(QWidget *parent, const QString &question)> confirm;
-    };
-    static Host &host();
 
     explicit TWebImportForm(QWidget *parent = nullptr);
     ~TWebImportForm() override;

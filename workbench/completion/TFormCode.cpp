@@ -9,9 +9,7 @@
 #include "shell/TAForm.h"
 #include "workbench/completion/SqlContext.h"
 #include "workbench/snippets/TPatternForm.h"
-#include "workbench/sqlform/SqlFormHost.h"
 #include "workbench/sqlform/TSQLForm.h"
-#include "workbench/table/TableHost.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -85,9 +83,6 @@ void TFormCode::install()
         auto *pane = main ? qobject_cast<TConnectCenter *>(main->toolWindow(QStringLiteral("ConnectCenter"))) : nullptr;
         return pane && pane->ConnectLst ? CompletionList::tablesOfTree(*pane->ConnectLst, connection) : QStringList();
     };
-    SqlFormHost::instance().completion = []() -> ICompletionPopup * { return SingleWindow<TFormCode>::current(); };
-    TableHost::instance().completionColumns = &TFormCode::setTableColumns;
-    TableHost::instance().loadTemplate = &TFormCode::reloadList;
 }
 
 TFormCode *TFormCode::instance()

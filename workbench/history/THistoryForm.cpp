@@ -12,26 +12,24 @@
 #include "shell/ActionTable.h"
 #include "shell/AllImages.h"
 #include "shell/SlotGuard.h"
+#include "shell/services/IDialogs.h"
+#include "shell/services/IStatus.h"
 #include "workbench/history/HistoryFilterProxy.h"
 #include "workbench/history/HistorySnapshot.h"
 #include "workbench/history/PasswordMask.h"
 #include "workbench/history/StatementKind.h"
 #include "workbench/history/TFilterForm.h"
+#include "workbench/services/IDocumentServices.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QMessageBox>
-#include <QPrinter>
 #include <QSet>
 #include <QTableView>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -93,8 +91,7 @@ THistoryForm::THistoryForm(TDbFilter &filter, QWidget *parent)
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         SlotGuard::run([&] {
             const HistoryModel::Row &row = m_model->row(m_proxy->mapToSource(index).row());
-            if (m_host.openSql)
-                m_host.openSql(row.subItem(0), row.subItem(3), true);
+            documentServices().openSql(row.subItem(0), row.subItem(3), true);
         });
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateNavigation(); });
@@ -395,9 +392,10 @@ void THistoryForm::showResult(const QString &text)
 void THistoryForm::showResult(const QString &text, const QColor &colour)
 {
     m_statusText = text;
+    m_statusColour = colour;
     m_view->setToolTip(m_statusText);
-    if (m_host.showStatus)
-        m_host.showStatus(m_statusText, colour);
+    // A script with failures says so in the error colour; other results show in the bar's usual colour.
+    mainStatus().showStatus(m_statusText, colour == HistoryModel::ErrorColour ? colour : QColor());
 }
 
 void THistoryForm::LoadHistory()
@@ -505,8 +503,7 @@ void THistoryForm::openViewRow(int row)
 {
     const HistoryModel::Row &item = m_model->row(m_proxy->mapToSource(m_proxy->index(row, 0)).row());
     // Stepping through the history only opens a statement; running it is the user's own command.
-    if (m_host.openSql)
-        m_host.openSql(item.subItem(0), QString(), false);
+    documentServices().openSql(item.subItem(0), QString(), false);
 }
 
 void THistoryForm::HistoryFirst()
@@ -558,10 +555,7 @@ void THistoryForm::removeStoredRows()
 
 void THistoryForm::HistoryClear()
 {
-    if (m_host.confirm && !m_host.confirm(Translation::TranslateText("Clear history?")))
-        return;
-    if (!m_host.confirm &&
-        QMessageBox::question(this, windowTitle(), Translation::TranslateText("Clear history?")) != QMessageBox::Yes)
+    if (!dialogs().confirm(Translation::TranslateText("Clear history?"), this))
         return;
     CfgBatch batch;
     removeStoredRows();
@@ -578,9 +572,7 @@ void THistoryForm::HistoryDelete()
     if (rows.isEmpty())
         return;
     const QString question = QStringLiteral("Delete selected?");
-    const bool yes = m_host.confirm ? m_host.confirm(question)
-                                    : QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
-    if (yes) {
+    if (dialogs().confirm(question, this)) {
         stagePending();
         m_model->removeRowList(rows);
     }
@@ -614,12 +606,11 @@ void THistoryForm::saveToFile(const QString &fileName) const
 
 void THistoryForm::HistorySave()
 {
-    const QString fileName =
-        m_host.saveFileName
-            ? m_host.saveFileName()
-            : QFileDialog::getSaveFileName(this, QString(), QString(),
-                                           "SQL Script (*.sql);;Text file (*.txt);;List (*.lst);;"
-                                           "All supported (*.txt *.lst *.sql *.ora);;All files (*);;Ora files (*.ora)");
+    FileDialogSetup setup;
+    setup.parent = this;
+    setup.filter = "SQL Script (*.sql);;Text file (*.txt);;List (*.lst);;"
+                   "All supported (*.txt *.lst *.sql *.ora);;All files (*);;Ora files (*.ora)";
+    const QString fileName = dialogs().saveFileName(setup);
     if (fileName.isEmpty())
         return;
     saveToFile(QFileInfo(fileName).suffix().isEmpty() ? fileName + ".SQL" : fileName);
@@ -636,15 +627,7 @@ QString THistoryForm::printText() const
 
 void THistoryForm::HistoryPrint()
 {
-    const QString text = printText();
-    if (m_host.printText) {
-        m_host.printText(text);
-        return;
-    }
-    QPrinter printer;
-    QTextDocument document;
-    document.setPlainText(text);
-    document.print(&printer);
+    documentServices().printText(printText());
 }
 
 void THistoryForm::HistoryCopySQL()
@@ -664,16 +647,7 @@ void THistoryForm::HistoryCopyResult()
 void THistoryForm::HistorySearch()
 {
     const QString current = StrHistoryFilter();
-    QString text;
-    if (m_host.inputText) {
-        text = m_host.inputText("Find text", "Enter text :", current);
-    } else {
-        bool ok = false;
-        text = QInputDialog::getText(this, "Find text", "Enter text :", QLineEdit::Normal, current, &ok);
-        if (!ok)
-            text = current;
-    }
-    Find(text);
+    Find(dialogs().askText("Find text", "Enter text :", current, this).value_or(current));
 }
 
 void THistoryForm::Filter1()
@@ -683,8 +657,7 @@ void THistoryForm::Filter1()
         if (m_model->subItemCount(i) > 3 && !m_model->textAt(i, HistoryModel::Connection).isEmpty())
             form->addConnection(m_model->subItem(i, 3));
     }
-    const bool ok = m_host.execFilter ? m_host.execFilter(*form) : form->exec() == QDialog::Accepted;
-    if (!ok)
+    if (!documentServices().execDialog(*form))
         return;
     form->copyMarksTo(m_filter);
     Filter();
@@ -706,8 +679,7 @@ QString THistoryForm::analyzeText() const
 
 void THistoryForm::Analyze()
 {
-    if (m_host.openDescription)
-        m_host.openDescription(analyzeText(), "Information");
+    documentServices().openDescription(analyzeText(), "Information");
 }
 
 QString THistoryForm::openAsSqlText() const
@@ -722,15 +694,15 @@ QString THistoryForm::openAsSqlText() const
 void THistoryForm::HistorySQL()
 {
     const QString text = openAsSqlText();
-    if (!text.isEmpty() && m_host.openSql)
-        m_host.openSql(text, QString(), true);
+    if (!text.isEmpty())
+        documentServices().openSql(text, QString(), true);
 }
 
 void THistoryForm::HistorySearchWeb()
 {
     const int row = currentViewRow();
-    if (row >= 0 && m_host.searchWeb)
-        m_host.searchWeb(m_model->row(m_proxy->mapToSource(m_proxy->index(row, 0)).row()).subItem(2));
+    if (row >= 0)
+        documentServices().searchWeb(m_model->row(m_proxy->mapToSource(m_proxy->index(row, 0)).row()).subItem(2));
 }
 
 void THistoryForm::sortByColumn(int column)
@@ -746,8 +718,7 @@ void THistoryForm::sortByColumn(int column)
 void THistoryForm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        if (m_host.searchCommands)
-            m_host.searchCommands(currentViewRow() >= 0 ? m_statusText : QString());
+        documentServices().searchCommands(currentViewRow() >= 0 ? m_statusText : QString());
         return;
     }
     if ((event->modifiers() & Qt::ControlModifier) && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal)) {

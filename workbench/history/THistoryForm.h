@@ -2,7 +2,6 @@
 
 #include "foundation/controls/IFindStrategy.h"
 #include "shell/TDbFilter.h"
-#include "workbench/history/HistoryHost.h"
 #include "workbench/history/HistoryModel.h"
 
 #include <QDateTime>
@@ -48,8 +47,6 @@ public:
         QPointer<THistoryForm> m_form;
     };
 
-    HistoryHost &host() { return m_host; }
-
     void AddToHistory(const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
                       const QString &connection);
     // Batch as calls; each beginBatch needs one endBatch.
@@ -94,6 +91,8 @@ public:
     QString StrHistoryFilter() const { return m_model->highlight(); }
     int ColumnToSort() const { return m_columnToSort; }
     QString statusText() const { return m_statusText; }
+    // The colour of the last result's text; only a failure's colour reaches the status bar.
+    QColor statusColour() const { return m_statusColour; }
     // Model rows of the selection, top first in the view's order.
     QList<int> selectedRows() const;
     int currentViewRow() const;
@@ -141,7 +140,6 @@ private:
     const QString &rowsCaption(qint32 rows);
 
     TDbFilter &m_filter;
-    HistoryHost m_host;
     HistoryModel *m_model;
     HistoryFilterProxy *m_proxy;
     QTableView *m_view;
@@ -155,6 +153,7 @@ private:
     // Rows the store held after the last load or save.
     int m_storedCount = 0;
     QString m_statusText;
+    QColor m_statusColour;
     int m_batchDepth = 0;
     // The last held row's result, for the status line; null while no row is held back.
     QString m_heldOutcome;

@@ -6,16 +6,15 @@
 #include "platform/ado/TADOQuery.h"
 #include "shell/ActionTable.h"
 #include "shell/FormControl.h"
-#include "shell/FormFactory.h"
+#include "shell/services/IDialogs.h"
 #include "workbench/results/DatasetHelpers.h"
-#include "workbench/sqlform/TSQLForm.h"
+#include "workbench/services/IDocumentServices.h"
+#include "workbench/services/ISqlEditorServices.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLocale>
 #include <QMenu>
 #include <QToolBar>
@@ -49,12 +48,6 @@ QString valueText(const QVariant &value)
 const QString TFParam::FileFilter =
     QStringLiteral("All Files (*);;Pictures (*.jpg *.bmp);;Videos (*.avi *.flv *.wmv);;Audio (*.mp3 *.wma);;"
                    "Text (*.txt);;Documents (*.doc *.rtf)");
-
-TFParam::Host &TFParam::host()
-{
-    static Host instance;
-    return instance;
-}
 
 TFParam::TFParam(QWidget *parent)
     : QWidget(parent)
@@ -171,22 +164,20 @@ TFieldType TFParam::chosenType() const
 
 TADOQuery *TFParam::query() const
 {
-    if (host().activeQuery)
-        return host().activeQuery();
-    IDocumentForm *document = FormFactory::GetSQLForm();
-    auto *editor = document ? qobject_cast<TSQLForm *>(document->widget()) : nullptr;
-    return editor ? &editor->ExQuery : nullptr;
+    return sqlEditorServices().activeQuery();
+}
+
+FileDialogSetup TFParam::fileDialog(const QString &filter) const
+{
+    FileDialogSetup setup;
+    setup.parent = window();
+    setup.filter = filter;
+    return setup;
 }
 
 std::optional<QString> TFParam::ask(const QString &caption, const QString &prompt, const QString &value) const
 {
-    if (host().askText)
-        return host().askText(caption, prompt, value);
-    bool ok = false;
-    const QString answer = QInputDialog::getText(window(), caption, prompt, QLineEdit::Normal, value, &ok);
-    if (!ok)
-        return std::nullopt;
-    return answer;
+    return dialogs().askText(caption, prompt, value, window());
 }
 
 void TFParam::paintRows()
@@ -265,8 +256,7 @@ void TFParam::addFileParam(TFieldType type)
     TADOQuery *target = query();
     if (!target)
         return;
-    const QString file = host().openFileName ? host().openFileName(FileFilter)
-                                             : QFileDialog::getOpenFileName(window(), QString(), QString(), FileFilter);
+    const QString file = dialogs().openFileName(fileDialog(FileFilter));
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
     // Each file parameter is named after its file, so that several of them stay apart.
@@ -375,16 +365,12 @@ void TFParam::GenerateSQL()
         names << target->parameters()[i]->name();
     const QString sql = insertScript(names);
     // The statement has no table yet: it is for the user to complete, never run at once.
-    if (host().openSql)
-        host().openSql(sql);
-    else
-        FormFactory::SQLUpdate(sql, QString(), true);
+    documentServices().openSql(sql, QString(), false);
 }
 
 void TFParam::LoadParams()
 {
-    const QString file = host().openFileName ? host().openFileName(FileFilter)
-                                             : QFileDialog::getOpenFileName(window(), QString(), QString(), FileFilter);
+    const QString file = dialogs().openFileName(fileDialog(FileFilter));
     if (file.isEmpty())
         return;
     ListViewFiles::LoadListViewFromTabFile(file, ParamBox, false);
@@ -393,7 +379,7 @@ void TFParam::LoadParams()
 
 void TFParam::SaveParams()
 {
-    const QString file = host().saveFileName ? host().saveFileName() : QFileDialog::getSaveFileName(window());
+    const QString file = dialogs().saveFileName(fileDialog(QString()));
     if (!file.isEmpty())
         ListViewFiles::SaveListViewToTabFile(file, ParamBox);
 }

@@ -5,10 +5,10 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class ActionTable;
+struct FileDialogSetup;
 class QAction;
 class QComboBox;
 class QToolBar;
@@ -22,23 +22,6 @@ class TFParam : public QWidget
     Q_OBJECT
 
 public:
-    // What the panel asks of the program around it; unset entries fall back to the active SQL editor tab and
-    // Qt's dialogs, so tests set what they watch.
-    struct Host
-    {
-        // The execution query of the active SQL editor tab; nullptr when none is active.
-        std::function<TADOQuery *()> activeQuery;
-        // An input box (caption, prompt, value); nothing when cancelled.
-        std::function<std::optional<QString>(const QString &caption, const QString &prompt, const QString &value)>
-            askText;
-        // File names chosen by the user (the open dialog with a filter, the save dialog); empty when cancelled.
-        std::function<QString(const QString &filter)> openFileName;
-        std::function<QString()> saveFileName;
-        // FormFactory.SQLUpdate without a connection name.
-        std::function<void(const QString &sql)> openSql;
-    };
-    static Host &host();
-
     // The open dialog's filter.
     static const QString FileFilter;
 
@@ -86,6 +69,8 @@ private:
     void paintRows();
     int selectedIndex() const;
     std::optional<QString> ask(const QString &caption, const QString &prompt, const QString &value) const;
+    // A file dialog over the panel's window.
+    FileDialogSetup fileDialog(const QString &filter) const;
 
     ActionTable *m_actions = nullptr;
     QToolBar *m_toolBar = nullptr;

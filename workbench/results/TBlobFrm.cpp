@@ -3,15 +3,14 @@
 #include "foundation/text/Translation.h"
 #include "platform/files/AtomicFile.h"
 #include "shell/ActionTable.h"
+#include "shell/services/IDialogs.h"
 #include "workbench/editor/SyntaxEditor.h"
-#include "workbench/results/ResultHost.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -22,6 +21,18 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+
+namespace {
+
+// A file dialog over a window.
+FileDialogSetup fileDialogOver(QWidget *parent)
+{
+    FileDialogSetup setup;
+    setup.parent = parent;
+    return setup;
+}
+
+} // namespace
 
 TBlobFrm::TBlobFrm(QWidget *parent)
     : QDialog(parent)
@@ -107,7 +118,7 @@ void TBlobFrm::showValue()
         m_blobText->loadFromDevice(buffer);
         m_status->showMessage(Translation::TranslateText(QStringLiteral(" Size :")) + QString::number(m_sm.size()));
     } catch (const std::exception &failure) {
-        ResultHost::instance().message(QString::fromUtf8(failure.what()));
+        dialogs().message(QString(), QString::fromUtf8(failure.what()));
     }
     // A value that is no picture must not leave the picture of an earlier value in view.
     const QImage image = QImage::fromData(m_sm);
@@ -139,16 +150,14 @@ void TBlobFrm::loadFrom(const QString &fileName)
 
 void TBlobFrm::SaveBlob()
 {
-    const ResultHost &host = ResultHost::instance();
-    const QString fileName = host.saveFileName ? host.saveFileName(this) : QFileDialog::getSaveFileName(this);
+    const QString fileName = dialogs().saveFileName(fileDialogOver(this));
     if (!fileName.isEmpty())
         saveTo(fileName);
 }
 
 void TBlobFrm::LoadBlob()
 {
-    const ResultHost &host = ResultHost::instance();
-    const QString fileName = host.openFileName ? host.openFileName(this) : QFileDialog::getOpenFileName(this);
+    const QString fileName = dialogs().openFileName(fileDialogOver(this));
     if (!fileName.isEmpty())
         loadFrom(fileName);
 }

@@ -8,21 +8,20 @@
 #include "platform/ado/TADOQuery.h"
 #include "platform/desktop/Desktop.h"
 #include "shell/ActionTable.h"
+#include "shell/SlotGuard.h"
+#include "shell/services/IDialogs.h"
 #include "workbench/TSQLParser.h"
 #include "workbench/results/DataGrid.h"
 #include "workbench/results/DataSetModel.h"
 #include "workbench/results/GridHelpers.h"
 #include "workbench/results/GridSettings.h"
-#include "workbench/results/ResultHost.h"
 #include "workbench/results/TBlobFrm.h"
+#include "workbench/services/IDocumentServices.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QHeaderView>
-#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -35,30 +34,6 @@
 #include <exception>
 
 namespace {
-
-// The column chooser used while the program provides no field-visibility dialog of its own.
-void chooseColumns(DataGrid &grid)
-{
-    QDialog dialog(&grid);
-    dialog.setWindowTitle(QStringLiteral("Show or hide fields"));
-    auto *list = new QListWidget(&dialog);
-    const DataSetModel *model = grid.dataModel();
-    for (int c = 0; c < model->columnCount(); ++c) {
-        auto *item = new QListWidgetItem(model->headerData(c, Qt::Horizontal).toString(), list);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(grid.isColumnHidden(c) ? Qt::Unchecked : Qt::Checked);
-    }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(list);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    for (int c = 0; c < list->count(); ++c)
-        grid.setColumnHidden(c, list->item(c)->checkState() != Qt::Checked);
-}
 
 bool isWideText(TFieldType type)
 {
@@ -106,9 +81,9 @@ TExForm::TExForm(QWidget *parent)
             refresh();
     });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { ResultHost::guard([&] { titleClick(column); }); });
+            [this](int column) { SlotGuard::run([&] { titleClick(column); }); });
     connect(m_grid, &QAbstractItemView::doubleClicked, this,
-            [this] { ResultHost::guard([&] { BlobBySender(*m_grid); }); });
+            [this] { SlotGuard::run([&] { BlobBySender(*m_grid); }); });
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
@@ -302,28 +277,19 @@ void TExForm::ZipFiles()
 
 void TExForm::FieldForm()
 {
-    const ResultHost &host = ResultHost::instance();
-    if (host.showFieldDialog)
-        host.showFieldDialog(*m_grid);
-    else
-        chooseColumns(*m_grid);
+    documentServices().showFieldDialog(*m_grid);
 }
 
 void TExForm::GetSource()
 {
     if (!m_query->active())
         return;
-    const ResultHost &host = ResultHost::instance();
-    if (host.openSql)
-        host.openSql(m_query->sql(), m_connectionName);
+    documentServices().openSql(m_query->sql(), m_connectionName, true);
 }
 
 void TExForm::GetInfo()
 {
-    const ResultHost &host = ResultHost::instance();
-    const QString name = Translation::TranslateText(QStringLiteral("Information"));
-    if (host.openDescription)
-        host.openDescription(*m_query, name);
+    documentServices().describeDataSet(*m_query, Translation::TranslateText(QStringLiteral("Information")));
 }
 
 void TExForm::NoteShow()
@@ -342,8 +308,8 @@ void TExForm::OpenAsUrl()
                      (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
                      !url.host().isEmpty();
     if (!web) {
-        ResultHost::instance().message(Translation::TranslateText(QStringLiteral("Not a web address:")) +
-                                       QLatin1Char(' ') + text);
+        dialogs().message(QString(),
+                          Translation::TranslateText(QStringLiteral("Not a web address:")) + QLatin1Char(' ') + text);
         return;
     }
     Desktop::instance().openUrl(url);

@@ -3,10 +3,11 @@
 #include "shell/ActionTable.h"
 #include "shell/commands/MainCommandList.h"
 #include "shell/commands/MainMenus.h"
+#include "shell/services/IDialogs.h"
 #include "workbench/builder/TSQLBuilderForm.h"
 #include "workbench/literals/CodeLiterals.h"
 #include "workbench/rewrite/TRefactorForm.h"
-#include "workbench/sqlform/SqlFormHost.h"
+#include "workbench/services/ISqlEditorServices.h"
 #include "workbench/sqlform/TSQLForm.h"
 
 #include <QAction>
@@ -14,7 +15,6 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QSet>
 
 namespace {
@@ -84,8 +84,7 @@ const Entry *entryNamed(const QString &name)
 
 void addToHistory(const QString &statement)
 {
-    if (SqlFormHost::instance().addToHistory)
-        SqlFormHost::instance().addToHistory(statement, QDateTime::currentDateTime(), 0, QString(), QString());
+    sqlEditorServices().addToHistory(statement, QDateTime::currentDateTime(), 0, QString(), QString());
 }
 
 TRefactorForm refactorFor(TSQLForm &form)
@@ -94,7 +93,7 @@ TRefactorForm refactorFor(TSQLForm &form)
     hooks.addToHistory = addToHistory;
     hooks.fields = [&form](const QString &tableName) { return form.GetFields(tableName); };
     hooks.askText = [](const QString &caption, const QString &prompt, const QString &text) {
-        return EditorRewriteCommands::prompt()(caption, prompt, text);
+        return dialogs().askText(caption, prompt, text);
     };
     return TRefactorForm(std::move(hooks), form.editorDialect());
 }
@@ -199,17 +198,6 @@ void appendMenuRows(QList<ActionSpec> &rows, TSQLForm &form, const QString &titl
 }
 
 } // namespace
-
-EditorRewriteCommands::Prompt &EditorRewriteCommands::prompt()
-{
-    static Prompt ask = [](const QString &caption, const QString &prompt, const QString &text) {
-        bool ok = false;
-        const QString answer =
-            QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, text, &ok);
-        return ok ? std::optional<QString>(answer) : std::nullopt;
-    };
-    return ask;
-}
 
 void EditorRewriteCommands::refactor(TSQLForm &form, int number)
 {

@@ -18,11 +18,6 @@ public:
 
     static void install(TSQLForm &form);
 
-    // Asks the user for a text (caption, prompt, default); nothing when cancelled. Tests replace it.
-    using Prompt =
-        std::function<std::optional<QString>(const QString &caption, const QString &prompt, const QString &text)>;
-    static Prompt &prompt();
-
     // The commands that run Refactor and DeleteWord, by name, with their numbers.
     static void refactor(TSQLForm &form, int number);
     static void deleteWord(TSQLForm &form, int number);

@@ -8,6 +8,7 @@
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/services/IDialogs.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/editor/TAnalizerDataModule.h"
 #include "workbench/snippets/SnippetFiles.h"
@@ -17,10 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QSplitter>
 #include <QToolBar>
@@ -34,30 +33,6 @@ namespace {
 QString tr_(const char *text)
 {
     return Translation::TranslateText(QString::fromUtf8(text));
-}
-
-std::optional<QString> askText(QWidget *parent, const QString &caption, const QString &prompt, const QString &value)
-{
-    if (const auto &ask = TPatternForm::host().askText)
-        return ask(caption, prompt, value);
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
-}
-
-bool confirm(QWidget *parent, const QString &question)
-{
-    if (const auto &ask = TPatternForm::host().confirm)
-        return ask(question);
-    return QMessageBox::question(parent, QString(), question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-
-void inform(QWidget *parent, const QString &text)
-{
-    if (const auto &show = TPatternForm::host().message)
-        show(text);
-    else
-        QMessageBox::information(parent, QString(), text);
 }
 
 QTreeWidgetItem *newNode(const QString &text, int image)
@@ -81,12 +56,6 @@ QDialog *&templateDialog()
 }
 
 } // namespace
-
-TPatternForm::Host &TPatternForm::host()
-{
-    static Host instance;
-    return instance;
-}
 
 TPatternForm::TPatternForm(QWidget *parent)
     : QWidget(parent)
@@ -285,7 +254,7 @@ void TPatternForm::DeleteTemplateExecute()
     QTreeWidgetItem *node = CodeTree->currentItem();
     if (imageOf(node) != FileImage)
         return;
-    if (!confirm(this, tr_("Delete selected?")))
+    if (!dialogs().confirm(tr_("Delete selected?"), this))
         return;
     // A file that cannot be deleted comes back with the next reload.
     QFile::remove(nodeFile(node));
@@ -296,7 +265,8 @@ void TPatternForm::RenameTemplateExecute()
 {
     QTreeWidgetItem *node = CodeTree->currentItem();
     if (imageOf(node) == FileImage) {
-        const std::optional<QString> name = askText(this, tr_("Rename"), tr_("Enter new name"), node->text(0));
+        const std::optional<QString> name =
+            dialogs().askText(tr_("Rename"), tr_("Enter new name"), node->text(0), this);
         // A failed rename shows as the old name after the reload.
         if (name && SnippetFiles::isPlainFileName(*name)) {
             const QString file = nodeFile(node);
@@ -321,7 +291,7 @@ void TPatternForm::InsertTemplateExecute()
 
 void TPatternForm::NewTemplateExecute()
 {
-    if (const std::optional<QString> name = askText(this, tr_("New item"), tr_("Enter name"), QString())) {
+    if (const std::optional<QString> name = dialogs().askText(tr_("New item"), tr_("Enter name"), QString(), this)) {
         const QString fileName = SnippetFiles::newModuleFileName();
         FormFactory::SaveSQLToFile(DataDir::AddTrailingBackslash(DataDir::GetDataDir()) + fileName);
         SnippetFiles::appendModule(*name, fileName);
@@ -334,11 +304,11 @@ void TPatternForm::CreateNewSnapshot(const QString &script)
     if (script.isEmpty())
         return;
     const QString proposed = SnippetFiles::snapshotName(QDateTime::currentDateTime());
-    const std::optional<QString> name = askText(this, tr_("Add template"), tr_("Enter file name:"), proposed);
+    const std::optional<QString> name = dialogs().askText(tr_("Add template"), tr_("Enter file name:"), proposed, this);
     if (!name)
         return;
     SnippetFiles::writeSnapshot(*name, script);
-    inform(this, tr_("Snapshot ") + *name + tr_(" created!") + u' ');
+    dialogs().message(QString(), tr_("Snapshot ") + *name + tr_(" created!") + u' ', this);
 }
 
 // ---- keys and showing ----

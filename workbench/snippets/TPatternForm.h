@@ -30,19 +30,6 @@ public:
     static constexpr int FileImage = 99;
     static constexpr int ImageRole = Qt::UserRole;
 
-    // The panel's questions; unset: Qt's standard dialogs.
-    struct Host
-    {
-        // An input box (caption, prompt, value); nothing when cancelled.
-        std::function<std::optional<QString>(const QString &caption, const QString &prompt, const QString &value)>
-            askText;
-        // A Yes/No confirmation; true for Yes.
-        std::function<bool(const QString &question)> confirm;
-        // An information box with OK.
-        std::function<void(const QString &text)> message;
-    };
-    static Host &host();
-
     explicit TPatternForm(QWidget *parent = nullptr);
     ~TPatternForm() override;
 

@@ -13,16 +13,19 @@
 #include "shell/ShortcutRouter.h"
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
+#include "shell/services/IDialogs.h"
+#include "shell/services/IStatus.h"
 #include "workbench/TSQLParser.h"
 #include "workbench/editor/SyntaxPrinter.h"
 #include "workbench/editor/TAnalizerDataModule.h"
 #include "workbench/files/EditorFiles.h"
 #include "workbench/results/TExForm.h"
 #include "workbench/rewrite/EditorRewriteCommands.h"
+#include "workbench/services/IDocumentServices.h"
+#include "workbench/services/ISqlEditorServices.h"
 #include "workbench/sqlform/ConnectionSchema.h"
 #include "workbench/sqlform/ICompletionPopup.h"
 #include "workbench/sqlform/PendingSqlForm.h"
-#include "workbench/sqlform/SqlFormHost.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -37,7 +40,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -48,14 +50,9 @@
 
 namespace {
 
-SqlFormHost &host()
-{
-    return SqlFormHost::instance();
-}
-
 ICompletionPopup *completion()
 {
-    return host().completion ? host().completion() : nullptr;
+    return sqlEditorServices().completion();
 }
 
 bool isBlank(QChar c)
@@ -120,17 +117,9 @@ TSQLForm::TSQLForm(QWidget *parent)
         if (FormFactory::host().showHint)
             FormFactory::host().showHint(message);
     };
-    m_files->hooks().confirm = [this](const QString &question) {
-        if (host().confirm)
-            return host().confirm(question);
-        return QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
-               QMessageBox::Yes;
-    };
+    m_files->hooks().confirm = [this](const QString &question) { return dialogs().confirm(question, this); };
     m_files->hooks().confirmNoByDefault = [this](const QString &question) {
-        if (host().confirm)
-            return host().confirm(question);
-        return QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-               QMessageBox::Yes;
+        return dialogs().confirmNoByDefault(question, this);
     };
 
     Grids = new QTabWidget(this);
@@ -161,13 +150,9 @@ TSQLForm::TSQLForm(QWidget *parent)
 
     m_runner.setHistorySink([](const QString &statement, const QDateTime &start, qint32 rows, const QString &result,
                                const QString &connection) {
-        if (host().addToHistory)
-            host().addToHistory(statement, start, rows, result, connection);
+        sqlEditorServices().addToHistory(statement, start, rows, result, connection);
     });
-    m_runner.setHistoryBatchSink([](bool open) {
-        if (host().historyBatch)
-            host().historyBatch(open);
-    });
+    m_runner.setHistoryBatchSink([](bool open) { sqlEditorServices().historyBatch(open); });
     m_runner.setResultSink([this](std::unique_ptr<TADOQuery> rows) { return showFetchedRows(std::move(rows)); });
     m_runner.setQuerySink([this](const QString &sql) { return openSelect(sql); });
 
@@ -522,11 +507,7 @@ bool TSQLForm::FindInSQLByText(const QString &SearchText, SyntaxEditor::FindFlag
         return false;
     if (GSQL->caretPosition() > 0) {
         const QString question = Translation::TranslateText(QStringLiteral("Text not found! Search again?"));
-        const bool again = host().askError
-                               ? host().askError(question)
-                               : QMessageBox::question(this, Translation::TranslateText(QStringLiteral("Error")),
-                                                       question) == QMessageBox::Yes;
-        if (!again)
+        if (!dialogs().askError(question, this))
             return false;
         GSQL->setSelection(0, 0);
         GSQL->setCaretPosition(0);
@@ -534,10 +515,7 @@ bool TSQLForm::FindInSQLByText(const QString &SearchText, SyntaxEditor::FindFlag
     }
     const QString caption = Translation::TranslateText(QStringLiteral("Error"));
     const QString text = Translation::TranslateText(QStringLiteral("Text not found!"));
-    if (host().message)
-        host().message(caption, text);
-    else
-        QMessageBox::information(this, caption, text);
+    dialogs().message(caption, text, this);
     return false;
 }
 
@@ -579,8 +557,7 @@ void TSQLForm::UpdatePageList()
 void TSQLForm::ConnectToCurrentDB()
 {
     if (GetDBName().isEmpty() && OldConnection.isEmpty()) {
-        if (host().showStatus)
-            host().showStatus(Translation::TranslateText(QStringLiteral("Choose a connection first.")));
+        mainStatus().showStatus(Translation::TranslateText(QStringLiteral("Choose a connection first.")));
         return;
     }
     // Result tabs read their own database: they keep their rows and take their own connection to it.
@@ -622,8 +599,7 @@ void TSQLForm::SQLUpdateParam()
         rows.append(
             {parameter->name(), QString::number(int(parameter->dataType())), value, QString::number(value.size())});
     }
-    if (host().showParameters)
-        host().showParameters(rows);
+    sqlEditorServices().showParameters(rows);
 }
 
 void TSQLForm::ClearParams()
@@ -716,23 +692,16 @@ void TSQLForm::SmartExecExecute()
     ConnectToCurrentDB();
     if (!Selected.connected())
         return;
-    if (host().showStatus)
-        host().showStatus(QString());
+    mainStatus().showStatus(QString());
     const QString text = GetText();
     if (TSQLParser::isSQLEmpty(text)) {
-        if (host().beep)
-            host().beep();
-        else
-            QApplication::beep();
+        dialogs().beep();
         return;
     }
     if (Cfg::GetBool(OptionsDefaults::WarningCode, true) && TSQLParser::isDangerCode(text, editorDialect())) {
         const QString question =
             Translation::TranslateText(QStringLiteral("This is \"DELETE\", \"DROP\" or \"ALTER\" command! Execute?"));
-        const bool yes = host().confirm ? host().confirm(question)
-                                        : QMessageBox::warning(this, windowTitle(), question,
-                                                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::No;
-        if (!yes)
+        if (!dialogs().confirm(question, this))
             return;
     }
     RunSQL(text, true);
@@ -745,9 +714,8 @@ void TSQLForm::PlanExecute()
         return;
     const ConnectionSchema schema = ConnectionSchema::forConnection(GetDBName());
     if (schema.planExplain.isEmpty() && schema.planView.isEmpty()) {
-        if (host().showStatus)
-            host().showStatus(
-                Translation::TranslateText(QStringLiteral("The connection's schema has no explain plan statements.")));
+        mainStatus().showStatus(
+            Translation::TranslateText(QStringLiteral("The connection's schema has no explain plan statements.")));
         return;
     }
     if (!schema.planExplain.isEmpty())
@@ -931,8 +899,7 @@ void TSQLForm::CopySelectionExecute()
 
 void TSQLForm::FindInWebExecute()
 {
-    if (host().searchWeb)
-        host().searchWeb(selectedOrWord());
+    documentServices().searchWeb(selectedOrWord());
 }
 
 void TSQLForm::HideResultsExecute()
@@ -945,14 +912,12 @@ void TSQLForm::HideResultsExecute()
 
 void TSQLForm::ChangeLexerExecute()
 {
-    if (host().showOptions)
-        host().showOptions(6);
+    FormFactory::Configuration(6);
 }
 
 void TSQLForm::SnapshotExecute()
 {
-    if (host().snapshot)
-        host().snapshot();
+    documentServices().snapshot();
 }
 
 void TSQLForm::VisualizationExecute()
@@ -962,8 +927,7 @@ void TSQLForm::VisualizationExecute()
 
 void TSQLForm::ToHistoryAExecute()
 {
-    if (host().addToHistory)
-        host().addToHistory(GSQL->text(), QDateTime::currentDateTime(), 0, QString(), QString());
+    sqlEditorServices().addToHistory(GSQL->text(), QDateTime::currentDateTime(), 0, QString(), QString());
 }
 
 void TSQLForm::ExCloseFormExecute()
@@ -1074,8 +1038,7 @@ bool TSQLForm::editorKeyPress(QKeyEvent *event)
                 --start;
             GSQL->setSelection(GSQL->caretPosition() - (GSQL->caretColumn() - start), int(word.size()));
         }
-        if (host().searchWeb)
-            host().searchWeb(GSQL->selectedText());
+        documentServices().searchWeb(GSQL->selectedText());
         return true;
     }
 

@@ -5,12 +5,11 @@
 #include "platform/ado/TField.h"
 #include "shell/ActionTable.h"
 #include "shell/SlotGuard.h"
+#include "shell/services/IDialogs.h"
 #include "workbench/results/DataGrid.h"
 #include "workbench/results/DataSetModel.h"
-#include "workbench/results/ResultHost.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -23,6 +22,14 @@ namespace {
 QString translated(const char *text)
 {
     return Translation::TranslateText(QString::fromLatin1(text));
+}
+
+// A file dialog over a window.
+FileDialogSetup fileDialogOver(QWidget *parent)
+{
+    FileDialogSetup setup;
+    setup.parent = parent;
+    return setup;
 }
 
 } // namespace
@@ -198,16 +205,14 @@ void THideForm::ShowAllFields()
 
 void THideForm::LoadSet()
 {
-    const ResultHost &host = ResultHost::instance();
-    const QString file = host.openFileName ? host.openFileName(this) : QFileDialog::getOpenFileName(this);
+    const QString file = dialogs().openFileName(fileDialogOver(this));
     if (!file.isEmpty())
         loadColumnSet(file);
 }
 
 void THideForm::SaveSet()
 {
-    const ResultHost &host = ResultHost::instance();
-    const QString file = host.saveFileName ? host.saveFileName(this) : QFileDialog::getSaveFileName(this);
+    const QString file = dialogs().saveFileName(fileDialogOver(this));
     if (!file.isEmpty())
         saveColumnSet(file);
 }

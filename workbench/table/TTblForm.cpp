@@ -12,14 +12,16 @@
 #include "shell/ActionTable.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
+#include "shell/services/IDialogs.h"
 #include "workbench/results/DataGrid.h"
 #include "workbench/results/DataSetModel.h"
 #include "workbench/results/DatasetHelpers.h"
 #include "workbench/results/GridHelpers.h"
 #include "workbench/results/GridSettings.h"
 #include "workbench/results/TExForm.h"
+#include "workbench/services/IDocumentServices.h"
+#include "workbench/services/ISqlEditorServices.h"
 #include "workbench/table/TableEditor.h"
-#include "workbench/table/TableHost.h"
 #include "workbench/table/TableSettings.h"
 
 #include <QAction>
@@ -114,8 +116,7 @@ TTblForm::TTblForm(QWidget *parent)
                 takeGridRecord();
                 TField *field = DGrid->selectedField();
                 if (field && field->isBlob()) {
-                    const TableHost &host = TableHost::instance();
-                    host.openBlob ? host.openBlob(*DGrid) : TExForm::BlobBySender(*DGrid);
+                    TExForm::BlobBySender(*DGrid);
                 } else if (field) {
                     beginEdit(EditMode::Edit, index.column());
                 }
@@ -321,7 +322,7 @@ void TTblForm::OpenTable(const QString &table, const QString &schema)
         setToolTip(m_hint);
         const int limit = Cfg::GetInt(TableSettings::RecLimit5, TableSettings::RecLimit5Default);
         if (count > limit)
-            go = TableHost::instance().ask(translated("Table is too big! Open?"));
+            go = dialogs().confirm(translated("Table is too big! Open?"));
     }
     if (go) {
         ADOTable.close();
@@ -335,8 +336,7 @@ void TTblForm::OpenTable(const QString &table, const QString &schema)
             const TField *field = ADOTable.fields(i);
             columns.append({field->fieldName(), DatasetHelpers::FieldTypeToCodeType(field)});
         }
-        if (const auto &push = TableHost::instance().completionColumns)
-            push(columns);
+        sqlEditorServices().completionColumns(columns);
         if (Cfg::GetBool(GridSettings::AutoSize, GridSettings::AutoSizeDefault))
             MinimizeFields();
         showCurrentRecord();
@@ -358,13 +358,8 @@ void TTblForm::GenerateCommand(int kind, DataGrid *grid, const QString &table)
     }
     const QString sql =
         TableScripts::statement(TableScripts::Kind(kind), grid, table, TableScripts::Dialect::of(connection));
-    const TableHost &host = TableHost::instance();
-    if (host.openSql)
-        host.openSql(sql, FormFactory::GetLastConnection());
-    else
-        FormFactory::SQLUpdate(sql, FormFactory::GetLastConnection(), false);
-    if (host.runMainCommand)
-        host.runMainCommand(QStringLiteral("RefSelectFields"));
+    documentServices().openSql(sql, FormFactory::GetLastConnection(), true);
+    documentServices().runMainCommand(QStringLiteral("RefSelectFields"));
 }
 
 void TTblForm::UpdateTable()
@@ -378,8 +373,7 @@ void TTblForm::UpdateTable()
     if (name.isEmpty())
         return;
     OpenTable(name);
-    if (const auto &load = TableHost::instance().loadTemplate)
-        load(QString());
+    sqlEditorServices().reloadCompletion(QString());
 }
 
 void TTblForm::MinimizeFields()
@@ -411,11 +405,7 @@ void TTblForm::sortBySelected(const QString &direction)
 
 void TTblForm::AlterTable()
 {
-    const TableHost &host = TableHost::instance();
-    if (host.alterTable)
-        host.alterTable(text());
-    else
-        TableDesignerWindow::showAlter(text());
+    TableDesignerWindow::showAlter(text());
 }
 
 void TTblForm::GetInfo()
@@ -439,7 +429,7 @@ void TTblForm::UpdateTimerEnable()
 void TTblForm::FindText()
 {
     const std::optional<QString> value =
-        TableHost::instance().text(translated("Enter text to find"), translated("Find in table"), QString());
+        dialogs().askText(translated("Enter text to find"), translated("Find in table"), QString());
     if (value)
         findValue(*value);
 }

@@ -10,6 +10,7 @@
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/services/IDialogs.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/editor/TAnalizerDataModule.h"
 #include "workbench/params/TFParam.h"
@@ -18,13 +19,11 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QSplitter>
 #include <QToolBar>
@@ -138,12 +137,6 @@ void TUnitForm::registerCommand()
     MainCommands::setHandler(CommandName, [](QAction *) { instance().exec(); });
 }
 
-TUnitForm::Host &TUnitForm::host()
-{
-    static Host host;
-    return host;
-}
-
 QAction *TUnitForm::action(const QString &name) const
 {
     return m_actions->action(name);
@@ -151,18 +144,14 @@ QAction *TUnitForm::action(const QString &name) const
 
 QString TUnitForm::chooseFile(bool save)
 {
-    if (host().chooseFile)
-        return host().chooseFile(this, save);
-    return save ? QFileDialog::getSaveFileName(this, QString(), QString(), XmlFilter)
-                : QFileDialog::getOpenFileName(this, QString(), QString(), XmlFilter);
+    FileDialogSetup setup;
+    setup.parent = this;
+    setup.filter = XmlFilter;
+    return save ? dialogs().saveFileName(setup) : dialogs().openFileName(setup);
 }
 
 void TUnitForm::ShowParameters()
 {
-    if (host().showParameters) {
-        host().showParameters();
-        return;
-    }
     // The docked panel cannot take input while this dialog is modal, so a panel of its own comes up over it.
     QDialog window(this);
     window.setObjectName(QStringLiteral("UnitParameters"));
@@ -248,12 +237,8 @@ void TUnitForm::RunTests()
     Selected->close();
     Selected->setConnectionString(GetConnectionString(ConnectLst->currentText()));
     Selected->open();
-    UnitTestSuite::Run(*Selected, testCase, [this](const QString &message) {
-        if (host().message)
-            host().message(this, translated("Error"), message);
-        else
-            QMessageBox::critical(this, translated("Error"), message);
-    });
+    UnitTestSuite::Run(*Selected, testCase,
+                       [this](const QString &message) { dialogs().error(translated("Error"), message, this); });
 }
 
 void TUnitForm::CopyScript()

@@ -30,16 +30,6 @@ public:
     static void registerCommand();
     static inline const QString CommandName = QStringLiteral("UnitTesting");
 
-    // What the dialog asks of the user and of other windows, replaceable in tests. Unset: Qt's dialogs and a
-    // modal parameter panel over the active SQL editor's list.
-    struct Host
-    {
-        std::function<QString(QWidget *parent, bool save)> chooseFile;
-        std::function<void(QWidget *parent, const QString &title, const QString &text)> message;
-        std::function<void()> showParameters;
-    };
-    static Host &host();
-
     // Commands.
     void NewTests();
     void LoadTests();

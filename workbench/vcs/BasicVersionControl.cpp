@@ -4,8 +4,8 @@
 #include "foundation/system/ProcessHelper.h"
 #include "foundation/text/TextFiles.h"
 #include "platform/desktop/Desktop.h"
+#include "workbench/services/IVersionControlServices.h"
 #include "workbench/vcs/VersionControlError.h"
-#include "workbench/vcs/VersionControlHost.h"
 
 #include <QCursor>
 #include <QDir>
@@ -137,12 +137,12 @@ const BasicVersionControl::Result &BasicVersionControl::checked(const Result &re
 void BasicVersionControl::runShown(const QStringList &arguments, const QList<int> &okCodes, const QString &folder) const
 {
     const QString output = run(arguments, okCodes, folder);
-    VersionControlHost::instance().output(Description() + QLatin1Char(' ') + arguments.value(0), output);
+    versionControlServices().showOutput(Description() + QLatin1Char(' ') + arguments.value(0), output);
 }
 
 void BasicVersionControl::Checkout()
 {
-    VersionControlHost::instance().checkout();
+    versionControlServices().showCheckout();
 }
 
 void BasicVersionControl::CustomCommand(const QString &command)

@@ -7,12 +7,14 @@
 #include "shell/SlotGuard.h"
 #include "shell/commands/MainCommands.h"
 #include "shell/options/TaCfgForm.h"
+#include "shell/services/IDialogs.h"
+#include "workbench/services/IDocumentServices.h"
+#include "workbench/services/IVersionControlServices.h"
 #include "workbench/vcs/Bazaar.h"
 #include "workbench/vcs/Git.h"
 #include "workbench/vcs/Mercurial.h"
 #include "workbench/vcs/Subversion.h"
 #include "workbench/vcs/VersionControlError.h"
-#include "workbench/vcs/VersionControlHost.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -33,6 +35,15 @@ const char *const PageCaptions[] = {"Select repository", "Select file"};
 QString translated(const char *text)
 {
     return Translation::TranslateText(QString::fromLatin1(text));
+}
+
+// A folder picker over the window in front; empty when cancelled.
+QString chooseFolder(const QString &caption, const QString &start)
+{
+    FileDialogSetup setup;
+    setup.caption = caption;
+    setup.folder = start;
+    return dialogs().folderName(setup);
 }
 
 QString withSlash(const QString &folder)
@@ -151,7 +162,7 @@ void TSVNForm::back()
 
 void TSVNForm::browseFolder()
 {
-    const QString folder = VersionControlHost::instance().folder(translated("Path : "), PathLocation->currentText());
+    const QString folder = chooseFolder(translated("Path : "), PathLocation->currentText());
     if (!folder.isEmpty())
         PathLocation->setCurrentText(withSlash(QDir::fromNativeSeparators(folder)));
 }
@@ -177,7 +188,7 @@ void TSVNForm::openChosen()
     const QListWidgetItem *item = FileList->currentItem();
     const QString file = item ? QDir(PathLocation->currentText().trimmed()).filePath(item->text()) : QString();
     if (!file.isEmpty() && QFileInfo::exists(file))
-        VersionControlHost::instance().openFile(file);
+        documentServices().openSqlFile(file);
     accept();
 }
 
@@ -219,14 +230,13 @@ void TSVNForm::VersionControlEvent(const VersionControlPtr &driver, const QStrin
 {
     if (!driver)
         return;
-    const VersionControlHost &host = VersionControlHost::instance();
     // Without a script the browser and a new repository need a folder of the user's choosing.
     const auto inChosenFolder = [&]() -> VersionControlPtr {
         const auto *basic = dynamic_cast<const BasicVersionControl *>(driver.get());
         if (!basic || !basic->ProjectPath().isEmpty())
             return driver;
         const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QString folder = host.folder(translated("Select the working folder"), start);
+        const QString folder = chooseFolder(translated("Select the working folder"), start);
         return folder.isEmpty() ? nullptr : CreateDriver(folder, QString());
     };
     switch (index) {
@@ -244,15 +254,16 @@ void TSVNForm::VersionControlEvent(const VersionControlPtr &driver, const QStrin
         break;
     case 4:
         // The tools run without a console, so every one of them gets its message from this box.
-        if (const auto comment = host.ask(translated("Enter a comment string"), translated("Example : SQL query")))
+        if (const auto comment =
+                dialogs().askText(translated("Enter a comment string"), translated("Example : SQL query"), QString()))
             driver->Commit(*comment);
         break;
     case 5:
         driver->Diff(fileName);
         break;
     case 6:
-        if (host.question(translated("Revert"), translated("Discard the changes to \"%1\" since its last revision?")
-                                                    .arg(QFileInfo(fileName).fileName())))
+        if (dialogs().confirm(translated("Discard the changes to \"%1\" since its last revision?")
+                                  .arg(QFileInfo(fileName).fileName())))
             driver->Revert();
         break;
     case 7:
@@ -275,7 +286,8 @@ void TSVNForm::VersionControlEvent(const VersionControlPtr &driver, const QStrin
             chosen->Init();
         break;
     default:
-        if (const auto command = host.ask(translated("Custom command"), translated("Enter a command:"));
+        if (const auto command =
+                dialogs().askText(translated("Custom command"), translated("Enter a command:"), QString());
             command && !command->trimmed().isEmpty())
             driver->CustomCommand(*command);
         break;
@@ -292,8 +304,7 @@ void TSVNForm::install()
     };
     // The command's caption is refreshed with every menu and tab change: no search for the tool then.
     shell.versionControlName = [](const QString &) { return DriverName(); };
-    MainCommands::setHandler(QStringLiteral("OpenfromSVN"),
-                             [](QAction *) { VersionControlHost::instance().checkout(); });
+    MainCommands::setHandler(QStringLiteral("OpenfromSVN"), [](QAction *) { versionControlServices().showCheckout(); });
     MainCommands::setHandler(
         QStringLiteral("SVNConfigure"), [](QAction *) { FormFactory::Configuration(TaCfgForm::EntrySourceControl); },
         &FormFactory::ConfigSVN);

@@ -1,7 +1,0 @@
-#include "workbench/sqlform/SqlFormHost.h"
-
-SqlFormHost &SqlFormHost::instance()
-{
-    static SqlFormHost host;
-    return host;
-}
