@@ -202,8 +202,6 @@ void registerShellWindows()
         ListConnections(names);
         return names;
     };
-    // Opening a script refreshes the main menu's recent files as the welcome page does.
-    FormFactory::host().refreshRecentFiles = welcome.reloadMenu;
     TFindObjForm::host().fillConnections = &FillConnectionCombo;
     // The map falls back on the connection pane's table list when the connection's own list fails.
     TDataMapForm::host().tablesFromConnection = [](const QString &connectionName) {

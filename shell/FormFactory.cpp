@@ -9,11 +9,12 @@
 #include "platform/registry/Registry.h"
 #include "shell/AllImages.h"
 #include "shell/SavedTabs.h"
+#include "shell/services/IDialogs.h"
+#include "shell/services/IStatus.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
-#include <QMessageBox>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -104,8 +105,7 @@ bool refusedWhileRunning()
     if (!DriverCall::running())
         return false;
     // Nothing is kept to run later: the user asks again once the statement ended.
-    if (FormFactory::host().showStatus)
-        FormFactory::host().showStatus(QStringLiteral("A statement is running: stop it first."));
+    mainStatus().showStatus(QStringLiteral("A statement is running: stop it first."));
     return true;
 }
 
@@ -119,17 +119,11 @@ void closePages(QTabWidget *strip, const QWidget *keep)
     }
 }
 
-void call(const std::function<void()> &hook)
-{
-    if (hook)
-        hook();
-}
-
 void refreshWindowList()
 {
     // Restoring refreshes the list once at its end.
     if (!restoringTabs)
-        call(FormFactory::host().refreshWindowList);
+        mainStatus().refreshWindowList();
 }
 
 // The page a close command holds on to after a question, which may have built a stand-in's window into it.
@@ -169,7 +163,7 @@ void askAndClose(QTabWidget *strip, const QWidget *keep)
         const QSignalBlocker blocker(strip);
         closePages(strip, nullptr);
     }
-    call(FormFactory::host().updateMainCaption);
+    mainStatus().updateMainCaption();
     refreshWindowList();
 }
 
@@ -467,7 +461,7 @@ IDocumentForm *FormFactory::openSqlForm(const QString &Sqlscript, const QString 
     document->open();
     CreatePlusPage();
     refreshWindowList();
-    call(host().refreshRecentFiles);
+    mainStatus().refreshRecentFiles();
     return document;
 }
 
@@ -475,8 +469,7 @@ IDocumentForm *FormFactory::CreateNewSQLFormFromFile(const QString &Filename, co
 {
     if (Filename.isEmpty() || !QFileInfo(Filename).isFile())
         return nullptr;
-    if (host().showStatus)
-        host().showStatus(QStringLiteral(" Last file : ") + Filename);
+    mainStatus().showStatus(QStringLiteral(" Last file : ") + Filename);
     // The editor reads the file itself, once.
     return CreateNewSQLForm(QString(), SelectedConnection, QString(), Filename);
 }
@@ -595,13 +588,12 @@ IDocumentForm *FormFactory::CreateGridForm(qint64 &Len, const QString &Cmd, TADO
         delete window;
         SelectLast(DockTo, -1);
         // A statement that ran without rows is no failure to show.
-        if (host().showHint && !dynamic_cast<const EADONoResultSet *>(&e))
-            host().showHint(QString::fromUtf8(e.what()));
+        if (!dynamic_cast<const EADONoResultSet *>(&e))
+            mainStatus().showHint(QString::fromUtf8(e.what()));
         throw;
     }
     SelectLast(DockTo, -1);
-    if (host().showHint)
-        host().showHint(window->windowTitle());
+    mainStatus().showHint(window->windowTitle());
     return document;
 }
 
@@ -630,7 +622,7 @@ void FormFactory::followCaption(QWidget *DockForm, QTabWidget *DockTo)
             return;
         DockTo->setTabText(page, tabCaption(title));
         if (DockTo == FormFactory::PageBin()) {
-            call(FormFactory::host().updateMainCaption);
+            mainStatus().updateMainCaption();
             refreshWindowList();
         }
     });
@@ -741,24 +733,12 @@ bool FormFactory::mayClose(QWidget *Page)
     }
     const QString caption = document->fileName().isEmpty() ? tabCaption(Page->windowTitle()).trimmed()
                                                            : QFileInfo(document->fileName()).fileName();
-    CloseAnswer answer = CloseAnswer::Cancel;
-    if (host().askClose) {
-        answer = host().askClose(caption);
-    } else {
-        const auto button =
-            QMessageBox::question(Page, QGuiApplication::applicationName(),
-                                  QStringLiteral("Save the changes to %1 before closing?").arg(caption),
-                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-        answer = button == QMessageBox::Save      ? CloseAnswer::Save
-                 : button == QMessageBox::Discard ? CloseAnswer::Discard
-                                                  : CloseAnswer::Cancel;
-    }
-    switch (answer) {
-    case CloseAnswer::Discard:
+    switch (dialogs().askClose(caption)) {
+    case IDialogs::CloseAnswer::Discard:
         return true;
-    case CloseAnswer::Cancel:
+    case IDialogs::CloseAnswer::Cancel:
         return false;
-    case CloseAnswer::Save:
+    case IDialogs::CloseAnswer::Save:
         // A save dialog that was cancelled leaves the text modified: the tab stays.
         document->save();
         return !document->isModified();
@@ -812,7 +792,7 @@ void FormFactory::DeleteTab(int TabIndex)
             strip->setCurrentIndex(TabIndex);
         }
     }
-    call(host().updateMainCaption);
+    mainStatus().updateMainCaption();
     refreshWindowList();
 }
 
@@ -833,7 +813,7 @@ void FormFactory::CloseAllUnasked()
         const QSignalBlocker blocker(strip);
         closePages(strip, nullptr);
     }
-    call(host().updateMainCaption);
+    mainStatus().updateMainCaption();
     refreshWindowList();
 }
 
@@ -881,7 +861,7 @@ void FormFactory::SQLUpdate(const QString &Sqlscript, const QString &ProviderNam
         AddToLastSQLForm(Sqlscript);
     else
         CreateNewSQLForm(Sqlscript, ProviderName, QString(), QString());
-    call(host().updateMainCaption);
+    mainStatus().updateMainCaption();
     SaveTabs(PageBin());
     IDocumentForm *editor = GetSQLForm();
     if (!editor)
@@ -968,8 +948,7 @@ void FormFactory::WordWrap()
         return;
     const bool on = !editor->wordWrap();
     editor->setWordWrap(on);
-    if (host().wordWrapChanged)
-        host().wordWrapChanged(on);
+    mainStatus().wordWrapChanged(on);
     Cfg::SetBool(QStringLiteral("WordWrap"), on);
 }
 

@@ -35,8 +35,6 @@ class FormFactory
 public:
     FormFactory() = delete;
 
-    enum class CloseAnswer { Save, Discard, Cancel };
-
     // Makes a new, unparented window of one kind. FormFactory docks it; the creator only builds it from
     // the arguments (text, connection, note, file name).
     using Creator = std::function<IDocumentForm *(const DocumentArgs &args)>;
@@ -50,14 +48,6 @@ public:
     // unset entries do nothing (tests set only what they look at).
     struct Host
     {
-        // The window-list pane's refresh.
-        std::function<void()> refreshWindowList;
-        // TAForm::UpdateMainCaption.
-        std::function<void()> updateMainCaption;
-        // The status bar's simple text.
-        std::function<void(const QString &text)> showStatus;
-        // The main window's hint (shown in the status bar).
-        std::function<void(const QString &text)> showHint;
         // Name of the stored connection selected in the connection pane; empty without a pane.
         std::function<QString()> lastConnection;
         // Selects the pane's top-level node with exactly this text.
@@ -68,24 +58,8 @@ public:
         std::function<QString(const QString &name)> connectionString;
         // The script macros of new SQL texts (%author%, %datetime% ...).
         std::function<QString(const QString &text)> expandMacros;
-        // The recent-files commands of the main window.
-        std::function<void()> refreshRecentFiles;
         // The field-visibility dialog over a grid.
         std::function<void(QWidget *grid)> showFieldDialog;
-        // The "Word wrap" command's check mark.
-        std::function<void(bool on)> wordWrapChanged;
-        // Shows a failure that was handled here; unset: the error box.
-        std::function<void(const QString &message, const QString &className)> reportError;
-
-        // The main window's small dialogs; unset: Qt's standard dialogs.
-        // An input box (caption, prompt, value); nothing when cancelled.
-        std::function<std::optional<QString>(const QString &caption, const QString &prompt, const QString &value)>
-            askText;
-        // An open dialog in a folder with a filter; several files when many is set. Empty when cancelled.
-        std::function<QStringList(const QString &folder, const QString &filter, bool many)> chooseOpenFiles;
-        std::function<void(const QString &caption, const QString &text)> message;
-        // The question before a modified document closes: its caption; unset: a message box.
-        std::function<CloseAnswer(const QString &caption)> askClose;
 
         // Services of an SQL editor tab that the command routines use.
         std::function<void(IDocumentForm &editor, int tag)> refactor;

@@ -6,10 +6,10 @@
 #include "shell/commands/BuiltInCommands.h"
 #include "shell/commands/MainCommands.h"
 #include "shell/options/TaCfgForm.h"
+#include "shell/services/IDialogs.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -66,14 +66,12 @@ void addFileCommands(MainCommands &commands, TAForm &main)
                                        ? QFileInfo(editor->fileName()).absolutePath()
                                        : DataDir::GetMyDocumentsDir();
             const QString filter = QStringLiteral("SQL scripts (*.sql *.txt);;All files (*)");
-            QStringList files;
-            if (FormFactory::host().chooseOpenFiles)
-                files = FormFactory::host().chooseOpenFiles(folder, filter, false);
-            else if (const QString file = QFileDialog::getOpenFileName(&main, QString(), folder, filter);
-                     !file.isEmpty())
-                files.append(file);
-            if (!files.isEmpty())
-                FormFactory::CreateNewSQLFormFromFile(files.first(), QString());
+            FileDialogSetup setup;
+            setup.parent = &main;
+            setup.folder = folder;
+            setup.filter = filter;
+            if (const QString file = dialogs().openFileName(setup); !file.isEmpty())
+                FormFactory::CreateNewSQLFormFromFile(file, QString());
         },
         whenKind(DocumentKind::SqlEditor));
     commands.setBuiltIn("CloudStorageLoad", [](QAction *) { FormFactory::OpenFromCloud(); });

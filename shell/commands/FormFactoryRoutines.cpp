@@ -12,14 +12,12 @@
 #include "shell/SingleWindow.h"
 #include "shell/TAForm.h"
 #include "shell/commands/TFindDialog.h"
+#include "shell/services/IDialogs.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
-#include <QMessageBox>
 #include <QTabWidget>
 
 namespace {
@@ -27,23 +25,6 @@ namespace {
 FormFactory::Host &hooks()
 {
     return FormFactory::host();
-}
-
-std::optional<QString> askText(const QString &caption, const QString &prompt, const QString &value)
-{
-    if (hooks().askText)
-        return hooks().askText(caption, prompt, value);
-    bool ok = false;
-    const QString text = QInputDialog::getText(FormControl::MainForm(), caption, prompt, QLineEdit::Normal, value, &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
-}
-
-void message(const QString &caption, const QString &text)
-{
-    if (hooks().message)
-        hooks().message(caption, text);
-    else
-        QMessageBox::information(FormControl::MainForm(), caption, text);
 }
 
 // A file name inside single quotes for the shell: nothing in it is expanded.
@@ -201,10 +182,7 @@ void FormFactory::RunService(int Tag)
     // ShellExecute's "file not found".
     constexpr int NotFound = 2;
     const QString text = QStringLiteral("Error load program. Code : %1").arg(NotFound);
-    if (hooks().message)
-        hooks().message(QStringLiteral("Error"), text);
-    else
-        QMessageBox::critical(FormControl::MainForm(), QStringLiteral("Error"), text);
+    dialogs().error(QStringLiteral("Error"), text, FormControl::MainForm());
 }
 
 void FormFactory::Configuration(int entry)
@@ -266,7 +244,7 @@ void FormFactory::ReplaceSQL()
         editor->replaceSelectedText(dialog.replaceText());
         ++count;
     }
-    message(QStringLiteral("Info"), QStringLiteral("Replaced : %1").arg(count));
+    dialogs().message(QStringLiteral("Info"), QStringLiteral("Replaced : %1").arg(count), FormControl::MainForm());
 }
 
 void FormFactory::GotoLine()
@@ -278,7 +256,8 @@ void FormFactory::GotoLine()
     if (lines <= 1)
         return;
     const std::optional<QString> answer =
-        askText(QStringLiteral("Enter line number (1 - %1)").arg(lines), QStringLiteral("Number :"), QString());
+        dialogs().askText(QStringLiteral("Enter line number (1 - %1)").arg(lines), QStringLiteral("Number :"),
+                          QString(), FormControl::MainForm());
     if (!answer)
         return;
     bool number = false;
@@ -299,7 +278,8 @@ void FormFactory::SaveToCloud()
     IDocumentForm *editor = GetSQLForm();
     if (!editor || !host().saveCopy)
         return;
-    const std::optional<QString> name = askText(QStringLiteral("Enter file name"), QStringLiteral("Filename"), {});
+    const std::optional<QString> name =
+        dialogs().askText(QStringLiteral("Enter file name"), QStringLiteral("Filename"), {}, FormControl::MainForm());
     if (!name || name->trimmed().isEmpty())
         return;
     // A folder set without its closing separator still receives the file.
@@ -310,11 +290,11 @@ void FormFactory::OpenFromCloud()
 {
     const QString filter =
         QStringLiteral("All supported (*.txt *.rman *.sql *.ora *.js *.json *.csv *.snp);;All files (*)");
-    QStringList files;
-    if (hooks().chooseOpenFiles)
-        files = hooks().chooseOpenFiles(cloudFolder(), filter, true);
-    else
-        files = QFileDialog::getOpenFileNames(FormControl::MainForm(), QString(), cloudFolder(), filter);
+    FileDialogSetup setup;
+    setup.parent = FormControl::MainForm();
+    setup.folder = cloudFolder();
+    setup.filter = filter;
+    const QStringList files = dialogs().openFileNames(setup);
     for (const QString &file : std::as_const(files))
         CreateNewSQLFormFromFile(file, QString());
 }

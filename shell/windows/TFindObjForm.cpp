@@ -2,9 +2,11 @@
 
 #include "foundation/text/StrUtils.h"
 #include "platform/ado/TADOConnection.h"
+#include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
-#include "shell/windows/ShellMessage.h"
+#include "shell/TAForm.h"
+#include "shell/services/IDialogs.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -117,5 +119,5 @@ void TFindObjForm::Find(const QString &Text)
         services.gotoLine(*editor, 0);
     const bool found = services.findText && services.findText(*editor, Text, false, false, true);
     if (!found)
-        ShellMessage::show(QStringLiteral("Error"), QStringLiteral("Text not found"));
+        dialogs().message(QStringLiteral("Error"), QStringLiteral("Text not found"), FormControl::MainForm());
 }

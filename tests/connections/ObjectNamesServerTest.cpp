@@ -9,6 +9,7 @@
 #include "shell/FormFactory.h"
 #include "tests/connections/TreeFixture.h"
 #include "tests/shell/FakeDocument.h"
+#include "tests/support/TestServices.h"
 #include "workbench/table/TTblForm.h"
 
 #include <QCoreApplication>
@@ -62,8 +63,6 @@ protected:
             TTblForm::registerCreator();
             FormFactory::host().paneConnection = [&connection] { return &connection; };
             FormFactory::host().lastConnection = [] { return QStringLiteral("Server"); };
-            QStringList messages;
-            FormFactory::host().message = [&messages](const QString &, const QString &text) { messages.append(text); };
             for (const char *command : {"Showtable", "Form", "CalculateRows"})
                 EXPECT_NO_THROW(ObjectTreeCommands::run(command)) << command;
             ASSERT_EQ(FormFactory::documents().size(), 2);
@@ -77,7 +76,7 @@ protected:
             form.setTableName(formTable.trimmed());
             EXPECT_NO_THROW(form.open()) << formTable.toStdString();
             EXPECT_EQ(form.recordCount(), 3) << formTable.toStdString();
-            EXPECT_EQ(messages, QStringList{"Rows : " + rows});
+            EXPECT_EQ(TestServices::get().messageTexts(), QStringList{"Rows : " + rows});
         }
         FormFactory::host().paneConnection = [&connection] { return &connection; };
     }

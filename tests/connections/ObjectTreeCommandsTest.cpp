@@ -12,6 +12,7 @@
 #include "shell/commands/MainCommands.h"
 #include "tests/connections/TreeFixture.h"
 #include "tests/shell/FakeDocument.h"
+#include "tests/support/TestServices.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -43,11 +44,10 @@ protected:
         main = std::make_unique<TAForm>();
         ObjectTreeCommands::registerCommands();
         ObjectTreeCommands::install(*main);
-        FormFactory::host().askText = [this](const QString &caption, const QString &prompt, const QString &) {
+        TestServices::get().answers.askText = [this](const QString &caption, const QString &prompt, const QString &) {
             asked.append(caption + "/" + prompt);
             return answer;
         };
-        FormFactory::host().message = [this](const QString &, const QString &text) { messages.append(text); };
         ObjectTreeCommands::host().confirmRun = [this](const QString &statement) {
             confirmed.append(statement);
             return confirm;
@@ -112,7 +112,7 @@ protected:
     std::optional<QString> answer;
     bool confirm = false;
     QStringList asked;
-    QStringList messages;
+    static QStringList messages() { return TestServices::get().messageTexts(); }
     QStringList confirmed;
     QStringList errors;
     TConnectCenter::Host m_savedPaneHost;
@@ -362,7 +362,7 @@ TEST_F(ObjectTreeCommandsTest, TableEntriesOpenTabsScriptsAndTheRowCount)
         trigger("TablesMenu", caption);
     trigger("ViewMenu", "Open view");
     EXPECT_EQ(scripts, QStringList({"0 child", "1 child", "2 child", "3 child"}));
-    EXPECT_EQ(messages, QStringList({"Rows : 3"}));
+    EXPECT_EQ(messages(), QStringList({"Rows : 3"}));
     EXPECT_EQ(documents(), QStringList({"table: child", "form: child", "table: child_view"}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
@@ -434,7 +434,7 @@ TEST_F(ObjectTreeCommandsTest, TreeNodesShowTheirMenuAndTheDropRunsOnSqlite)
     };
     pane->ConnectLst->setCurrentItem(child(tables, "a.b"));
     trigger("TablesMenu", "Rows count");
-    EXPECT_EQ(messages, QStringList({"Rows : " + sqlite3("select count(*) from \"a.b\";")}));
+    EXPECT_EQ(messages(), QStringList({"Rows : " + sqlite3("select count(*) from \"a.b\";")}));
     trigger("TablesMenu", "Show table");
     ASSERT_TRUE(lastDocument());
     EXPECT_EQ(sqlite3("select count(*) from " + lastDocument()->text() + ";"), "2")

@@ -3,6 +3,7 @@
 #include "foundation/text/TextFiles.h"
 #include "shell/FormFactory.h"
 #include "shell/IDocumentForm.h"
+#include "tests/support/TestServices.h"
 
 #include <QTabWidget>
 #include <QWidget>
@@ -103,7 +104,6 @@ public:
                 return document;
             });
         FormFactory::setPageBin(&strip);
-        FormFactory::host().reportError = [this](const QString &message, const QString &) { reports.append(message); };
     }
     ~FakeFactoryScope()
     {
@@ -124,7 +124,8 @@ public:
     }
 
     QTabWidget strip;
-    QStringList reports;
+    // The failures reported while the scope lived.
+    static QStringList reports() { return TestServices::get().messageTexts(); }
     // Table names (or texts) whose open() fails.
     QStringList nextFailOpen;
 };

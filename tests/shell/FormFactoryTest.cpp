@@ -4,6 +4,7 @@
 #include "platform/registry/Registry.h"
 #include "shell/FormFactory.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServices.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -291,13 +292,12 @@ TEST_F(FormFactoryTest, FileOpensWithItsTextAndName)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write("select 1\r\nfrom dual\r\n");
     out.close();
-    QString status;
-    FormFactory::host().showStatus = [&status](const QString &text) { status = text; };
     IDocumentForm *editor = FormFactory::CreateNewSQLFormFromFile(file, QString());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "select 1\nfrom dual");
     EXPECT_EQ(editor->fileName(), file);
-    EXPECT_EQ(status, " Last file : " + file);
+    ASSERT_FALSE(TestServices::get().statusTexts.isEmpty());
+    EXPECT_EQ(TestServices::get().statusTexts.last(), " Last file : " + file);
 }
 
 TEST_F(FormFactoryTest, ColoursHaveTheirDefaults)

@@ -19,6 +19,7 @@
 #include "shell/windows/TWinForm.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/TestServices.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -63,9 +64,6 @@ protected:
     {
         Cfg::Reset();
         previous = FormControl::setErrorHandler([this](const QString &text, const QString &) { errors.append(text); });
-        FormFactory::host().message = [this](const QString &caption, const QString &text) {
-            messages.append(caption + ": " + text);
-        };
     }
 
     void TearDown() override
@@ -79,7 +77,7 @@ protected:
     RecordingDesktop desktop;
     TempDir dir;
     QStringList errors;
-    QStringList messages;
+    static QStringList messages() { return TestServices::get().captionedMessages(); }
     FormControl::ErrorHandler previous;
 };
 
@@ -267,7 +265,7 @@ TEST_F(FindObjectTest, TextSearchLooksInTheActiveEditorFromItsStart)
     form.Find("dual");
     form.Find("missing");
     EXPECT_EQ(calls, QStringList({"goto 0", "find dual", "goto 0", "find missing"}));
-    EXPECT_EQ(messages, QStringList{"Error: Text not found"});
+    EXPECT_EQ(messages(), QStringList{"Error: Text not found"});
     FormFactory::CloseAll();
     FormFactory::unregisterCreator(DocumentKind::SqlEditor);
 }

@@ -6,6 +6,7 @@
 #include "shell/FormFactory.h"
 #include "shell/commands/TFindDialog.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,16 +76,15 @@ protected:
     {
         FormFactory::registerCreator(DocumentKind::SqlEditor,
                                      [](const DocumentArgs &args) -> IDocumentForm * { return new TextEditor(args); });
+        TestServices::get().answers.askText = [this](const QString &caption, const QString &, const QString &) {
+            asked.append(caption);
+            return answer;
+        };
         FormFactory::Host &host = FormFactory::host();
         host.findText = [this](IDocumentForm &editor, const QString &text, bool, bool, bool quiet) {
             quietSearches += quiet ? 1 : 0;
             return static_cast<TextEditor &>(editor).find(text);
         };
-        host.askText = [this](const QString &caption, const QString &, const QString &) {
-            asked.append(caption);
-            return answer;
-        };
-        host.message = [this](const QString &caption, const QString &text) { messages.append(caption + ": " + text); };
         host.lineCount = [this](IDocumentForm &) { return lines; };
         host.gotoLine = [this](IDocumentForm &, int line) { wentTo.append(line); };
         host.versionControl = [this](const QString &file, int tag) {
@@ -104,7 +104,7 @@ protected:
     TempDir dir;
     std::optional<QString> answer;
     QStringList asked;
-    QStringList messages;
+    static QStringList messages() { return TestServices::get().captionedMessages(); }
     QStringList versionCommands;
     QList<int> wentTo;
     QList<int> refactored;
@@ -173,7 +173,7 @@ TEST_F(TabManagerTest, ReplaceAllCountsEveryMatch)
     dialog.setReplaceAll(true);
     FormFactory::ReplaceSQL();
     EXPECT_EQ(editor->text(), "bb x bb x bb");
-    EXPECT_EQ(messages, QStringList({"Info: Replaced : 3"}));
+    EXPECT_EQ(messages(), QStringList({"Info: Replaced : 3"}));
     // Only the first search may ask to start again from the top.
     EXPECT_EQ(quietSearches, 3);
 }
@@ -191,7 +191,7 @@ TEST_F(TabManagerTest, ReplaceOnceAndNotFoundReportNothing)
     dialog.setReplaceAll(true);
     FormFactory::ReplaceSQL();
     EXPECT_EQ(editor->text(), "c x a");
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 struct SvnCase
@@ -319,7 +319,7 @@ TEST_F(TabManagerTest, ServiceThatCannotStartIsReported)
     FormFactory::RunService(3);
     ASSERT_EQ(desktop.calls.size(), 1);
     EXPECT_EQ(desktop.calls.first().target, "ODBCManageDataSourcesQ5");
-    EXPECT_EQ(messages, QStringList({"Error: Error load program. Code : 2"}));
+    EXPECT_EQ(messages(), QStringList({"Error: Error load program. Code : 2"}));
     EXPECT_EQ(FormFactory::ServiceCommand(6).mid(1, 2), QStringList({"-e", "sqlite3"}));
 }
 

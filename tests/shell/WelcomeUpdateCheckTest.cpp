@@ -6,6 +6,7 @@
 #include "shell/FormFactory.h"
 #include "shell/welcome/TWebUpdateForm.h"
 #include "shell/welcome/UpdateCheck.h"
+#include "tests/support/TestServices.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -27,8 +28,6 @@ protected:
         Cfg::Reset();
         Cfg::SetString("Website", server.site());
         UpdateCheck::host().showUpdate = [this](const QString &version) { shown.append(version); };
-        FormFactory::host().message = [this](const QString &, const QString &text) { messages.append(text); };
-        FormFactory::host().showStatus = [this](const QString &text) { status.append(text); };
         previous = FormControl::setErrorHandler([this](const QString &text, const QString &) { errors.append(text); });
     }
 
@@ -50,8 +49,8 @@ protected:
 
     WelcomeServer server;
     QStringList shown;
-    QStringList messages;
-    QStringList status;
+    static QStringList messages() { return TestServices::get().messageTexts(); }
+    static QStringList status() { return TestServices::get().statusTexts; }
     QStringList errors;
     FormControl::ErrorHandler previous;
 };
@@ -91,7 +90,7 @@ TEST_F(WelcomeUpdateCheckTest, NewerVersionShowsTheUpdateWindowFromMenuAndAtStar
     check(false);
     check(true);
     EXPECT_EQ(shown, QStringList({"999.0.0.0", "999.0.0.0"}));
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -99,9 +98,9 @@ TEST_F(WelcomeUpdateCheckTest, UpToDateIsReportedOnlyWhenAskedFor)
 {
     server.files["/version.txt"] = VersionHelper::GetExeFullVersion().toUtf8();
     check(true);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
     check(false);
-    EXPECT_EQ(messages, QStringList{"No update is available!"});
+    EXPECT_EQ(messages(), QStringList{"No update is available!"});
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -112,7 +111,7 @@ TEST_F(WelcomeUpdateCheckTest, UnreachableSiteShowsOneBoxFromTheMenuAndNothingAt
     Cfg::SetString("Website", site);
     check(true);
     EXPECT_TRUE(errors.isEmpty());
-    EXPECT_TRUE(status.isEmpty());
+    EXPECT_TRUE(status().isEmpty());
 
     check(false);
     ASSERT_EQ(errors.size(), 1);
@@ -120,7 +119,7 @@ TEST_F(WelcomeUpdateCheckTest, UnreachableSiteShowsOneBoxFromTheMenuAndNothingAt
                               "Or check update manually on " +
                                   site);
     EXPECT_TRUE(shown.isEmpty());
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(WelcomeUpdateCheckTest, ReturnsAtOnceWhileTheSiteNeverAnswers)
@@ -143,7 +142,7 @@ TEST_F(WelcomeUpdateCheckTest, ReturnsAtOnceWhileTheSiteNeverAnswers)
         EXPECT_FALSE(UpdateCheck::running());
     }
     EXPECT_TRUE(errors.isEmpty());
-    EXPECT_TRUE(status.isEmpty());
+    EXPECT_TRUE(status().isEmpty());
 }
 
 TEST_F(WelcomeUpdateCheckTest, AMenuCheckDuringTheStartupCheckReportsItsAnswer)
@@ -151,7 +150,7 @@ TEST_F(WelcomeUpdateCheckTest, AMenuCheckDuringTheStartupCheckReportsItsAnswer)
     server.files["/version.txt"] = VersionHelper::GetExeFullVersion().toUtf8();
     UpdateCheck::CheckForUpdateExecute(true);
     check(false);
-    EXPECT_EQ(messages, QStringList{"No update is available!"});
+    EXPECT_EQ(messages(), QStringList{"No update is available!"});
 }
 
 TEST_F(WelcomeUpdateCheckTest, UpdateWindowShowsBothVersionsAndTheChangeList)

@@ -35,6 +35,22 @@ void TestServices::reset()
     installAll();
 }
 
+QStringList TestServices::messageTexts() const
+{
+    QStringList texts;
+    for (const auto &[caption, text] : messages)
+        texts.append(text);
+    return texts;
+}
+
+QStringList TestServices::captionedMessages() const
+{
+    QStringList texts;
+    for (const auto &[caption, text] : messages)
+        texts.append(caption + ": " + text);
+    return texts;
+}
+
 bool TestServices::confirm(const QString &question, QWidget *)
 {
     calls.append("confirm: " + question);

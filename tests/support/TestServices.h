@@ -37,6 +37,10 @@ public:
     // Calls that only tell something, kept as (first, second) text for tests that look at them.
     QList<QPair<QString, QString>> messages;
     QStringList statusTexts;
+    // The texts of messages, errors and reported failures, in order.
+    QStringList messageTexts() const;
+    // The same as "caption: text".
+    QStringList captionedMessages() const;
 
     bool confirm(const QString &question, QWidget *parent) override;
     bool askError(const QString &question, QWidget *parent) override;

@@ -7,6 +7,7 @@
 #include "shell/ActionTable.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
+#include "shell/services/IStatus.h"
 #include "transfer/chart/ChartFile.h"
 #include "transfer/chart/ChartHost.h"
 #include "transfer/chart/ChartRenderer.h"
@@ -250,8 +251,7 @@ void TChartForm::UpdateTabCaption()
         const QString file = m_chartFile.isEmpty() ? translated("Noname") : QFileInfo(m_chartFile).fileName();
         setWindowTitle(QStringLiteral("%1 :: %2  ").arg(connectionName(), file));
     }
-    if (const auto &refresh = FormFactory::host().refreshWindowList)
-        refresh();
+    mainStatus().refreshWindowList();
 }
 
 void TChartForm::ChartAddQueryExecute()

@@ -13,6 +13,7 @@
 #include "shell/ShortcutRouter.h"
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
+#include "shell/services/IStatus.h"
 #include "workbench/TSQLParser.h"
 #include "workbench/editor/SyntaxPrinter.h"
 #include "workbench/editor/TAnalizerDataModule.h"
@@ -116,10 +117,7 @@ TSQLForm::TSQLForm(QWidget *parent)
     connect(GSQL, &SyntaxEditor::cursorPositionChanged, this, &TSQLForm::updateCaretLine);
     m_files = new EditorFiles(GSQL, this);
     m_files->hooks().fileNameChanged = [this](const QString &fileName) { setFileName(fileName); };
-    m_files->hooks().showNote = [](const QString &message) {
-        if (FormFactory::host().showHint)
-            FormFactory::host().showHint(message);
-    };
+    m_files->hooks().showNote = [](const QString &message) { mainStatus().showHint(message); };
     m_files->hooks().confirm = [this](const QString &question) {
         if (host().confirm)
             return host().confirm(question);
@@ -488,8 +486,7 @@ void TSQLForm::UpdateTabCaption()
             break;
         }
     }
-    if (FormFactory::host().refreshWindowList)
-        FormFactory::host().refreshWindowList();
+    mainStatus().refreshWindowList();
 }
 
 void TSQLForm::UpdateConnection(const QString &connectionName)
@@ -891,8 +888,7 @@ void TSQLForm::WordWrapExecute()
 {
     QAction *wrap = action(QStringLiteral("WordWrap"));
     GSQL->setWordWrap(wrap->isChecked());
-    if (FormFactory::host().wordWrapChanged)
-        FormFactory::host().wordWrapChanged(wrap->isChecked());
+    mainStatus().wordWrapChanged(wrap->isChecked());
 }
 
 void TSQLForm::FullScreenExecute()

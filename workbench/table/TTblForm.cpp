@@ -12,6 +12,7 @@
 #include "shell/ActionTable.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
+#include "shell/services/IStatus.h"
 #include "workbench/results/DataGrid.h"
 #include "workbench/results/DataSetModel.h"
 #include "workbench/results/DatasetHelpers.h"
@@ -341,8 +342,7 @@ void TTblForm::OpenTable(const QString &table, const QString &schema)
             MinimizeFields();
         showCurrentRecord();
     }
-    if (const auto &refresh = FormFactory::host().refreshWindowList)
-        refresh();
+    mainStatus().refreshWindowList();
 }
 
 void TTblForm::GenerateCommand(int kind, DataGrid *grid, const QString &table)

@@ -4,6 +4,7 @@
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/TAForm.h"
+#include "shell/services/IStatus.h"
 #include "workbench/vcs/TSVNForm.h"
 #include "workbench/vcs/VcsOutputDialog.h"
 
@@ -23,8 +24,7 @@ void VersionControlHost::output(const QString &title, const QString &text) const
         return;
     }
     if (text.trimmed().isEmpty()) {
-        if (FormFactory::host().showStatus)
-            FormFactory::host().showStatus(title + QStringLiteral(" : Complete."));
+        mainStatus().showStatus(title + QStringLiteral(" : Complete."));
         return;
     }
     VcsOutputDialog dialog(title, text, FormControl::MainForm());
