@@ -517,9 +517,7 @@ QRect FormControl::FitOnScreens(const QRect &rect, const QList<QRect> &screens)
 
 void FormControl::SaveLastConnection()
 {
-    // Without a connection pane there is no selection to remember; the stored one stays.
-    if (FormFactory::host().lastConnection)
-        Cfg::SetString(QStringLiteral("Last"), FormFactory::GetLastConnection());
+    Cfg::SetString(QStringLiteral("Last"), FormFactory::GetLastConnection());
 }
 
 bool FormControl::FormCloseQuery()

@@ -9,8 +9,10 @@
 #include "platform/registry/Registry.h"
 #include "shell/AllImages.h"
 #include "shell/SavedTabs.h"
+#include "shell/services/IConnectionServices.h"
 #include "shell/services/IDialogs.h"
 #include "shell/services/IStatus.h"
+#include "shell/services/IToolServices.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -183,8 +185,7 @@ QString newScriptText(const QString &script)
     if (!script.isEmpty())
         return script;
     const QString header = Cfg::GetString(QStringLiteral("CopyText"));
-    const auto &expand = FormFactory::host().expandMacros;
-    return expand ? expand(header) : header;
+    return connectionServices().expandMacros(header);
 }
 
 QString existingFile(const QString &fileName)
@@ -248,12 +249,6 @@ QString FormFactory::kindName(DocumentKind kind)
         return QStringLiteral("result grid");
     }
     return QString();
-}
-
-FormFactory::Host &FormFactory::host()
-{
-    static Host instance;
-    return instance;
 }
 
 void FormFactory::setPageBin(QTabWidget *strip)
@@ -965,13 +960,13 @@ void FormFactory::GetColors(bool &Needcolorize, qint32 &First, qint32 &Last, qin
 
 void FormFactory::ShowField(QWidget *GridX)
 {
-    if (GridX && host().showFieldDialog)
-        host().showFieldDialog(GridX);
+    if (GridX)
+        tools().showFieldDialog(GridX);
 }
 
 QString FormFactory::GetLastConnection()
 {
-    return host().lastConnection ? host().lastConnection() : QString();
+    return connectionServices().lastConnection();
 }
 
 void FormFactory::SetLastConnect()
@@ -981,8 +976,7 @@ void FormFactory::SetLastConnect()
 
 void FormFactory::SetLastConnection(const QString &ConnectionName)
 {
-    if (host().selectConnection)
-        host().selectConnection(ConnectionName);
+    connectionServices().selectConnection(ConnectionName);
 }
 
 QString FormFactory::GetConnectionName()
@@ -1009,14 +1003,12 @@ namespace {
 
 QString storedConnectionString(const QString &name)
 {
-    const auto &lookUp = FormFactory::host().connectionString;
-    return lookUp ? lookUp(name) : QString();
+    return connectionServices().connectionString(name);
 }
 
 QString paneConnectionString()
 {
-    const auto &pane = FormFactory::host().paneConnection;
-    TADOConnection *connection = pane ? pane() : nullptr;
+    TADOConnection *connection = connectionServices().paneConnection();
     return connection ? connection->connectionString() : QString();
 }
 
@@ -1073,8 +1065,7 @@ qint64 FormFactory::CalculateRow(const QString &Tablename, bool &TryFast)
     if (Tablename.isEmpty())
         return 0;
     try {
-        const auto &pane = host().paneConnection;
-        TADOConnection *connection = pane ? pane() : nullptr;
+        TADOConnection *connection = connectionServices().paneConnection();
         if (!connection)
             throw std::runtime_error("There is no connection to count rows on.");
         if (!connection->connected())
@@ -1167,7 +1158,6 @@ void FormFactory::DeleteFault()
 void FormFactory::reset()
 {
     setPageBin(nullptr);
-    host() = Host();
     currentEditorPointer() = nullptr;
     SavedTabs::forgetKeptEntries();
 }

@@ -13,6 +13,7 @@
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/services/IConnectionServices.h"
 #include "shell/services/IDialogs.h"
 
 #include <QAction>
@@ -35,8 +36,7 @@ QString translated(const char *text)
 
 Statements::Quote quote()
 {
-    const auto &connection = FormFactory::host().paneConnection;
-    return Statements::Quote::of(connection ? connection() : nullptr);
+    return Statements::Quote::of(connectionServices().paneConnection());
 }
 
 std::optional<QString> askText(const QString &caption, const QString &prompt)

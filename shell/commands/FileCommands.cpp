@@ -7,6 +7,7 @@
 #include "shell/commands/MainCommands.h"
 #include "shell/options/TaCfgForm.h"
 #include "shell/services/IDialogs.h"
+#include "shell/services/IToolServices.h"
 
 #include <QAction>
 #include <QDir>
@@ -75,11 +76,9 @@ void addFileCommands(MainCommands &commands, TAForm &main)
         },
         whenKind(DocumentKind::SqlEditor));
     commands.setBuiltIn("CloudStorageLoad", [](QAction *) { FormFactory::OpenFromCloud(); });
-    commands.setBuiltIn(
-        "CloudStorageSave", [](QAction *) { FormFactory::SaveToCloud(); },
-        [](QAction *action) { action->setEnabled(bool(FormFactory::host().saveCopy)); });
+    commands.setBuiltIn("CloudStorageSave", [](QAction *) { FormFactory::SaveToCloud(); });
     const auto options = [](int entry) { return [entry](QAction *) { FormFactory::Configuration(entry); }; };
-    const auto whenOptions = [](QAction *action) { action->setEnabled(bool(FormFactory::host().showOptions)); };
+    const auto whenOptions = [](QAction *action) { action->setEnabled(tools().has(IToolServices::Tool::Options)); };
     commands.setBuiltIn("ShowOption", options(-1), whenOptions);
     commands.setBuiltIn("ChangeColor", options(6), whenOptions);
     commands.setBuiltIn("ChangeTable", options(7), whenOptions);
@@ -87,7 +86,7 @@ void addFileCommands(MainCommands &commands, TAForm &main)
         "CloudStorageSelect",
         [](QAction *) {
             // Without the installed dialog there is no page to open, and making one here would leave it ownerless.
-            if (!FormFactory::host().showOptions)
+            if (!tools().has(IToolServices::Tool::Options))
                 return;
             TaCfgForm::aCfgForm()->OpenCloidStoragePage();
             FormFactory::Configuration(-1);

@@ -348,7 +348,7 @@ TEST_F(ObjectTreeCommandsTest, TableEntriesOpenTabsScriptsAndTheRowCount)
     connection.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file("rows.db")));
     connection.open();
     run(connection, parentChildSchema("parent", "child", "child_view"));
-    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TestServices::get().answers.paneConnection = [&connection] { return &connection; };
     QStringList scripts;
     ObjectTreeCommands::host().tableScript = [&scripts](int kind, const QString &table) {
         scripts.append(QString::number(kind) + " " + table);
@@ -384,7 +384,7 @@ TEST_F(ObjectTreeCommandsTest, TreeNodesShowTheirMenuAndTheDropRunsOnSqlite)
     auto *pane = new TConnectCenter;
     main->Pane->addTab(pane, "Connections");
     main->setToolWindow("ConnectCenter", pane);
-    FormFactory::host().paneConnection = [pane] { return pane->Selected; };
+    TestServices::get().answers.paneConnection = [pane] { return pane->Selected; };
     pane->OpenConnection("Sample");
     const auto child = [](QTreeWidgetItem *node, const QString &caption) -> QTreeWidgetItem * {
         for (int i = 0; node && i < node->childCount(); ++i) {

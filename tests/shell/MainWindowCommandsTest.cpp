@@ -191,6 +191,7 @@ TEST_F(MainWindowCommandsTest, CloudStorageSelectOpensTheOptionsOnTheSourceContr
 {
     EXPECT_FALSE(command("CloudStorageSelect")->isEnabled());
     TaCfgForm::install(form.get());
+    TestServices::get().answers.showOptions = [](int entry) { TaCfgForm::showInstalled(entry); };
     form->Commands->refresh();
     ASSERT_TRUE(command("CloudStorageSelect")->isEnabled());
     QString shown = QStringLiteral("not shown");
@@ -201,7 +202,6 @@ TEST_F(MainWindowCommandsTest, CloudStorageSelectOpensTheOptionsOnTheSourceContr
         dialog->closeButton()->click();
     });
     trigger("CloudStorageSelect");
-    FormFactory::host().showOptions = nullptr;
     EXPECT_EQ(shown, QStringLiteral("Source control"));
 }
 

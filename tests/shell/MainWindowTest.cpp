@@ -8,6 +8,7 @@
 #include "shell/FormFactory.h"
 #include "shell/TAForm.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -467,7 +468,7 @@ TEST_F(MainWindowTest, ClosingAsksOnlyWhenConfigured)
 TEST_F(MainWindowTest, ExitSavesGoOnAfterAFailingStep)
 {
     TAForm &main = createForm();
-    FormFactory::host().lastConnection = [] { return QStringLiteral("db1"); };
+    TestServices::get().answers.lastConnection = [] { return QStringLiteral("db1"); };
     FormFactory::CreateNewSQLForm("select 1", {}, {}, {});
     fake(FormFactory::documents().front())->failText = true;
     Cfg::SetBool("ConExit", false);

@@ -3,14 +3,16 @@
 // The tests' one stand-in for every service the program installs at start. It records each call and
 // answers from what a test scripted; a new test starts with no script and no record.
 
+#include "shell/services/IConnectionServices.h"
 #include "shell/services/IDialogs.h"
 #include "shell/services/IStatus.h"
+#include "shell/services/IToolServices.h"
 
 #include <QStringList>
 
 #include <functional>
 
-class TestServices : public IDialogs, public IStatus
+class TestServices : public IDialogs, public IStatus, public IConnectionServices, public IToolServices
 {
 public:
     // Installed for the whole run by the test entry point.
@@ -33,6 +35,23 @@ public:
         std::function<QStringList(const FileDialogSetup &setup)> openFileNames;
         std::function<QString(const FileDialogSetup &setup)> saveFileName;
         std::function<QString(const FileDialogSetup &setup)> folderName;
+
+        // The connection pane and the stored connections; unset: no pane, nothing stored, macros left as they are.
+        std::function<QString()> lastConnection;
+        std::function<TADOConnection *()> paneConnection;
+        std::function<QString(const QString &name)> connectionString;
+        std::function<QString(const QString &tableName)> ddlScript;
+        std::function<QString(const QString &text)> expandMacros;
+
+        // The tools; a tool is there while its answer is set.
+        std::function<void(const QString &file, int tag)> versionControl;
+        std::function<QString(const QString &file)> versionControlName;
+        std::function<void(TCustomADODataSet &dataSet)> exportWizard;
+        std::function<void()> importWizard;
+        std::function<void(const QString &sql, const QString &connectionString)> reportFromSql;
+        std::function<void(const QString &connectionString)> reportBuilder;
+        std::function<void(int entry)> showOptions;
+        std::function<void(int milliseconds)> setResultRefresh;
     } answers;
     // Calls that only tell something, kept as (first, second) text for tests that look at them.
     QList<QPair<QString, QString>> messages;
@@ -63,6 +82,24 @@ public:
     void refreshWindowList() override;
     void refreshRecentFiles() override;
     void wordWrapChanged(bool on) override;
+
+    QString lastConnection() override;
+    void selectConnection(const QString &name) override;
+    TADOConnection *paneConnection() override;
+    QString connectionString(const QString &name) override;
+    QString ddlScript(const QString &tableName) override;
+    QString expandMacros(const QString &text) override;
+
+    bool has(Tool tool) override;
+    void versionControl(const QString &file, int tag) override;
+    QString versionControlName(const QString &file) override;
+    void exportWizard(TCustomADODataSet &dataSet) override;
+    void importWizard() override;
+    void reportFromSql(const QString &sql, const QString &connectionString) override;
+    void reportBuilder(const QString &connectionString) override;
+    void showOptions(int entry) override;
+    void showFieldDialog(QWidget *grid) override;
+    void setResultRefresh(int milliseconds) override;
 
 private:
     TestServices() = default;

@@ -4,6 +4,7 @@
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServices.h"
 #include "workbench/completion/CompletionList.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/snippets/SnippetFiles.h"
@@ -60,7 +61,7 @@ protected:
         TSQLForm::registerCreator();
         strip = std::make_unique<QTabWidget>();
         FormFactory::setPageBin(strip.get());
-        FormFactory::host().expandMacros = [](QString text) { return text.replace("%author%", "Ann"); };
+        TestServices::get().answers.expandMacros = [](QString text) { return text.replace("%author%", "Ann"); };
 
         window = std::make_unique<QWidget>();
         panel = new TPatternForm(window.get());

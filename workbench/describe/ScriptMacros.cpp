@@ -9,6 +9,7 @@
 #include "platform/ado/TADOConnection.h"
 #include "shell/FormFactory.h"
 #include "shell/OptionsDefaults.h"
+#include "shell/services/IConnectionServices.h"
 #include "workbench/sql/SqlPieceLexer.h"
 
 #include <QGuiApplication>
@@ -231,8 +232,7 @@ ScriptMacros::Values ScriptMacros::currentValues()
 ScriptMacros::SqlRules ScriptMacros::currentRules()
 {
     SqlRules rules;
-    const auto &pane = FormFactory::host().paneConnection;
-    const TADOConnection *connection = pane ? pane() : nullptr;
+    const TADOConnection *connection = connectionServices().paneConnection();
     if (!connection || !connection->connected())
         return rules;
     rules.identifierQuote = connection->identifierQuote();

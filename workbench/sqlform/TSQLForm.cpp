@@ -637,6 +637,47 @@ void TSQLForm::CloseCurrentResult()
         delete Grids->currentWidget();
 }
 
+void TSQLForm::refactor(int tag)
+{
+    EditorRewriteCommands::refactor(*this, tag);
+}
+
+void TSQLForm::deleteKey(int tag)
+{
+    EditorRewriteCommands::deleteWord(*this, tag);
+}
+
+bool TSQLForm::findText(const QString &text, bool matchCase, bool wholeWord, bool quiet)
+{
+    SyntaxEditor::FindFlags flags;
+    flags.setFlag(SyntaxEditor::CaseSensitive, matchCase);
+    flags.setFlag(SyntaxEditor::WholeWord, wholeWord);
+    return FindInSQLByText(text, flags, quiet);
+}
+
+void TSQLForm::gotoLine(int line)
+{
+    const QStringList lines = GSQL->lines();
+    if (line == 0)
+        GSQL->setCaret(0, 0);
+    else if (line < 0 || line > lines.size())
+        GSQL->setCaret(int(lines.size()) - 1, int(lines.last().size()));
+    else {
+        GSQL->setCaret(line - 1, 0);
+        GSQL->setSelection(GSQL->caretPosition(), int(lines.at(line - 1).size()));
+    }
+}
+
+void TSQLForm::saveCopy(const QString &fileName)
+{
+    files()->SaveData(fileName);
+}
+
+void TSQLForm::pauseWatch(bool)
+{
+    // Nothing is paused: an outside program that rewrites the file meets the usual reload question.
+}
+
 QString TSQLForm::WordAtCaret() const
 {
     const QString line = GSQL->line(GSQL->caretLine());
