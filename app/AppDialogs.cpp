@@ -109,3 +109,9 @@ void AppDialogs::beep()
 {
     QApplication::beep();
 }
+
+bool AppDialogs::ask(const QString &question, QWidget *parent)
+{
+    return QMessageBox::question(owner(parent), QApplication::applicationName(), question,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}

@@ -21,4 +21,5 @@ public:
     QString folderName(const FileDialogSetup &setup) override;
     void reportError(const QString &message, const QString &className) override;
     void beep() override;
+    bool ask(const QString &question, QWidget *parent) override;
 };

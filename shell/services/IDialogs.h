@@ -58,6 +58,9 @@ public:
     // A failure that was handled where it happened, shown the way the program shows errors.
     virtual void reportError(const QString &message, const QString &className) = 0;
     virtual void beep() = 0;
+
+    // A Yes/No question with the question mark, under the program's name; true for Yes.
+    virtual bool ask(const QString &question, QWidget *parent = nullptr) = 0;
 };
 
 inline IDialogs &dialogs()

@@ -43,7 +43,7 @@ protected:
         FormControl::Arguments() = {QStringLiteral("-nologo")};
         FormControl::startupHooks() = {};
         FormControl::startupHooks().connectAfterStartup = [this](QWidget *) { log.append("connect"); };
-        FormControl::startupHooks().confirm = [this](const QString &question) {
+        TestServices::get().answers.ask = [this](const QString &question) {
             questions.append(question);
             return answer;
         };

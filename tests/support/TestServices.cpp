@@ -131,6 +131,12 @@ void TestServices::beep()
     calls.append("beep");
 }
 
+bool TestServices::ask(const QString &question, QWidget *)
+{
+    calls.append("ask: " + question);
+    return answers.ask ? answers.ask(question) : false;
+}
+
 void TestServices::showStatus(const QString &text, const QColor &)
 {
     calls.append("showStatus: " + text);

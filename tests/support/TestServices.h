@@ -35,6 +35,7 @@ public:
         std::function<QStringList(const FileDialogSetup &setup)> openFileNames;
         std::function<QString(const FileDialogSetup &setup)> saveFileName;
         std::function<QString(const FileDialogSetup &setup)> folderName;
+        std::function<bool(const QString &question)> ask;
 
         // The connection pane and the stored connections; unset: no pane, nothing stored, macros left as they are.
         std::function<QString()> lastConnection;
@@ -75,6 +76,7 @@ public:
     QString folderName(const FileDialogSetup &setup) override;
     void reportError(const QString &message, const QString &className) override;
     void beep() override;
+    bool ask(const QString &question, QWidget *parent) override;
 
     void showStatus(const QString &text, const QColor &colour) override;
     void showHint(const QString &text) override;
