@@ -10,9 +10,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QMenuBar>
 #include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 ActionSpec ActionSpec::command(const char *name, const char *caption, std::function<void()> run, const char *hint,
                                const QKeySequence &shortcut)
@@ -43,6 +44,11 @@ ActionTable::ActionTable(QWidget *window)
 QAction *ActionTable::add(const ActionSpec &entry)
 {
     const auto place = [this, &entry](QAction *action) {
+        for (const MenuPlace &menu : entry.menus) {
+            m_menuItems.append({entry.name, menu, entry.visible});
+            m_ordered.append({menu, action, entry.visible});
+            showAt(menu, action, entry.visible);
+        }
         if (entry.places.isEmpty())
             return;
         m_placed.append({entry.places, action});
@@ -50,8 +56,6 @@ QAction *ActionTable::add(const ActionSpec &entry)
             show(path, action);
     };
     if (entry.name == SeparatorName) {
-        if (!entry.menuPath.isEmpty())
-            m_entries.append({entry.menuPath, nullptr});
         place(nullptr);
         return nullptr;
     }
@@ -86,8 +90,6 @@ QAction *ActionTable::add(const ActionSpec &entry)
     m_window->addAction(action);
     m_actions.append(action);
     m_byName.insert(entry.name.toLower(), action);
-    if (!entry.menuPath.isEmpty())
-        m_entries.append({entry.menuPath, action});
     place(action);
     return action;
 }
@@ -106,6 +108,10 @@ void ActionTable::addPlace(const QString &name, QWidget *place)
             if (path.section(QLatin1Char('/'), 0, 0) == name)
                 show(path, placed.action);
         }
+    }
+    for (const Ordered &ordered : std::as_const(m_ordered)) {
+        if (ordered.place.path.section(QLatin1Char('/'), 0, 0) == name)
+            showAt(ordered.place, ordered.action, ordered.visible);
     }
 }
 
@@ -141,44 +147,26 @@ void ActionTable::show(const QString &path, QAction *action)
     target->addAction(separator);
 }
 
+void ActionTable::showAt(const MenuPlace &place, QAction *action, bool visible)
+{
+    if (!m_places.contains(place.path.section(QLatin1Char('/'), 0, 0)))
+        return;
+    QWidget *target = placeWidget(place.path);
+    if (!target)
+        return;
+    if (!action) {
+        action = new QAction(target);
+        action->setSeparator(true);
+        action->setVisible(visible);
+    }
+    QList<std::pair<int, QAction *>> &keys = m_keys[target];
+    const auto later =
+        std::find_if(keys.begin(), keys.end(), [&place](const auto &key) { return key.first > place.order; });
+    target->insertAction(later == keys.end() ? nullptr : later->second, action);
+    keys.insert(later, {place.order, action});
+}
+
 QAction *ActionTable::action(const QString &name) const
 {
     return m_byName.value(name.toLower());
-}
-
-void ActionTable::buildMenus(QMenuBar *bar) const
-{
-    QHash<QString, QMenu *> menus;
-    const auto menuFor = [&](const QString &path) {
-        std::function<QMenu *(const QString &)> find = [&](const QString &p) -> QMenu * {
-            if (QMenu *menu = menus.value(p))
-                return menu;
-            const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
-            QMenu *menu =
-                slash < 0 ? bar->addMenu(QLatin1Char('&') + p) : find(p.left(slash))->addMenu(p.mid(slash + 1));
-            menu->setObjectName(QString(p).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral("Menu"));
-            menus.insert(p, menu);
-            return menu;
-        };
-        return find(path);
-    };
-    QList<const MenuEntry *> onBar;
-    for (const MenuEntry &entry : m_entries) {
-        if (entry.path == OnBar) {
-            onBar.append(&entry);
-            continue;
-        }
-        QMenu *menu = menuFor(entry.path);
-        if (entry.action)
-            menu->addAction(entry.action);
-        else
-            menu->addSeparator();
-    }
-    // Commands directly on the bar come after the menus.
-    for (const MenuEntry *entry : onBar) {
-        if (entry->action)
-            bar->addAction(entry->action);
-        else
-            bar->addSeparator();
-    }
 }

@@ -15,8 +15,17 @@
 #include <functional>
 
 class QAction;
-class QMenuBar;
 class QWidget;
+
+// A command's place in a menu with its order key: the path names a menu of the main window's bar ("File",
+// "File/New"), a pop-up menu, "" the bar itself, or a place the window registers. Keys order everything under
+// one menu, submenus included, so a submenu sits at its lowest key; the order of rows stays free to decide
+// which of two commands keeps a shared key.
+struct MenuPlace
+{
+    QString path;
+    int order = 0;
+};
 
 struct ActionSpec
 {
@@ -28,8 +37,8 @@ struct ActionSpec
     int icon = -1;
     int tag = 0;
     std::function<void(QAction *action)> handler{};
-    // "File", "File/New": the menu that shows the command; "" none; "@bar" directly on the menu bar.
-    QString menuPath{};
+    // The menus that show the command, each at its order key; a row named "-" is a separator there.
+    QList<MenuPlace> menus{};
     bool checkable = false;
     // The window's places that show the command, in row order: names the window registers with
     // ActionTable::addPlace ("toolbar", "popup"), a submenu of a place after a slash ("popup/Refactor/Select").
@@ -54,9 +63,16 @@ class ActionTable : public QObject
     Q_OBJECT
 
 public:
-    static inline const QString OnBar = QStringLiteral("@bar");
-    // A separator in a menu: add({SeparatorName, ..., menuPath}).
+    // A separator row: ActionSpec::separator(places), or {.name = SeparatorName, .menus = ...}.
     static inline const QString SeparatorName = QStringLiteral("-");
+
+    // One menu place of a row, kept for a window that builds its menus from several tables.
+    struct MenuItem
+    {
+        QString name; // SeparatorName for a separator
+        MenuPlace place;
+        bool visible = true;
+    };
 
     explicit ActionTable(QWidget *window);
 
@@ -64,18 +80,20 @@ public:
     QAction *add(const ActionSpec &entry);
     void addAll(const QList<ActionSpec> &rows);
     // A widget of the window that shows commands (a toolbar, a menu, a navigator, a view with an actions context
-    // menu): it gets the commands of the rows naming it, those added already included.
+    // menu): it gets the commands of the rows naming it, those added already included. Rows naming it among their
+    // places come in row order; rows naming it among their menus come at their order keys.
     void addPlace(const QString &name, QWidget *place);
     QAction *action(const QString &name) const;
     QList<QAction *> actions() const { return m_actions; }
-    // Menus in the order their paths first appear, entries in table order.
-    void buildMenus(QMenuBar *bar) const;
+    // The menu places of every row added, separators included, in row order.
+    QList<MenuItem> menuItems() const { return m_menuItems; }
 
 private:
-    struct MenuEntry
+    struct Ordered
     {
-        QString path;
+        MenuPlace place;
         QAction *action; // nullptr: a separator
+        bool visible;
     };
 
     struct Placed
@@ -85,6 +103,7 @@ private:
     };
 
     void show(const QString &place, QAction *action);
+    void showAt(const MenuPlace &place, QAction *action, bool visible);
     QWidget *placeWidget(const QString &place);
 
     QWidget *m_window;
@@ -92,5 +111,8 @@ private:
     QList<Placed> m_placed;
     QList<QAction *> m_actions;
     QHash<QString, QAction *> m_byName;
-    QList<MenuEntry> m_entries;
+    QList<MenuItem> m_menuItems;
+    QList<Ordered> m_ordered;
+    // The order keys of the entries placed at keys, per widget.
+    QHash<QWidget *, QList<std::pair<int, QAction *>>> m_keys;
 };

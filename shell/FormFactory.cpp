@@ -193,6 +193,36 @@ QString existingFile(const QString &fileName)
     return !fileName.isEmpty() && QFileInfo(fileName).isFile() ? fileName : QString();
 }
 
+// Moves the strip's plus page to its end, or adds it there.
+void addPlusPage()
+{
+    const PageChangeGuard guard;
+    QTabWidget *strip = FormFactory::PageBin();
+    if (!strip)
+        return;
+    bool found = false;
+    // Each plus page found is moved to the end; the walk stops once it reaches the pages already moved.
+    int end = strip->count();
+    for (int i = 0; i < end;) {
+        if (FormFactory::isPlusPage(strip, i)) {
+            found = true;
+            strip->tabBar()->moveTab(i, strip->count() - 1);
+            --end;
+        } else {
+            ++i;
+        }
+    }
+    if (found)
+        return;
+    auto *page = new QWidget;
+    page->setProperty(PlusPageProperty, true);
+    const int index = strip->addTab(page, QString());
+    strip->setTabVisible(index, true);
+    strip->setTabToolTip(index, QStringLiteral("New SQL editor"));
+    FormFactory::setPageImage(strip, index, FormFactory::ImagePlus);
+    FormFactory::dropCloseButtons(strip, index);
+}
+
 // Docks a new document into the strip and makes it the active page with the kind's image.
 IDocumentForm *openInStrip(DocumentKind kind, const DocumentArgs &args, int image)
 {
@@ -649,31 +679,9 @@ void FormFactory::UpdateHint(QTabWidget *Pc, const QString &NewHint)
 
 void FormFactory::CreatePlusPage()
 {
-    const PageChangeGuard guard;
-    QTabWidget *strip = PageBin();
-    if (!strip)
-        return;
-    bool found = false;
-    // Each plus page found is moved to the end; the walk stops once it reaches the pages already moved.
-    int end = strip->count();
-    for (int i = 0; i < end;) {
-        if (isPlusPage(strip, i)) {
-            found = true;
-            strip->tabBar()->moveTab(i, strip->count() - 1);
-            --end;
-        } else {
-            ++i;
-        }
-    }
-    if (found)
-        return;
-    auto *page = new QWidget;
-    page->setProperty(PlusPageProperty, true);
-    const int index = strip->addTab(page, QString());
-    strip->setTabVisible(index, true);
-    strip->setTabToolTip(index, QStringLiteral("New SQL editor"));
-    setPageImage(strip, index, ImagePlus);
-    dropCloseButtons(strip, index);
+    // A restore adds the plus page once, at its end.
+    if (!restoringTabs)
+        addPlusPage();
 }
 
 void FormFactory::dropCloseButtons(QTabWidget *strip, int index)
@@ -1100,10 +1108,18 @@ void FormFactory::LoadTabs()
             ~Restored() { restoringTabs = false; }
         } restored;
         QTabWidget *strip = PageBin();
-        // A hidden tab bar lays its tabs out once when it shows again, not once for every tab added; the crosses
-        // of the tabs are made in one pass at the end, each of them a styled widget laid out with the bar.
+        // A hidden tab bar lays its tabs out once when it shows again, not once for every tab added; a bar whose
+        // crosses are widgets gets them in one pass at the end, as each of them is laid out with every tab.
+        // The strip itself is hidden too, as a shown tab widget lays itself out again at each tab added. Its
+        // signals wait for the end, when the page shown is known: the main window would show the strip again at
+        // the first page.
+        const bool stripShown = strip && !strip->isHidden();
         const bool barShown = strip && !strip->tabBar()->isHidden();
         const bool closable = strip && strip->tabsClosable();
+        const bool blocked = strip && strip->blockSignals(true);
+        const int shownBefore = strip ? strip->currentIndex() : -1;
+        if (stripShown)
+            strip->hide();
         if (barShown)
             strip->tabBar()->hide();
         if (closable)
@@ -1116,6 +1132,8 @@ void FormFactory::LoadTabs()
             {
                 if (!strip)
                     return;
+                if (strip->count() > 0)
+                    addPlusPage();
                 if (closable) {
                     strip->setTabsClosable(true);
                     for (int i = 0; i < strip->count(); ++i) {
@@ -1133,19 +1151,32 @@ void FormFactory::LoadTabs()
                 restoredPages.clear();
                 if (barShown)
                     strip->tabBar()->show();
+                if (stripShown)
+                    strip->show();
+                strip->blockSignals(blocked);
+                if (!blocked && strip->currentIndex() != shownBefore)
+                    emit strip->currentChanged(strip->currentIndex());
                 strip = nullptr;
             }
             QTabWidget *strip;
             bool closable;
             bool barShown;
-        } barBack{strip, closable, barShown};
+            bool stripShown;
+            bool blocked;
+            int shownBefore;
+        } barBack{strip, closable, barShown, stripShown, blocked, shownBefore};
         SavedTabs::load();
-        barBack.restore();
-        if (strip && restoredActive && strip->indexOf(restoredActive) >= 0)
-            strip->setCurrentIndex(strip->indexOf(restoredActive));
+        // The tab the user sees is built while the others are still hidden, so the bar does not lay them all
+        // out for it; the others are built when they are first shown.
+        const int active = strip && restoredActive ? strip->indexOf(restoredActive) : -1;
         restoredActive = nullptr;
+        if (active >= 0) {
+            strip->tabBar()->setTabVisible(active, true);
+            strip->setCurrentIndex(active);
+            realize(documentAt(strip, active));
+        }
+        barBack.restore();
     }
-    // The tab the user sees is built now; the others when they are first shown.
     activeDocument();
     refreshWindowList();
 }

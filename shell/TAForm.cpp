@@ -4,6 +4,7 @@
 #include "foundation/settings/Cfg.h"
 #include "platform/ado/DriverCall.h"
 #include "shell/ActionTable.h"
+#include "shell/DocumentStrip.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/ShortcutRouter.h"
@@ -83,9 +84,8 @@ TAForm::TAForm(QWidget *parent)
     BPane = makePane(QStringLiteral("BPane"), BSplitter);
     Rside = makePane(QStringLiteral("Rside"), RSplitter);
 
-    PageBin = new QTabWidget(FullView);
+    PageBin = new DocumentStrip(FullView);
     PageBin->setObjectName(QStringLiteral("PageBin"));
-    PageBin->setTabsClosable(true);
     PageBin->setMovable(false);
     PageBin->setDocumentMode(true);
     PageBin->setUsesScrollButtons(true);

@@ -20,6 +20,7 @@
 #include "bench/support/BenchHome.h"
 #include "bench/support/SideBySide.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -456,8 +457,8 @@ void storeSavedTabs(int count)
     FormFactory::setPageBin(nullptr);
 }
 
-// The real main window shown and its start-up run, which loads the saved tabs into its strip, and every event
-// handled that the start-up left.
+// The real main window shown and its start-up run, which loads the saved tabs into its strip, until the window is
+// idle: every event the start-up left handled, also those that handling them posted.
 double startWithSavedTabs(int count)
 {
     storeSavedTabs(count);
@@ -465,12 +466,17 @@ double startWithSavedTabs(int count)
     main.resize(1000, 700);
     QEventLoop started;
     QObject::connect(&main, &TAForm::startupFinished, &started, &QEventLoop::quit);
+    int turns = 0;
     const double seconds = SideBySide::seconds([&] {
         main.show();
         started.exec();
-        QApplication::processEvents();
-        QApplication::processEvents();
+        // Bounded, in case a timer of the window keeps firing.
+        QAbstractEventDispatcher *events = QAbstractEventDispatcher::instance();
+        while (turns < 100 && events->processEvents(QEventLoop::AllEvents))
+            ++turns;
     });
+    if (turns == 100)
+        qWarning("the window did not become idle");
     if (FormFactory::documents().size() != count)
         qWarning("only %d of %d tabs came back", int(FormFactory::documents().size()), count);
     FormFactory::CloseAllUnasked();

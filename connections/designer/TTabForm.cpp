@@ -239,39 +239,31 @@ QString TTabForm::DefaultName()
 void TTabForm::createActions()
 {
     auto *table = new ActionTable(this);
-    const auto entry = [this](const char *name, const char *caption, const char *hint, void (TTabForm::*handler)()) {
-        return ActionSpec{QString::fromUtf8(name),
-                          translated(caption),
-                          translated(hint),
-                          {},
-                          -1,
-                          0,
-                          [this, handler](QAction *) { (this->*handler)(); },
-                          QString(),
-                          false};
+    table->addPlace(QStringLiteral("toolbar"), toolBar);
+    const auto row = [this](const char *name, const char *caption, const char *hint, void (TTabForm::*handler)(),
+                            QStyle::StandardPixmap icon) {
+        return ActionSpec{.name = QString::fromUtf8(name),
+                          .caption = translated(caption),
+                          .hint = translated(hint),
+                          .handler = [this, handler](QAction *) { (this->*handler)(); },
+                          .places = {QStringLiteral("toolbar")},
+                          .styleIcon = icon};
     };
-    const QList<std::pair<ActionSpec, QStyle::StandardPixmap>> defs{
-        {entry("AddItem", "Add", "Adds a column at the end", &TTabForm::AddItemExecute),
-         QStyle::SP_FileDialogNewFolder},
-        {entry("DeleteOneRow", "Delete", "Deletes the selected column", &TTabForm::DeleteOneRowExecute),
-         QStyle::SP_TrashIcon},
-        {entry("Clear", "Clear", "Starts a new table", &TTabForm::ClearExecute), QStyle::SP_DialogResetButton},
-        {entry("PK", "Set primary key", "Makes the selected column the primary key", &TTabForm::PKExecute),
-         QStyle::SP_DialogApplyButton},
-        {entry("FieldTOP", "Move up", "Moves the selected column up", &TTabForm::FieldTOPExecute), QStyle::SP_ArrowUp},
-        {entry("FieldDOWN", "Move down", "Moves the selected column down", &TTabForm::FieldDOWNExecute),
-         QStyle::SP_ArrowDown},
-        {entry("Template", "Type templates", "Inserts a column from the type templates", &TTabForm::TemplateExecute),
-         QStyle::SP_FileDialogContentsView},
-        {entry("SaveTemplate", "Save as template", "Saves the selected column as a type template",
-               &TTabForm::SaveTemplateExecute),
-         QStyle::SP_DialogSaveButton},
-    };
-    for (const auto &[def, icon] : defs) {
-        QAction *created = table->add(def);
-        created->setIcon(style()->standardIcon(icon));
-        toolBar->addAction(created);
-    }
+    table->addAll({
+        row("AddItem", "Add", "Adds a column at the end", &TTabForm::AddItemExecute, QStyle::SP_FileDialogNewFolder),
+        row("DeleteOneRow", "Delete", "Deletes the selected column", &TTabForm::DeleteOneRowExecute,
+            QStyle::SP_TrashIcon),
+        row("Clear", "Clear", "Starts a new table", &TTabForm::ClearExecute, QStyle::SP_DialogResetButton),
+        row("PK", "Set primary key", "Makes the selected column the primary key", &TTabForm::PKExecute,
+            QStyle::SP_DialogApplyButton),
+        row("FieldTOP", "Move up", "Moves the selected column up", &TTabForm::FieldTOPExecute, QStyle::SP_ArrowUp),
+        row("FieldDOWN", "Move down", "Moves the selected column down", &TTabForm::FieldDOWNExecute,
+            QStyle::SP_ArrowDown),
+        row("Template", "Type templates", "Inserts a column from the type templates", &TTabForm::TemplateExecute,
+            QStyle::SP_FileDialogContentsView),
+        row("SaveTemplate", "Save as template", "Saves the selected column as a type template",
+            &TTabForm::SaveTemplateExecute, QStyle::SP_DialogSaveButton),
+    });
 }
 
 QAction *TTabForm::action(const QString &name) const

@@ -9,13 +9,11 @@
 #include "shell/ActionTable.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
-#include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/services/IConnectionServices.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 
 namespace TableDesignerWindow {
@@ -36,14 +34,15 @@ QString translated(const char *text)
 // Adds the designer's commands to a tree menu once; the menu may come from another subsystem.
 QMenu *withCommands(QMenu *menu, const QList<std::pair<QString, const char *>> &commands)
 {
+    QList<ActionSpec> missing;
     for (const auto &[name, caption] : commands) {
-        if (menu->findChild<QAction *>(name))
-            continue;
-        auto *action = new QAction(translated(caption), menu);
-        action->setObjectName(name);
-        QObject::connect(action, &QAction::triggered, action, guarded([name] { runCommand(name); }));
-        menu->addAction(action);
+        if (!menu->findChild<QAction *>(name))
+            missing.append(
+                {.name = name, .caption = translated(caption), .handler = [name](QAction *) { runCommand(name); }});
     }
+    // The menu is the table's window, so the commands show in it.
+    if (!missing.isEmpty())
+        (new ActionTable(menu))->addAll(missing);
     return menu;
 }
 
@@ -84,39 +83,28 @@ void registerWindow(std::function<QString(TFieldType type)> typeName)
 void install(TAForm &main)
 {
     const auto run = [](QAction *action) { runCommand(action->objectName()); };
-    const QList<ActionSpec> defs{
-        {NewTableCommand, translated("Create table"), translated("Opens the table designer for a new table"),
-         QKeySequence(Qt::ALT | Qt::Key_3), -1, 0, run, QString(), false},
-        {AlterTableCommand,
-         translated("Alter table"),
-         translated("Opens the selected table in the table designer"),
-         {},
-         -1,
-         0,
-         run,
-         QString(),
-         false},
-        {AddFieldCommand,
-         translated("Add"),
-         translated("Adds a column to the selected table in the table designer"),
-         {},
-         -1,
-         0,
-         run,
-         QString(),
-         false},
+    const QList<ActionSpec> rows{
+        {.name = NewTableCommand,
+         .caption = translated("Create table"),
+         .hint = translated("Opens the table designer for a new table"),
+         .shortcut = QKeySequence(Qt::ALT | Qt::Key_3),
+         .handler = run},
+        {.name = AlterTableCommand,
+         .caption = translated("Alter table"),
+         .hint = translated("Opens the selected table in the table designer"),
+         .handler = run},
+        {.name = AddFieldCommand,
+         .caption = translated("Add"),
+         .hint = translated("Adds a column to the selected table in the table designer"),
+         .handler = run},
     };
-    for (const ActionSpec &def : defs) {
-        if (!main.actLst->action(def.name))
-            main.actLst->add(def);
+    // The main window's list names them with their menu places; a window without them gets the designer's own.
+    QList<ActionSpec> missing;
+    for (const ActionSpec &row : rows) {
+        if (!main.actLst->action(row.name))
+            missing.append(row);
     }
-    // The create menu lists the table after the sequence, wherever it was built.
-    if (auto *create = main.ActionMenuBar->findChild<QMenu *>(QStringLiteral("Tools_Create objectMenu"))) {
-        QAction *table = main.actLst->action(NewTableCommand);
-        QAction *before = main.actLst->action(QStringLiteral("CreateView"));
-        if (!create->actions().contains(table))
-            create->insertAction(create->actions().contains(before) ? before : nullptr, table);
-    }
+    main.actLst->addAll(missing);
 }
 
 TTabForm *designer()

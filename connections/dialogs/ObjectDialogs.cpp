@@ -28,14 +28,9 @@
 
 #include <QAction>
 #include <QHash>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 
 namespace {
-
-const QString CreateMenu = QStringLiteral("Tools/Create object");
-const QString ManageMenu = QStringLiteral("Tools/Manage objects");
 
 QHash<QString, QPointer<QDialog>> &instances()
 {
@@ -96,43 +91,37 @@ QList<ActionSpec> ObjectDialogs::commands()
 {
     const auto open = [](QAction *action) { run(action->objectName()); };
     const auto key = [](int combination) { return QKeySequence(combination); };
-    const auto entry = [&](const char *name, const char *caption, const char *hint, QKeySequence shortcut,
-                           const QString &menu) {
-        return ActionSpec{QString::fromLatin1(name),
-                          QString::fromLatin1(caption),
-                          QString::fromLatin1(hint),
-                          shortcut,
-                          -1,
-                          0,
-                          open,
-                          menu};
+    const auto entry = [&](const char *name, const char *caption, const char *hint, QKeySequence shortcut) {
+        return ActionSpec{.name = QString::fromLatin1(name),
+                          .caption = QString::fromLatin1(caption),
+                          .hint = QString::fromLatin1(hint),
+                          .shortcut = shortcut,
+                          .handler = open};
     };
     // In the order of the command list, so that the first of two commands with one shortcut keeps it.
     return {
-        entry("NewUser", "Create user", "Creates a database user", key(Qt::CTRL | Qt::ALT | Qt::Key_5), CreateMenu),
-        entry("CreateTS", "Create tablespace", "Creates a table space", key(Qt::ALT | Qt::Key_5), CreateMenu),
-        entry("ChangePassword", "Change password", "Changes the password of the selected user", {}, QString()),
-        entry("NewSQ", "Create sequence", "Creates a sequence", key(Qt::ALT | Qt::Key_2), CreateMenu),
-        entry("CreateTr", "Create trigger", "Creates a trigger", key(Qt::ALT | Qt::Key_6), CreateMenu),
-        entry("NewProc", "Create procedure", "Creates a stored procedure", key(Qt::ALT | Qt::Key_1), CreateMenu),
-        entry("CreateView", "Create view", "Creates a view", key(Qt::ALT | Qt::Key_4), CreateMenu),
+        entry("NewUser", "Create user", "Creates a database user", key(Qt::CTRL | Qt::ALT | Qt::Key_5)),
+        entry("CreateTS", "Create tablespace", "Creates a table space", key(Qt::ALT | Qt::Key_5)),
+        entry("ChangePassword", "Change password", "Changes the password of the selected user", {}),
+        entry("NewSQ", "Create sequence", "Creates a sequence", key(Qt::ALT | Qt::Key_2)),
+        entry("CreateTr", "Create trigger", "Creates a trigger", key(Qt::ALT | Qt::Key_6)),
+        entry("NewProc", "Create procedure", "Creates a stored procedure", key(Qt::ALT | Qt::Key_1)),
+        entry("CreateView", "Create view", "Creates a view", key(Qt::ALT | Qt::Key_4)),
         entry("CreateConstraint", "Manage constraints", "Adds or drops a constraint",
-              key(Qt::SHIFT | Qt::ALT | Qt::Key_7), ManageMenu),
-        entry("CreateType", "Create type", "Creates a data type", key(Qt::ALT | Qt::Key_7), CreateMenu),
-        entry("CreateFunction", "Create function", "Creates a function", key(Qt::ALT | Qt::Key_8), CreateMenu),
-        entry("CreSchema", "Create schema", "Creates a schema", key(Qt::ALT | Qt::Key_9), CreateMenu),
-        entry("CreateIndex", "Create index", "Creates an index", key(Qt::CTRL | Qt::ALT | Qt::Key_1), CreateMenu),
-        entry("CreatePack", "Create package", "Creates a package", key(Qt::CTRL | Qt::ALT | Qt::Key_3), CreateMenu),
-        entry("CreatePackBody", "Create package body", "Creates a package body", key(Qt::CTRL | Qt::ALT | Qt::Key_4),
-              CreateMenu),
-        entry("CreateSyn", "Create synonym", "Creates a synonym", key(Qt::CTRL | Qt::ALT | Qt::Key_2), CreateMenu),
-        entry("RoleCreate", "Create role", "Creates a role", key(Qt::ALT | Qt::Key_0), CreateMenu),
-        entry("GrantRole", "Grant privileges", "Grants a role or privilege", {}, ManageMenu),
-        entry("RevokeRole", "&Revoke privileges", "Revokes a role or privilege", {}, ManageMenu),
-        entry("CreateMaterializedView", "Create materialized view", "Creates a materialized view", {}, QString()),
-        entry("GenerateDDL", "Generate DDL", "Writes the CREATE TABLE script of the ticked tables", {},
-              QStringLiteral("Tools")),
-        entry("GenerateDDLMenu", "Generate DDL", "Writes the CREATE TABLE script of the selected table", {}, QString()),
+              key(Qt::SHIFT | Qt::ALT | Qt::Key_7)),
+        entry("CreateType", "Create type", "Creates a data type", key(Qt::ALT | Qt::Key_7)),
+        entry("CreateFunction", "Create function", "Creates a function", key(Qt::ALT | Qt::Key_8)),
+        entry("CreSchema", "Create schema", "Creates a schema", key(Qt::ALT | Qt::Key_9)),
+        entry("CreateIndex", "Create index", "Creates an index", key(Qt::CTRL | Qt::ALT | Qt::Key_1)),
+        entry("CreatePack", "Create package", "Creates a package", key(Qt::CTRL | Qt::ALT | Qt::Key_3)),
+        entry("CreatePackBody", "Create package body", "Creates a package body", key(Qt::CTRL | Qt::ALT | Qt::Key_4)),
+        entry("CreateSyn", "Create synonym", "Creates a synonym", key(Qt::CTRL | Qt::ALT | Qt::Key_2)),
+        entry("RoleCreate", "Create role", "Creates a role", key(Qt::ALT | Qt::Key_0)),
+        entry("GrantRole", "Grant privileges", "Grants a role or privilege", {}),
+        entry("RevokeRole", "&Revoke privileges", "Revokes a role or privilege", {}),
+        entry("CreateMaterializedView", "Create materialized view", "Creates a materialized view", {}),
+        entry("GenerateDDL", "Generate DDL", "Writes the CREATE TABLE script of the ticked tables", {}),
+        entry("GenerateDDLMenu", "Generate DDL", "Writes the CREATE TABLE script of the selected table", {}),
     };
 }
 
@@ -190,60 +179,6 @@ void ObjectDialogs::GenerateDDLForTable(const QString &tableName)
     if (tableName.isEmpty() || !center)
         return;
     FormFactory::SQLUpdate(center->browser().tableDdl(tableName), QString(), false);
-}
-
-void ObjectDialogs::install(TAForm &main)
-{
-    QHash<QString, QMenu *> menus;
-    const auto menuFor = [&](const QString &path) -> QMenu * {
-        if (QMenu *menu = menus.value(path))
-            return menu;
-        QMenu *tools = main.ActionMenuBar->findChild<QMenu *>(QStringLiteral("ToolsMenu"));
-        if (!tools) {
-            tools = main.ActionMenuBar->addMenu(QStringLiteral("&Tools"));
-            tools->setObjectName(QStringLiteral("ToolsMenu"));
-        }
-        menus.insert(QStringLiteral("Tools"), tools);
-        if (path == QLatin1String("Tools"))
-            return tools;
-        QMenu *sub = tools->addMenu(path.section(QLatin1Char('/'), 1));
-        sub->setObjectName(QString(path).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral("Menu"));
-        menus.insert(path, sub);
-        return sub;
-    };
-    for (ActionSpec def : commands()) {
-        def.menuPath.clear();
-        main.actLst->add(def);
-    }
-    // The menus list the commands in their own order, not in the order of the command list.
-    const QList<QPair<QString, QStringList>> listing{
-        {CreateMenu,
-         {"NewProc", "NewSQ", "CreateView", "CreateTS", "CreateTr", "CreateType", "CreateFunction", "CreSchema",
-          "RoleCreate", "CreateIndex", "CreateSyn", "CreatePack", "CreatePackBody", "NewUser"}},
-        {ManageMenu, {"GrantRole", "RevokeRole", "-", "CreateConstraint"}},
-        {QStringLiteral("Tools"), {"GenerateDDL"}},
-    };
-    for (const auto &[path, names] : listing) {
-        QMenu *menu = menuFor(path);
-        for (const QString &name : names) {
-            if (QAction *action = main.actLst->action(name))
-                menu->addAction(action);
-            else
-                menu->addSeparator();
-        }
-    }
-    // The object tree runs main-window commands by name; other commands keep the runner that was there.
-    TConnectCenter::Host &host = TConnectCenter::host();
-    const auto previous = host.runCommand;
-    TAForm *window = &main;
-    host.runCommand = [window, previous](const QString &name) {
-        if (QAction *action = window->actLst->action(name)) {
-            action->trigger();
-            return;
-        }
-        if (previous)
-            previous(name);
-    };
 }
 
 void ObjectDialogs::reset()

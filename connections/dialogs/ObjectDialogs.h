@@ -9,14 +9,13 @@
 #include <QString>
 
 class QDialog;
-class TAForm;
 
 class ObjectDialogs
 {
 public:
     ObjectDialogs() = delete;
 
-    // The commands in the order of the main window's command list, with their Tools menu places.
+    // The commands in the order of the main window's command list; their menu places are the list's.
     static QList<ActionSpec> commands();
     // The dialog a command opens, prepared as the command prepares it (object kind, grant or revoke, the
     // selected user), not shown; nullptr for a command that opens no dialog of this family.
@@ -24,8 +23,6 @@ public:
     // Runs a command: shows its dialog modally, or generates the DDL of the selected table. False when the
     // command is not one of these.
     static bool run(const QString &commandName);
-    // Adds the commands to the main window and its Tools menu, and lets the object tree run them.
-    static void install(TAForm &main);
     // The CREATE TABLE script of a table on the connection pane's connection, opened in a new editor.
     static void GenerateDDLForTable(const QString &tableName);
     // Forgets the instances (tests).

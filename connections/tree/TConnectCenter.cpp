@@ -207,22 +207,6 @@ TConnectCenter::TConnectCenter(QWidget *parent)
 
 TConnectCenter::~TConnectCenter() = default;
 
-QAction *TConnectCenter::addCommand(const QString &name, const char *caption, const char *hint,
-                                    const QKeySequence &shortcut, void (TConnectCenter::*handler)(), bool checkable)
-{
-    ActionSpec def;
-    def.name = name;
-    def.caption = translated(caption);
-    def.hint = *hint ? translated(hint) : QString();
-    def.shortcut = shortcut;
-    def.checkable = checkable;
-    def.handler = [this, handler](QAction *) { (this->*handler)(); };
-    QAction *action = Actions->add(def);
-    // Shortcuts of a docked pane act only while the pane has the focus.
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    return action;
-}
-
 QAction *TConnectCenter::addMainCommand(const QString &commandName, const char *caption)
 {
     auto *action = new QAction(translated(caption), this);
@@ -245,126 +229,226 @@ void TConnectCenter::createActions()
 {
     using Self = TConnectCenter;
     Actions = new ActionTable(this);
-    // In this order: of two commands with one key, the first one listed keeps it.
-    QAction *connectDb =
-        addCommand("ConnectToDB", "Connect", "Connect to database", Qt::CTRL | Qt::Key_O, &Self::ConnectToDBExecute);
-    QAction *disconnect = addCommand("DisconnectFormDB", "Disconnect", "Disconnect from database", Qt::CTRL | Qt::Key_D,
-                                     &Self::DisconnectFormDBExecute);
-    QAction *connectAll = addCommand("ConnectToAll", "Connect to All", "", {}, &Self::ConnectToAllExecute);
-    QAction *changeLogin = addCommand("ChangeLogin", "Connect with another login", "Change login",
-                                      Qt::CTRL | Qt::ALT | Qt::Key_O, &Self::ChangeLoginExecute);
-    QAction *autoConnect =
-        addCommand("ConnectAfterStart", "Autoconnect after startup", "", {}, &Self::ConnectAfterStartExecute, true);
-    QAction *onStartup = addCommand("ConnectAfterStartup", "Connect on startup", "Connect on startup", {},
-                                    &Self::ConnectAfterStartupExecute, true);
-    onStartup->setChecked(Cfg::GetBool(FormControl::ConnectAfterStartSetting, false));
-    QAction *wizard = addCommand("ConnectionWizard", "Connection Wizard", "Create a new connection",
-                                 Qt::CTRL | Qt::ALT | Qt::Key_W, &Self::ConnectionWizardExecute);
-    QAction *create = addCommand("CreateConnection", "Create connection", "Create connection",
-                                 Qt::CTRL | Qt::ALT | Qt::Key_N, &Self::CreateConnectionExecute);
-    QAction *odbc = addCommand("CreateODBCconnection", "Create ODBC connection", "Create a new ODBC connection",
-                               Qt::CTRL | Qt::ALT | Qt::Key_O, &Self::CreateODBCconnectionExecute);
-    QAction *remove = addCommand("DeleteConnection", "Delete connection", "Delete connection",
-                                 Qt::CTRL | Qt::ALT | Qt::Key_D, &Self::DeleteConnectionExecute);
-    QAction *import = addCommand("ImportConnection", "Import connection", "Import ...", Qt::CTRL | Qt::ALT | Qt::Key_I,
-                                 &Self::ImportConnectionExecute);
-    QAction *exportUdl = addCommand("ExportTOUDL", "Export connection", "Export ...", Qt::CTRL | Qt::ALT | Qt::Key_E,
-                                    &Self::ExportTOUDLExecute);
-    QAction *rename = addCommand("RenameConnection", "Rename connection", "Rename connection",
-                                 Qt::SHIFT | Qt::CTRL | Qt::Key_F2, &Self::RenameConnectionExecute);
-    QAction *clone = addCommand("DublicateConnection", "Clone connection", "Create copy of this connection",
-                                Qt::SHIFT | Qt::CTRL | Qt::Key_D, &Self::DublicateConnectionExecute);
-    QAction *refresh = addCommand("RefreshConnectionList", "Refresh connection list", "Refresh connection list",
-                                  Qt::CTRL | Qt::Key_F5, &Self::RefreshConnectionListExecute);
-    QAction *information = addCommand("ConnectDescription", "Connection information", "Gets connection description",
-                                      Qt::SHIFT | Qt::CTRL | Qt::Key_F1, &Self::ConnectDescriptionExecute);
-    QAction *properties = addCommand("ConnectionProperties", "Connection properties", "Shows connection properties",
-                                     Qt::ALT | Qt::Key_Return, &Self::ConnectionPropertiesExecute);
-    addCommand("ConnectionPropertiesX", "Properties", "", {}, &Self::ConnectionPropertiesXExecute);
-    addCommand("ChangeLoginX", "Connect with another login", "Change login", {}, &Self::ChangeLoginXExecute);
-    QAction *copyText = addCommand("CopyText", "CopyText", "Copy text", {}, &Self::CopyTextExecute);
-    QAction *expand = addCommand("treeExpand", "Expand tree", "Expand tree", {}, &Self::treeExpandExecute);
-    QAction *collapse = addCommand("treeColapse", "Colapse tree", "Colapse tree", {}, &Self::treeColapseExecute);
-    QAction *newObject = addCommand("NewObject", "New", "", {}, &Self::NewObjectExecute);
-    QAction *update = addCommand("UpdateItem", "Update", "", {}, &Self::UpdateItemExecute);
-    QAction *count = addCommand("CalculateRec", "Records count", "Get records count", {}, &Self::CalculateRecExecute);
-    // The filter reads the tick when it runs; choosing the command only flips it.
-    ActionSpec invert;
-    invert.name = QStringLiteral("InvertFilterAct");
-    invert.caption = translated("Invert filter");
-    invert.hint = translated("Invert filter");
-    invert.checkable = true;
-    InvertFilterAct = Actions->add(invert);
-
-    connectDb->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
-    disconnect->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
-    properties->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
-    create->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    remove->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    odbc->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
-    wizard->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    expand->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    collapse->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    copyText->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-
-    // A null entry is a separator.
-    QAction *const sep = nullptr;
-    const auto fill = [](QWidget *target, std::initializer_list<QAction *> entries) {
-        for (QAction *entry : entries) {
-            if (!entry) {
-                entry = new QAction(target);
-                entry->setSeparator(true);
-            }
-            target->addAction(entry);
-        }
-    };
-    fill(toolBar, {connectDb, disconnect, sep, properties, sep, create, remove, odbc, wizard, sep, expand, collapse,
-                   sep, copyText});
-
     ConMnu = new QMenu(this);
     ConMnu->setObjectName(QStringLiteral("ConMnu"));
-    QAction *schemaBuilderCommand = addMainCommand(QStringLiteral("TreeFilter"), "Schema builder");
-    QAction *odbcConfigurator = addMainCommand(QStringLiteral("LOADODBC"), "ODBC configurator");
-    fill(ConMnu, {connectDb,
-                  disconnect,
-                  sep,
-                  connectAll,
-                  changeLogin,
-                  sep,
-                  autoConnect,
-                  sep,
-                  wizard,
-                  create,
-                  odbc,
-                  sep,
-                  remove,
-                  sep,
-                  import,
-                  exportUdl,
-                  sep,
-                  rename,
-                  clone,
-                  sep,
-                  refresh,
-                  sep,
-                  information,
-                  sep,
-                  schemaBuilderCommand,
-                  properties,
-                  sep,
-                  expand,
-                  collapse,
-                  sep,
-                  odbcConfigurator});
-    connect(ConMnu, &QMenu::aboutToShow, this,
-            guarded([this, autoConnect] { ConnectionCommands::UpdateConnectAfterStartTick(*this, autoConnect); }));
-
     GroupMenu = new QMenu(this);
     GroupMenu->setObjectName(QStringLiteral("GroupMenu"));
-    GroupMenu->addAction(newObject);
-    GroupMenu->addAction(update);
-    GroupMenu->addAction(count);
+    Actions->addPlace(QStringLiteral("toolbar"), toolBar);
+    Actions->addPlace(QStringLiteral("ConMnu"), ConMnu);
+    Actions->addPlace(QStringLiteral("GroupMenu"), GroupMenu);
+
+    const auto run = [this](void (Self::*handler)()) { return [this, handler](QAction *) { (this->*handler)(); }; };
+    // Shortcuts of a docked pane act only while the pane has the focus.
+    constexpr Qt::ShortcutContext inPane = Qt::WidgetWithChildrenShortcut;
+    // In this order: of two commands with one key, the first one listed keeps it. The pane's bar and menu, and
+    // the main window's Database menu and connection pop-up, order them by their keys.
+    Actions->addAll({
+        {.name = "ConnectToDB",
+         .caption = translated("Connect"),
+         .hint = translated("Connect to database"),
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_O),
+         .handler = run(&Self::ConnectToDBExecute),
+         .menus = {{"toolbar", 10}, {"ConMnu", 10}, {"Database", 6010}},
+         .shortcutContext = inPane,
+         .styleIcon = QStyle::SP_DialogYesButton},
+        {.name = "DisconnectFormDB",
+         .caption = translated("Disconnect"),
+         .hint = translated("Disconnect from database"),
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_D),
+         .handler = run(&Self::DisconnectFormDBExecute),
+         .menus = {{"toolbar", 20}, {"ConMnu", 20}, {"Database", 6020}},
+         .shortcutContext = inPane,
+         .styleIcon = QStyle::SP_DialogNoButton},
+        {.name = "ConnectToAll",
+         .caption = translated("Connect to All"),
+         .handler = run(&Self::ConnectToAllExecute),
+         .menus = {{"ConMnu", 40}},
+         .shortcutContext = inPane},
+        {.name = "ChangeLogin",
+         .caption = translated("Connect with another login"),
+         .hint = translated("Change login"),
+         .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O),
+         .handler = run(&Self::ChangeLoginExecute),
+         .menus = {{"ConMnu", 50}},
+         .shortcutContext = inPane},
+        {.name = "ConnectAfterStart",
+         .caption = translated("Autoconnect after startup"),
+         .handler = run(&Self::ConnectAfterStartExecute),
+         .menus = {{"ConMnu", 70}},
+         .checkable = true,
+         .shortcutContext = inPane},
+        {.name = "ConnectAfterStartup",
+         .caption = translated("Connect on startup"),
+         .hint = translated("Connect on startup"),
+         .handler = run(&Self::ConnectAfterStartupExecute),
+         .checkable = true,
+         .shortcutContext = inPane},
+        {.name = "ConnectionWizard",
+         .caption = translated("Connection Wizard"),
+         .hint = translated("Create a new connection"),
+         .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W),
+         .handler = run(&Self::ConnectionWizardExecute),
+         .menus = {{"toolbar", 90}, {"ConMnu", 90}, {"Database", 6070}},
+         .shortcutContext = inPane,
+         .styleIcon = QStyle::SP_FileDialogContentsView},
+        {.name = "CreateConnection",
+         .caption = translated("Create connection"),
+         .hint = translated("Create connection"),
+         .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N),
+         .handler = run(&Self::CreateConnectionExecute),
+         .menus = {{"toolbar", 60}, {"ConMnu", 100}, {"Database", 6050}},
+         .shortcutContext = inPane,
+         .styleIcon = QStyle::SP_FileDialogNewFolder},
+        {.name = "CreateODBCconnection",
+         .caption = translated("Create ODBC connection"),
+         .hint = translated("Create a new ODBC connection"),
+         .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O),
+         .handler = run(&Self::CreateODBCconnectionExecute),
+         .menus = {{"toolbar", 80}, {"ConMnu", 110}, {"Database", 6080}},
+         .shortcutContext = inPane,
+         .styleIcon = QStyle::SP_DriveNetIcon},
+        {.name = "DeleteConnection",
+         .caption = translated("Delete connection"),
+         .hint = translated("Delete connection"),
+         .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D),
+         .handler = run(&Self::DeleteConnectionExecute),
+         .menus = {{"toolbar", 70}, {"ConMnu", 130}, {"Database", 6060}},
+         .shortcutContext = inPane,
+         .styleIcon = QStyle::SP_TrashIcon},
+        {.name = "ImportConnection",
+         .caption = translated("Import connection"),
+         .hint = translated("Import ..."),
+         .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I),
+         .handler = run(&Self::ImportConnectionExecute),
+         .menus = {{"ConMnu", 150}, {"Database", 6130}},
+         .shortcutContext = inPane},
+        {.name = "ExportTOUDL",
+         .caption = translated("Export connection"),
+         .hint = translated("Export ..."),
+         .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E),
+         .handler = run(&Self::ExportTOUDLExecute),
+         .menus = {{"ConMnu", 160}, {"Database", 6140}},
+         .shortcutContext = inPane},
+        {.name = "RenameConnection",
+         .caption = translated("Rename connection"),
+         .hint = translated("Rename connection"),
+         .shortcut = QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F2),
+         .handler = run(&Self::RenameConnectionExecute),
+         .menus = {{"ConMnu", 180}, {"Database", 6100}},
+         .shortcutContext = inPane},
+        {.name = "DublicateConnection",
+         .caption = translated("Clone connection"),
+         .hint = translated("Create copy of this connection"),
+         .shortcut = QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_D),
+         .handler = run(&Self::DublicateConnectionExecute),
+         .menus = {{"ConMnu", 190}, {"Database", 6110}},
+         .shortcutContext = inPane},
+        {.name = "RefreshConnectionList",
+         .caption = translated("Refresh connection list"),
+         .hint = translated("Refresh connection list"),
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_F5),
+         .handler = run(&Self::RefreshConnectionListExecute),
+         .menus = {{"ConMnu", 210}},
+         .shortcutContext = inPane,
+         .styleIcon = QStyle::SP_BrowserReload},
+        {.name = "ConnectDescription",
+         .caption = translated("Connection information"),
+         .hint = translated("Gets connection description"),
+         .shortcut = QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F1),
+         .handler = run(&Self::ConnectDescriptionExecute),
+         .menus = {{"ConMnu", 230}, {"Database", 6220}},
+         .shortcutContext = inPane},
+        {.name = "ConnectionProperties",
+         .caption = translated("Connection properties"),
+         .hint = translated("Shows connection properties"),
+         .shortcut = QKeySequence(Qt::ALT | Qt::Key_Return),
+         .handler = run(&Self::ConnectionPropertiesExecute),
+         .menus = {{"toolbar", 40}, {"ConMnu", 260}, {"Database", 6160}},
+         .shortcutContext = inPane,
+         .styleIcon = QStyle::SP_FileDialogInfoView},
+        {.name = "ConnectionPropertiesX",
+         .caption = translated("Properties"),
+         .handler = run(&Self::ConnectionPropertiesXExecute),
+         .menus = {{"TopMenu", 50}},
+         .shortcutContext = inPane},
+        {.name = "ChangeLoginX",
+         .caption = translated("Connect with another login"),
+         .hint = translated("Change login"),
+         .handler = run(&Self::ChangeLoginXExecute),
+         .menus = {{"Database", 6030}, {"TopMenu", 10}},
+         .shortcutContext = inPane},
+        {.name = "CopyText",
+         .caption = translated("CopyText"),
+         .hint = translated("Copy text"),
+         .handler = run(&Self::CopyTextExecute),
+         .menus = {{"toolbar", 140}},
+         .shortcutContext = inPane,
+         .styleIcon = QStyle::SP_FileIcon},
+        {.name = "treeExpand",
+         .caption = translated("Expand tree"),
+         .hint = translated("Expand tree"),
+         .handler = run(&Self::treeExpandExecute),
+         .menus = {{"toolbar", 110}, {"ConMnu", 280}},
+         .shortcutContext = inPane,
+         .styleIcon = QStyle::SP_ArrowDown},
+        {.name = "treeColapse",
+         .caption = translated("Colapse tree"),
+         .hint = translated("Colapse tree"),
+         .handler = run(&Self::treeColapseExecute),
+         .menus = {{"toolbar", 120}, {"ConMnu", 290}},
+         .shortcutContext = inPane,
+         .styleIcon = QStyle::SP_ArrowUp},
+        {.name = "NewObject",
+         .caption = translated("New"),
+         .handler = run(&Self::NewObjectExecute),
+         .places = {"GroupMenu"},
+         .shortcutContext = inPane},
+        {.name = "UpdateItem",
+         .caption = translated("Update"),
+         .handler = run(&Self::UpdateItemExecute),
+         .places = {"GroupMenu"},
+         .shortcutContext = inPane},
+        {.name = "CalculateRec",
+         .caption = translated("Records count"),
+         .hint = translated("Get records count"),
+         .handler = run(&Self::CalculateRecExecute),
+         .places = {"GroupMenu"},
+         .shortcutContext = inPane},
+        // The filter reads the tick when it runs; choosing the command only flips it.
+        {.name = "InvertFilterAct",
+         .caption = translated("Invert filter"),
+         .hint = translated("Invert filter"),
+         .checkable = true},
+        // Main window commands on the connection's menu, run through the host.
+        {.name = "TreeFilter",
+         .menus = {{"ConMnu", 250}},
+         .shared = addMainCommand(QStringLiteral("TreeFilter"), "Schema builder")},
+        {.name = "LOADODBC",
+         .menus = {{"ConMnu", 310}},
+         .shared = addMainCommand(QStringLiteral("LOADODBC"), "ODBC configurator")},
+        {.name = ActionTable::SeparatorName,
+         .menus = {{"toolbar", 30},
+                   {"toolbar", 50},
+                   {"toolbar", 100},
+                   {"toolbar", 130},
+                   {"ConMnu", 30},
+                   {"ConMnu", 60},
+                   {"ConMnu", 80},
+                   {"ConMnu", 120},
+                   {"ConMnu", 140},
+                   {"ConMnu", 170},
+                   {"ConMnu", 200},
+                   {"ConMnu", 220},
+                   {"ConMnu", 240},
+                   {"ConMnu", 270},
+                   {"ConMnu", 300}}},
+    });
+    InvertFilterAct = Actions->action(QStringLiteral("InvertFilterAct"));
+    Actions->action(QStringLiteral("ConnectAfterStartup"))
+        ->setChecked(Cfg::GetBool(FormControl::ConnectAfterStartSetting, false));
+    QAction *autoConnect = Actions->action(QStringLiteral("ConnectAfterStart"));
+    connect(ConMnu, &QMenu::aboutToShow, this,
+            guarded([this, autoConnect] { ConnectionCommands::UpdateConnectAfterStartTick(*this, autoConnect); }));
 }
 
 QString TConnectCenter::GetObjName(int ObjIndex)

@@ -187,8 +187,6 @@ protected:
 
 private:
     void createActions();
-    QAction *addCommand(const QString &name, const char *caption, const char *hint, const QKeySequence &shortcut,
-                        void (TConnectCenter::*handler)(), bool checkable = false);
     // The connection node's menu entry for a main window command, run through the host.
     QAction *addMainCommand(const QString &commandName, const char *caption);
     void ensureConnectionOf(QTreeWidgetItem *node);

@@ -185,65 +185,57 @@ const QHash<QString, Command> &menuEntries()
     return table;
 }
 
-using Layout = QList<ObjectTreeCommands::MenuEntry>;
-
-const QHash<QString, Layout> &layouts()
+// A main window command in a menu; its row is the main window's.
+ActionSpec mainCommand(const char *name)
 {
-    const ObjectTreeCommands::MenuEntry separator{QStringLiteral("-"), QString()};
-    static const QHash<QString, Layout> menus{
+    return {.name = QString::fromLatin1(name)};
+}
+
+// An entry of these menus that is no main window command.
+ActionSpec entry(const char *name, const char *caption)
+{
+    return {.name = QString::fromLatin1(name), .caption = QString::fromUtf8(caption)};
+}
+
+const QHash<QString, QList<ActionSpec>> &layouts()
+{
+    const ActionSpec separator{.name = ActionTable::SeparatorName};
+    static const QHash<QString, QList<ActionSpec>> menus{
         {"TablesMenu",
-         {{"NewTable", {}},
-          {"AlterTable", {}},
-          {"DropTable", {}},
-          separator,
-          {"GenerateDDLMenu", {}},
-          {"CalculateRows", {}},
-          separator,
-          {"GenerateSelectScript", "Generate \"select\" script"},
-          {"GenerateInsertScript", "Generate \"insert\" script"},
-          {"GenerateUpdateScript", "Generate \"update\" script"},
-          {"GenerateDeleteScript", "Generate \"delete\" script"},
-          separator,
-          {"Showtable", {}},
-          {"Form", {}}}},
+         {mainCommand("NewTable"), mainCommand("AlterTable"), mainCommand("DropTable"), separator,
+          mainCommand("GenerateDDLMenu"), mainCommand("CalculateRows"), separator,
+          entry("GenerateSelectScript", "Generate \"select\" script"),
+          entry("GenerateInsertScript", "Generate \"insert\" script"),
+          entry("GenerateUpdateScript", "Generate \"update\" script"),
+          entry("GenerateDeleteScript", "Generate \"delete\" script"), separator, mainCommand("Showtable"),
+          mainCommand("Form")}},
         {"ViewMenu",
-         {{"Showtable", {}},
-          separator,
-          {"CreateView", {}},
-          {"DropView", {}},
-          separator,
-          {"OpenView", "Open view"},
-          separator,
-          {"ViewSource", {}}}},
-        {"ProcMenu", {{"NewProc", {}}, {"DropProc", {}}, {"Compile", {}}, separator, {"ViewSource", {}}}},
+         {mainCommand("Showtable"), separator, mainCommand("CreateView"), mainCommand("DropView"), separator,
+          entry("OpenView", "Open view"), separator, mainCommand("ViewSource")}},
+        {"ProcMenu",
+         {mainCommand("NewProc"), mainCommand("DropProc"), mainCommand("Compile"), separator,
+          mainCommand("ViewSource")}},
         {"FuncMenu",
-         {{"CreateFunction", {}},
-          {"DropFunc", {}},
-          {"CompileFunction", "Compile function"},
-          separator,
-          {"TestFunction", {}}}},
-        {"PackMenu", {{"CreatePack", {}}, {"DropPack", {}}, {"CompilePackage", "Compile package"}}},
+         {mainCommand("CreateFunction"), mainCommand("DropFunc"), entry("CompileFunction", "Compile function"),
+          separator, mainCommand("TestFunction")}},
+        {"PackMenu", {mainCommand("CreatePack"), mainCommand("DropPack"), entry("CompilePackage", "Compile package")}},
         {"PKBODYMenu",
-         {{"CreatePackBody", {}}, {"DropPackBody", {}}, {"CompilePackageBody", "Compile package's body"}}},
-        {"TriggerMenu", {{"CreateTr", {}}, {"DropTr", {}}, separator, {"EnableTrigger", {}}, {"DisableTrigger", {}}}},
-        {"SeqMenu", {{"NewSQ", {}}, {"DropSQ", {}}}},
-        {"TSMenu", {{"CreateTS", {}}, {"DropTS", {}}}},
-        {"SynMenu", {{"CreateSyn", {}}, {"DropSyn", {}}}},
-        {"IndexMenu", {{"CreateIndex", {}}, {"DropIndex", {}}, separator, {"RebuildIndex", {}}}},
-        {"RoleMenu", {{"RoleCreate", {}}, {"RoleDrop", {}}}},
+         {mainCommand("CreatePackBody"), mainCommand("DropPackBody"),
+          entry("CompilePackageBody", "Compile package's body")}},
+        {"TriggerMenu",
+         {mainCommand("CreateTr"), mainCommand("DropTr"), separator, mainCommand("EnableTrigger"),
+          mainCommand("DisableTrigger")}},
+        {"SeqMenu", {mainCommand("NewSQ"), mainCommand("DropSQ")}},
+        {"TSMenu", {mainCommand("CreateTS"), mainCommand("DropTS")}},
+        {"SynMenu", {mainCommand("CreateSyn"), mainCommand("DropSyn")}},
+        {"IndexMenu", {mainCommand("CreateIndex"), mainCommand("DropIndex"), separator, mainCommand("RebuildIndex")}},
+        {"RoleMenu", {mainCommand("RoleCreate"), mainCommand("RoleDrop")}},
         {"UserMenu",
-         {{"UsersList", "Users list"},
-          {"ShowSQLFilter", "Show SQL Filter"},
-          separator,
-          {"NewUser", {}},
-          {"DropUser", {}},
-          separator,
-          {"ChangePassword", {}},
-          {"LockUser", {}},
-          {"UnLockAccount", {}},
-          {"UserExpire", {}}}},
-        {"SourceMenu", {{"SelMenuItemClick", "Select"}}},
-        {"ColumnMenu", {{"AddField", {}}, {"DropField", {}}, separator, {"CreateConstraint", {}}}},
+         {entry("UsersList", "Users list"), entry("ShowSQLFilter", "Show SQL Filter"), separator,
+          mainCommand("NewUser"), mainCommand("DropUser"), separator, mainCommand("ChangePassword"),
+          mainCommand("LockUser"), mainCommand("UnLockAccount"), mainCommand("UserExpire")}},
+        {"SourceMenu", {entry("SelMenuItemClick", "Select")}},
+        {"ColumnMenu", {mainCommand("AddField"), mainCommand("DropField"), separator, mainCommand("CreateConstraint")}},
     };
     return menus;
 }
@@ -258,22 +250,36 @@ QMenu *buildMenu(TAForm &main, const QString &menuName)
 {
     auto *menu = new QMenu(&main);
     menu->setObjectName(menuName);
-    for (const ObjectTreeCommands::MenuEntry &entry : layouts().value(menuName)) {
-        if (entry.name == QLatin1String("-")) {
-            menu->addSeparator();
-        } else if (!entry.caption.isEmpty()) {
-            QAction *action = menu->addAction(Translation::TranslateText(entry.caption));
-            action->setObjectName(entry.name);
-            const QString name = entry.name;
+    const QStringList here{QStringLiteral("menu")};
+    QList<ActionSpec> rows;
+    QStringList inactive;
+    for (ActionSpec row : layouts().value(menuName)) {
+        if (row.name == ActionTable::SeparatorName) {
+            row.places = here;
+        } else if (!row.caption.isEmpty()) {
+            row.caption = Translation::TranslateText(row.caption);
+            const QString name = row.name;
             // An entry without a command stays in the menu, disabled.
-            action->setEnabled(menuEntries().contains(name));
-            QObject::connect(action, &QAction::triggered, action, guarded([name] { ObjectTreeCommands::run(name); }));
-        } else if (QAction *command = main.actLst->action(entry.name)) {
-            menu->addAction(command);
+            if (menuEntries().contains(name))
+                row.handler = [name](QAction *) { ObjectTreeCommands::run(name); };
+            else
+                inactive.append(name);
+        } else if (QAction *command = main.actLst->action(row.name)) {
+            row.places = here;
+            row.shared = command;
+        } else {
+            continue;
         }
+        rows.append(row);
     }
-    if (MainCommands *table = main.Commands)
-        QObject::connect(menu, &QMenu::aboutToShow, table, [table] { table->refresh(); });
+    // The menu is the table's window: its own entries show in it in row order, as the shared ones do.
+    auto *table = new ActionTable(menu);
+    table->addPlace(QStringLiteral("menu"), menu);
+    table->addAll(rows);
+    for (const QString &name : std::as_const(inactive))
+        table->action(name)->setEnabled(false);
+    if (MainCommands *commands = main.Commands)
+        QObject::connect(menu, &QMenu::aboutToShow, commands, [commands] { commands->refresh(); });
     return menu;
 }
 
@@ -283,11 +289,6 @@ ObjectTreeCommands::Host &ObjectTreeCommands::host()
 {
     static Host instance;
     return instance;
-}
-
-QList<ObjectTreeCommands::MenuEntry> ObjectTreeCommands::layout(const QString &menuName)
-{
-    return layouts().value(menuName);
 }
 
 QStringList ObjectTreeCommands::menuNames()

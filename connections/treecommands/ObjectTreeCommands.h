@@ -32,14 +32,7 @@ public:
     };
     static Host &host();
 
-    // One entry of a menu: a main window command, a separator ("-"), or an entry of these menus (caption set).
-    struct MenuEntry
-    {
-        QString name;
-        QString caption;
-    };
-    // "TablesMenu", "ViewMenu", ... with their entries in order; empty for another name.
-    static QList<MenuEntry> layout(const QString &menuName);
+    // "TablesMenu", "ViewMenu", ...
     static QStringList menuNames();
 
     // Gives the main window's command list the handlers of the tree's commands.

@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 QHash<QString, MainCommands::Handler> &externalHandlers()
@@ -88,8 +90,10 @@ MainCommands::MainCommands(TAForm &main)
             def.shortcut = {};
         main.actLst->add(def);
     }
+    main.actLst->addAll(MainCommandList::separators());
 
-    for (const MenuLayout &layout : MainMenus::bar()) {
+    const QList<ActionTable::MenuItem> items = main.actLst->menuItems();
+    for (const MenuLayout &layout : MainMenus::bar(items)) {
         if (layout.title.isEmpty()) {
             // Commands directly on the bar, after the menus.
             for (const QString &name : layout.entries) {
@@ -105,7 +109,7 @@ MainCommands::MainCommands(TAForm &main)
         m_menus.insert(layout.title, barMenu);
         fill(barMenu, layout.entries, layout.title);
     }
-    for (const MenuLayout &layout : MainMenus::popups()) {
+    for (const MenuLayout &layout : MainMenus::popups(items)) {
         auto *popupMenu = new QMenu(&main);
         popupMenu->setObjectName(layout.title);
         m_popups.insert(layout.title, popupMenu);
@@ -134,7 +138,6 @@ void MainCommands::fill(QMenu *target, const QStringList &entries, const QString
 {
     QList<QMenu *> stack{target};
     QStringList paths{path};
-    bool hasPaneCommand = false;
     for (const QString &entry : entries) {
         QMenu *current = stack.last();
         if (entry == QLatin1String("-")) {
@@ -152,39 +155,57 @@ void MainCommands::fill(QMenu *target, const QStringList &entries, const QString
             stack.removeLast();
             paths.removeLast();
         } else if (entry.startsWith(MainMenus::PanePrefix)) {
-            hasPaneCommand = true;
             if (QAction *command = paneCommand(entry))
                 current->addAction(command);
         } else if (QAction *command = action(entry)) {
             current->addAction(command);
         }
     }
-    if (hasPaneCommand && !m_paneMenus.contains({target, path})) {
-        m_paneMenus.append({target, path});
-        // The pane is made after the main window; its commands join the menu once it exists.
-        connect(target, &QMenu::aboutToShow, this, [this] { refillPaneMenus(); });
-    }
-    // Command states are brought up to date whenever a menu opens.
+    // Command states are brought up to date whenever a menu opens; the pane is made after the main window, and
+    // its commands join the menus once it exists.
     if (!target->property("tevrandiRefresh").toBool()) {
         target->setProperty("tevrandiRefresh", true);
+        connect(target, &QMenu::aboutToShow, this, [this] { refillPaneMenus(); });
         connect(target, &QMenu::aboutToShow, this, [this] { refresh(); });
     }
 }
 
+QList<ActionTable::MenuItem> MainCommands::paneItems() const
+{
+    QWidget *pane = m_main.toolWindow(QStringLiteral("ConnectCenter"));
+    const auto *table = pane ? pane->findChild<ActionTable *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!table)
+        return {};
+    // Only the pane's places in the main window's menus; its own bar and menus are its own.
+    QStringList menus = MainMenus::PopupNames;
+    for (const MenuLayout &layout : MainMenus::bar())
+        menus.append(layout.title);
+    QList<ActionTable::MenuItem> items;
+    for (ActionTable::MenuItem item : table->menuItems()) {
+        if (!menus.contains(item.place.path.section(QLatin1Char('/'), 0, 0)))
+            continue;
+        if (item.name != ActionTable::SeparatorName)
+            item.name.prepend(MainMenus::PanePrefix);
+        items.append(item);
+    }
+    return items;
+}
+
 void MainCommands::refillPaneMenus()
 {
-    const auto layouts = [](const QString &title) -> QStringList {
-        for (const QList<MenuLayout> *list : {&MainMenus::bar(), &MainMenus::popups()}) {
-            for (const MenuLayout &layout : *list) {
-                if (layout.title == title)
-                    return layout.entries;
-            }
-        }
-        return {};
-    };
-    for (const auto &[target, title] : std::as_const(m_paneMenus)) {
+    const QList<ActionTable::MenuItem> pane = paneItems();
+    if (pane.isEmpty())
+        return;
+    const QList<ActionTable::MenuItem> items = m_main.actLst->menuItems() + pane;
+    for (const MenuLayout &layout : MainMenus::bar(items) + MainMenus::popups(items)) {
+        QMenu *target = m_popups.value(layout.title, m_menus.value(layout.title));
+        const bool hasPaneCommand =
+            std::any_of(layout.entries.cbegin(), layout.entries.cend(),
+                        [](const QString &entry) { return entry.startsWith(MainMenus::PanePrefix); });
+        if (!target || !hasPaneCommand)
+            continue;
         target->clear();
-        fill(target, layouts(title), title);
+        fill(target, layout.entries, layout.title);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The main window's commands: builds every entry of the command list as an action of the main window, the
-// menu bar and the pop-up menus from their layouts, and dispatches each command to its handler.
+// menu bar and the pop-up menus from the rows' menu places, and dispatches each command to its handler.
 //
 // This is the one registration point for command handlers. The shell gives handlers to the commands it can
 // run itself; a subsystem whose window opens from a command registers its handler by name:
@@ -9,6 +9,8 @@
 //     MainCommands::setHandler("Extract", [](QAction *) { showExportWizard(); });
 //
 // A command without a handler stays in the list and its menus, disabled, with its hint.
+
+#include "shell/ActionTable.h"
 
 #include <QHash>
 #include <QObject>
@@ -62,6 +64,8 @@ private:
     void run(const QString &name, QAction *action);
     const Entry *entryFor(const QString &name) const;
     void fill(QMenu *menu, const QStringList &entries, const QString &path);
+    // The connection pane's places in the main window's menus, its commands named with MainMenus::PanePrefix.
+    QList<ActionTable::MenuItem> paneItems() const;
     void refillPaneMenus();
     QAction *paneCommand(const QString &name) const;
 
@@ -69,6 +73,4 @@ private:
     QHash<QString, Entry> m_builtIn;
     QHash<QString, QMenu *> m_popups;
     QHash<QString, QMenu *> m_menus;
-    // Menus that show commands of the connection pane, rebuilt once the pane exists.
-    QList<QPair<QMenu *, QString>> m_paneMenus;
 };

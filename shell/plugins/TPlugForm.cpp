@@ -45,19 +45,27 @@ TPlugForm::TPlugForm(QWidget *parent, const QString &folder)
     PlugList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PlugList, &QWidget::customContextMenuRequested, this, guarded([this](const QPoint &at) {
                 PopupMenu->clear();
+                // Made at each showing: the main window may offer its command only after the pane exists.
+                delete m_popupCommands;
+                m_popupCommands = new ActionTable(PopupMenu);
                 TAForm *main = FormControl::MainForm();
                 QAction *openFolder =
                     main && main->actLst ? main->actLst->action(QStringLiteral("OpenPluginFolder")) : nullptr;
+                const QString folderPath = m_folder;
                 if (openFolder) {
-                    PopupMenu->addAction(openFolder);
+                    m_popupCommands->addPlace(QStringLiteral("popup"), PopupMenu);
+                    m_popupCommands->add({.name = QStringLiteral("OpenPluginFolder"),
+                                          .places = {QStringLiteral("popup")},
+                                          .shared = openFolder});
                 } else {
-                    // Until the main window offers its command, the pane opens the folder itself.
-                    const QString folderPath = m_folder;
-                    PopupMenu->addAction(Translation::TranslateText(QStringLiteral("Open module's folder")), this,
-                                         guarded([folderPath] {
-                                             QDir().mkpath(folderPath);
-                                             Desktop::instance().exploreFolder(folderPath);
-                                         }));
+                    // Until the main window offers its command, the pane opens the folder itself; the menu is the
+                    // table's window, so the command shows in it.
+                    m_popupCommands->add({.name = QStringLiteral("OpenPluginFolder"),
+                                          .caption = Translation::TranslateText(QStringLiteral("Open module's folder")),
+                                          .handler = [folderPath](QAction *) {
+                                              QDir().mkpath(folderPath);
+                                              Desktop::instance().exploreFolder(folderPath);
+                                          }});
                 }
                 PopupMenu->popup(PlugList->viewport()->mapToGlobal(at));
             }));

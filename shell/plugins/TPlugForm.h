@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class ActionTable;
 class QAction;
 class QLabel;
 class QListWidget;
@@ -36,4 +37,5 @@ private:
     QString m_folder;
     QStringList m_skipped;
     QLabel *m_skippedLabel = nullptr;
+    ActionTable *m_popupCommands = nullptr;
 };

@@ -1,6 +1,8 @@
 // Every window with a command table of its own, as it opens: one command per key, and no caption that names a key
 // its command lacks. The main window with its tool windows and the editor tab are checked together in
 // ProgramKeysTest.
+#include "connections/designer/TTabForm.h"
+#include "connections/tree/TConnectCenter.h"
 #include "shell/TDbFilter.h"
 #include "shell/console/TCmdForm.h"
 #include "transfer/chart/TChartForm.h"
@@ -64,6 +66,8 @@ const WindowCase windowCases[] = {
     {"Report", [] { return new TRForm; }, true},
     {"Reports", [] { return new TRepoForm; }},
     {"WebService", [] { return new TWebEM; }},
+    {"ConnectionPane", [] { return new TConnectCenter; }},
+    {"TableDesigner", [] { return new TTabForm; }},
 };
 
 class WindowKeysTest : public testing::TestWithParam<WindowCase>

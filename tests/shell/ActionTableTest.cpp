@@ -1,5 +1,6 @@
 // A window's command table: where each row shows, and which command holds a key that two rows name.
 #include "shell/ActionTable.h"
+#include "shell/commands/MainMenus.h"
 
 #include <QAction>
 #include <QMenu>
@@ -71,6 +72,59 @@ TEST(ActionTableTest, TheFirstRowNamingAKeyKeepsIt)
     EXPECT_EQ(table.action(QStringLiteral("first"))->shortcut(), key);
     EXPECT_TRUE(table.action(QStringLiteral("Second"))->shortcut().isEmpty());
     EXPECT_EQ(table.action(QStringLiteral("Third"))->shortcut(), QKeySequence(Qt::Key_F5));
+}
+
+// Order keys place a command among the others whatever the order of the rows, in a place registered before or
+// after them.
+TEST(ActionTableTest, MenuKeysOrderThePlacesTheyName)
+{
+    QWidget window;
+    auto *early = new QToolBar(&window);
+    auto *late = new QMenu(&window);
+    ActionTable table(&window);
+    table.addPlace(QStringLiteral("early"), early);
+    const auto at = [](const char *name, QList<MenuPlace> menus) {
+        return ActionSpec{.name = QString::fromLatin1(name), .caption = QString::fromLatin1(name), .menus = menus};
+    };
+    table.addAll({
+        at("Third", {{"early", 30}, {"late", 10}}),
+        at("First", {{"early", 10}, {"late", 30}}),
+        {.name = ActionTable::SeparatorName, .menus = {{"early", 20}, {"late", 20}}},
+        at("Second", {{"early", 15}, {"Elsewhere", 10}}),
+    });
+    table.addPlace(QStringLiteral("late"), late);
+
+    EXPECT_EQ(layoutOf(early), "First Second - Third");
+    EXPECT_EQ(layoutOf(late), "Third - First");
+    // The table keeps every menu place, also those of menus it does not know.
+    QStringList items;
+    for (const ActionTable::MenuItem &item : table.menuItems())
+        items.append(item.name + u'@' + item.place.path + u'/' + QString::number(item.place.order));
+    EXPECT_EQ(items, QStringList({"Third@early/30", "Third@late/10", "First@early/10", "First@late/30", "-@early/20",
+                                  "-@late/20", "Second@early/15", "Second@Elsewhere/10"}));
+}
+
+// The main window's menus come from the keys of the rows: menus of the bar, and a submenu, sit at their lowest
+// key; pop-up menus keep apart from the bar.
+TEST(ActionTableTest, MainMenusFollowTheKeys)
+{
+    const QList<ActionTable::MenuItem> items{
+        {"Quit", {"File", 1050}},        {"Open", {"File", 1010}},
+        {"-", {"File", 1040}},           {"Script", {"File/New", 1020}},
+        {"Form", {"File/New", 1030}},    {"Copy", {"Edit", 2010}},
+        {"Full", {"", 11010}},           {"-", {"", 11020}, false},
+        {"Copy", {"CopyPasteMenu", 10}}, {"Paste", {"CopyPasteMenu", 20}},
+        {"Help", {"Help", 500}},
+    };
+    QStringList bar;
+    for (const MenuLayout &menu : MainMenus::bar(items))
+        bar.append(menu.title + u':' + menu.entries.join(u' '));
+    EXPECT_EQ(bar, QStringList({"Help:Help", "File:Open >New Script Form < - Quit", "Edit:Copy", ":Full @-"}));
+    const QList<MenuLayout> popups = MainMenus::popups(items);
+    ASSERT_EQ(popups.size(), MainMenus::PopupNames.size());
+    EXPECT_EQ(popups.at(1).title, "CopyPasteMenu");
+    EXPECT_EQ(popups.at(1).entries, QStringList({"Copy", "Paste"}));
+    EXPECT_TRUE(popups.at(0).entries.isEmpty());
 }
 
 // A command of another window shown in this one's menu stays that window's.

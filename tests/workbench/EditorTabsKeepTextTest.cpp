@@ -1,6 +1,7 @@
 #include "foundation/settings/Cfg.h"
 #include "platform/registry/Registry.h"
 #include "shell/ActionTable.h"
+#include "shell/DocumentTabBar.h"
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/SavedTabs.h"
@@ -208,9 +209,11 @@ TEST_P(EditorTabsCloseTest, ClosingModifiedTextAsks)
 
     switch (c.path) {
     case ClosePath::Cross: {
-        QWidget *cross = strip->tabBar()->tabButton(index, QTabBar::RightSide);
-        ASSERT_NE(cross, nullptr);
-        QTest::mouseClick(cross, Qt::LeftButton);
+        auto *bar = qobject_cast<DocumentTabBar *>(strip->tabBar());
+        ASSERT_NE(bar, nullptr);
+        const QRect cross = bar->crossRect(index);
+        ASSERT_FALSE(cross.isEmpty());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, cross.center());
         break;
     }
     case ClosePath::CloseCurrentTab:
@@ -296,13 +299,15 @@ TEST_F(EditorTabsKeepTextTest, RestoredTabsAreBuiltWhenFirstShownAndKeepTheirTex
     FormFactory::LoadTabs();
     ASSERT_EQ(FormFactory::documents().size(), 3);
     EXPECT_EQ(captions(), before);
+    auto *bar = qobject_cast<DocumentTabBar *>(main->PageBin->tabBar());
+    ASSERT_NE(bar, nullptr);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(main->PageBin->tabText(i).trimmed(), before.at(i));
         EXPECT_TRUE(main->PageBin->isTabVisible(i));
-        EXPECT_NE(main->PageBin->tabBar()->tabButton(i, QTabBar::RightSide), nullptr);
+        EXPECT_FALSE(bar->crossRect(i).isEmpty());
     }
     // The plus page has no cross.
-    EXPECT_EQ(main->PageBin->tabBar()->tabButton(3, QTabBar::RightSide), nullptr);
+    EXPECT_TRUE(bar->crossRect(3).isEmpty());
     EXPECT_EQ(main->PageBin->currentIndex(), 2);
     // Only the active tab has its editor.
     EXPECT_EQ(qobject_cast<TSQLForm *>(main->PageBin->widget(0)), nullptr);

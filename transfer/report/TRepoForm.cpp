@@ -178,35 +178,34 @@ TRepoForm::~TRepoForm() = default;
 void TRepoForm::createActions()
 {
     Actions = new ActionTable(this);
-    const auto add = [this](const char *name, const char *caption, std::function<void()> run) {
-        Actions->add(ActionSpec::command(name, caption, std::move(run), caption));
-    };
-    add("Up", "Up", [this] { UpExecute(); });
-    add("DeleteReport", "Delete", [this] { DeleteReportExecute(); });
-    add("Down", "Down", [this] { DownExecute(); });
-    add("Generate", "Generate", [this] { GenerateReport(); });
-    add("GenerateAndRun", "Generate and Run", [this] { GenerateAndRunExecute(); });
-    add("Edit", "Edit", [this] { EditExecute(); });
-    add("OpenReportFolder", "Open report's folder", [this] { OpenFolderExecute(); });
-    add("ActUpdateReports", "Update reports", [this] { LoadReportList(); });
-    add("OpenReport", "Open report", [this] { OpenReportExecute(); });
-    add("DeleteResult", "Delete", [this] { DeleteResultExecute(); });
-    add("OpenResultFolder", "Open result's folder", [this] { OpenResultFolderExecute(); });
-    add("ActUpdateResults", "Update results", [this] { LoadResultList(); });
-
-    const auto fill = [this](QMenu *menu, const QStringList &names) {
-        for (const QString &name : names) {
-            if (name == ActionTable::SeparatorName)
-                menu->addSeparator();
-            else
-                menu->addAction(action(name));
-        }
-    };
     ReportMenu = new QMenu(this);
-    fill(ReportMenu, {"Up", "DeleteReport", "Down", "Generate", "GenerateAndRun", "Edit", "-", "OpenReportFolder", "-",
-                      "ActUpdateReports"});
     ResultMenu = new QMenu(this);
-    fill(ResultMenu, {"OpenReport", "DeleteResult", "-", "OpenResultFolder", "-", "ActUpdateResults"});
+    Actions->addPlace(QStringLiteral("reports"), ReportMenu);
+    Actions->addPlace(QStringLiteral("results"), ResultMenu);
+    const auto row = [](const char *place, const char *name, const char *caption, std::function<void()> run) {
+        ActionSpec entry = ActionSpec::command(name, caption, std::move(run), caption);
+        entry.places = {QString::fromLatin1(place)};
+        return entry;
+    };
+    const auto separator = [](const char *place) { return ActionSpec::separator({QString::fromLatin1(place)}); };
+    Actions->addAll({
+        row("reports", "Up", "Up", [this] { UpExecute(); }),
+        row("reports", "DeleteReport", "Delete", [this] { DeleteReportExecute(); }),
+        row("reports", "Down", "Down", [this] { DownExecute(); }),
+        row("reports", "Generate", "Generate", [this] { GenerateReport(); }),
+        row("reports", "GenerateAndRun", "Generate and Run", [this] { GenerateAndRunExecute(); }),
+        row("reports", "Edit", "Edit", [this] { EditExecute(); }),
+        separator("reports"),
+        row("reports", "OpenReportFolder", "Open report's folder", [this] { OpenFolderExecute(); }),
+        separator("reports"),
+        row("reports", "ActUpdateReports", "Update reports", [this] { LoadReportList(); }),
+        row("results", "OpenReport", "Open report", [this] { OpenReportExecute(); }),
+        row("results", "DeleteResult", "Delete", [this] { DeleteResultExecute(); }),
+        separator("results"),
+        row("results", "OpenResultFolder", "Open result's folder", [this] { OpenResultFolderExecute(); }),
+        separator("results"),
+        row("results", "ActUpdateResults", "Update results", [this] { LoadResultList(); }),
+    });
     connect(ReportList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { ReportMenu->popup(ReportList->viewport()->mapToGlobal(pos)); });
     connect(ResultList, &QWidget::customContextMenuRequested, this,

@@ -130,46 +130,62 @@ void TWebEM::registerWindow()
 
 void TWebEM::buildActions()
 {
-    const auto add = [this](const char *name, const char *caption, const char *hint, std::function<void()> run,
-                            bool checkable = false) {
-        ActionSpec entry;
-        entry.name = QLatin1String(name);
-        entry.caption = QLatin1String(caption);
-        entry.hint = QLatin1String(hint);
-        entry.checkable = checkable;
-        if (run)
-            entry.handler = [run](QAction *) { run(); };
-        return m_actions->add(entry);
-    };
-    const auto on = [this](void (TWebEM::*method)()) {
-        return std::function<void()>([this, method] { (this->*method)(); });
-    };
-    add("ToolButton14", "Test", "Run", on(&TWebEM::ToolButton14Click));
-    add("Action6", "Back", "", [this] { WebBrowser->goBack(); });
-    add("Action7", "Forward", "", [this] { WebBrowser->goForward(); });
-    add("SaveAction2", "Save", "Save page", on(&TWebEM::SaveAction2Execute));
-    add("Action4", "Source", "Show source code", on(&TWebEM::Action4Execute));
-    add("DefBrowser", "Open in browser", "", on(&TWebEM::DefBrowserExecute));
-    chkJSON = add("chkJSON", "JSON", "Export to JSON", {}, true);
-    colsoleact = add("colsoleact", "Show console", "", on(&TWebEM::colsoleactExecute), true);
+    const auto on = [this](void (TWebEM::*method)()) { return [this, method](QAction *) { (this->*method)(); }; };
+    const auto bar = [](int order) { return QList<MenuPlace>{{QStringLiteral("toolbar"), order}}; };
+    m_actions->addAll({
+        {.name = "ToolButton14",
+         .caption = "Test",
+         .hint = "Run",
+         .handler = on(&TWebEM::ToolButton14Click),
+         .menus = bar(30)},
+        {.name = "Action6",
+         .caption = "Back",
+         .handler = [this](QAction *) { WebBrowser->goBack(); },
+         .menus = bar(10)},
+        {.name = "Action7",
+         .caption = "Forward",
+         .handler = [this](QAction *) { WebBrowser->goForward(); },
+         .menus = bar(20)},
+        {.name = "SaveAction2",
+         .caption = "Save",
+         .hint = "Save page",
+         .handler = on(&TWebEM::SaveAction2Execute),
+         .menus = bar(40)},
+        {.name = "Action4",
+         .caption = "Source",
+         .hint = "Show source code",
+         .handler = on(&TWebEM::Action4Execute),
+         .menus = bar(50)},
+        {.name = "DefBrowser",
+         .caption = "Open in browser",
+         .handler = on(&TWebEM::DefBrowserExecute),
+         .menus = bar(60)},
+        {.name = "chkJSON", .caption = "JSON", .hint = "Export to JSON", .menus = bar(70), .checkable = true},
+        {.name = "colsoleact",
+         .caption = "Show console",
+         .handler = on(&TWebEM::colsoleactExecute),
+         .menus = bar(80),
+         .checkable = true},
+        {.name = "Action13", .caption = "Move to editor", .handler = on(&TWebEM::Action13Execute), .menus = bar(90)},
+        {.name = "Action1", .caption = "Add", .handler = on(&TWebEM::Action1Execute)},
+        {.name = "Action2", .caption = "Remove", .hint = "Delete", .handler = on(&TWebEM::Action2Execute)},
+        {.name = "Update", .caption = "Update", .handler = on(&TWebEM::UpdateExecute)},
+        {.name = "Action3", .caption = "Clear", .handler = on(&TWebEM::Action3Execute)},
+        {.name = "Action9", .caption = "Move up", .handler = on(&TWebEM::Action9Execute)},
+        {.name = "Action8", .caption = "Move down", .handler = on(&TWebEM::Action8Execute)},
+        {.name = "ActionLoad", .caption = "Load", .hint = "Load from file", .handler = on(&TWebEM::ActionLoadExecute)},
+        {.name = "ActionSave", .caption = "Save to file", .handler = on(&TWebEM::ActionSaveExecute)},
+        {.name = "Action11", .caption = "VK preset", .handler = on(&TWebEM::Action11Execute)},
+        {.name = "Action10", .caption = "Facebook preset", .handler = on(&TWebEM::Action10Execute)},
+        {.name = "FormKeyDown",
+         .caption = "Close",
+         .shortcut = QKeySequence(Qt::Key_Escape),
+         .handler = [this](QAction *) { FormKeyDown(); },
+         .shortcutContext = Qt::WidgetWithChildrenShortcut},
+    });
+    chkJSON = command(QStringLiteral("chkJSON"));
+    colsoleact = command(QStringLiteral("colsoleact"));
     colsoleact->setChecked(true);
-    add("Action13", "Move to editor", "", on(&TWebEM::Action13Execute));
-    add("Action1", "Add", "", on(&TWebEM::Action1Execute));
-    add("Action2", "Remove", "Delete", on(&TWebEM::Action2Execute));
-    add("Update", "Update", "", on(&TWebEM::UpdateExecute));
-    add("Action3", "Clear", "", on(&TWebEM::Action3Execute));
-    add("Action9", "Move up", "", on(&TWebEM::Action9Execute));
-    add("Action8", "Move down", "", on(&TWebEM::Action8Execute));
-    add("ActionLoad", "Load", "Load from file", on(&TWebEM::ActionLoadExecute));
-    add("ActionSave", "Save to file", "", on(&TWebEM::ActionSaveExecute));
-    add("Action11", "VK preset", "", on(&TWebEM::Action11Execute));
-    add("Action10", "Facebook preset", "", on(&TWebEM::Action10Execute));
-    ActionSpec close;
-    close.name = QStringLiteral("FormKeyDown");
-    close.caption = QStringLiteral("Close");
-    close.shortcut = QKeySequence(Qt::Key_Escape);
-    close.handler = [this](QAction *) { FormKeyDown(); };
-    m_actions->add(close)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 }
 
 void TWebEM::buildLayout()
@@ -180,9 +196,7 @@ void TWebEM::buildLayout()
         return tool;
     };
     auto *bar = new QToolBar(this);
-    for (const char *name : {"Action6", "Action7", "ToolButton14", "SaveAction2", "Action4", "DefBrowser", "chkJSON",
-                             "colsoleact", "Action13"})
-        bar->addAction(command(QLatin1String(name)));
+    m_actions->addPlace(QStringLiteral("toolbar"), bar);
 
     auto *address = new QHBoxLayout;
     address->addWidget(webURL, 1);
