@@ -5,6 +5,7 @@
 // Also the opening of a 10 MB script in an editor tab, the opening of a 10^5-line script file with a search for a
 // word at its end, the opening and the run of a 50 MB script file, and the start with fifty saved editor tabs
 // against the start with one.
+#include "app/AppWiring.h"
 #include "platform/ado/DriverCall.h"
 #include "platform/ado/Odbc.h"
 #include "platform/ado/TADOCommand.h"
@@ -505,6 +506,8 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     BenchHome::pointAt(home.path());
     QApplication app(argc, argv);
+    // The editors reach the program's services as they do in the program.
+    AppWiring::installServices();
     databaseFile() = home.filePath("bench.db");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
