@@ -24,6 +24,8 @@ struct SqlNames
     // The rules of the connection a new object's statement will likely run on: the current editor's,
     // else the connection pane's.
     static SqlNames current();
+    // The row of the server's driver family, for what its dialect writes its own way.
+    const OdbcDriverFamily &family() const { return OdbcDriverFamily::of(kind); }
 
     // A qualified name as typed ("owner.name"): each part quoted where it needs it.
     QString name(const QString &typed) const;

@@ -13,17 +13,7 @@ const TableDdl &TableDdl::of(OdbcDriverFamily::Kind kind)
     static const PostgresTableDdl postgres;
     static const MysqlTableDdl mysql;
     static const TableDdl standard;
-    switch (kind) {
-    case OdbcDriverFamily::Kind::SQLite:
-        return sqlite;
-    case OdbcDriverFamily::Kind::PostgreSQL:
-        return postgres;
-    case OdbcDriverFamily::Kind::MySQL:
-        return mysql;
-    case OdbcDriverFamily::Kind::Generic:
-        break;
-    }
-    return standard;
+    return OdbcDriverFamily::pick<TableDdl>(kind, sqlite, postgres, mysql, standard);
 }
 
 QString TableDdl::definitionComment(const QString &) const

@@ -351,9 +351,8 @@ QString ObjectStatements::CreateSchema(const QString &schema, const QString &opt
 QString ObjectStatements::ChangePassword(const QString &user, const QString &pwd)
 {
     const SqlNames names = SqlNames::current();
-    // A MySQL account is a user at a host, and the tree lists it as 'user'@'host'.
-    const QString account =
-        names.kind == OdbcDriverFamily::Kind::MySQL ? names.account(user.trimmed()) : alwaysQuoted(user);
+    // The tree lists an account at its host as 'user'@'host'.
+    const QString account = names.family().writing.accountsAtHosts ? names.account(user.trimmed()) : alwaysQuoted(user);
     return QStringLiteral("ALTER USER ") + account + QStringLiteral(" IDENTIFIED BY ") + password(pwd) + u';';
 }
 
@@ -361,7 +360,7 @@ QString ObjectStatements::GrantRevoke(const QString &privilege, const QString &g
 {
     const SqlNames names = SqlNames::current();
     QString grantees;
-    if (names.kind == OdbcDriverFamily::Kind::MySQL) {
+    if (names.family().writing.accountsAtHosts) {
         QStringList accounts;
         for (const QString &entry : splitOutsideQuotes(grantee)) {
             if (!entry.trimmed().isEmpty())

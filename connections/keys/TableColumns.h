@@ -2,7 +2,11 @@
 
 // The columns of one table as declared, from the server's own catalogue where the driver family has one
 // (the declared type with its sizes and values, the default expression, NOT NULL, the comment), else from
-// the ODBC catalogue. The table designer loads them, so that an ALTER keeps what it does not change.
+// the ODBC catalogue. The table designer loads them, so that an ALTER keeps what it does not change. This class
+// reads the ODBC catalogue, for an engine not known; each known engine has a class of its own, chosen once by
+// the family of the connection.
+
+#include "platform/ado/OdbcDriverFamily.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +17,7 @@ class TADOConnection;
 class TableColumns
 {
 public:
-    TableColumns() = delete;
+    virtual ~TableColumns() = default;
 
     struct Column
     {
@@ -47,4 +51,19 @@ public:
 
     // Rows of a query with text parameters, every value as text (null stays a null QString).
     static QList<QStringList> rows(TADOConnection &connection, const QString &sql, const QStringList &parameters);
+
+    // The catalogue reader of a family's engine.
+    static const TableColumns &of(OdbcDriverFamily::Kind kind);
+    // True where the ODBC catalogue gives each column's type as declared.
+    virtual bool odbcTypesWhole() const { return true; }
+
+protected:
+    TableColumns() = default;
+
+    // What read, primaryKey and tableComment give.
+    virtual QList<Column> columns(TADOConnection &connection, const QString &table) const;
+    virtual PrimaryKey key(TADOConnection &connection, const QString &table) const;
+    virtual QString comment(TADOConnection &connection, const QString &table) const;
+    // A key from rows of its name and one column each, in key order.
+    static PrimaryKey keyOf(const QList<QStringList> &found);
 };

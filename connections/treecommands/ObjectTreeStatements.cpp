@@ -40,37 +40,33 @@ void splitArguments(QString &name, QString &arguments)
     }
 }
 
-// The selected object of a kind: the owner and name the tree listed it under, each quoted whole (a name may
-// hold a dot), else its caption.
-bool isMysql(const ObjectTreeStatements::Quote &quote)
+const SqlWritingRules &writing(const ObjectTreeStatements::Quote &quote)
 {
-    return quote.names.kind == OdbcDriverFamily::Kind::MySQL;
+    return quote.names.family().writing;
 }
 
-bool isPostgres(const ObjectTreeStatements::Quote &quote)
-{
-    return quote.names.kind == OdbcDriverFamily::Kind::PostgreSQL;
-}
-
-// PostgreSQL names a trigger within its table: the selected trigger's name alone and its table, in the schema
+// Where a trigger is named within its table: the selected trigger's name alone and its table, in the schema
 // the trigger was listed under; false when the tree did not list it with its table.
-bool postgresTrigger(const ObjectTreeStatements::Quote &quote, QString &trigger, QString &table)
+bool triggerOfTable(const ObjectTreeStatements::Quote &quote, QString &trigger, QString &table)
 {
     QString owner, name;
     const QString listedTable = TreeSelection::table(SelectionKind::Triggers);
-    if (!isPostgres(quote) || listedTable.isEmpty() || !TreeSelection::parts(SelectionKind::Triggers, owner, name))
+    if (!writing(quote).triggersWithinTable || listedTable.isEmpty() ||
+        !TreeSelection::parts(SelectionKind::Triggers, owner, name))
         return false;
     trigger = quote.part(name);
     table = owner.isEmpty() ? quote.part(listedTable) : quote.part(owner) + QLatin1Char('.') + quote.part(listedTable);
     return true;
 }
 
+// The selected object of a kind: the owner and name the tree listed it under, each quoted whole (a name may
+// hold a dot), else its caption.
 QString selected(const QString &kind, const ObjectTreeStatements::Quote &quote)
 {
     QString owner, name, arguments;
     const bool listed = TreeSelection::parts(kind, owner, name);
-    // A MySQL account is listed whole, as 'user'@'host'.
-    if (kind == SelectionKind::Users && isMysql(quote)) {
+    // An account at its host is listed whole, as 'user'@'host'.
+    if (kind == SelectionKind::Users && writing(quote).accountsAtHosts) {
         const QString account = listed ? name : ObjectTreeStatements::sel(kind);
         return account.isEmpty() ? QString() : quote.names.account(account);
     }
@@ -78,8 +74,8 @@ QString selected(const QString &kind, const ObjectTreeStatements::Quote &quote)
         return quote.caption(ObjectTreeStatements::sel(kind));
     if (name.isEmpty())
         return QString();
-    // Only PostgreSQL's routines are listed by signature; a table's name may hold parentheses of its own.
-    if ((kind == SelectionKind::Functions || kind == SelectionKind::Procedures) && !isMysql(quote))
+    // Only routines are listed by signature; a table's name may hold parentheses of its own.
+    if ((kind == SelectionKind::Functions || kind == SelectionKind::Procedures) && writing(quote).routinesBySignature)
         splitArguments(name, arguments);
     const QString object = quote.part(name) + arguments;
     return owner.isEmpty() ? object : quote.part(owner) + QLatin1Char('.') + object;
@@ -139,7 +135,7 @@ QString ObjectTreeStatements::DropTable(const Quote &quote)
 
 QString ObjectTreeStatements::DropIndex(const Quote &quote)
 {
-    if (!isMysql(quote))
+    if (!writing(quote).indexesWithinTable)
         return DropObjectScript(QStringLiteral("INDEX"), SelectionKind::Indexes, QString(), quote);
     QString table, index;
     if (!TreeSelection::parts(SelectionKind::Indexes, table, index)) {
@@ -157,15 +153,14 @@ QString ObjectTreeStatements::DropIndex(const Quote &quote)
 
 QString ObjectTreeStatements::DropUser(const Quote &quote)
 {
-    if (isMysql(quote) || isPostgres(quote))
-        return DropObjectScript(QStringLiteral("USER"), SelectionKind::Users, QString(), quote);
-    return DropObjectScript(QStringLiteral("USER"), SelectionKind::Users, QStringLiteral(" CASCADE"), quote);
+    const QString suffix = writing(quote).dropUserCascade ? QStringLiteral(" CASCADE") : QString();
+    return DropObjectScript(QStringLiteral("USER"), SelectionKind::Users, suffix, quote);
 }
 
 QString ObjectTreeStatements::DropTrigger(const Quote &quote)
 {
     QString trigger, table;
-    if (postgresTrigger(quote, trigger, table))
+    if (triggerOfTable(quote, trigger, table))
         return QStringLiteral("DROP TRIGGER ") + trigger + QStringLiteral(" ON ") + table + QLatin1Char(';');
     return DropObjectScript(QStringLiteral("TRIGGER"), SelectionKind::Triggers, QString(), quote);
 }
@@ -184,7 +179,7 @@ QString ObjectTreeStatements::DropField(const Quote &quote)
 QString ObjectTreeStatements::EnableTrigger(bool enable, const Quote &quote)
 {
     QString trigger, table;
-    if (postgresTrigger(quote, trigger, table))
+    if (triggerOfTable(quote, trigger, table))
         return QStringLiteral("ALTER TABLE ") + table +
                (enable ? QStringLiteral(" ENABLE") : QStringLiteral(" DISABLE")) + QStringLiteral(" TRIGGER ") +
                trigger + QLatin1Char(';');
@@ -194,34 +189,23 @@ QString ObjectTreeStatements::EnableTrigger(bool enable, const Quote &quote)
 
 QString ObjectTreeStatements::AlterUser(const QString &clause, const Quote &quote)
 {
-    // PostgreSQL locks a role by taking its login away and expires its password by a time already past.
-    static const QHash<QString, QString> postgres{
+    static const QHash<QString, QString> byLogin{
         {QStringLiteral("ACCOUNT LOCK"), QStringLiteral("NOLOGIN")},
         {QStringLiteral("ACCOUNT UNLOCK"), QStringLiteral("LOGIN")},
         {QStringLiteral("PASSWORD EXPIRE"), QStringLiteral("VALID UNTIL '-infinity'")}};
-    const QString said = isPostgres(quote) ? postgres.value(clause, clause) : clause;
+    const QString said = writing(quote).locksByLogin ? byLogin.value(clause, clause) : clause;
     return QStringLiteral("ALTER USER ") + selected(SelectionKind::Users, quote) + QLatin1Char(' ') + said +
            QLatin1Char(';');
 }
 
 QString ObjectTreeStatements::RebuildIndex(const Quote &quote)
 {
-    if (isPostgres(quote))
-        return QStringLiteral("REINDEX INDEX ") + selected(SelectionKind::Indexes, quote);
-    if (quote.names.kind == OdbcDriverFamily::Kind::SQLite)
-        return QStringLiteral("REINDEX ") + selected(SelectionKind::Indexes, quote);
-    return QStringLiteral("ALTER INDEX ") + selected(SelectionKind::Indexes, quote) + QStringLiteral(" REBUILD");
+    return QString::fromLatin1(writing(quote).rebuildIndex).arg(selected(SelectionKind::Indexes, quote));
 }
 
 QString ObjectTreeStatements::TestFunction(const Quote &quote)
 {
-    const QString function = selected(SelectionKind::Functions, quote);
-    // PostgreSQL lists a function by its signature and has no DUAL; MySQL calls a function with parentheses.
-    if (isPostgres(quote))
-        return QStringLiteral("SELECT ") + function + QLatin1Char(';');
-    if (isMysql(quote))
-        return QStringLiteral("SELECT ") + function + QStringLiteral("() FROM DUAL;");
-    return QStringLiteral("SELECT ") + function + QStringLiteral(" FROM DUAL;");
+    return QString::fromLatin1(writing(quote).testFunction).arg(selected(SelectionKind::Functions, quote));
 }
 
 QString ObjectTreeStatements::SelectUserDefined(const Quote &quote)

@@ -169,8 +169,8 @@ DdlScript::Table DdlScript::ReadTable(TADOConnection &connection, const QString 
     result.name = table;
     const CatalogKeys::TableName name = CatalogKeys::SplitTableName(connection, table);
     readColumns(connection, name, result);
-    // The ODBC catalogue gives MySQL's ENUM and SET without their values and BIT and DATETIME without sizes.
-    if (connection.driverFamily().kind == OdbcDriverFamily::Kind::MySQL) {
+    // Where the ODBC catalogue leaves out part of a declared type, the engine's own catalogue gives it.
+    if (!TableColumns::of(connection.driverFamily().kind).odbcTypesWhole()) {
         const QList<TableColumns::Column> declared = TableColumns::read(connection, table);
         for (Column &column : result.columns) {
             for (const TableColumns::Column &d : declared) {

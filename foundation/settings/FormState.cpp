@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -131,28 +132,40 @@ void appendRowSetting(QList<std::pair<QString, QString>> &settings, RowSetting k
 // Writes the settings of rows from first on, or with stored (the rows as stored) only the values that differ, some
 // thousands at a time: one list of them all costs more in fresh memory than the store takes to write them. They go in
 // the store's order of names, so that each batch lands after the one before instead of among the names it wrote.
+// Each batch is made on a thread of its own while the one before is written.
 void writeRowSettings(const QString &p, const QList<FormState::ListViewRow> &rows, int first,
                       const QList<FormState::ListViewRow> *stored = nullptr)
 {
     constexpr qsizetype settingsPerWrite = 8192;
-    QList<std::pair<QString, QString>> settings;
-    settings.reserve(settingsPerWrite + 64);
+    using Settings = QList<std::pair<QString, QString>>;
     qsizetype mostSubItems = 0;
     for (int i = first; i < rows.size(); ++i)
         mostSubItems = std::max(mostSubItems, rows.at(i).subItems.size());
     const std::vector<int> rowOrder = inTextOrder(first, int(rows.size()));
     const std::vector<int> subItemOrder = inTextOrder(0, int(mostSubItems));
-    for (const RowSetting kind : rowSettingsInStoreOrder) {
-        for (const int i : rowOrder) {
-            const FormState::ListViewRow *was = stored && i < stored->size() ? &stored->at(i) : nullptr;
-            appendRowSetting(settings, kind, p, i, rows.at(i), was, subItemOrder);
-            if (settings.size() >= settingsPerWrite) {
-                Cfg::SetStrings(settings);
-                settings.clear();
+    // Where the making stands: the kind of setting, and the place in rowOrder.
+    size_t kind = 0;
+    size_t at = 0;
+    const auto nextBatch = [&] {
+        Settings settings;
+        settings.reserve(settingsPerWrite + 64);
+        for (; kind < std::size(rowSettingsInStoreOrder); ++kind, at = 0) {
+            while (at < rowOrder.size()) {
+                const int i = rowOrder[at++];
+                const FormState::ListViewRow *was = stored && i < stored->size() ? &stored->at(i) : nullptr;
+                appendRowSetting(settings, rowSettingsInStoreOrder[kind], p, i, rows.at(i), was, subItemOrder);
+                if (settings.size() >= settingsPerWrite)
+                    return settings;
             }
         }
+        return settings;
+    };
+    Settings settings = nextBatch();
+    while (!settings.isEmpty()) {
+        std::future<Settings> next = std::async(std::launch::async, nextBatch);
+        Cfg::SetStrings(settings);
+        settings = next.get();
     }
-    Cfg::SetStrings(settings);
 }
 
 QList<QObject *> components(const QWidget *form)

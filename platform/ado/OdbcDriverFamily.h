@@ -2,6 +2,7 @@
 
 #include "platform/ado/OdbcValueQuirks.h"
 #include "platform/ado/SqlTextRules.h"
+#include "platform/ado/SqlWritingRules.h"
 
 #include <QString>
 
@@ -52,6 +53,8 @@ struct OdbcDriverFamily
 
     // How the driver's values differ from what ODBC promises.
     OdbcValueQuirks values{};
+    // How the engine takes what is written for it: literals, transactions, statements on objects.
+    SqlWritingRules writing{};
     // True when statement text goes as UTF-8 through the narrow calls whenever SQL_C_CHAR is UTF-8.
     bool utf8Sql = false;
     // The option that, set to 1, makes the driver wrap a SELECT or WITH in a cursor of its own; blank for none.
@@ -63,6 +66,22 @@ struct OdbcDriverFamily
 
     // The row of one family.
     static const OdbcDriverFamily &of(Kind kind);
+    // What belongs to a family's engine (its class of statements or of catalogue queries), chosen in this one place.
+    template <typename T>
+    static const T &pick(Kind kind, const T &sqlite, const T &postgres, const T &mysql, const T &generic)
+    {
+        switch (kind) {
+        case Kind::SQLite:
+            return sqlite;
+        case Kind::PostgreSQL:
+            return postgres;
+        case Kind::MySQL:
+            return mysql;
+        case Kind::Generic:
+            break;
+        }
+        return generic;
+    }
     // The family of a driver name as unixODBC lists it, or of a driver library file; Generic when unknown.
     static const OdbcDriverFamily &forDriver(const QString &nameOrLibrary);
     // The family of an ODBC connection string: its DRIVER, or the driver of its DSN in odbc.ini.

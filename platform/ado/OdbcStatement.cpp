@@ -304,12 +304,6 @@ void OdbcStatement::setReadOnly()
     SQLSetStmtAttr(m_statement, SQL_ATTR_CONCURRENCY, reinterpret_cast<SQLPOINTER>(SQL_CONCUR_READ_ONLY), 0);
 }
 
-void OdbcStatement::setQueryTimeout(int seconds)
-{
-    if (seconds > 0)
-        SQLSetStmtAttr(m_statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(seconds)), 0);
-}
-
 void OdbcStatement::bindParameters(const TParameters &parameters)
 {
     m_bound.clear();

@@ -21,7 +21,6 @@ public:
     SQLHSTMT handle() const { return m_statement; }
 
     void setReadOnly();
-    void setQueryTimeout(int seconds);
 
     // Runs the text with the parameters bound in list order; long values are streamed.
     void execute(const QString &sql, const TParameters *parameters);

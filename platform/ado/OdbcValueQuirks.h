@@ -29,4 +29,10 @@ struct OdbcValueQuirks
     // drivers, which claim SQL_GD_BLOCK): blocks then serve only results whose values fit their buffers, which
     // holds where the server keeps every value within its column's declared size.
     bool readsWithinBlock = true;
+    // A parameter goes without a declared type, which the server reads as a quoted literal: a number or a Boolean
+    // takes a cast to the type of its literal.
+    bool untypedParameters = false;
+    // The driver converts each UTF-16 parameter through iconv, opened afresh for every value: texts are bound as
+    // UTF-8, the connection's own character set.
+    bool utf8TextParameters = false;
 };

@@ -15,6 +15,9 @@
 
 namespace {
 
+// How long the login may take; a server that does not answer is reported instead of hanging the window.
+constexpr int LoginTimeoutSeconds = 5;
+
 // NULL for an absent catalogue, schema or name: drivers read "" as "objects without one".
 struct CatalogArg
 {
@@ -191,12 +194,8 @@ void TADOConnection::driverConnect(const QString &odbc, const QStringList &secre
 
     SQLHDBC dbc = nullptr;
     Odbc::check(SQLAllocHandle(SQL_HANDLE_DBC, Odbc::environment(), &dbc), SQL_HANDLE_ENV, Odbc::environment());
-    // Time-outs and the read-only mode are requests; a driver that does not take one still connects.
-    if (m_loginTimeout > 0)
-        SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_loginTimeout)), 0);
-    if (m_connectionTimeout > 0)
-        SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_connectionTimeout)),
-                          0);
+    // The login time-out and the read-only mode are requests; a driver that does not take one still connects.
+    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(LoginTimeoutSeconds)), 0);
     if (m_readOnly)
         SQLSetConnectAttr(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
 
@@ -244,7 +243,6 @@ void TADOConnection::driverConnect(const QString &odbc, const QStringList &secre
                 : identifierCase == SQL_IC_LOWER ? SqlIdentifier::Folding::Lower
                                                  : SqlIdentifier::Folding::None;
     m_patternEscape = infoText(dbc, SQL_SEARCH_PATTERN_ESCAPE);
-    m_dbmsName = infoText(dbc, SQL_DBMS_NAME);
     m_backslashEscapes = sessionBackslashEscapes(dbc, *m_family);
     emit afterConnect();
 }
@@ -269,9 +267,7 @@ std::unique_ptr<OdbcStatement> TADOConnection::createStatement()
 {
     if (!connected())
         open();
-    auto statement = std::make_unique<OdbcStatement>(m_dbc, m_caps);
-    statement->setQueryTimeout(m_commandTimeout);
-    return statement;
+    return std::make_unique<OdbcStatement>(m_dbc, m_caps);
 }
 
 QString TADOConnection::quoteIdentifier(const QString &name) const

@@ -37,21 +37,9 @@ public:
     void open(const QString &userId, const QString &password);
     void close();
     bool connected() const { return m_dbc != nullptr; }
-    void setConnected(bool connected) { connected ? open() : close(); }
 
-    bool loginPrompt() const { return false; }
     // Asks the driver for a read-only connection at the next open; drivers may ignore it.
-    bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
-    // Seconds to wait for the login (5 by default); 0 waits as long as the driver does.
-    int loginTimeout() const { return m_loginTimeout; }
-    void setLoginTimeout(int seconds) { m_loginTimeout = seconds; }
-    // Seconds any request may take on the connection (0 by default: no limit).
-    int connectionTimeout() const { return m_connectionTimeout; }
-    void setConnectionTimeout(int seconds) { m_connectionTimeout = seconds; }
-    // Seconds a statement may run (0 by default: no limit).
-    int commandTimeout() const { return m_commandTimeout; }
-    void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
 
     // Tables and views (and system tables on request); the list is replaced.
     void GetTableNames(QStringList &list, bool systemTables = false);
@@ -69,7 +57,6 @@ public:
     // How the server folds unquoted names, as the driver said when connecting.
     SqlIdentifier::Folding identifierFolding() const { return m_folding; }
     const OdbcDriverFamily &driverFamily() const;
-    QString dbmsName() const { return m_dbmsName; }
     // Whether the session reads backslash escapes inside '...', as the server said when connecting (MariaDB's
     // sql_mode, PostgreSQL's standard_conforming_strings); the driver family's rule when it cannot tell.
     bool backslashEscapes() const { return m_backslashEscapes; }
@@ -97,14 +84,10 @@ private:
     QString m_connectionString;
     SQLHDBC m_dbc = nullptr;
     bool m_readOnly = false;
-    int m_loginTimeout = 5;
-    int m_connectionTimeout = 0;
-    int m_commandTimeout = 0;
     OdbcDriverCaps m_caps;
     const OdbcDriverFamily *m_family = nullptr;
     QString m_quote = QStringLiteral("\"");
     SqlIdentifier::Folding m_folding = SqlIdentifier::Folding::None;
     QString m_patternEscape;
-    QString m_dbmsName;
     bool m_backslashEscapes = false;
 };

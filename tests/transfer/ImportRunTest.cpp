@@ -187,6 +187,44 @@ TEST_P(ImportRunTest, BoundValuesAreStoredAsTheScriptsLiterals)
     EXPECT_EQ(failures, scriptFailures);
 }
 
+TEST_P(ImportRunTest, BooleanColumnsTakeTheWordsOfTrueAndFalse)
+{
+    // MariaDB's BOOLEAN is a TINYINT(1); a wider TINYINT beside it stays a number column.
+    exec("DROP TABLE " + table);
+    exec("CREATE TABLE " + table + " (id INTEGER PRIMARY KEY, flag BOOLEAN, n SMALLINT)");
+    const QString csv = dir.file("flags.csv");
+    put(csv, "id,flag,n\n1,true,1\n2,False,0\n3,yes,5\n4,NO,-2\n5,1,\n6,0,7\n7,t,1\n8,f,0\n9,on,1\n10,off,1\n"
+             "11,,1\n12, Y ,1\n13,n,1\n");
+    wizard.fields = {field("id", "0"), field("flag", "1"), field("n", "2")};
+    wizard.options.multipleFiles = false;
+    wizard.options.fileName = csv;
+    const QString yes = GetParam() == Engine::PostgreSQL ? QStringLiteral("t") : QStringLiteral("1");
+    const QString no = GetParam() == Engine::PostgreSQL ? QStringLiteral("f") : QStringLiteral("0");
+    const QString sep = QStringLiteral("|");
+    const QString null = GetParam() == Engine::MariaDB ? QStringLiteral("NULL") : QStringLiteral("<null>");
+    QStringList expected;
+    const QList<std::pair<bool, QString>> flags = {{true, "1"}, {false, "0"}, {true, "5"}, {false, "-2"},
+                                                   {true, ""},  {false, "7"}, {true, "1"}, {false, "0"},
+                                                   {true, "1"}, {false, "1"}};
+    for (qsizetype i = 0; i < flags.size(); ++i) {
+        const QString n = flags[i].second.isEmpty() ? null : flags[i].second;
+        expected.append(QString::number(i + 1) + sep + (flags[i].first ? yes : no) + sep + n);
+    }
+    expected.append(QStringLiteral("11") + sep + null + sep + QStringLiteral("1"));
+    expected.append(QStringLiteral("12") + sep + yes + sep + QStringLiteral("1"));
+    expected.append(QStringLiteral("13") + sep + no + sep + QStringLiteral("1"));
+
+    wizard.runImport(ImportFormat::Csv);
+    ASSERT_EQ(appended.size(), 1);
+    EXPECT_EQ(runScript(appended.first()), QStringList());
+    EXPECT_EQ(clientRows("id, flag, n"), expected) << "the editor's script";
+
+    exec("DELETE FROM " + table);
+    for (const Record &record : runImport(4))
+        EXPECT_EQ(record.result, ImportRun::Success) << record.statement.toStdString();
+    EXPECT_EQ(clientRows("id, flag, n"), expected) << "the run on the connection";
+}
+
 TEST_P(ImportRunTest, JsonAndWorkbookRunsGiveTheRowsOfTheirScripts)
 {
     const QString json = dir.file("rows.json");

@@ -110,7 +110,7 @@ TEST_P(MacroQuoting, KeepsTheValueInsideItsContext)
     values.author = c.author;
     ScriptMacros::SqlRules rules;
     if (c.mysql) {
-        rules.identifierQuote = "`";
+        rules.quote = "`";
         rules.backslashEscapes = true;
     }
     EXPECT_EQ(ScriptMacros::expand(c.text, values, rules), c.expected);

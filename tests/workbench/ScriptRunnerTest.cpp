@@ -408,6 +408,69 @@ TEST(ScriptRunnerRecords, LongRunsOfInsertsKeepOneRecordPerBatchAfterTheFirstTho
               QStringList{"1100|605550"});
 }
 
+TEST(ScriptRunnerRecords, LongScriptsRunAsTheyAreCutAndRecordAsShortOnes)
+{
+    // Over a million characters: its first statements run while the rest is still being cut, unless a ":name" may
+    // stand in it (here only inside quotes), when every statement is read first. Both give the same records and
+    // rows. A marker without a value, however late, still stops the script before anything runs.
+    const auto script = [](const QString &mark) {
+        QString text = QStringLiteral("-- the first rows\ninsert into t values (0, 'first');\n");
+        const QString pad(80, u'p');
+        for (int i = 1; i <= 12000; ++i) {
+            text += QStringLiteral("insert into t values (%1,'%2 %1');\n").arg(i).arg(pad);
+            if (i == 700)
+                text += QStringLiteral("insert into t values (%1);\ninsert into missing values (1);\n").arg(mark);
+        }
+        return text + QStringLiteral("update t set v = 'a:1' where id = 12000;\n/* done */ select count(*) from t;\n");
+    };
+    const auto run = [](const QString &text, const QString &database) {
+        TADOConnection connection;
+        connection.setConnectionString(TestDatabases::sqliteOdbcString(database));
+        connection.open();
+        TADOCommand create(&connection);
+        create.setCommandText("create table t (id int, v varchar(100))");
+        create.execute();
+        TADOCommand command(&connection);
+        TADOQuery query;
+        ScriptRunner runner(connection, command, query);
+        QStringList history;
+        runner.setHistorySink([&history](const QString &statement, const QDateTime &, qint32 rows,
+                                         const QString &result, const QString &) {
+            history.append(QStringLiteral("%1 | %2 | %3").arg(statement).arg(rows).arg(result));
+        });
+        runner.RunMulti(text);
+        return history;
+    };
+    TempDir dir;
+    const QString cut = script(QStringLiteral("'x:y'"));
+    ASSERT_GT(cut.size(), 1 << 20);
+    const QStringList listed = run(cut, dir.file("listed.db"));
+    const QStringList streamed = run(script(QStringLiteral("'x-y'")), dir.file("streamed.db"));
+    EXPECT_EQ(QStringList(streamed).replaceInStrings(QStringLiteral("'x-y'"), QStringLiteral("'x:y'")), listed);
+    ASSERT_GE(streamed.size(), 705);
+    EXPECT_EQ(streamed[0], "-- the first rows\ninsert into t values (0, 'first') | 1 | " + ScriptRunner::Success);
+    // Each failing statement has its own record with the reason.
+    EXPECT_TRUE(streamed[701].startsWith("insert into t values ('x-y') | -1 | ") &&
+                streamed[701].contains("2 columns but 1 values"))
+        << streamed[701].toStdString();
+    EXPECT_TRUE(streamed[702].startsWith("insert into missing values (1) | -1 | ") &&
+                streamed[702].contains("no such table: missing"))
+        << streamed[702].toStdString();
+    EXPECT_EQ(streamed[streamed.size() - 2], "update t set v = 'a:1' where id = 12000 | 1 | " + ScriptRunner::Success);
+    EXPECT_EQ(streamed.back(), "/* done */ select count(*) from t | 1 | " + ScriptRunner::Success);
+    for (const QString &database : {dir.file("listed.db"), dir.file("streamed.db")})
+        EXPECT_EQ(TestDatabases::clientLines("sqlite3", {database}, QProcessEnvironment::systemEnvironment(),
+                                             "select count(*), sum(id), (select v from t where id = 12000) from t;"),
+                  QStringList{"12001|72006000|a:1"});
+    const QStringList stopped = run(script(QStringLiteral("'x-y'")) + "select :nothing;", dir.file("stopped.db"));
+    ASSERT_EQ(stopped.size(), 1);
+    EXPECT_TRUE(stopped[0].startsWith("select :nothing | -1 | The parameter :nothing has no value"))
+        << stopped[0].toStdString();
+    EXPECT_EQ(TestDatabases::clientLines("sqlite3", {dir.file("stopped.db")}, QProcessEnvironment::systemEnvironment(),
+                                         "select count(*) from t;"),
+              QStringList{"0"});
+}
+
 std::vector<std::tuple<Driver, ScriptCase>> casesFor(Driver driver)
 {
     const int mask = driver == Driver::SQLite ? OnSQLite : OnPostgres;

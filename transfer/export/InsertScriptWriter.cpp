@@ -46,16 +46,14 @@ QString InsertScriptWriter::literal(const TField &field, const OdbcDriverFamily 
     if (const QString number = DatasetHelpers::NumberLiteral(field); !number.isEmpty())
         return number;
     if (field.data().info().fieldType == TFieldType::ftBoolean) {
-        // PostgreSQL's boolean takes no numbers; the other engines keep Booleans as 1 and 0.
         const bool value = field.asInteger() != 0;
-        if (family.kind == OdbcDriverFamily::Kind::PostgreSQL)
+        if (family.writing.booleanWords)
             return value ? QStringLiteral("true") : QStringLiteral("false");
         return value ? QStringLiteral("1") : QStringLiteral("0");
     }
     if (field.data().info().storage == ColumnStorage::Binary) {
         const QString hex = field.asSqlText();
-        // PostgreSQL reads X'..' as a bit string; its bytea takes the escaped hexadecimal form.
-        if (family.kind == OdbcDriverFamily::Kind::PostgreSQL)
+        if (family.writing.escapedHexBytes)
             return QStringLiteral("'\\x%1'").arg(hex);
         return QStringLiteral("X'%1'").arg(hex);
     }

@@ -6,6 +6,7 @@
 #include "platform/ado/SqlLiteral.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADODataSet.h"
+#include "platform/ado/TADOQuery.h"
 
 #include <algorithm>
 #include <exception>
@@ -78,20 +79,9 @@ ImportQuoting ImportQuoting::of(TADOConnection *connection)
         quoting.quote = connection->identifierQuote();
         quoting.backslashEscapes = connection->backslashEscapes();
         quoting.connection = connection;
-        quoting.byteaHex = connection->driverFamily().kind == OdbcDriverFamily::Kind::PostgreSQL;
-        switch (connection->driverFamily().kind) {
-        case OdbcDriverFamily::Kind::SQLite:
-            quoting.beginTransaction = QStringLiteral("BEGIN TRANSACTION;");
-            break;
-        case OdbcDriverFamily::Kind::PostgreSQL:
-            quoting.beginTransaction = QStringLiteral("BEGIN;");
-            break;
-        case OdbcDriverFamily::Kind::MySQL:
-            quoting.beginTransaction = QStringLiteral("START TRANSACTION;");
-            break;
-        case OdbcDriverFamily::Kind::Generic:
-            break;
-        }
+        const SqlWritingRules &writing = connection->driverFamily().writing;
+        quoting.byteaHex = writing.escapedHexBytes;
+        quoting.beginTransaction = QString::fromLatin1(writing.beginTransaction);
     }
     return quoting;
 }
@@ -163,17 +153,44 @@ QHash<QString, ImportColumnKind> ImportQuoting::columnKinds(const QString &table
         const TField *tableName = rows.fieldByName(QStringLiteral("TABLE_NAME"));
         const TField *column = rows.fieldByName(QStringLiteral("COLUMN_NAME"));
         const TField *type = rows.fieldByName(QStringLiteral("TYPE_NAME"));
+        QString found;
         for (rows.first(); !rows.eof(); rows.next()) {
             // The name restriction is a pattern ("_" matches any letter): only the table itself counts.
             if (tableName->asString().compare(name, Qt::CaseInsensitive) != 0)
                 continue;
+            found = tableName->asString();
             kinds.insert(column->asString().toLower(), kindOfType(type->asString()));
         }
+        if (!found.isEmpty() && connection->driverFamily().kind == OdbcDriverFamily::Kind::MySQL)
+            markMysqlBooleans(kinds, owner, found);
     } catch (const std::exception &) {
         // A catalogue the driver cannot give leaves the columns unknown; the canonical-number rule still holds.
         kinds.clear();
     }
     return kinds;
+}
+
+void ImportQuoting::markMysqlBooleans(QHash<QString, ImportColumnKind> &kinds, const QString &owner,
+                                      const QString &table) const
+{
+    // MariaDB's BOOLEAN is a TINYINT(1), which its driver's catalogue gives as any TINYINT: the column's own type
+    // tells it apart.
+    TADOQuery types;
+    types.setConnection(connection);
+    types.setSql(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = %1 AND "
+                                "TABLE_NAME = ? AND COLUMN_TYPE LIKE 'tinyint(1)%'")
+                     .arg(owner.isEmpty() ? QStringLiteral("DATABASE()") : QStringLiteral("?")));
+    if (!owner.isEmpty())
+        types.parameters().createParameter(QStringLiteral("owner"), TFieldType::ftWideString,
+                                           TParameterDirection::pdInput, int(owner.size()), owner);
+    types.parameters().createParameter(QStringLiteral("table"), TFieldType::ftWideString, TParameterDirection::pdInput,
+                                       int(table.size()), table);
+    types.open();
+    for (; !types.eof(); types.next()) {
+        const auto kind = kinds.find(types.fields(0)->asString().toLower());
+        if (kind != kinds.end() && *kind == ImportColumnKind::Number)
+            *kind = ImportColumnKind::Boolean;
+    }
 }
 
 bool ImportQuoting::isCanonicalNumber(QStringView text)

@@ -67,4 +67,8 @@ struct ImportQuoting
                         bool filter) const;
     // A number that any engine reads back as the same text.
     static bool isCanonicalNumber(QStringView text);
+
+private:
+    // Makes Boolean the columns of a MariaDB or MySQL table that are TINYINT(1), as BOOLEAN is there.
+    void markMysqlBooleans(QHash<QString, ImportColumnKind> &kinds, const QString &owner, const QString &table) const;
 };

@@ -44,8 +44,8 @@ bool isDateColumn(const TField &field)
     return storage == ColumnStorage::Date || storage == ColumnStorage::DateTime;
 }
 
-// MySQL's dates begin with year 1: a BC date or time stops the move before anything is written, naming the column
-// and the value, where a row-by-row refusal would leave the rows before it in the target.
+// Where dates begin with year 1 (MySQL's), a BC date or time stops the move before anything is written, naming the
+// column and the value, where a row-by-row refusal would leave the rows before it in the target.
 void refuseDatesBeforeChrist(TCustomADODataSet &source, const QList<DataPump::Column> &columns)
 {
     QList<const TField *> dated;
@@ -118,14 +118,14 @@ qint64 DataPump::Move(TCustomADODataSet &source, TADOConnection &target, const Q
 {
     TADOQuery run;
     run.setConnection(&target);
-    const OdbcDriverFamily::Kind kind = target.driverFamily().kind;
-    if (source.active() && kind == OdbcDriverFamily::Kind::MySQL)
+    const SqlWritingRules &writing = target.driverFamily().writing;
+    if (source.active() && writing.datesFromYearOne)
         refuseDatesBeforeChrist(source, columns);
-    // Only PostgreSQL keeps an instant's zone: elsewhere the instant goes in UTC, as the log says.
+    // Where the target keeps no zone, the instant goes in UTC, as the log says.
     QList<bool> inUtc;
     for (const Column &column : columns) {
-        const bool zoned = kind != OdbcDriverFamily::Kind::PostgreSQL &&
-                           PumpTypeMap::HoldsTimeZone(source.fields(column.field)->data().info());
+        const bool zoned =
+            !writing.keepsTimeZones && PumpTypeMap::HoldsTimeZone(source.fields(column.field)->data().info());
         inUtc.append(zoned);
         if (zoned)
             log(Translation::TranslateText(

@@ -307,8 +307,7 @@ ImportQuoting TWebEM::quotingOfConnection() const
         return quoting;
     const OdbcDriverFamily &family = OdbcDriverFamily::forOdbcString(OdbcConnectionString::fromAdo(stored));
     quoting.backslashEscapes = family.backslashEscapes;
-    if (family.kind == OdbcDriverFamily::Kind::MySQL)
-        quoting.quote = QStringLiteral("`");
+    quoting.quote = QString::fromLatin1(family.writing.identifierQuote);
     return quoting;
 }
 

@@ -4,8 +4,6 @@
 #include "foundation/settings/DataDir.h"
 #include "foundation/settings/SelectionKind.h"
 #include "foundation/system/VersionHelper.h"
-#include "platform/ado/OdbcDriverFamily.h"
-#include "platform/ado/SqlIdentifier.h"
 #include "platform/ado/TADOConnection.h"
 #include "shell/FormFactory.h"
 #include "shell/OptionsDefaults.h"
@@ -82,13 +80,6 @@ std::vector<Segment> pieces(const QString &text)
     return segments;
 }
 
-QString quoteName(const QString &part, const ScriptMacros::SqlRules &rules)
-{
-    if (rules.quoteName)
-        return rules.quoteName(part);
-    return SqlIdentifier::quotePart(part, rules.identifierQuote, SqlIdentifier::Folding::None);
-}
-
 QString render(const MacroValue &value, const Segment &where, const ScriptMacros::SqlRules &rules)
 {
     QString text = value.text;
@@ -97,7 +88,7 @@ QString render(const MacroValue &value, const Segment &where, const ScriptMacros
         if (value.isName) {
             QStringList quoted;
             for (const QString &part : value.nameParts)
-                quoted << quoteName(part, rules);
+                quoted << rules.part(part);
             return quoted.join(QLatin1Char('.'));
         }
         return text;
@@ -231,20 +222,7 @@ ScriptMacros::Values ScriptMacros::currentValues()
 
 ScriptMacros::SqlRules ScriptMacros::currentRules()
 {
-    SqlRules rules;
-    const TADOConnection *connection = connectionServices().paneConnection();
-    if (!connection || !connection->connected())
-        return rules;
-    rules.identifierQuote = connection->identifierQuote();
-    rules.backslashEscapes = connection->backslashEscapes();
-    const QString quote = rules.identifierQuote;
-    rules.quoteName = [connection, quote](const QString &part) {
-        // The connection splits at dots; a part holding a dot or a quote is quoted whole instead.
-        if (quote.trimmed().isEmpty() || (!part.contains(QLatin1Char('.')) && !part.contains(quote)))
-            return connection->quoteIdentifier(part);
-        return SqlIdentifier::quotePart(part, quote, SqlIdentifier::Folding::None);
-    };
-    return rules;
+    return SqlNames::of(connectionServices().paneConnection());
 }
 
 QString ScriptMacros::PrepareScript(const QString &text)

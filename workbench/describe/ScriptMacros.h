@@ -4,11 +4,11 @@
 // stay what they are in the SQL around them: a name from the catalogue is quoted as an identifier in code,
 // and any value inside a string literal, a quoted name or a comment cannot close it.
 
+#include "connections/SqlNames.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 class ScriptMacros
 {
@@ -32,15 +32,7 @@ public:
     };
 
     // The SQL rules of the connection the text is meant for.
-    struct SqlRules
-    {
-        // The driver's identifier quote; " " when it has none.
-        QString identifierQuote = QStringLiteral("\"");
-        // True when the server reads backslash escapes inside string literals (MySQL family).
-        bool backslashEscapes = false;
-        // Quotes one raw name part where it needs it; unset: the identifier quote with no case folding.
-        std::function<QString(const QString &part)> quoteName;
-    };
+    using SqlRules = SqlNames;
 
     // The macros in the order they are replaced.
     static const QStringList &macroNames();

@@ -159,11 +159,17 @@ std::optional<HistorySnapshot::Rows> readFile(const QString &stamp)
     return rows;
 }
 
-// Written beside the file and renamed over it, without waiting for the disk: the stamp and the hash already tell
-// a copy that a crash left unfinished, and a save of the history should not wait for a copy it can do without.
-void replaceFile(const QString &fileName, const QByteArray &bytes)
+QString temporaryName(const QString &fileName)
 {
-    const QString temporary = fileName + QStringLiteral(".new");
+    return fileName + QStringLiteral(".new");
+}
+
+// Written beside the file, to be renamed over it, without waiting for the disk: the stamp and the hash already
+// tell a copy that a crash left unfinished, and a save of the history should not wait for a copy it can do without.
+// Returns why it failed, or nothing.
+QString writeTemporary(const QString &fileName, const QByteArray &bytes)
+{
+    const QString temporary = temporaryName(fileName);
     QFile file(temporary);
     // Statements may hold what their authors typed: the copy is the owner's alone.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
@@ -171,14 +177,46 @@ void replaceFile(const QString &fileName, const QByteArray &bytes)
         const QString reason = file.errorString();
         file.close();
         QFile::remove(temporary);
-        throw FileError(fileName, reason);
+        return reason.isEmpty() ? QStringLiteral("unknown error") : reason;
     }
-    file.close();
+    return QString();
+}
+
+void placeTemporary(const QString &fileName)
+{
+    const QString temporary = temporaryName(fileName);
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(fileName).constData()) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(temporary);
         throw FileError(fileName, reason);
     }
+}
+
+QByteArray encode(const QString &stamp, const HistorySnapshot::Rows &rows)
+{
+    QByteArray payload;
+    qsizetype room = 0;
+    for (const FormState::ListViewRow &row : rows)
+        room += 12 + row.subItems.size() * 4 + (row.subItems.isEmpty() ? 0 : row.subItems.first().size());
+    payload.reserve(room);
+    TextWriter texts(payload);
+    for (const FormState::ListViewRow &row : rows) {
+        texts.put(row.caption);
+        Payload::putNumber(payload, row.imageIndex);
+        Payload::putNumber(payload, qint32(row.subItems.size()));
+        for (qsizetype j = 0; j < row.subItems.size(); ++j)
+            texts.put(row.subItems.at(j), j != StatementItem);
+    }
+    const quint64 hash = qHash(QByteArrayView(payload), 0);
+    const QByteArray stampBytes = stamp.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(payload.size() + 24 + stampBytes.size());
+    for (const quint32 number :
+         {Magic, Version, quint32(rows.size()), quint32(hash), quint32(hash >> 32), quint32(stampBytes.size())})
+        Payload::putNumber(bytes, qint32(number));
+    bytes.append(stampBytes);
+    bytes.append(payload);
+    return bytes;
 }
 
 } // namespace
@@ -213,35 +251,38 @@ QString HistorySnapshot::stamp(const QString &prefix)
     return stamp;
 }
 
-void HistorySnapshot::write(const QString &stamp, const Rows &rows)
+HistorySnapshot::Pending::Pending(const QString &stamp, const Rows &rows)
+    : m_fileName(fileName())
 {
-    QByteArray payload;
-    qsizetype room = 0;
-    for (const FormState::ListViewRow &row : rows)
-        room += 12 + row.subItems.size() * 4 + (row.subItems.isEmpty() ? 0 : row.subItems.first().size());
-    payload.reserve(room);
-    TextWriter texts(payload);
-    for (const FormState::ListViewRow &row : rows) {
-        texts.put(row.caption);
-        Payload::putNumber(payload, row.imageIndex);
-        Payload::putNumber(payload, qint32(row.subItems.size()));
-        for (qsizetype j = 0; j < row.subItems.size(); ++j)
-            texts.put(row.subItems.at(j), j != StatementItem);
-    }
-    const quint64 hash = qHash(QByteArrayView(payload), 0);
-    const QByteArray stampBytes = stamp.toUtf8();
-    QByteArray bytes;
-    bytes.reserve(payload.size() + 24 + stampBytes.size());
-    for (const quint32 number :
-         {Magic, Version, quint32(rows.size()), quint32(hash), quint32(hash >> 32), quint32(stampBytes.size())})
-        Payload::putNumber(bytes, qint32(number));
-    bytes.append(stampBytes);
-    bytes.append(payload);
+    // The thread reads its own shallow copy of the rows; nothing changes them meanwhile.
+    m_writer = std::thread([this, stamp, rows] {
+        try {
+            m_failure = writeTemporary(m_fileName, encode(stamp, rows));
+        } catch (const std::exception &error) {
+            m_failure = QString::fromLocal8Bit(error.what());
+        }
+    });
+}
+
+HistorySnapshot::Pending::~Pending()
+{
+    if (m_writer.joinable())
+        m_writer.join();
+    if (!m_placed)
+        QFile::remove(temporaryName(m_fileName));
+}
+
+void HistorySnapshot::Pending::place()
+{
+    m_writer.join();
+    m_placed = true;
     try {
-        replaceFile(fileName(), bytes);
+        if (!m_failure.isEmpty())
+            throw FileError(m_fileName, m_failure);
+        placeTemporary(m_fileName);
     } catch (const FileError &error) {
         // Without a copy that fits the stamp, the next start reads the store itself.
-        QFile::remove(fileName());
+        QFile::remove(m_fileName);
         qWarning("The history copy was not written: %s", error.what());
     }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <thread>
 
 // A copy of the history rows as the last save stored them, in one file of the data folder, so that a start reads
 // 10^5 rows in one pass instead of nine settings a row, and a save writes only the rows that changed. The settings
@@ -22,8 +23,25 @@ public:
     static std::optional<Rows> storedRows(const QString &prefix);
     // Before the rows are saved under prefix: a new stamp for them, stored at once.
     static QString stamp(const QString &prefix);
-    // Writes the copy for the stamp; a copy that cannot be written is left out (the store has the rows).
-    static void write(const QString &stamp, const Rows &rows);
+    // The copy for the stamp, written beside its place on a thread of its own while the rows go to the store. It
+    // takes the place of the last copy only when told the rows are stored: a copy dropped unplaced, or one that
+    // cannot be written, is left out (the store has the rows).
+    class Pending
+    {
+    public:
+        Pending(const QString &stamp, const Rows &rows);
+        ~Pending();
+        Pending(const Pending &) = delete;
+        Pending &operator=(const Pending &) = delete;
+
+        void place();
+
+    private:
+        QString m_fileName;
+        QString m_failure; // written by the thread, read once it has ended
+        std::thread m_writer;
+        bool m_placed = false;
+    };
 
     static QString fileName();
 };

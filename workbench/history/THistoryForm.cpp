@@ -434,11 +434,12 @@ void THistoryForm::SaveHistory()
         appendedOnly ? std::nullopt : HistorySnapshot::storedRows(StorePrefix);
     // A new stamp first: from then on the old copy fits the store no longer, whatever happens to the save.
     const QString stamp = HistorySnapshot::stamp(StorePrefix);
+    HistorySnapshot::Pending copy(stamp, rows);
     if (stored)
         FormState::saveRowChanges(StorePrefix, rows, *stored, false);
     else
         FormState::saveRows(StorePrefix, rows, false, m_storedRows, m_storedCount);
-    HistorySnapshot::write(stamp, rows);
+    copy.place();
     m_storedRows = m_model->rowCount();
     m_storedCount = m_storedRows;
 }

@@ -51,7 +51,7 @@ void bindOne(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT cType, SQLSMAL
 } // namespace
 
 InsertRowBinding::InsertRowBinding(OdbcDriverFamily::Kind engine, bool backslashEscapes)
-    : m_engine(engine)
+    : m_family(OdbcDriverFamily::of(engine))
     , m_backslashEscapes(backslashEscapes)
 {}
 
@@ -147,7 +147,7 @@ bool InsertRowBinding::readWord(QStringView word)
     const bool isTrue = word.compare(u"TRUE", Qt::CaseInsensitive) == 0;
     if (!isTrue && word.compare(u"FALSE", Qt::CaseInsensitive) != 0)
         return false;
-    if (m_engine == OdbcDriverFamily::Kind::PostgreSQL) {
+    if (m_family.writing.booleanWords) {
         m_slots.push_back({Kind::Boolean, m_bytes.size(), 1});
         m_bytes += char(isTrue ? 1 : 0);
     } else {
@@ -181,16 +181,16 @@ bool InsertRowBinding::readNumber(QStringView number)
         bool ok = false;
         const qint64 value = number.toLongLong(&ok);
         if (ok) {
-            const bool big = m_engine == OdbcDriverFamily::Kind::PostgreSQL &&
+            const bool big = m_family.values.untypedParameters &&
                              (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min());
             m_slots.push_back({big ? Kind::BigInteger : Kind::Integer, qsizetype(m_numbers.size()), 1});
             m_numbers.push_back(value);
             return true;
         }
     }
-    if (m_engine == OdbcDriverFamily::Kind::SQLite) {
-        // SQLite reads a decimal literal (or an integer past 64 bits) as a double. Up to 15 digits every correct
-        // reading gives the same double; a longer one goes as the script's text, read by SQLite itself.
+    if (m_family.writing.decimalsAsDoubles) {
+        // Up to 15 digits every correct reading gives the same double; a longer one goes as the script's text, read
+        // by the engine itself.
         if (significantDigits(number) > 15)
             return false;
         bool ok = false;
@@ -251,7 +251,7 @@ void InsertRowBinding::clear()
             slot->at -= qsizetype(m_numbersHeld);
             break;
         case Kind::Decimal:
-            slot->at -= m_engine == OdbcDriverFamily::Kind::SQLite ? qsizetype(m_numbersHeld) : m_bytesHeld;
+            slot->at -= m_family.writing.decimalsAsDoubles ? qsizetype(m_numbersHeld) : m_bytesHeld;
             break;
         case Kind::Boolean:
         case Kind::Bytes:
@@ -275,7 +275,7 @@ void InsertRowBinding::clear()
 
 void InsertRowBinding::appendRows(QString &out, qsizetype first, qsizetype count) const
 {
-    const bool casts = m_engine == OdbcDriverFamily::Kind::PostgreSQL;
+    const bool casts = m_family.values.untypedParameters;
     const auto from = m_slots.begin() + first * m_columns;
     for (qsizetype r = 0; r < count; ++r) {
         out += r == 0 ? QStringView(u"(") : QStringView(u",(");
@@ -322,9 +322,8 @@ void InsertRowBinding::bind(SQLHSTMT statement, qsizetype first, qsizetype count
     m_lengths.resize(std::size_t(count * width));
     char16_t *const texts = reinterpret_cast<char16_t *>(m_texts.data());
     char *const bytes = m_bytes.data();
-    // MariaDB's driver converts each UTF-16 value through iconv, opened afresh for every value: the texts go to
-    // it as UTF-8, the connection's own character set, made here in one pass.
-    const bool utf8 = m_engine == OdbcDriverFamily::Kind::MySQL;
+    // The texts made UTF-8 in one pass.
+    const bool utf8 = m_family.values.utf8TextParameters;
     if (utf8) {
         m_utf8.resize(0);
         m_utf8Ends.clear();
@@ -365,7 +364,7 @@ void InsertRowBinding::bind(SQLHSTMT statement, qsizetype first, qsizetype count
                         length);
                 break;
             case Kind::Decimal:
-                if (m_engine == OdbcDriverFamily::Kind::SQLite) {
+                if (m_family.writing.decimalsAsDoubles) {
                     *length = SQLLEN(sizeof(double));
                     bindOne(statement, number, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &m_numbers[std::size_t(slot.at)], 0,
                             length);

@@ -68,7 +68,7 @@ private:
     bool readNumber(QStringView number);
     bool readBytes(QStringView hex);
 
-    const OdbcDriverFamily::Kind m_engine;
+    const OdbcDriverFamily &m_family;
     const bool m_backslashEscapes;
     // The row read, then the rows held, value after value.
     std::vector<Slot> m_slots;

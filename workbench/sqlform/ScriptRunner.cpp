@@ -20,7 +20,13 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 struct ScriptRunner::Outcome
 {
@@ -171,7 +177,167 @@ constexpr qsizetype kBatchCharacters = 1 << 20;
 // Statements of batches that have a record each, in a run.
 constexpr qsizetype kBatchRecordsInFull = 1000;
 
+// A script at least this long is cut by a second thread while its first statements run.
+constexpr qsizetype kCutAlongsideCharacters = 1 << 20;
+
+// Whether a ":name" marker may stand anywhere in the text, quoted or not.
+bool mayHoldMarkers(QStringView text)
+{
+    for (qsizetype at = text.indexOf(u':'); at >= 0 && at + 1 < text.size(); at = text.indexOf(u':', at + 1)) {
+        const QChar next = text[at + 1];
+        if (next.isLetter() || next == u'_')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+// The pieces of a script: a list cut beforehand, or those a second thread cuts while the first statements run.
+// Of the latter only the last blocks are held, so a long script's pieces take little memory.
+class ScriptRunner::Pieces
+{
+public:
+    explicit Pieces(const QList<ScriptRange> &list)
+        : m_list(&list)
+    {}
+
+    Pieces(QStringView text, const QString &delimiter, const SqlDialect &dialect)
+        : m_blocks(std::size_t(text.size() / kBlock + 2))
+    {
+        m_thread = std::thread([this, text, delimiter, dialect] {
+            qsizetype cut = 0;
+            try {
+                ScriptSplitter::ranges(text, delimiter, dialect, [&](const ScriptRange &range) {
+                    if (m_cancelled.load(std::memory_order_relaxed))
+                        return false;
+                    std::unique_ptr<ScriptRange[]> &block = m_blocks[std::size_t(cut / kBlock)];
+                    if (!block) {
+                        waitForRoom(cut / kBlock);
+                        if (m_cancelled.load(std::memory_order_relaxed))
+                            return false;
+                        block = std::make_unique<ScriptRange[]>(kBlock);
+                    }
+                    block[cut % kBlock] = range;
+                    if (++cut % kPublished == 0)
+                        publish(cut, false);
+                    return true;
+                });
+            } catch (...) {
+                m_failure = std::current_exception();
+            }
+            publish(cut, true);
+        });
+    }
+
+    ~Pieces()
+    {
+        if (m_thread.joinable()) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_cancelled = true;
+            }
+            m_room.notify_all();
+            m_thread.join();
+        }
+    }
+
+    Pieces(const Pieces &) = delete;
+    Pieces &operator=(const Pieces &) = delete;
+
+    // True where the script has a piece at i; waits for the cutting thread to get there.
+    bool has(qsizetype i)
+    {
+        if (m_list)
+            return i < m_list->size();
+        if (i < m_ready.load(std::memory_order_acquire))
+            return true;
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [&] { return i < m_ready.load(std::memory_order_acquire) || m_done; });
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        return i < m_ready.load(std::memory_order_acquire);
+    }
+
+    // A piece that has() told is there, and that was not released.
+    const ScriptRange &operator[](qsizetype i) const
+    {
+        return m_list ? (*m_list)[i] : m_blocks[std::size_t(i / kBlock)][i % kBlock];
+    }
+
+    // How many pieces the script has; 0 while they are still being cut.
+    qsizetype count()
+    {
+        if (m_list)
+            return m_list->size();
+        std::lock_guard lock(m_mutex);
+        return m_done ? m_ready.load(std::memory_order_relaxed) : 0;
+    }
+
+    // The pieces before i, but for those of the block before its own, are not asked for again.
+    void release(qsizetype i)
+    {
+        if (m_list || m_released + 1 >= i / kBlock)
+            return;
+        for (; m_released + 1 < i / kBlock; ++m_released)
+            m_blocks[std::size_t(m_released)].reset();
+        {
+            std::lock_guard lock(m_mutex);
+            m_releasedBlocks = m_released;
+        }
+        m_room.notify_all();
+    }
+
+    // Whether every piece must be read before the first statement runs, as a marker may stand in one: then none
+    // is released before.
+    bool readFirst() const { return m_readFirst; }
+    void setReadFirst(bool readFirst)
+    {
+        m_readFirst = readFirst;
+        // Pieces read as they come need not all be held: the cutting thread keeps only a few blocks ahead.
+        std::lock_guard lock(m_mutex);
+        m_aheadOnly = !readFirst;
+    }
+
+private:
+    static constexpr qsizetype kBlock = 4096;
+    // The cutting thread tells of its pieces this many at a time, and of the last ones at its end.
+    static constexpr qsizetype kPublished = 256;
+
+    // Waits where block would be too far ahead of those the runner has passed.
+    void waitForRoom(qsizetype block)
+    {
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [&] { return m_cancelled || !m_aheadOnly || block - m_releasedBlocks < kAhead; });
+    }
+
+    void publish(qsizetype cut, bool done)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_ready.store(cut, std::memory_order_release);
+            m_done = done;
+        }
+        m_wake.notify_all();
+    }
+
+    const QList<ScriptRange> *m_list = nullptr;
+    bool m_readFirst = true;
+    std::vector<std::unique_ptr<ScriptRange[]>> m_blocks;
+    qsizetype m_released = 0;
+    // Blocks the cutting thread may be ahead of the runner, and what it knows of the runner.
+    static constexpr qsizetype kAhead = 16;
+    qsizetype m_releasedBlocks = 0;
+    bool m_aheadOnly = false;
+    std::condition_variable m_room;
+    std::atomic<qsizetype> m_ready = 0;
+    std::atomic<bool> m_cancelled = false;
+    bool m_done = false;
+    std::exception_ptr m_failure;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::thread m_thread;
+};
 
 ScriptRunner::ScriptRunner(TADOConnection &Selected, TADOCommand &SQLCmd, TADOQuery &ExQuery)
     : m_selected(Selected)
@@ -203,7 +369,9 @@ void ScriptRunner::RunSQL(const QString &text, bool Detect)
             range.clientCopy = whole.front().clientCopy;
             range.clientCommand = whole.size() == 1 && whole.front().clientCommand;
         }
-        runPieces(text, {range});
+        const QList<ScriptRange> list{range};
+        Pieces pieces(list);
+        runPieces(text, pieces);
         return;
     }
     RunMulti(text);
@@ -211,10 +379,22 @@ void ScriptRunner::RunSQL(const QString &text, bool Detect)
 
 void ScriptRunner::RunMulti(const QString &text)
 {
-    runPieces(text, ScriptSplitter::ranges(text, m_delimiter, dialect()));
+    // A long script is cut by a second thread. Where no statement can hold a marker nothing needs to be read before
+    // the first statement runs, which then starts while the rest is still being cut. The copy keeps the text that
+    // thread reads as it is.
+    if (text.size() >= kCutAlongsideCharacters) {
+        const QString script = text;
+        Pieces pieces(script, m_delimiter, dialect());
+        pieces.setReadFirst(mayHoldMarkers(script));
+        runPieces(script, pieces);
+        return;
+    }
+    const QList<ScriptRange> list = ScriptSplitter::ranges(text, m_delimiter, dialect());
+    Pieces pieces(list);
+    runPieces(text, pieces);
 }
 
-void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &pieces)
+void ScriptRunner::runPieces(const QString &text, Pieces &pieces)
 {
     struct BatchScope
     {
@@ -238,9 +418,9 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
     } batch(m_historyBatch);
     StartClock clock;
     if (const QString uncarried = uncarriedText(text); !uncarried.isEmpty()) {
-        if (m_history && !pieces.isEmpty())
-            m_history(text.sliced(pieces.front().trimmedStart, pieces.front().trimmedLength), clock.now(), -1,
-                      uncarried, m_connectionName);
+        if (m_history && pieces.has(0))
+            m_history(text.sliced(pieces[0].trimmedStart, pieces[0].trimmedLength), clock.now(), -1, uncarried,
+                      m_connectionName);
         return;
     }
     const SqlDialect sqlDialect = dialect();
@@ -249,7 +429,8 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
     // Plain pieces hold no marker and are made into statements as they run; the others are read first, since a
     // marker without a value stops the script before its first statement runs.
     std::vector<ScriptStatement> read;
-    for (const ScriptRange &piece : pieces) {
+    for (qsizetype i = 0; pieces.readFirst() && pieces.has(i); ++i) {
+        const ScriptRange &piece = pieces[i];
         if (piece.plain || piece.clientCommand)
             continue;
         const bool keepSemicolon = piece.routine && slashCut;
@@ -269,7 +450,8 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
     m_stopped = false;
     m_batchedRecords = 0;
     qsizetype number = 0;
-    for (qsizetype index = 0; index < pieces.size(); ++index) {
+    for (qsizetype index = 0; pieces.has(index); ++index) {
+        pieces.release(index);
         const ScriptRange &piece = pieces[index];
         // A statement the user stopped ends the script.
         if (m_stopped)
@@ -280,25 +462,33 @@ void ScriptRunner::runPieces(const QString &text, const QList<ScriptRange> &piec
                 continue;
             }
         }
-        DriverCall::setStep(++number, pieces.size());
+        DriverCall::setStep(++number, pieces.count());
         if (piece.clientCommand) {
             if (!passClientCommand(text.mid(piece.start, piece.length), clock))
                 break;
             continue;
         }
-        if (piece.plain)
+        if (piece.plain) {
             runStatement(ScriptStatement::plain(QStringView(text).sliced(piece.trimmedStart, piece.trimmedLength)),
                          piece, clock);
-        else
+        } else if (nextRead < read.size()) {
             runStatement(read[nextRead++], piece, clock);
+        } else {
+            // Pieces of a script that holds no marker are read as they come.
+            SqlDialect pieceDialect = sqlDialect;
+            pieceDialect.backslashEscapes = piece.backslashEscapes;
+            runStatement(ScriptStatement(QStringView(text).sliced(piece.start, piece.length), pieceDialect,
+                                         !(piece.routine && slashCut), !piece.routine),
+                         piece, clock);
+        }
     }
     DriverCall::setStep(0, 0);
     m_statement.reset();
     m_prepared.clear();
 }
 
-qsizetype ScriptRunner::runInsertBatch(const QString &text, const QList<ScriptRange> &pieces, qsizetype from,
-                                       qsizetype &number, StartClock &clock)
+qsizetype ScriptRunner::runInsertBatch(const QString &text, Pieces &pieces, qsizetype from, qsizetype &number,
+                                       StartClock &clock)
 {
     if (!m_selected.connected() || m_selected.driverFamily().kind == OdbcDriverFamily::Kind::Generic)
         return 0;
@@ -320,7 +510,7 @@ qsizetype ScriptRunner::runInsertBatch(const QString &text, const QList<ScriptRa
     m_rows->clear();
     qsizetype count = 0;
     qsizetype characters = 0;
-    for (qsizetype i = from; i < pieces.size() && count < kBatchRows; ++i) {
+    for (qsizetype i = from; count < kBatchRows && pieces.has(i); ++i) {
         const ScriptRange &piece = pieces[i];
         if (!piece.plain || piece.backslashEscapes != backslashEscapes ||
             piece.backslashEscapesAfter != backslashEscapes || piece.clientCopy != ScriptRange::ClientCopy::None)
@@ -339,7 +529,7 @@ qsizetype ScriptRunner::runInsertBatch(const QString &text, const QList<ScriptRa
         return 0;
     }
     const QDateTime &start = clock.now();
-    DriverCall::setStep(number + count, pieces.size());
+    DriverCall::setStep(number + count, pieces.count());
     qint64 rows = 0;
     try {
         if (!m_statement)
@@ -377,7 +567,7 @@ qsizetype ScriptRunner::runInsertBatch(const QString &text, const QList<ScriptRa
         m_statement.reset();
         m_prepared.clear();
         for (qsizetype i = from; i < from + count && !m_stopped; ++i) {
-            DriverCall::setStep(++number, pieces.size());
+            DriverCall::setStep(++number, pieces.count());
             runStatement(ScriptStatement::plain(statementAt(i)), pieces[i], clock);
         }
         return count;
@@ -420,8 +610,7 @@ qint32 ScriptRunner::ExecQuery(const QString &SqlText)
 
 bool ScriptRunner::firesStatementTriggers(QStringView insertHead)
 {
-    // Only PostgreSQL has triggers that fire once for each statement rather than for each row.
-    if (m_selected.driverFamily().kind != OdbcDriverFamily::Kind::PostgreSQL)
+    if (!m_selected.driverFamily().writing.statementTriggers)
         return false;
     const QString table = insertTarget(insertHead);
     if (const auto known = m_statementTriggers.constFind(table); known != m_statementTriggers.cend())
@@ -483,10 +672,9 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
                                 : piece.edited(!piece.markers().empty(), false, false);
         // Shown as the result's statement where another text runs it.
         QString shownAs;
-        if (!routine && isMysql() && leadingWords(sql, dialect(), 1) == QStringList{QStringLiteral("EXECUTE")}) {
-            // The MariaDB driver sends statements through the prepared-statement protocol, which refuses EXECUTE
-            // and EXECUTE IMMEDIATE; inside a compound statement the server runs them as its client does.
-            sql = QStringLiteral("BEGIN NOT ATOMIC\n%1\n;\nEND").arg(sql);
+        const char *wrapper = m_selected.connected() ? m_selected.driverFamily().writing.executeWrapper : "";
+        if (!routine && *wrapper && leadingWords(sql, dialect(), 1) == QStringList{QStringLiteral("EXECUTE")}) {
+            sql = QString::fromLatin1(wrapper).arg(sql);
             shownAs = statement;
         }
         if (!piece.markers().empty()) {
@@ -499,7 +687,7 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
             const Outcome outcome = execute(sql, &bound, counted);
             rows = outcome.hasRows || counted ? outcome.rows : -1;
         } else if (!listBound && piece.hasQuestionMark() && m_selected.connected() &&
-                   m_selected.driverFamily().kind == OdbcDriverFamily::Kind::PostgreSQL) {
+                   m_selected.driverFamily().writing.questionMarksInBlock) {
             rows = executeKeepingQuestionMarks(statement, routine ? QString() : kind).rows;
         } else if (counted) {
             m_query.close();
@@ -530,7 +718,7 @@ void ScriptRunner::runStatement(const ScriptStatement &piece, const ScriptRange 
     } catch (const EADOError &error) {
         rows = -1;
         failure = error.message();
-        if (isMysql() && failure.contains(QLatin1String("SET NAMES is not allowed")))
+        if (charsetInOptions() && failure.contains(QLatin1String("SET NAMES is not allowed")))
             failure += QStringLiteral(
                 "\nThe MariaDB driver sets the connection's character set itself, so it refuses SET NAMES. Set it "
                 "in the connection string instead: add CHARSET=utf8mb4 (or the character set you need) to the "
@@ -643,7 +831,7 @@ QString ScriptRunner::uncarriedText(const QString &text) const
             OdbcConnectionString::attribute(OdbcConnectionString::fromAdo(m_selected.connectionString()),
                                             QStringLiteral("CHARSET"))
                 .trimmed();
-        if (m_sourceCoding == TextCoding::Windows1252 && isMysql() &&
+        if (m_sourceCoding == TextCoding::Windows1252 && charsetInOptions() &&
             (charset.startsWith(QLatin1String("latin1"), Qt::CaseInsensitive) ||
              charset.startsWith(QLatin1String("cp1252"), Qt::CaseInsensitive)))
             return QString();
@@ -663,9 +851,9 @@ QString ScriptRunner::uncarriedText(const QString &text) const
         .arg(line);
 }
 
-bool ScriptRunner::isMysql() const
+bool ScriptRunner::charsetInOptions() const
 {
-    return m_selected.connected() && m_selected.driverFamily().kind == OdbcDriverFamily::Kind::MySQL;
+    return m_selected.connected() && m_selected.driverFamily().utf8Char == OdbcDriverFamily::Utf8Char::InUtf8Charset;
 }
 
 SqlDialect ScriptRunner::dialect() const

@@ -66,15 +66,15 @@ public:
 private:
     struct Outcome;
     class StartClock;
+    class Pieces;
 
-    void runPieces(const QString &text, const QList<ScriptRange> &pieces);
+    void runPieces(const QString &text, Pieces &pieces);
     void runStatement(const ScriptStatement &statement, const ScriptRange &range, StartClock &clock);
     // Runs the INSERT statements of one form (same table and columns, values all literals) that follow one
     // another from pieces[from] as one prepared INSERT of many rows, their values bound as their literals' types;
     // returns how many statements it took, 0 where fewer than two such follow. A batch the server refuses is undone
     // as one statement and its statements run again one by one, each with its own record.
-    qsizetype runInsertBatch(const QString &text, const QList<ScriptRange> &pieces, qsizetype from, qsizetype &number,
-                             StartClock &clock);
+    qsizetype runInsertBatch(const QString &text, Pieces &pieces, qsizetype from, qsizetype &number, StartClock &clock);
     // True where the INSERT's table has triggers that fire once for each statement (PostgreSQL's FOR EACH
     // STATEMENT), or where that cannot be told: its statements then run one by one, as written.
     bool firesStatementTriggers(QStringView insertHead);
@@ -86,8 +86,9 @@ private:
     static void refuseClientCopy(ScriptRange::ClientCopy copy);
     // Why the connection cannot carry text read in the source coding as the file holds it; empty when it can.
     QString uncarriedText(const QString &text) const;
-    // The connection is open on a MySQL-family driver.
-    bool isMysql() const;
+    // The connection is open on a driver that takes the connection's character set from the CHARSET option of the
+    // connection string (MySQL's).
+    bool charsetInOptions() const;
     // The quoting and comment forms of the connection's engine.
     SqlDialect dialect() const;
     // Where a statement names a :marker the parameter list has no value for: the error, else empty.

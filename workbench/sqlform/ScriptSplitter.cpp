@@ -249,7 +249,7 @@ public:
         m_lexer = &lexer;
         SqlPieceLexer::Token token;
         bool lineStart = true;
-        for (;;) {
+        while (!m_ended) {
             if (lineStart && m_copyDataNext) {
                 const qsizetype next = copyDataEnd(lexer.position());
                 lexer.seek(next);
@@ -321,6 +321,8 @@ public:
         cut(m_text.size());
         return m_pieces;
     }
+
+    void sendTo(const ScriptSplitter::RangeSink *sink) { m_sink = sink; }
 
 private:
     // The delimiter starts with a character that a word or number may hold ("$$", "#"): the words read look for it.
@@ -766,10 +768,13 @@ private:
             range.clientCopy = m_clientCopy;
             range.clientCommand = m_clientCommand;
             range.backslashEscapes = m_dialect.backslashEscapes;
-            m_pieces.append(range);
             if (m_sessionSetting)
                 applySessionSetting(m_text.sliced(m_pieceStart, at - m_pieceStart));
-            m_pieces.last().backslashEscapesAfter = m_dialect.backslashEscapes;
+            range.backslashEscapesAfter = m_dialect.backslashEscapes;
+            if (!m_sink)
+                m_pieces.append(range);
+            else if (!m_ended && !(*m_sink)(range))
+                m_ended = true;
             // Its data starts on the next line, after whatever follows the delimiter on this one.
             if (m_clientCopy == ScriptRange::ClientCopy::FromStdin && at < m_text.size())
                 m_copyDataNext = true;
@@ -828,6 +833,9 @@ private:
     bool m_commandDelimiter = false;
     bool m_delimiterInWords;
     QList<ScriptRange> m_pieces;
+    // Where the pieces go instead of the list, and whether it wants no more.
+    const ScriptSplitter::RangeSink *m_sink = nullptr;
+    bool m_ended = false;
     qsizetype m_pieceStart = 0;
     bool m_content = false;
     // What the piece read so far tells a statement: see ScriptRange.
@@ -885,6 +893,14 @@ QList<ScriptPiece> ScriptSplitter::split(const QString &script, const QString &d
 QList<ScriptRange> ScriptSplitter::ranges(QStringView script, const QString &delimiter, const SqlDialect &dialect)
 {
     return Splitter(script, delimiter, dialect).run();
+}
+
+void ScriptSplitter::ranges(QStringView script, const QString &delimiter, const SqlDialect &dialect,
+                            const RangeSink &sink)
+{
+    Splitter splitter(script, delimiter, dialect);
+    splitter.sendTo(&sink);
+    splitter.run();
 }
 
 void ScriptSplitter::FillArray(QStringList &pieces, const QString &text, const QString &delimiter)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // One statement of a script, as the splitter cut it: the text between two delimiters, the delimiters left out.
 struct ScriptPiece
 {
@@ -62,6 +64,9 @@ public:
     // The statements of split() as places in the script.
     static QList<ScriptRange> ranges(QStringView script, const QString &delimiter,
                                      const SqlDialect &dialect = SqlDialect::generic());
+    // The same places handed to sink one at a time as they are cut; the split ends where sink returns false.
+    using RangeSink = std::function<bool(const ScriptRange &range)>;
+    static void ranges(QStringView script, const QString &delimiter, const SqlDialect &dialect, const RangeSink &sink);
     // The statement texts of split().
     static void FillArray(QStringList &pieces, const QString &text, const QString &delimiter);
     // True for delimiters that must stand alone on their line.
