@@ -121,3 +121,9 @@ bool AppDialogs::askQuestion(const QString &caption, const QString &question, QW
     return QMessageBox::question(owner(parent), caption, question, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
+
+bool AppDialogs::ask(const QString &question, QWidget *parent)
+{
+    return QMessageBox::question(owner(parent), QApplication::applicationName(), question,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}

@@ -24,4 +24,5 @@ public:
 
     bool confirmNoByDefault(const QString &question, QWidget *parent) override;
     bool askQuestion(const QString &caption, const QString &question, QWidget *parent) override;
+    bool ask(const QString &question, QWidget *parent) override;
 };

@@ -3,6 +3,7 @@
 
 #include "app/AppConnectDialogServices.h"
 #include "app/AppConnectionDialogs.h"
+#include "app/AppConnectionServices.h"
 #include "app/AppDialogs.h"
 #include "app/AppDocumentServices.h"
 #include "app/AppFieldTypeNames.h"
@@ -12,6 +13,7 @@
 #include "app/AppStatus.h"
 #include "app/AppStoredConnections.h"
 #include "app/AppTableScripts.h"
+#include "app/AppToolServices.h"
 #include "app/AppTransferServices.h"
 #include "app/AppUpdateWindow.h"
 #include "app/AppVersionControlServices.h"
@@ -40,9 +42,7 @@
 #include "shell/windows/ShellWindows.h"
 #include "shell/windows/TFindObjForm.h"
 #include "transfer/chart/TChartForm.h"
-#include "transfer/export/TWzdExt.h"
 #include "transfer/form/TformGen.h"
-#include "transfer/import/TImpWzd.h"
 #include "transfer/map/TDataMapForm.h"
 #include "transfer/mobile/TMobileForm.h"
 #include "transfer/pump/TPumpForm.h"
@@ -62,11 +62,9 @@
 #include "workbench/history/THistoryForm.h"
 #include "workbench/literals/CodeLiterals.h"
 #include "workbench/params/TFParam.h"
-#include "workbench/results/DataGrid.h"
 #include "workbench/results/DatasetHelpers.h"
 #include "workbench/results/GridDrawing.h"
 #include "workbench/results/TExForm.h"
-#include "workbench/rewrite/EditorRewriteCommands.h"
 #include "workbench/snippets/SnippetFiles.h"
 #include "workbench/snippets/TPatternForm.h"
 #include "workbench/sqlform/TSQLForm.h"
@@ -106,23 +104,17 @@ void registerTableWindows()
 {
     TTblForm::registerCreator();
     TFParam::registerWindow();
-    FormFactory::host().showFieldDialog = [](QWidget *grid) {
-        if (auto *data = qobject_cast<DataGrid *>(grid))
-            THideForm::ShowField(*data);
-    };
 }
 
 // The welcome page, window list, notes and search windows of the shell, with what they need of other subsystems.
 void registerShellWindows()
 {
     ShellWindows::registerWindows();
-    // Opening a script refreshes the main menu's recent files as the welcome page does.
-    FormFactory::host().refreshRecentFiles = [] { mainStatus().refreshRecentFiles(); };
 }
 
 // Every window a subsystem adds to the main window or its document strip registers here: tool windows through
 // FormControl::registerToolWindow, document kinds through FormFactory::registerCreator. The connection pane
-// registers "ConnectCenter" and fills FormFactory::host()'s connection entries.
+// registers "ConnectCenter".
 void registerWindows()
 {
     registerHistoryPanel();
@@ -136,8 +128,6 @@ void registerWindows()
     TUnitForm::registerCommand();
     TIForm::registerWindow();
     TPatternForm::registerWindow();
-    TImpWzd::registerWindow();
-    TWzdExt::registerWindow();
     TRepoForm::registerWindow();
     TRForm::registerWindow();
     TWebEM::registerWindow();
@@ -149,69 +139,6 @@ void registerWindows()
     TDataMapForm::registerWindow();
     registerTableWindows();
     registerShellWindows();
-}
-
-TSQLForm *sqlForm(IDocumentForm &document)
-{
-    return qobject_cast<TSQLForm *>(document.widget());
-}
-
-// The SQL editor's services for the main window's command routines.
-void registerEditorServices()
-{
-    FormFactory::Host &host = FormFactory::host();
-    host.refactor = [](IDocumentForm &editor, int tag) {
-        if (TSQLForm *form = sqlForm(editor))
-            EditorRewriteCommands::refactor(*form, tag);
-    };
-    host.deleteKey = [](IDocumentForm &editor, int tag) {
-        if (TSQLForm *form = sqlForm(editor))
-            EditorRewriteCommands::deleteWord(*form, tag);
-    };
-    host.selectWordAtCaret = [](IDocumentForm &editor) {
-        TSQLForm *form = sqlForm(editor);
-        return form ? form->WordAtCaret() : QString();
-    };
-    host.findText = [](IDocumentForm &editor, const QString &text, bool matchCase, bool wholeWord, bool quiet) {
-        TSQLForm *form = sqlForm(editor);
-        SyntaxEditor::FindFlags flags;
-        flags.setFlag(SyntaxEditor::CaseSensitive, matchCase);
-        flags.setFlag(SyntaxEditor::WholeWord, wholeWord);
-        return form && form->FindInSQLByText(text, flags, quiet);
-    };
-    host.lineCount = [](IDocumentForm &editor) {
-        TSQLForm *form = sqlForm(editor);
-        return form ? form->GSQL->lineCount() : 0;
-    };
-    host.gotoLine = [](IDocumentForm &editor, int line) {
-        TSQLForm *form = sqlForm(editor);
-        if (!form)
-            return;
-        SyntaxEditor *text = form->GSQL;
-        const QStringList lines = text->lines();
-        if (line == 0)
-            text->setCaret(0, 0);
-        else if (line < 0 || line > lines.size())
-            text->setCaret(int(lines.size()) - 1, int(lines.last().size()));
-        else {
-            text->setCaret(line - 1, 0);
-            text->setSelection(text->caretPosition(), int(lines.at(line - 1).size()));
-        }
-    };
-    host.saveCopy = [](IDocumentForm &editor, const QString &fileName) {
-        if (TSQLForm *form = sqlForm(editor))
-            form->files()->SaveData(fileName);
-    };
-    host.resultPages = [](IDocumentForm &editor) -> QTabWidget * {
-        TSQLForm *form = sqlForm(editor);
-        return form ? form->Grids : nullptr;
-    };
-    host.ddlScript = [](const QString &tableName) {
-        TConnectCenter *center = ConnectionPane::current();
-        if (!center)
-            return QString();
-        return center->browser().tableDdl(tableName);
-    };
 }
 
 void copyAsCode(const char *name, QString (*convert)(const QString &))
@@ -271,6 +198,8 @@ void AppWiring::installServices()
 {
     static AppDialogs dialogs;
     static AppStatus status;
+    static AppConnectionServices connections;
+    static AppToolServices tools;
     Service<IDialogs>::install(&dialogs);
     Service<IStatus>::install(&status);
     // The shell windows' services.
@@ -301,6 +230,8 @@ void AppWiring::installServices()
     Service<IVersionControlServices>::install(&versionControl);
     static AppTransferServices transfer;
     Service<ITransferServices>::install(&transfer);
+    Service<IConnectionServices>::install(&connections);
+    Service<IToolServices>::install(&tools);
 }
 
 void AppWiring::registerSubsystems()
@@ -333,7 +264,6 @@ void AppWiring::install(TAForm &form)
     TLangForm::install(&form);
     TaCfgForm::install(&form);
     ShellWindows::install(form);
-    registerEditorServices();
     TableDesignerWindow::install(form);
     ObjectTreeCommands::install(form);
 }

@@ -3,6 +3,7 @@
 #include "platform/ado/SqlLiteral.h"
 #include "platform/ado/TADOConnection.h"
 #include "shell/FormFactory.h"
+#include "shell/services/IConnectionServices.h"
 
 #include <QStringList>
 
@@ -21,10 +22,8 @@ SqlNames SqlNames::of(const TADOConnection *connection)
 SqlNames SqlNames::current()
 {
     TADOConnection *connection = FormFactory::GetConnection();
-    if (!connection || !connection->connected()) {
-        const auto &pane = FormFactory::host().paneConnection;
-        connection = pane ? pane() : nullptr;
-    }
+    if (!connection || !connection->connected())
+        connection = connectionServices().paneConnection();
     return of(connection);
 }
 

@@ -64,10 +64,6 @@ public:
         std::function<void(bool atStartup)> checkForUpdate;
         // The connection pane opens the connections of the start-up list.
         std::function<void(QWidget *connectCenter)> connectAfterStartup;
-        // A Yes/No question; unset: a message box.
-        std::function<bool(const QString &question)> confirm;
-        // A plain message box; unset: a message box.
-        std::function<void(const QString &text)> message;
     };
     static StartupHooks &startupHooks();
 

@@ -12,10 +12,10 @@
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/TStartForm.h"
+#include "shell/services/IDialogs.h"
 
 #include <QGuiApplication>
 #include <QMap>
-#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QSysInfo>
@@ -106,10 +106,7 @@ private:
 
 void showMessage(const QString &text)
 {
-    if (const auto &message = FormControl::startupHooks().message)
-        message(text);
-    else
-        QMessageBox::information(FormControl::MainForm(), QGuiApplication::applicationName(), text);
+    dialogs().message(QString(), text, FormControl::MainForm());
 }
 
 QString failureText(std::exception_ptr failure, QString *className)
@@ -517,9 +514,7 @@ QRect FormControl::FitOnScreens(const QRect &rect, const QList<QRect> &screens)
 
 void FormControl::SaveLastConnection()
 {
-    // Without a connection pane there is no selection to remember; the stored one stays.
-    if (FormFactory::host().lastConnection)
-        Cfg::SetString(QStringLiteral("Last"), FormFactory::GetLastConnection());
+    Cfg::SetString(QStringLiteral("Last"), FormFactory::GetLastConnection());
 }
 
 bool FormControl::FormCloseQuery()
@@ -528,9 +523,7 @@ bool FormControl::FormCloseQuery()
         return true;
     const QString title = QGuiApplication::applicationName();
     const QString question = QStringLiteral("%1 %2 ?").arg(Translation::TranslateText(QStringLiteral("Close")), title);
-    if (const auto &confirm = startupHooks().confirm)
-        return confirm(question);
-    return QMessageBox::question(MainForm(), title, question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return dialogs().ask(question, MainForm());
 }
 
 void FormControl::FormDestroy()

@@ -9,11 +9,14 @@
 #include "platform/registry/Registry.h"
 #include "shell/AllImages.h"
 #include "shell/SavedTabs.h"
+#include "shell/services/IConnectionServices.h"
+#include "shell/services/IDialogs.h"
+#include "shell/services/IStatus.h"
+#include "shell/services/IToolServices.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
-#include <QMessageBox>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -104,8 +107,7 @@ bool refusedWhileRunning()
     if (!DriverCall::running())
         return false;
     // Nothing is kept to run later: the user asks again once the statement ended.
-    if (FormFactory::host().showStatus)
-        FormFactory::host().showStatus(QStringLiteral("A statement is running: stop it first."));
+    mainStatus().showStatus(QStringLiteral("A statement is running: stop it first."));
     return true;
 }
 
@@ -119,17 +121,11 @@ void closePages(QTabWidget *strip, const QWidget *keep)
     }
 }
 
-void call(const std::function<void()> &hook)
-{
-    if (hook)
-        hook();
-}
-
 void refreshWindowList()
 {
     // Restoring refreshes the list once at its end.
     if (!restoringTabs)
-        call(FormFactory::host().refreshWindowList);
+        mainStatus().refreshWindowList();
 }
 
 // The page a close command holds on to after a question, which may have built a stand-in's window into it.
@@ -169,7 +165,7 @@ void askAndClose(QTabWidget *strip, const QWidget *keep)
         const QSignalBlocker blocker(strip);
         closePages(strip, nullptr);
     }
-    call(FormFactory::host().updateMainCaption);
+    mainStatus().updateMainCaption();
     refreshWindowList();
 }
 
@@ -189,8 +185,7 @@ QString newScriptText(const QString &script)
     if (!script.isEmpty())
         return script;
     const QString header = Cfg::GetString(QStringLiteral("CopyText"));
-    const auto &expand = FormFactory::host().expandMacros;
-    return expand ? expand(header) : header;
+    return connectionServices().expandMacros(header);
 }
 
 QString existingFile(const QString &fileName)
@@ -284,12 +279,6 @@ QString FormFactory::kindName(DocumentKind kind)
         return QStringLiteral("result grid");
     }
     return QString();
-}
-
-FormFactory::Host &FormFactory::host()
-{
-    static Host instance;
-    return instance;
 }
 
 void FormFactory::setPageBin(QTabWidget *strip)
@@ -497,7 +486,7 @@ IDocumentForm *FormFactory::openSqlForm(const QString &Sqlscript, const QString 
     document->open();
     CreatePlusPage();
     refreshWindowList();
-    call(host().refreshRecentFiles);
+    mainStatus().refreshRecentFiles();
     return document;
 }
 
@@ -505,8 +494,7 @@ IDocumentForm *FormFactory::CreateNewSQLFormFromFile(const QString &Filename, co
 {
     if (Filename.isEmpty() || !QFileInfo(Filename).isFile())
         return nullptr;
-    if (host().showStatus)
-        host().showStatus(QStringLiteral(" Last file : ") + Filename);
+    mainStatus().showStatus(QStringLiteral(" Last file : ") + Filename);
     // The editor reads the file itself, once.
     return CreateNewSQLForm(QString(), SelectedConnection, QString(), Filename);
 }
@@ -625,13 +613,12 @@ IDocumentForm *FormFactory::CreateGridForm(qint64 &Len, const QString &Cmd, TADO
         delete window;
         SelectLast(DockTo, -1);
         // A statement that ran without rows is no failure to show.
-        if (host().showHint && !dynamic_cast<const EADONoResultSet *>(&e))
-            host().showHint(QString::fromUtf8(e.what()));
+        if (!dynamic_cast<const EADONoResultSet *>(&e))
+            mainStatus().showHint(QString::fromUtf8(e.what()));
         throw;
     }
     SelectLast(DockTo, -1);
-    if (host().showHint)
-        host().showHint(window->windowTitle());
+    mainStatus().showHint(window->windowTitle());
     return document;
 }
 
@@ -660,7 +647,7 @@ void FormFactory::followCaption(QWidget *DockForm, QTabWidget *DockTo)
             return;
         DockTo->setTabText(page, tabCaption(title));
         if (DockTo == FormFactory::PageBin()) {
-            call(FormFactory::host().updateMainCaption);
+            mainStatus().updateMainCaption();
             refreshWindowList();
         }
     });
@@ -749,24 +736,12 @@ bool FormFactory::mayClose(QWidget *Page)
     }
     const QString caption = document->fileName().isEmpty() ? tabCaption(Page->windowTitle()).trimmed()
                                                            : QFileInfo(document->fileName()).fileName();
-    CloseAnswer answer = CloseAnswer::Cancel;
-    if (host().askClose) {
-        answer = host().askClose(caption);
-    } else {
-        const auto button =
-            QMessageBox::question(Page, QGuiApplication::applicationName(),
-                                  QStringLiteral("Save the changes to %1 before closing?").arg(caption),
-                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-        answer = button == QMessageBox::Save      ? CloseAnswer::Save
-                 : button == QMessageBox::Discard ? CloseAnswer::Discard
-                                                  : CloseAnswer::Cancel;
-    }
-    switch (answer) {
-    case CloseAnswer::Discard:
+    switch (dialogs().askClose(caption)) {
+    case IDialogs::CloseAnswer::Discard:
         return true;
-    case CloseAnswer::Cancel:
+    case IDialogs::CloseAnswer::Cancel:
         return false;
-    case CloseAnswer::Save:
+    case IDialogs::CloseAnswer::Save:
         // A save dialog that was cancelled leaves the text modified: the tab stays.
         document->save();
         return !document->isModified();
@@ -820,7 +795,7 @@ void FormFactory::DeleteTab(int TabIndex)
             strip->setCurrentIndex(TabIndex);
         }
     }
-    call(host().updateMainCaption);
+    mainStatus().updateMainCaption();
     refreshWindowList();
 }
 
@@ -841,7 +816,7 @@ void FormFactory::CloseAllUnasked()
         const QSignalBlocker blocker(strip);
         closePages(strip, nullptr);
     }
-    call(host().updateMainCaption);
+    mainStatus().updateMainCaption();
     refreshWindowList();
 }
 
@@ -889,7 +864,7 @@ void FormFactory::SQLUpdate(const QString &Sqlscript, const QString &ProviderNam
         AddToLastSQLForm(Sqlscript);
     else
         CreateNewSQLForm(Sqlscript, ProviderName, QString(), QString());
-    call(host().updateMainCaption);
+    mainStatus().updateMainCaption();
     SaveTabs(PageBin());
     IDocumentForm *editor = GetSQLForm();
     if (!editor)
@@ -976,8 +951,7 @@ void FormFactory::WordWrap()
         return;
     const bool on = !editor->wordWrap();
     editor->setWordWrap(on);
-    if (host().wordWrapChanged)
-        host().wordWrapChanged(on);
+    mainStatus().wordWrapChanged(on);
     Cfg::SetBool(QStringLiteral("WordWrap"), on);
 }
 
@@ -994,13 +968,13 @@ void FormFactory::GetColors(bool &Needcolorize, qint32 &First, qint32 &Last, qin
 
 void FormFactory::ShowField(QWidget *GridX)
 {
-    if (GridX && host().showFieldDialog)
-        host().showFieldDialog(GridX);
+    if (GridX)
+        tools().showFieldDialog(GridX);
 }
 
 QString FormFactory::GetLastConnection()
 {
-    return host().lastConnection ? host().lastConnection() : QString();
+    return connectionServices().lastConnection();
 }
 
 void FormFactory::SetLastConnect()
@@ -1010,8 +984,7 @@ void FormFactory::SetLastConnect()
 
 void FormFactory::SetLastConnection(const QString &ConnectionName)
 {
-    if (host().selectConnection)
-        host().selectConnection(ConnectionName);
+    connectionServices().selectConnection(ConnectionName);
 }
 
 QString FormFactory::GetConnectionName()
@@ -1038,14 +1011,12 @@ namespace {
 
 QString storedConnectionString(const QString &name)
 {
-    const auto &lookUp = FormFactory::host().connectionString;
-    return lookUp ? lookUp(name) : QString();
+    return connectionServices().connectionString(name);
 }
 
 QString paneConnectionString()
 {
-    const auto &pane = FormFactory::host().paneConnection;
-    TADOConnection *connection = pane ? pane() : nullptr;
+    TADOConnection *connection = connectionServices().paneConnection();
     return connection ? connection->connectionString() : QString();
 }
 
@@ -1102,8 +1073,7 @@ qint64 FormFactory::CalculateRow(const QString &Tablename, bool &TryFast)
     if (Tablename.isEmpty())
         return 0;
     try {
-        const auto &pane = host().paneConnection;
-        TADOConnection *connection = pane ? pane() : nullptr;
+        TADOConnection *connection = connectionServices().paneConnection();
         if (!connection)
             throw std::runtime_error("There is no connection to count rows on.");
         if (!connection->connected())
@@ -1219,7 +1189,6 @@ void FormFactory::DeleteFault()
 void FormFactory::reset()
 {
     setPageBin(nullptr);
-    host() = Host();
     currentEditorPointer() = nullptr;
     SavedTabs::forgetKeptEntries();
 }

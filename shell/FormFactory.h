@@ -35,8 +35,6 @@ class FormFactory
 public:
     FormFactory() = delete;
 
-    enum class CloseAnswer { Save, Discard, Cancel };
-
     // Makes a new, unparented window of one kind. FormFactory docks it; the creator only builds it from
     // the arguments (text, connection, note, file name).
     using Creator = std::function<IDocumentForm *(const DocumentArgs &args)>;
@@ -45,83 +43,6 @@ public:
     static bool hasCreator(DocumentKind kind);
     // "SQL editor", "table", ... as the unavailable message names them.
     static QString kindName(DocumentKind kind);
-
-    // What FormFactory asks of the main window and the connection pane. The main window fills this in;
-    // unset entries do nothing (tests set only what they look at).
-    struct Host
-    {
-        // The window-list pane's refresh.
-        std::function<void()> refreshWindowList;
-        // TAForm::UpdateMainCaption.
-        std::function<void()> updateMainCaption;
-        // The status bar's simple text.
-        std::function<void(const QString &text)> showStatus;
-        // The main window's hint (shown in the status bar).
-        std::function<void(const QString &text)> showHint;
-        // Name of the stored connection selected in the connection pane; empty without a pane.
-        std::function<QString()> lastConnection;
-        // Selects the pane's top-level node with exactly this text.
-        std::function<void(const QString &name)> selectConnection;
-        // The connection pane's own database connection and its connection string.
-        std::function<TADOConnection *()> paneConnection;
-        // Connection string of a stored connection by name; empty when it is not stored.
-        std::function<QString(const QString &name)> connectionString;
-        // The script macros of new SQL texts (%author%, %datetime% ...).
-        std::function<QString(const QString &text)> expandMacros;
-        // The recent-files commands of the main window.
-        std::function<void()> refreshRecentFiles;
-        // The field-visibility dialog over a grid.
-        std::function<void(QWidget *grid)> showFieldDialog;
-        // The "Word wrap" command's check mark.
-        std::function<void(bool on)> wordWrapChanged;
-        // Shows a failure that was handled here; unset: the error box.
-        std::function<void(const QString &message, const QString &className)> reportError;
-
-        // The main window's small dialogs; unset: Qt's standard dialogs.
-        // An input box (caption, prompt, value); nothing when cancelled.
-        std::function<std::optional<QString>(const QString &caption, const QString &prompt, const QString &value)>
-            askText;
-        // An open dialog in a folder with a filter; several files when many is set. Empty when cancelled.
-        std::function<QStringList(const QString &folder, const QString &filter, bool many)> chooseOpenFiles;
-        std::function<void(const QString &caption, const QString &text)> message;
-        // The question before a modified document closes: its caption; unset: a message box.
-        std::function<CloseAnswer(const QString &caption)> askClose;
-
-        // Services of an SQL editor tab that the command routines use.
-        std::function<void(IDocumentForm &editor, int tag)> refactor;
-        std::function<void(IDocumentForm &editor, int tag)> deleteKey;
-        // Selects the word at the caret and returns it.
-        std::function<QString(IDocumentForm &editor)> selectWordAtCaret;
-        // Searches from the caret and selects what it finds; quiet: no "not found" question.
-        std::function<bool(IDocumentForm &editor, const QString &text, bool matchCase, bool wholeWord, bool quiet)>
-            findText;
-        std::function<int(IDocumentForm &editor)> lineCount;
-        // 0 puts the caret at the start, -1 at the end; any other number selects that line (from 1).
-        std::function<void(IDocumentForm &editor, int line)> gotoLine;
-        // Saves the editor's text to another file (the cloud folder) without changing its own file.
-        std::function<void(IDocumentForm &editor, const QString &fileName)> saveCopy;
-        // Pauses (true) and resumes the editor's folder watch.
-        std::function<void(IDocumentForm &editor, bool paused)> pauseWatch;
-        // The editor's strip of result pages; consoles open there.
-        std::function<QTabWidget *(IDocumentForm &editor)> resultPages;
-
-        // Version control for a file (empty: none): runs a command by its Tag; the driver's name.
-        std::function<void(const QString &file, int tag)> versionControl;
-        std::function<QString(const QString &file)> versionControlName;
-        // The transfer and report windows, each shown modally.
-        std::function<void(TCustomADODataSet &dataSet)> exportWizard;
-        std::function<void()> importWizard;
-        std::function<void(const QString &sql, const QString &connectionString)> reportFromSql;
-        std::function<void(const QString &connectionString)> reportBuilder;
-        // The CREATE TABLE script of a table, from the connection pane's query.
-        std::function<QString(const QString &tableName)> ddlScript;
-        // The Options dialog: shown modally on a navigation entry (-1: the page it shows, "General" when
-        // none); nothing when it is already showing.
-        std::function<void(int entry)> showOptions;
-        // The refresh period of the result window made at start-up.
-        std::function<void(int milliseconds)> setResultRefresh;
-    };
-    static Host &host();
 
     // The main window's document strip; nullptr while there is no main window.
     static void setPageBin(QTabWidget *strip);
@@ -273,7 +194,7 @@ public:
     // The lines of the script that GlobalExec runs for a file with the external program's command.
     static QStringList ExecScript(const QString &fileName, const QString &program);
 
-    // Forgets the strip, the host and the current editor (tests); creators stay registered.
+    // Forgets the strip and the current editor (tests); creators stay registered.
     static void reset();
 
 private:

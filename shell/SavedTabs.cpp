@@ -5,8 +5,8 @@
 #include "platform/registry/RegistryBatch.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/registry/RegistryStore.h"
-#include "shell/FormControl.h"
 #include "shell/FormFactory.h"
+#include "shell/services/IDialogs.h"
 
 #include <QSet>
 #include <QTabWidget>
@@ -236,11 +236,7 @@ QStringList SavedTabs::load()
         const QString message = QStringLiteral("Some saved tabs could not be opened; they are kept for the next "
                                                "start.\r\n") +
                                 failures.join(TextFiles::LineEnd);
-        const auto &report = FormFactory::host().reportError;
-        if (report)
-            report(message, QString());
-        else
-            FormControl::ShowErrorMsg(message, QString());
+        dialogs().reportError(message, QString());
     }
     return failures;
 }

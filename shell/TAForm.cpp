@@ -117,20 +117,6 @@ TAForm::TAForm(QWidget *parent)
     createActions();
 
     FormFactory::setPageBin(PageBin);
-    FormFactory::Host &host = FormFactory::host();
-    host.updateMainCaption = [this] { UpdateMainCaption(); };
-    host.showStatus = [this](const QString &text) { Status->showMessage(text); };
-    host.showHint = [this](const QString &text) { Status->showMessage(text); };
-    host.refreshWindowList = [this] {
-        // The window list rebuilds itself from the strip.
-        QWidget *list = toolWindow(QStringLiteral("WinForm"));
-        if (list && list->metaObject()->indexOfMethod("WindowListUpdate()") >= 0)
-            QMetaObject::invokeMethod(list, "WindowListUpdate");
-    };
-    host.wordWrapChanged = [this](bool on) {
-        if (QAction *wrap = actLst->action(QStringLiteral("WordWrapAction")))
-            wrap->setChecked(on);
-    };
 
     FormControl::OnCreateForm(*this);
     DEFullScreenUpdate();

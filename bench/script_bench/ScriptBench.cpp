@@ -506,7 +506,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     BenchHome::pointAt(home.path());
     QApplication app(argc, argv);
-    // The editor reaches the history, the status bar and its dialogs through the program's own services.
+    // The editors reach the program's services as they do in the program.
     AppWiring::installServices();
     databaseFile() = home.filePath("bench.db");
     benchmark::Initialize(&argc, argv);

@@ -10,6 +10,7 @@
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/TAForm.h"
+#include "shell/services/IConnectionServices.h"
 
 #include <QAction>
 #include <QMenu>
@@ -134,9 +135,8 @@ void showAlter(const QString &tableName)
 // inside it.
 QString selectedTable()
 {
-    const auto &pane = FormFactory::host().paneConnection;
     return ObjectTreeStatements::typedName(SelectionKind::Tables,
-                                           ObjectTreeStatements::Quote::of(pane ? pane() : nullptr));
+                                           ObjectTreeStatements::Quote::of(connectionServices().paneConnection()));
 }
 
 bool runCommand(const QString &name)

@@ -1,9 +1,7 @@
 #include "connections/tree/ConnectionPane.h"
 
-#include "connections/ConnectionStore.h"
 #include "connections/tree/TConnectCenter.h"
 #include "shell/FormControl.h"
-#include "shell/FormFactory.h"
 #include "shell/TAForm.h"
 
 #include <QApplication>
@@ -40,15 +38,11 @@ void registerWindow()
         if (auto *center = qobject_cast<TConnectCenter *>(window))
             center->ConnectDBAfterStartup();
     };
+}
 
-    FormFactory::Host &host = FormFactory::host();
-    host.lastConnection = [] { return pane() ? pane()->GetSelectedConnectionName() : QString(); };
-    host.selectConnection = [](const QString &name) {
-        if (pane())
-            pane()->selectConnectionNode(name);
-    };
-    host.paneConnection = []() -> TADOConnection * { return pane() ? &pane()->browser().connection() : nullptr; };
-    host.connectionString = [](const QString &name) { return TryGetConnectionString(name); };
+TConnectCenter *made()
+{
+    return pane();
 }
 
 TConnectCenter *current()

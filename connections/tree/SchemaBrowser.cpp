@@ -17,6 +17,7 @@
 #include "platform/ado/TADOQuery.h"
 #include "platform/ado/TField.h"
 #include "shell/FormFactory.h"
+#include "shell/services/IConnectionServices.h"
 
 #include <QFileInfo>
 
@@ -275,6 +276,5 @@ bool SchemaBrowser::opens(const QString &sql)
 
 QString SchemaBrowser::prepareScript(const QString &text)
 {
-    const auto &expand = FormFactory::host().expandMacros;
-    return expand ? expand(text) : text;
+    return connectionServices().expandMacros(text);
 }

@@ -14,12 +14,11 @@
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/services/IConnectionServices.h"
 #include "shell/services/IDialogs.h"
-#include "shell/windows/ShellMessage.h"
 
 #include <QAction>
 #include <QHash>
-#include <QInputDialog>
 #include <QMenu>
 #include <QPointer>
 #include <QTreeWidget>
@@ -37,17 +36,12 @@ QString translated(const char *text)
 
 Statements::Quote quote()
 {
-    const auto &connection = FormFactory::host().paneConnection;
-    return Statements::Quote::of(connection ? connection() : nullptr);
+    return Statements::Quote::of(connectionServices().paneConnection());
 }
 
 std::optional<QString> askText(const QString &caption, const QString &prompt)
 {
-    if (FormFactory::host().askText)
-        return FormFactory::host().askText(caption, prompt, QString());
-    bool ok = false;
-    const QString text = QInputDialog::getText(FormControl::MainForm(), caption, prompt, QLineEdit::Normal, {}, &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    return dialogs().askText(caption, prompt, QString(), FormControl::MainForm());
 }
 
 bool confirmRun(const QString &statement)
@@ -151,7 +145,8 @@ const QHash<QString, Command> &commands()
          [] {
              bool tryFast = false;
              const qint64 rows = FormFactory::CalculateRow(selectedName(Tables), tryFast);
-             ShellMessage::show(translated("Rows count"), translated("Rows : ") + QString::number(rows));
+             dialogs().message(translated("Rows count"), translated("Rows : ") + QString::number(rows),
+                               FormControl::MainForm());
          }},
         {"ViewSource", &ObjectTreeCommands::ViewObjSource},
         {"ViewPackageSource", &ObjectTreeCommands::ViewObjSource},

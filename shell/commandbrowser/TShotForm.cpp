@@ -1,8 +1,10 @@
 #include "shell/commandbrowser/TShotForm.h"
 
 #include "foundation/text/Translation.h"
+#include "shell/FormControl.h"
 #include "shell/SlotGuard.h"
-#include "shell/windows/ShellMessage.h"
+#include "shell/TAForm.h"
+#include "shell/services/IDialogs.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -146,8 +148,10 @@ void TShotForm::ClearClick()
 
 void TShotForm::CountClick()
 {
-    ShellMessage::show(windowTitle(), Translation::TranslateText(QStringLiteral("Count : ") +
-                                                                 QString::number(TreeMenu->topLevelItemCount())));
+    dialogs().message(windowTitle(),
+                      Translation::TranslateText(QStringLiteral("Count : ") +
+                                                 QString::number(TreeMenu->topLevelItemCount())),
+                      FormControl::MainForm());
 }
 
 void TShotForm::rowClicked(QTreeWidgetItem *item)

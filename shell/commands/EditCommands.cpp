@@ -8,6 +8,7 @@
 #include "shell/commands/MainCommandList.h"
 #include "shell/commands/MainCommands.h"
 #include "shell/commands/TFindDialog.h"
+#include "shell/services/IConnectionServices.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -92,8 +93,7 @@ void addEditCommands(MainCommands &commands, TAForm &main)
         if (!FormFactory::CanGetSQLForm())
             return;
         const QString text = Cfg::GetString(QStringLiteral("ComText"));
-        const auto &expand = FormFactory::host().expandMacros;
-        FormFactory::SetSelection(expand ? expand(text) : text);
+        FormFactory::SetSelection(connectionServices().expandMacros(text));
     });
 
     // Search.
@@ -113,22 +113,15 @@ void addEditCommands(MainCommands &commands, TAForm &main)
     });
 
     // Refactor: the rewriting and deleting commands by Tag.
-    const auto whenHook = [](bool (*present)()) {
-        return [present](QAction *action) { action->setEnabled(present()); };
-    };
     for (const ActionSpec &command : MainCommandList::all()) {
         const QString &name = command.name;
         if ((name.startsWith(QLatin1String("Ref")) && name != QLatin1String("RefreshConnection")) ||
             name == QLatin1String("FormatStr")) {
-            commands.setBuiltIn(
-                name, [](QAction *action) { FormFactory::Refactor(action->data().toInt()); },
-                whenHook([] { return bool(FormFactory::host().refactor); }));
+            commands.setBuiltIn(name, [](QAction *action) { FormFactory::Refactor(action->data().toInt()); });
         }
     }
     for (const char *name : {"DeleteSome", "DeleteLines"}) {
-        commands.setBuiltIn(
-            name, [](QAction *action) { FormFactory::DeleteKey(action->data().toInt()); },
-            whenHook([] { return bool(FormFactory::host().deleteKey); }));
+        commands.setBuiltIn(name, [](QAction *action) { FormFactory::DeleteKey(action->data().toInt()); });
     }
 }
 

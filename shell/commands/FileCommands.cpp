@@ -6,10 +6,11 @@
 #include "shell/commands/BuiltInCommands.h"
 #include "shell/commands/MainCommands.h"
 #include "shell/options/TaCfgForm.h"
+#include "shell/services/IDialogs.h"
+#include "shell/services/IToolServices.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -66,22 +67,18 @@ void addFileCommands(MainCommands &commands, TAForm &main)
                                        ? QFileInfo(editor->fileName()).absolutePath()
                                        : DataDir::GetMyDocumentsDir();
             const QString filter = QStringLiteral("SQL scripts (*.sql *.txt);;All files (*)");
-            QStringList files;
-            if (FormFactory::host().chooseOpenFiles)
-                files = FormFactory::host().chooseOpenFiles(folder, filter, false);
-            else if (const QString file = QFileDialog::getOpenFileName(&main, QString(), folder, filter);
-                     !file.isEmpty())
-                files.append(file);
-            if (!files.isEmpty())
-                FormFactory::CreateNewSQLFormFromFile(files.first(), QString());
+            FileDialogSetup setup;
+            setup.parent = &main;
+            setup.folder = folder;
+            setup.filter = filter;
+            if (const QString file = dialogs().openFileName(setup); !file.isEmpty())
+                FormFactory::CreateNewSQLFormFromFile(file, QString());
         },
         whenKind(DocumentKind::SqlEditor));
     commands.setBuiltIn("CloudStorageLoad", [](QAction *) { FormFactory::OpenFromCloud(); });
-    commands.setBuiltIn(
-        "CloudStorageSave", [](QAction *) { FormFactory::SaveToCloud(); },
-        [](QAction *action) { action->setEnabled(bool(FormFactory::host().saveCopy)); });
+    commands.setBuiltIn("CloudStorageSave", [](QAction *) { FormFactory::SaveToCloud(); });
     const auto options = [](int entry) { return [entry](QAction *) { FormFactory::Configuration(entry); }; };
-    const auto whenOptions = [](QAction *action) { action->setEnabled(bool(FormFactory::host().showOptions)); };
+    const auto whenOptions = [](QAction *action) { action->setEnabled(tools().has(IToolServices::Tool::Options)); };
     commands.setBuiltIn("ShowOption", options(-1), whenOptions);
     commands.setBuiltIn("ChangeColor", options(6), whenOptions);
     commands.setBuiltIn("ChangeTable", options(7), whenOptions);
@@ -89,7 +86,7 @@ void addFileCommands(MainCommands &commands, TAForm &main)
         "CloudStorageSelect",
         [](QAction *) {
             // Without the installed dialog there is no page to open, and making one here would leave it ownerless.
-            if (!FormFactory::host().showOptions)
+            if (!tools().has(IToolServices::Tool::Options))
                 return;
             TaCfgForm::aCfgForm()->OpenCloidStoragePage();
             FormFactory::Configuration(-1);

@@ -9,42 +9,21 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/registry/Registry.h"
 #include "shell/FormControl.h"
+#include "shell/IEditorDocument.h"
 #include "shell/SingleWindow.h"
 #include "shell/TAForm.h"
 #include "shell/commands/TFindDialog.h"
+#include "shell/services/IConnectionServices.h"
+#include "shell/services/IDialogs.h"
+#include "shell/services/IToolServices.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
-#include <QMessageBox>
 #include <QTabWidget>
 
 namespace {
-
-FormFactory::Host &hooks()
-{
-    return FormFactory::host();
-}
-
-std::optional<QString> askText(const QString &caption, const QString &prompt, const QString &value)
-{
-    if (hooks().askText)
-        return hooks().askText(caption, prompt, value);
-    bool ok = false;
-    const QString text = QInputDialog::getText(FormControl::MainForm(), caption, prompt, QLineEdit::Normal, value, &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
-}
-
-void message(const QString &caption, const QString &text)
-{
-    if (hooks().message)
-        hooks().message(caption, text);
-    else
-        QMessageBox::information(FormControl::MainForm(), caption, text);
-}
 
 // A file name inside single quotes for the shell: nothing in it is expanded.
 QString shellQuoted(const QString &text)
@@ -64,7 +43,7 @@ QString cloudFolder()
 // The pane's connection is switched to the document's connection string for the transfer and report windows.
 void usePaneConnection(const QString &connectionString)
 {
-    TADOConnection *pane = hooks().paneConnection ? hooks().paneConnection() : nullptr;
+    TADOConnection *pane = connectionServices().paneConnection();
     if (!pane)
         return;
     pane->close();
@@ -74,36 +53,37 @@ void usePaneConnection(const QString &connectionString)
 // Resumes the editor's folder watch however the run ends.
 struct WatchPause
 {
-    explicit WatchPause(IDocumentForm &editor)
+    explicit WatchPause(IEditorDocument &editor)
         : m_editor(editor)
     {
-        if (hooks().pauseWatch)
-            hooks().pauseWatch(m_editor, true);
+        m_editor.pauseWatch(true);
     }
-    ~WatchPause()
-    {
-        if (hooks().pauseWatch)
-            hooks().pauseWatch(m_editor, false);
-    }
+    ~WatchPause() { m_editor.pauseWatch(false); }
     WatchPause(const WatchPause &) = delete;
     WatchPause &operator=(const WatchPause &) = delete;
 
 private:
-    IDocumentForm &m_editor;
+    IEditorDocument &m_editor;
 };
+
+// The active SQL editor with its editing interface; nullptr without one.
+IEditorDocument *activeEditor()
+{
+    return editorOf(FormFactory::GetSQLForm());
+}
 
 } // namespace
 
 void FormFactory::Refactor(int Tag)
 {
-    if (IDocumentForm *editor = GetSQLForm(); editor && host().refactor)
-        host().refactor(*editor, Tag);
+    if (IEditorDocument *editor = activeEditor())
+        editor->refactor(Tag);
 }
 
 void FormFactory::DeleteKey(int Tag)
 {
-    if (IDocumentForm *editor = GetSQLForm(); editor && host().deleteKey)
-        host().deleteKey(*editor, Tag);
+    if (IEditorDocument *editor = activeEditor())
+        editor->deleteKey(Tag);
 }
 
 void FormFactory::CommandSVN(int Tag)
@@ -115,16 +95,16 @@ void FormFactory::CommandSVN(int Tag)
             editor->save();
         file = editor->fileName();
     }
-    if ((!file.isEmpty() || Tag > 6) && host().versionControl)
-        host().versionControl(file, Tag);
+    if (!file.isEmpty() || Tag > 6)
+        tools().versionControl(file, Tag);
 }
 
 void FormFactory::ConfigSVN(QAction *Act)
 {
-    if (!Act || !host().versionControlName)
+    if (!Act || !tools().has(IToolServices::Tool::VersionControl))
         return;
     const IDocumentForm *editor = GetSQLForm();
-    const QString name = host().versionControlName(editor ? editor->fileName() : QString());
+    const QString name = tools().versionControlName(editor ? editor->fileName() : QString());
     Act->setText(Translation::TranslateText(QStringLiteral("Choose version control :")) + QLatin1Char(' ') + name);
 }
 
@@ -137,24 +117,21 @@ void FormFactory::ImportExport(int Tag)
     usePaneConnection(connectionString);
     switch (Tag) {
     case 1:
-        if (TCustomADODataSet *dataSet = GetDataSet(); dataSet && host().exportWizard)
-            host().exportWizard(*dataSet);
+        if (TCustomADODataSet *dataSet = GetDataSet())
+            tools().exportWizard(*dataSet);
         break;
     case 2:
-        if (host().importWizard)
-            host().importWizard();
+        tools().importWizard();
         break;
     case 4:
         GenerateDDL(tableName);
         break;
     case 5:
     case 10:
-        if (host().reportFromSql)
-            host().reportFromSql(sql, connectionString);
+        tools().reportFromSql(sql, connectionString);
         break;
     case 9:
-        if (host().reportBuilder)
-            host().reportBuilder(connectionString);
+        tools().reportBuilder(connectionString);
         break;
     default:
         break;
@@ -163,9 +140,9 @@ void FormFactory::ImportExport(int Tag)
 
 void FormFactory::GenerateDDL(const QString &Tablename)
 {
-    if (Tablename.isEmpty() || !host().ddlScript)
+    if (Tablename.isEmpty())
         return;
-    SQLUpdate(host().ddlScript(Tablename), QString(), false);
+    SQLUpdate(connectionServices().ddlScript(Tablename), QString(), false);
 }
 
 QStringList FormFactory::ServiceCommand(int Tag)
@@ -201,21 +178,17 @@ void FormFactory::RunService(int Tag)
     // ShellExecute's "file not found".
     constexpr int NotFound = 2;
     const QString text = QStringLiteral("Error load program. Code : %1").arg(NotFound);
-    if (hooks().message)
-        hooks().message(QStringLiteral("Error"), text);
-    else
-        QMessageBox::critical(FormControl::MainForm(), QStringLiteral("Error"), text);
+    dialogs().error(QStringLiteral("Error"), text, FormControl::MainForm());
 }
 
 void FormFactory::Configuration(int entry)
 {
-    if (!host().showOptions)
+    if (!tools().has(IToolServices::Tool::Options))
         return;
     QTabWidget *strip = PageBin();
     QWidget *remembered = strip ? strip->currentWidget() : nullptr;
-    host().showOptions(entry);
-    if (host().setResultRefresh)
-        host().setResultRefresh(Cfg::GetInt(QStringLiteral("RRate"), 5) * 1000);
+    tools().showOptions(entry);
+    tools().setResultRefresh(Cfg::GetInt(QStringLiteral("RRate"), 5) * 1000);
     if (strip && remembered && strip->indexOf(remembered) >= 0)
         strip->setCurrentWidget(remembered);
 }
@@ -228,33 +201,33 @@ void FormFactory::FindWord()
         dialog.setProperty("tevrandiWired", true);
         QObject::connect(&dialog, &TFindDialog::findNext, &dialog, [] { FormFactory::FindSQL(); });
     }
-    if (IDocumentForm *editor = GetSQLForm()) {
+    if (IEditorDocument *editor = activeEditor()) {
         if (editor->hasSelectedText())
             dialog.setFindText(editor->selectedText());
-        else if (host().selectWordAtCaret)
-            dialog.setFindText(host().selectWordAtCaret(*editor));
+        else
+            dialog.setFindText(editor->selectWordAtCaret());
     }
     showAndRaise(&dialog, false);
 }
 
 void FormFactory::FindSQL()
 {
-    IDocumentForm *editor = GetSQLForm();
-    if (!editor || !host().findText)
+    IEditorDocument *editor = activeEditor();
+    if (!editor)
         return;
     const TFindDialog &dialog = TFindDialog::FindDlg();
     if (!dialog.findText().isEmpty())
-        host().findText(*editor, dialog.findText(), dialog.matchCase(), dialog.wholeWord(), false);
+        editor->findText(dialog.findText(), dialog.matchCase(), dialog.wholeWord(), false);
 }
 
 void FormFactory::ReplaceSQL()
 {
-    IDocumentForm *editor = GetSQLForm();
+    IEditorDocument *editor = activeEditor();
     const TFindDialog &dialog = TFindDialog::ReplaceDlg();
     // An empty text would be found everywhere, for ever.
-    if (!editor || !host().findText || dialog.findText().isEmpty())
+    if (!editor || dialog.findText().isEmpty())
         return;
-    if (!host().findText(*editor, dialog.findText(), false, false, false))
+    if (!editor->findText(dialog.findText(), false, false, false))
         return;
     editor->replaceSelectedText(dialog.replaceText());
     int count = 1;
@@ -262,23 +235,24 @@ void FormFactory::ReplaceSQL()
         return;
     // Later searches stay quiet: running out of matches is how replacing all ends, and a search that
     // started again from the top would find the replacements.
-    while (host().findText(*editor, dialog.findText(), false, false, true)) {
+    while (editor->findText(dialog.findText(), false, false, true)) {
         editor->replaceSelectedText(dialog.replaceText());
         ++count;
     }
-    message(QStringLiteral("Info"), QStringLiteral("Replaced : %1").arg(count));
+    dialogs().message(QStringLiteral("Info"), QStringLiteral("Replaced : %1").arg(count), FormControl::MainForm());
 }
 
 void FormFactory::GotoLine()
 {
-    IDocumentForm *editor = GetSQLForm();
-    if (!editor || !host().lineCount || !host().gotoLine)
+    IEditorDocument *editor = activeEditor();
+    if (!editor)
         return;
-    const int lines = host().lineCount(*editor);
+    const int lines = editor->lineCount();
     if (lines <= 1)
         return;
     const std::optional<QString> answer =
-        askText(QStringLiteral("Enter line number (1 - %1)").arg(lines), QStringLiteral("Number :"), QString());
+        dialogs().askText(QStringLiteral("Enter line number (1 - %1)").arg(lines), QStringLiteral("Number :"),
+                          QString(), FormControl::MainForm());
     if (!answer)
         return;
     bool number = false;
@@ -286,35 +260,36 @@ void FormFactory::GotoLine()
     if (!number)
         line = 1;
     if (line < 1)
-        host().gotoLine(*editor, 0);
+        editor->gotoLine(0);
     else if (line > lines)
-        host().gotoLine(*editor, -1);
+        editor->gotoLine(-1);
     else
-        host().gotoLine(*editor, line);
+        editor->gotoLine(line);
     editor->focusEditor();
 }
 
 void FormFactory::SaveToCloud()
 {
-    IDocumentForm *editor = GetSQLForm();
-    if (!editor || !host().saveCopy)
+    IEditorDocument *editor = activeEditor();
+    if (!editor)
         return;
-    const std::optional<QString> name = askText(QStringLiteral("Enter file name"), QStringLiteral("Filename"), {});
+    const std::optional<QString> name =
+        dialogs().askText(QStringLiteral("Enter file name"), QStringLiteral("Filename"), {}, FormControl::MainForm());
     if (!name || name->trimmed().isEmpty())
         return;
     // A folder set without its closing separator still receives the file.
-    host().saveCopy(*editor, DataDir::AddTrailingBackslash(cloudFolder()) + name->trimmed());
+    editor->saveCopy(DataDir::AddTrailingBackslash(cloudFolder()) + name->trimmed());
 }
 
 void FormFactory::OpenFromCloud()
 {
     const QString filter =
         QStringLiteral("All supported (*.txt *.rman *.sql *.ora *.js *.json *.csv *.snp);;All files (*)");
-    QStringList files;
-    if (hooks().chooseOpenFiles)
-        files = hooks().chooseOpenFiles(cloudFolder(), filter, true);
-    else
-        files = QFileDialog::getOpenFileNames(FormControl::MainForm(), QString(), cloudFolder(), filter);
+    FileDialogSetup setup;
+    setup.parent = FormControl::MainForm();
+    setup.folder = cloudFolder();
+    setup.filter = filter;
+    const QStringList files = dialogs().openFileNames(setup);
     for (const QString &file : std::as_const(files))
         CreateNewSQLFormFromFile(file, QString());
 }
@@ -327,7 +302,7 @@ QStringList FormFactory::ExecScript(const QString &fileName, const QString &prog
 
 void FormFactory::GlobalExec()
 {
-    IDocumentForm *editor = GetSQLForm();
+    IEditorDocument *editor = activeEditor();
     if (!editor)
         return;
     editor->save();
@@ -338,6 +313,5 @@ void FormFactory::GlobalExec()
     const QStringList lines = ExecScript(editor->fileName(), Cfg::GetString(QStringLiteral("ExPro")));
     TextFiles::writeWholeFile(script, TextFiles::encode(lines.join(QLatin1Char('\n')) + QLatin1Char('\n')));
     QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QTabWidget *pages = host().resultPages ? host().resultPages(*editor) : nullptr;
-    CreateConsole(QStringLiteral("sh ") + shellQuoted(script), pages);
+    CreateConsole(QStringLiteral("sh ") + shellQuoted(script), editor->resultPages());
 }

@@ -6,6 +6,7 @@
 #include "shell/TAForm.h"
 #include "shell/commands/BuiltInCommands.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/services/IToolServices.h"
 
 #include <QAction>
 #include <QDir>
@@ -28,15 +29,17 @@ void addToolsCommands(MainCommands &commands, TAForm &main)
 
     const auto transfer = [](QAction *action) { FormFactory::ImportExport(action->data().toInt()); };
     const auto whenHook = [](auto present) { return [present](QAction *action) { action->setEnabled(present()); }; };
-    commands.setBuiltIn("Extract", transfer, whenHook([] { return bool(FormFactory::host().exportWizard); }));
-    commands.setBuiltIn("ImpWiz2", transfer, whenHook([] { return bool(FormFactory::host().importWizard); }));
+    const auto whenTool = [](IToolServices::Tool tool) {
+        return [tool](QAction *action) { action->setEnabled(tools().has(tool)); };
+    };
+    commands.setBuiltIn("Extract", transfer, whenTool(IToolServices::Tool::ExportWizard));
+    commands.setBuiltIn("ImpWiz2", transfer, whenTool(IToolServices::Tool::ImportWizard));
     // Only a table window has a table to script.
     commands.setBuiltIn("CreateDDL", transfer,
-                        whenHook([] { return FormFactory::host().ddlScript && FormFactory::CanGetTableForm(); }));
+                        whenHook([] { return FormFactory::CanGetTableForm(); }));
     for (const char *name : {"ShowDBTree", "CreateReport"})
-        commands.setBuiltIn(name, transfer, whenHook([] { return bool(FormFactory::host().reportFromSql); }));
-    commands.setBuiltIn("ReportConfigurator", transfer,
-                        whenHook([] { return bool(FormFactory::host().reportBuilder); }));
+        commands.setBuiltIn(name, transfer, whenTool(IToolServices::Tool::Reports));
+    commands.setBuiltIn("ReportConfigurator", transfer, whenTool(IToolServices::Tool::ReportBuilder));
 
     commands.setBuiltIn(
         "WebCrawAction", [](QAction *) { FormFactory::CreateNewExtractor(); },

@@ -5,6 +5,7 @@
 #include "shell/TAForm.h"
 #include "shell/commands/BuiltInCommands.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/services/IToolServices.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -29,7 +30,9 @@ void addViewCommands(MainCommands &commands, TAForm &main)
     commands.setBuiltIn("DataDirectory", [](QAction *) { explore(DataDir::GetDataDir()); });
 
     // Version control by Tag; the driver comes from the subsystem that registers the host entry.
-    const auto whenDriver = [](QAction *action) { action->setEnabled(bool(FormFactory::host().versionControl)); };
+    const auto whenDriver = [](QAction *action) {
+        action->setEnabled(tools().has(IToolServices::Tool::VersionControl));
+    };
     for (const char *name :
          {"SVNLog", "SVNCheckModification", "SVNAdd", "SVNUpdateRevision", "SVNCommit", "SVNDiff", "SVNRevert",
           "SVNRepositoryBrowser", "SVNSetting", "SVNAbout", "SVNCheckout", "SVNInit", "SVNCustomCommand"})

@@ -5,9 +5,9 @@
 #include "shell/TAForm.h"
 #include "shell/commands/BuiltInCommands.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/services/IDialogs.h"
 
 #include <QAction>
-#include <QInputDialog>
 #include <QTabWidget>
 
 namespace BuiltInCommands {
@@ -28,17 +28,7 @@ void addWindowsCommands(MainCommands &commands, TAForm &main)
             return;
         const QString caption = Translation::TranslateText(QStringLiteral("Set tab name"));
         const QString prompt = Translation::TranslateText(QStringLiteral("New tab name :"));
-        std::optional<QString> name;
-        if (FormFactory::host().askText) {
-            name = FormFactory::host().askText(caption, prompt, FormFactory::GetNote());
-        } else {
-            bool ok = false;
-            const QString text =
-                QInputDialog::getText(&main, caption, prompt, QLineEdit::Normal, FormFactory::GetNote(), &ok);
-            if (ok)
-                name = text;
-        }
-        if (name)
+        if (const std::optional<QString> name = dialogs().askText(caption, prompt, FormFactory::GetNote(), &main))
             FormFactory::SetNote(*name);
     });
     commands.setBuiltIn("CloseCurrentTab", [&main](QAction *) {

@@ -11,15 +11,14 @@
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/languages/LanguageFiles.h"
+#include "shell/services/IDialogs.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
@@ -125,15 +124,7 @@ void TLangForm::GenerateEmptyFileExecute()
     // These two texts stay English whatever language is in force.
     const QString caption = QStringLiteral("New language");
     const QString prompt = QStringLiteral("Enter new language name:");
-    std::optional<QString> name;
-    if (const auto &ask = FormFactory::host().askText) {
-        name = ask(caption, prompt, QString());
-    } else {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, QString(), &ok);
-        if (ok)
-            name = text;
-    }
+    const std::optional<QString> name = dialogs().askText(caption, prompt, QString(), this);
     if (!name || name->trimmed().isEmpty()) {
         FillList();
         return;
@@ -141,10 +132,7 @@ void TLangForm::GenerateEmptyFileExecute()
     const QString file = LanguageFiles::FileFor(DataDir::GetLanguagesDir(), name->trimmed());
     const TextPairs texts = LanguageFiles::Collect(LanguageFiles::Windows(), mainMenu(), m_messages);
     const QString count = QStringLiteral("Count : %1").arg(texts.count());
-    if (const auto &message = FormFactory::host().message)
-        message(QApplication::applicationName(), count);
-    else
-        QMessageBox::information(this, QApplication::applicationName(), count);
+    dialogs().message(QApplication::applicationName(), count, this);
     LanguageFiles::Write(file, texts);
     FillList();
 }

@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -57,6 +58,13 @@ using O = OptionsDefaults;
 namespace {
 
 enum Page { General, Rules, Paths, Export, Editor, Grid, Copyright, SourceControl };
+
+// The main window the dialog was installed beside.
+QPointer<QWidget> &installedOver()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
 
 struct Entry
 {
@@ -1046,7 +1054,18 @@ void TaCfgForm::install(QWidget *mainWindow)
 {
     TaCfgForm *form = aCfgForm(mainWindow);
     form->SwitchButtonClick();
-    FormFactory::host().showOptions = [mainWindow](int entry) { ShowOptions(mainWindow, entry); };
+    installedOver() = mainWindow;
+}
+
+bool TaCfgForm::installed()
+{
+    return installedOver() != nullptr;
+}
+
+void TaCfgForm::showInstalled(int entry)
+{
+    if (QWidget *mainWindow = installedOver())
+        ShowOptions(mainWindow, entry);
 }
 
 void TaCfgForm::ShowOptions(QWidget *parent, int entry)

@@ -48,6 +48,9 @@ public:
     // Shows the dialog modally on a navigation entry; -1 keeps the page in view (General the first time).
     // Nothing when it is already showing.
     static void ShowOptions(QWidget *parent, int entry = -1);
+    // Whether install() offered the dialog, and ShowOptions over the window it was installed beside.
+    static bool installed();
+    static void showInstalled(int entry);
 
     // The navigation entries, in tree order.
     static constexpr int EntryGeneral = 1;

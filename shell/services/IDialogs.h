@@ -64,6 +64,9 @@ public:
 
     // A Yes/No question box with its own caption; true for Yes.
     virtual bool askQuestion(const QString &caption, const QString &question, QWidget *parent = nullptr) = 0;
+
+    // A Yes/No question with the question mark, under the program's name; true for Yes.
+    virtual bool ask(const QString &question, QWidget *parent = nullptr) = 0;
 };
 
 inline IDialogs &dialogs()

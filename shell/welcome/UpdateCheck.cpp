@@ -8,9 +8,11 @@
 #include "foundation/text/Translation.h"
 #include "shell/FormControl.h"
 #include "shell/SlotGuard.h"
+#include "shell/TAForm.h"
+#include "shell/services/IDialogs.h"
 #include "shell/services/IUpdateWindow.h"
+#include "shell/welcome/TWebUpdateForm.h"
 #include "shell/welcome/WebSiteLinks.h"
-#include "shell/windows/ShellMessage.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -86,8 +88,8 @@ private:
                 return;
             case UpdateCheck::Result::NotNewer:
                 if (report)
-                    ShellMessage::show(QString(),
-                                       Translation::TranslateText(QStringLiteral("No update is available!")));
+                    dialogs().message(QString(), Translation::TranslateText(QStringLiteral("No update is available!")),
+                                      FormControl::MainForm());
                 return;
             case UpdateCheck::Result::Unreachable:
                 failure = UpdateCheck::FailureText();

@@ -2,10 +2,14 @@
 
 #include "foundation/text/StrUtils.h"
 #include "platform/ado/TADOConnection.h"
+#include "shell/FormControl.h"
 #include "shell/FormFactory.h"
+#include "shell/IEditorDocument.h"
 #include "shell/SlotGuard.h"
+#include "shell/TAForm.h"
+#include "shell/services/IConnectionServices.h"
+#include "shell/services/IDialogs.h"
 #include "shell/services/IStoredConnections.h"
-#include "shell/windows/ShellMessage.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -69,7 +73,7 @@ void TFindObjForm::showEvent(QShowEvent *event)
 
 void TFindObjForm::FillConnections()
 {
-    const QString selected = FormFactory::host().lastConnection ? FormFactory::host().lastConnection() : QString();
+    const QString selected = connectionServices().lastConnection();
     storedConnections().fillConnectionCombo(ConnectionList, selected);
 }
 
@@ -77,8 +81,7 @@ void TFindObjForm::FindObjectExecute()
 {
     Results->clear();
     const QString name = ConnectionList->currentText();
-    const auto &lookUp = FormFactory::host().connectionString;
-    const QString connectionString = lookUp && !name.isEmpty() ? lookUp(name) : QString();
+    const QString connectionString = name.isEmpty() ? QString() : connectionServices().connectionString(name);
     // Closed in every case, also when opening or listing fails.
     struct Closer
     {
@@ -103,13 +106,10 @@ void TFindObjForm::FindObjectExecute()
 
 void TFindObjForm::Find(const QString &Text)
 {
-    IDocumentForm *editor = FormFactory::GetSQLForm();
+    IEditorDocument *editor = editorOf(FormFactory::GetSQLForm());
     if (!editor)
         return;
-    const FormFactory::Host &services = FormFactory::host();
-    if (services.gotoLine)
-        services.gotoLine(*editor, 0);
-    const bool found = services.findText && services.findText(*editor, Text, false, false, true);
-    if (!found)
-        ShellMessage::show(QStringLiteral("Error"), QStringLiteral("Text not found"));
+    editor->gotoLine(0);
+    if (!editor->findText(Text, false, false, true))
+        dialogs().message(QStringLiteral("Error"), QStringLiteral("Text not found"), FormControl::MainForm());
 }

@@ -5,6 +5,8 @@
 #include "foundation/settings/Cfg.h"
 #include "shell/TAForm.h"
 #include "shell/commands/MainCommands.h"
+#include "tests/support/TestServices.h"
+#include "workbench/vcs/TSVNForm.h"
 
 #include <QAction>
 #include <QFile>
@@ -43,6 +45,9 @@ TEST(MainMenusTest, TreeIsTheRecordedOne)
     Cfg::SetBool(QStringLiteral("LoadNews"), false);
     Cfg::SetBool(QStringLiteral("ShowScreen"), false);
     AppWiring::registerSubsystems();
+    // Version control as the program has it: the command's caption names the driver.
+    TestServices::get().answers.versionControl = &TSVNForm::runCommand;
+    TestServices::get().answers.versionControlName = [](const QString &) { return TSVNForm::DriverName(); };
     auto *main = new TAForm;
     AppWiring::install(*main);
     QSignalSpy started(main, &TAForm::startupFinished);

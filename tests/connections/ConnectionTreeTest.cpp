@@ -10,6 +10,7 @@
 #include "shell/FormControl.h"
 #include "tests/connections/TreeFixture.h"
 #include "tests/shell/FakeDocument.h"
+#include "tests/support/TestServices.h"
 #include "workbench/sqlform/TSQLForm.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -286,7 +287,7 @@ TEST_F(ConnectionTree, FilterKeepsMatchingObjectsAndRecountsGroups)
 
 TEST_F(ConnectionTree, RecordsCountAppendsCountStarPerTable)
 {
-    FormFactory::host().paneConnection = [this] { return m_pane->Selected; };
+    TestServices::get().answers.paneConnection = [this] { return m_pane->Selected; };
     m_pane->OpenConnection("Sample");
     QTreeWidgetItem *tables = child(connectionNode("Sample"), "Tables");
     tree()->setCurrentItem(tables);
@@ -294,7 +295,6 @@ TEST_F(ConnectionTree, RecordsCountAppendsCountStarPerTable)
     EXPECT_EQ(captions(tables), QStringList({"child (3)", "parent (2)"}));
     m_pane->CalculateRecExecute();
     EXPECT_EQ(captions(tables), QStringList({"child (3) (3)", "parent (2) (2)"}));
-    FormFactory::host().paneConnection = nullptr;
 }
 
 TEST_F(ConnectionTree, NameNotStoredEndsWithAMessageAndKeepsTheGroups)
@@ -777,9 +777,9 @@ TEST_F(ConnectionTree, MariaDbDropFromTheTreeHitsTheListedTable)
     run(connection, {"insert into `" + p + "i.x` values (1, 1), (2, 2)"});
     QTreeWidgetItem *tables = child(connectionNode("Maria"), "Tables (");
     tree()->setCurrentItem(tables);
-    FormFactory::host().paneConnection = [this] { return m_pane->Selected; };
+    TestServices::get().answers.paneConnection = [this] { return m_pane->Selected; };
     m_pane->CalculateRecExecute();
-    FormFactory::host().paneConnection = nullptr;
+    TestServices::get().answers.paneConnection = nullptr;
     EXPECT_TRUE(captions(tables).contains(p + "i.x (" + count("select count(*) from `" + p + "i.x`", {}) + ")"))
         << captions(tables).join(", ").toStdString();
     m_pane.reset();

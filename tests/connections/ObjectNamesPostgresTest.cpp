@@ -4,6 +4,7 @@
 #include "platform/ado/TADOConnection.h"
 #include "shell/FormFactory.h"
 #include "tests/connections/TreeFixture.h"
+#include "tests/support/TestServices.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST_P(ObjectNamesPostgresTest, TheCatalogueShowsTheObjectUnderTheTypedName)
              "\".\"MixedCase Orders\" (\"OrderId\" integer primary key, "
              "\"it's\" varchar(10))",
          "create table \"" + owner + "\".\"Lines\" (\"LineId\" integer, \"OrderId\" integer, \"Qty\" integer)"});
-    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TestServices::get().answers.paneConnection = [&connection] { return &connection; };
 
     const QString sql = GetParam().statement(owner);
     ASSERT_FALSE(sql.isEmpty());

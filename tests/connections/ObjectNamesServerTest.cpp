@@ -9,6 +9,7 @@
 #include "shell/FormFactory.h"
 #include "tests/connections/TreeFixture.h"
 #include "tests/shell/FakeDocument.h"
+#include "tests/support/TestServices.h"
 #include "workbench/table/TTblForm.h"
 
 #include <QCoreApplication>
@@ -60,10 +61,8 @@ protected:
         {
             FakeFactoryScope scope({DocumentKind::Form});
             TTblForm::registerCreator();
-            FormFactory::host().paneConnection = [&connection] { return &connection; };
-            FormFactory::host().lastConnection = [] { return QStringLiteral("Server"); };
-            QStringList messages;
-            FormFactory::host().message = [&messages](const QString &, const QString &text) { messages.append(text); };
+            TestServices::get().answers.paneConnection = [&connection] { return &connection; };
+            TestServices::get().answers.lastConnection = [] { return QStringLiteral("Server"); };
             for (const char *command : {"Showtable", "Form", "CalculateRows"})
                 EXPECT_NO_THROW(ObjectTreeCommands::run(command)) << command;
             ASSERT_EQ(FormFactory::documents().size(), 2);
@@ -77,9 +76,9 @@ protected:
             form.setTableName(formTable.trimmed());
             EXPECT_NO_THROW(form.open()) << formTable.toStdString();
             EXPECT_EQ(form.recordCount(), 3) << formTable.toStdString();
-            EXPECT_EQ(messages, QStringList{"Rows : " + rows});
+            EXPECT_EQ(TestServices::get().messageTexts(), QStringList{"Rows : " + rows});
         }
-        FormFactory::host().paneConnection = [&connection] { return &connection; };
+        TestServices::get().answers.paneConnection = [&connection] { return &connection; };
     }
 
     QString quoted(const QString &name) const
@@ -140,7 +139,7 @@ TEST_P(ObjectNamesServerTest, DialogAndTreeStatementsReachTheNamedObject)
         connection.setConnectionString(TestDatabases::postgresOdbcString(server));
     }
     connection.open();
-    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TestServices::get().answers.paneConnection = [&connection] { return &connection; };
 
     const QString table = QString::fromUtf8(c.table);
     const QString column = QString::fromUtf8(c.column);
@@ -241,7 +240,7 @@ TEST_F(PasswordsMariaDbTest, TheClientLogsInWithTheTypedPassword)
     TADOConnection connection;
     connection.setConnectionString(TestDatabases::mariadbOdbcString(server));
     connection.open();
-    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TestServices::get().answers.paneConnection = [&connection] { return &connection; };
     const QString user = QStringLiteral("pw%1").arg(QCoreApplication::applicationPid());
     // The user logs in and the client prints 1 for the query.
     const auto logsIn = [&](const QString &password, const QString &query = QStringLiteral("select 1")) {

@@ -44,11 +44,10 @@ protected:
         main = std::make_unique<TAForm>();
         ObjectTreeCommands::registerCommands();
         ObjectTreeCommands::install(*main);
-        FormFactory::host().askText = [this](const QString &caption, const QString &prompt, const QString &) {
+        TestServices::get().answers.askText = [this](const QString &caption, const QString &prompt, const QString &) {
             asked.append(caption + "/" + prompt);
             return answer;
         };
-        FormFactory::host().message = [this](const QString &, const QString &text) { messages.append(text); };
         TestServices::get().answers.confirm = [this](const QString &question) {
             confirmed.append(question);
             return confirm;
@@ -112,7 +111,7 @@ protected:
     std::optional<QString> answer;
     bool confirm = false;
     QStringList asked;
-    QStringList messages;
+    static QStringList messages() { return TestServices::get().messageTexts(); }
     QStringList confirmed;
     QStringList errors;
     TConnectCenter::Host m_savedPaneHost;
@@ -348,7 +347,7 @@ TEST_F(ObjectTreeCommandsTest, TableEntriesOpenTabsScriptsAndTheRowCount)
     connection.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file("rows.db")));
     connection.open();
     run(connection, parentChildSchema("parent", "child", "child_view"));
-    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TestServices::get().answers.paneConnection = [&connection] { return &connection; };
     DataDir::SetSelectedObject(Tables, QString(), "child");
     DataDir::SetSelectedObject(Views, QString(), "child_view");
 
@@ -364,7 +363,7 @@ TEST_F(ObjectTreeCommandsTest, TableEntriesOpenTabsScriptsAndTheRowCount)
     }
     EXPECT_EQ(scripts, QStringList({"showTableScript: 0, child", "showTableScript: 1, child",
                                     "showTableScript: 2, child", "showTableScript: 3, child"}));
-    EXPECT_EQ(messages, QStringList({"Rows : 3"}));
+    EXPECT_EQ(messages(), QStringList({"Rows : 3"}));
     EXPECT_EQ(documents(), QStringList({"table: child", "form: child", "table: child_view"}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
@@ -386,7 +385,7 @@ TEST_F(ObjectTreeCommandsTest, TreeNodesShowTheirMenuAndTheDropRunsOnSqlite)
     auto *pane = new TConnectCenter;
     main->Pane->addTab(pane, "Connections");
     main->setToolWindow("ConnectCenter", pane);
-    FormFactory::host().paneConnection = [pane] { return pane->Selected; };
+    TestServices::get().answers.paneConnection = [pane] { return pane->Selected; };
     pane->OpenConnection("Sample");
     const auto child = [](QTreeWidgetItem *node, const QString &caption) -> QTreeWidgetItem * {
         for (int i = 0; node && i < node->childCount(); ++i) {
@@ -436,7 +435,7 @@ TEST_F(ObjectTreeCommandsTest, TreeNodesShowTheirMenuAndTheDropRunsOnSqlite)
     };
     pane->ConnectLst->setCurrentItem(child(tables, "a.b"));
     trigger("TablesMenu", "Rows count");
-    EXPECT_EQ(messages, QStringList({"Rows : " + sqlite3("select count(*) from \"a.b\";")}));
+    EXPECT_EQ(messages(), QStringList({"Rows : " + sqlite3("select count(*) from \"a.b\";")}));
     trigger("TablesMenu", "Show table");
     ASSERT_TRUE(lastDocument());
     EXPECT_EQ(sqlite3("select count(*) from " + lastDocument()->text() + ";"), "2")

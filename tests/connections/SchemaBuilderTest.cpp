@@ -165,7 +165,7 @@ TEST_F(SchemaBuilder, SearchOpensTheFirstMatch)
 TEST_F(SchemaBuilder, CheckAllRunsEveryCategoryAsTheTreeDoes)
 {
     FakeFactoryScope scope({DocumentKind::Description});
-    FormFactory::host().expandMacros = [](QString text) { return text.replace("%author%", "Ann"); };
+    TestServices::get().answers.expandMacros = [](QString text) { return text.replace("%author%", "Ann"); };
     m_pane->OpenConnection("Sample");
     open("SQLITE.scm");
     Cfg::SetString("Tables_sql", "select name from sqlite_master where '%author%' = 'Ann'");

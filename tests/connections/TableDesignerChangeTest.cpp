@@ -502,7 +502,7 @@ TEST_P(TableDesignerChangeTest, KeepsTheRowsAndWhatHangsOnTheTable)
     connection.close();
     connection.setConnectionString(connectionString);
     connection.open();
-    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TestServices::get().answers.paneConnection = [&connection] { return &connection; };
     TTabForm form;
     form.AlterTable(designerName("holder"));
     c.edit(form.Design);

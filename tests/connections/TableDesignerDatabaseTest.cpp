@@ -74,7 +74,7 @@ protected:
         connection.GetFieldNames(table, columns);
         EXPECT_EQ(columns, templateNames());
 
-        FormFactory::host().paneConnection = [&connection] { return &connection; };
+        TestServices::get().answers.paneConnection = [&connection] { return &connection; };
         TestServices::get().answers.sqlTypeName = &DatasetHelpers::FieldTypeToSQLName;
         TTabForm form;
         form.AlterTable(table);
@@ -173,7 +173,7 @@ TEST_F(TableDesignerDatabaseTest, MariadbModifyKeepsGeneratedAndAutoIncrementCol
     const QList<QStringList> before = TableColumns::rows(connection, select, {});
     ASSERT_EQ(before.size(), 3);
 
-    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TestServices::get().answers.paneConnection = [&connection] { return &connection; };
     TTabForm form;
     form.AlterTable(table);
     const auto rowOf = [&form](const QString &name) {
@@ -215,7 +215,7 @@ TEST_F(TableDesignerDatabaseTest, RenameToABareNameKeepsTheSchemaForTheNextState
     const QString schema = QStringLiteral("rename_%1").arg(QCoreApplication::applicationPid());
     run(connection, {"drop schema if exists " + schema + " cascade", "create schema " + schema,
                      "create table " + schema + ".orders (id integer primary key, total numeric)"});
-    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TestServices::get().answers.paneConnection = [&connection] { return &connection; };
     TTabForm form;
     form.AlterTable(schema + ".orders");
     form.Design.TableName = "orders3";
@@ -240,7 +240,7 @@ TEST_F(TableDesignerDatabaseTest, AlterOfAMissingTableFailsAndKeepsTheDesign)
     TADOConnection connection;
     connection.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file("empty.db")));
     connection.open();
-    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TestServices::get().answers.paneConnection = [&connection] { return &connection; };
     TTabForm form;
     form.Design.setCell(1, TableDesign::NameColumn, "kept");
     EXPECT_ANY_THROW(form.AlterTable("no_such_table"));
@@ -253,7 +253,7 @@ TEST_F(TableDesignerDatabaseTest, AlterOrAddWithNoTableSelectedSaysSoAndOpensNot
     TADOConnection connection;
     connection.setConnectionString(TestDatabases::sqliteOdbcString(m_dir.file("none.db")));
     connection.open();
-    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TestServices::get().answers.paneConnection = [&connection] { return &connection; };
     DataDir::SetSelectedObject(SelectionKind::Tables, QString(), QString());
     for (const QString &command : {TableDesignerWindow::AlterTableCommand, TableDesignerWindow::AddFieldCommand}) {
         bool shown = false;
@@ -280,7 +280,7 @@ TEST_F(TableDesignerDatabaseTest, TreeCommandsShowTheDesignerAndPassOtherNamesOn
     connection.open();
     run(connection, {"create table listed (id integer, note varchar(10))",
                      "create table \"a.b\" (id integer, note varchar(10), born date)"});
-    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TestServices::get().answers.paneConnection = [&connection] { return &connection; };
     TConnectCenter::Host saved = TConnectCenter::host();
     QStringList passed;
     TConnectCenter::host().runCommand = [&passed](const QString &name) { passed.append(name); };

@@ -6,6 +6,7 @@
 #include "platform/ado/TField.h"
 #include "shell/FormFactory.h"
 #include "tests/connections/DesignerFixture.h"
+#include "tests/support/TestServices.h"
 #include "workbench/sqlform/ScriptSplitter.h"
 
 #include <QCoreApplication>
@@ -84,7 +85,7 @@ TEST_P(TableDesignerRowsTest, AlterKeepsTheRowsAndTheCatalogueShowsTheChange)
     }
     const QString prefix = owner.isEmpty() ? QString() : "\"" + owner + "\".";
     const auto q = [&c](const QString &name) { return quoted(c.engine, name); };
-    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TestServices::get().answers.paneConnection = [&connection] { return &connection; };
 
     TTabForm form;
     form.setCreateMode();
@@ -245,7 +246,7 @@ TEST_P(TableDesignerLoadTest, TypesAndSizesAsDeclared)
     }
     connection.open();
     run(connection, {"drop table if exists loaded_types", c.create});
-    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TestServices::get().answers.paneConnection = [&connection] { return &connection; };
     TTabForm form;
     form.AlterTable("loaded_types");
     QList<QStringList> cells;

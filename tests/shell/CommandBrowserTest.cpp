@@ -7,6 +7,7 @@
 #include "shell/commandbrowser/MenuCommands.h"
 #include "shell/commandbrowser/TShotForm.h"
 #include "shell/commands/MainCommands.h"
+#include "tests/support/TestServices.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -112,8 +113,6 @@ TEST_F(CommandBrowserTest, RunByNameRunsEveryVisibleMatchAlsoInHiddenMenus)
 
 TEST_F(CommandBrowserTest, WindowFindsCountsShowsHintsAndRunsOnDoubleClick)
 {
-    QStringList messages;
-    FormFactory::host().message = [&](const QString &, const QString &text) { messages.append(text); };
     TShotForm form(&bar);
     form.Find("o");
     ASSERT_TRUE(form.isVisible());
@@ -134,7 +133,7 @@ TEST_F(CommandBrowserTest, WindowFindsCountsShowsHintsAndRunsOnDoubleClick)
     EXPECT_EQ(ran, QStringList({"Opens a file", "Opens it again"}));
 
     form.CountButton->click();
-    EXPECT_EQ(messages, QStringList{"Count : 2"});
+    EXPECT_EQ(TestServices::get().messageTexts(), QStringList{"Count : 2"});
     form.ClearButton->click();
     EXPECT_TRUE(form.FindText->text().isEmpty());
     EXPECT_EQ(form.TreeMenu->topLevelItemCount(), 4);
@@ -143,7 +142,6 @@ TEST_F(CommandBrowserTest, WindowFindsCountsShowsHintsAndRunsOnDoubleClick)
 
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
-    FormFactory::host().message = nullptr;
 }
 
 // The real main window: every command of its menus is listed, and running one calls its handler.

@@ -2,7 +2,8 @@
 
 #include "foundation/text/TextFiles.h"
 #include "shell/FormFactory.h"
-#include "shell/IDocumentForm.h"
+#include "shell/IEditorDocument.h"
+#include "tests/support/TestServices.h"
 
 #include <QTabWidget>
 #include <QWidget>
@@ -16,7 +17,7 @@ inline void PrintTo(const QString &text, std::ostream *os)
 }
 
 // A document window that records what the factory asks of it.
-class FakeDocument : public QWidget, public IDocumentForm
+class FakeDocument : public QWidget, public IEditorDocument
 {
 public:
     FakeDocument(DocumentKind kind, const DocumentArgs &args)
@@ -59,6 +60,21 @@ public:
     bool isModified() const override { return modified; }
     TADOConnection *connection() override { return database; }
 
+    // The editor interface: searches find the text anywhere; moves and the rest are only recorded.
+    void refactor(int tag) override { editorCalls.append(QStringLiteral("refactor %1").arg(tag)); }
+    void deleteKey(int tag) override { editorCalls.append(QStringLiteral("deleteKey %1").arg(tag)); }
+    QString selectWordAtCaret() override { return {}; }
+    bool findText(const QString &text, bool, bool, bool) override
+    {
+        editorCalls.append(QStringLiteral("find ") + text);
+        return m_text.contains(text);
+    }
+    int lineCount() const override { return int(m_text.count(QLatin1Char('\n'))) + 1; }
+    void gotoLine(int line) override { editorCalls.append(QStringLiteral("goto %1").arg(line)); }
+    void saveCopy(const QString &fileName) override { editorCalls.append(QStringLiteral("saveCopy ") + fileName); }
+    void pauseWatch(bool) override {}
+    QTabWidget *resultPages() override { return nullptr; }
+
     const DocumentArgs &args() const { return m_args; }
 
     bool failText = false;
@@ -69,6 +85,7 @@ public:
     QString selection;
     int focused = 0;
     int executed = 0;
+    QStringList editorCalls;
 
 private:
     DocumentKind m_kind;
@@ -103,7 +120,6 @@ public:
                 return document;
             });
         FormFactory::setPageBin(&strip);
-        FormFactory::host().reportError = [this](const QString &message, const QString &) { reports.append(message); };
     }
     ~FakeFactoryScope()
     {
@@ -124,7 +140,8 @@ public:
     }
 
     QTabWidget strip;
-    QStringList reports;
+    // The failures reported while the scope lived.
+    static QStringList reports() { return TestServices::get().messageTexts(); }
     // Table names (or texts) whose open() fails.
     QStringList nextFailOpen;
 };

@@ -4,6 +4,7 @@
 #include "platform/registry/Registry.h"
 #include "shell/FormFactory.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServices.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -176,7 +177,7 @@ TEST_P(SQLUpdateTest, OpensOrAppendsAndRunsOnlyWhenAllowed)
 {
     const UpdateCase &c = GetParam();
     Cfg::SetBool("AutoSQL", c.autoSql);
-    FormFactory::host().lastConnection = [] { return QStringLiteral("pane"); };
+    TestServices::get().answers.lastConnection = [] { return QStringLiteral("pane"); };
     if (c.active == Active::Sql)
         FormFactory::CreateNewSQLForm("first", "own", QString(), QString());
     else if (c.active == Active::Table)
@@ -222,14 +223,14 @@ TEST_F(FormFactoryTest, SQLUpdateSavesTheTabs)
 TEST_F(FormFactoryTest, EmptyScriptOpensTheExpandedHeader)
 {
     Cfg::SetString("CopyText", "-- by %author%");
-    FormFactory::host().expandMacros = [](QString text) { return text.replace("%author%", "Ann"); };
+    TestServices::get().answers.expandMacros = [](QString text) { return text.replace("%author%", "Ann"); };
     FormFactory::SQLUpdate(QString(), QString(), true, false);
     EXPECT_EQ(FormFactory::GetSQLForm()->text(), "-- by Ann");
 }
 
 TEST_F(FormFactoryTest, EditorFallsBackToThePaneConnectionAndTableWindowDoesNot)
 {
-    FormFactory::host().lastConnection = [] { return QStringLiteral("pane"); };
+    TestServices::get().answers.lastConnection = [] { return QStringLiteral("pane"); };
     FormFactory::CreateNewSQLForm("x", QString(), QString(), QString());
     EXPECT_EQ(FormFactory::GetConnectionName(), "pane");
     FormFactory::CreateNewTableForm("orders", QString(), QString());
@@ -239,7 +240,7 @@ TEST_F(FormFactoryTest, EditorFallsBackToThePaneConnectionAndTableWindowDoesNot)
 TEST_F(FormFactoryTest, CloneKeepsTheConnectionAndNeverRuns)
 {
     Cfg::SetBool("AutoSQL", true);
-    FormFactory::host().lastConnection = [] { return QStringLiteral("pane"); };
+    TestServices::get().answers.lastConnection = [] { return QStringLiteral("pane"); };
     FormFactory::CreateNewSQLForm("delete from t", "source", QString(), QString());
     FormFactory::CloneSQL();
     ASSERT_EQ(FormFactory::documents().size(), 2);
@@ -291,13 +292,12 @@ TEST_F(FormFactoryTest, FileOpensWithItsTextAndName)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write("select 1\r\nfrom dual\r\n");
     out.close();
-    QString status;
-    FormFactory::host().showStatus = [&status](const QString &text) { status = text; };
     IDocumentForm *editor = FormFactory::CreateNewSQLFormFromFile(file, QString());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "select 1\nfrom dual");
     EXPECT_EQ(editor->fileName(), file);
-    EXPECT_EQ(status, " Last file : " + file);
+    ASSERT_FALSE(TestServices::get().statusTexts.isEmpty());
+    EXPECT_EQ(TestServices::get().statusTexts.last(), " Last file : " + file);
 }
 
 TEST_F(FormFactoryTest, ColoursHaveTheirDefaults)

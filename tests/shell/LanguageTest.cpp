@@ -42,11 +42,10 @@ protected:
         Cfg::Reset();
         previousHandler =
             FormControl::setErrorHandler([this](const QString &message, const QString &) { failures.append(message); });
-        FormFactory::host().askText = [this](const QString &caption, const QString &prompt, const QString &) {
+        TestServices::get().answers.askText = [this](const QString &caption, const QString &prompt, const QString &) {
             asked.append(caption + u'|' + prompt);
             return answer;
         };
-        FormFactory::host().message = [this](const QString &, const QString &text) { messages.append(text); };
         main = std::make_unique<TAForm>();
         lang = new TLangForm(main.get());
         options = new TaCfgForm(main.get());
@@ -57,8 +56,6 @@ protected:
     void TearDown() override
     {
         main.reset();
-        FormFactory::host().askText = {};
-        FormFactory::host().message = {};
         FormControl::setErrorHandler(previousHandler);
         qputenv("TEVRANDI_REGISTRY", m_savedRegistry);
         Cfg::Reset();
@@ -89,7 +86,7 @@ protected:
     TaCfgForm *options = nullptr;
     std::optional<QString> answer;
     QStringList asked;
-    QStringList messages;
+    static QStringList messages() { return TestServices::get().messageTexts(); }
     QStringList failures;
     FormControl::ErrorHandler previousHandler;
 
@@ -201,7 +198,7 @@ TEST_F(LanguageTest, GenerateWritesEveryTextInForceAsOneAsciiLine)
     EXPECT_TRUE(bytes.contains(R"(Sprach\/steuerung \u2713)"));
 
     const TextPairs written = TextPairs::fromJson(QString::fromLatin1(bytes));
-    EXPECT_EQ(messages, QStringList({QStringLiteral("Count : %1").arg(written.count())}));
+    EXPECT_EQ(messages(), QStringList({QStringLiteral("Count : %1").arg(written.count())}));
     for (const auto &[key, text] : lang->messages().rows())
         EXPECT_TRUE(written.contains(key)) << key.toStdString();
     for (const char *key :
@@ -251,7 +248,7 @@ TEST_P(RefusedNameTest, NothingIsWrittenForACancelOrANameOutsideTheFolder)
         lang->GenerateEmptyFileExecute();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"German.lng"}));
     EXPECT_EQ(QDir(m_dir.path()).entryList({"*.lng"}, QDir::Files), QStringList());
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
     // The list is refreshed all the same when the user cancels.
     if (!c.error) {
         EXPECT_EQ(lang->LangList->count(), 1);

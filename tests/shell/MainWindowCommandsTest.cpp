@@ -11,6 +11,7 @@
 #include "shell/commands/MainCommands.h"
 #include "shell/options/TaCfgForm.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,8 +42,10 @@ protected:
             FormFactory::registerCreator(
                 kind, [kind](const DocumentArgs &args) -> IDocumentForm * { return new FakeDocument(kind, args); });
         form = std::make_unique<TAForm>();
-        FormFactory::host().chooseOpenFiles = [this](const QString &, const QString &, bool) { return chosen; };
-        FormFactory::host().askText = [this](const QString &caption, const QString &, const QString &value) {
+        TestServices::get().answers.openFileName = [this](const FileDialogSetup &) {
+            return chosen.isEmpty() ? QString() : chosen.first();
+        };
+        TestServices::get().answers.askText = [this](const QString &caption, const QString &, const QString &value) {
             asked.append(caption + QLatin1Char('=') + value);
             return answer;
         };
@@ -188,6 +191,7 @@ TEST_F(MainWindowCommandsTest, CloudStorageSelectOpensTheOptionsOnTheSourceContr
 {
     EXPECT_FALSE(command("CloudStorageSelect")->isEnabled());
     TaCfgForm::install(form.get());
+    TestServices::get().answers.showOptions = [](int entry) { TaCfgForm::showInstalled(entry); };
     form->Commands->refresh();
     ASSERT_TRUE(command("CloudStorageSelect")->isEnabled());
     QString shown = QStringLiteral("not shown");
@@ -198,7 +202,6 @@ TEST_F(MainWindowCommandsTest, CloudStorageSelectOpensTheOptionsOnTheSourceContr
         dialog->closeButton()->click();
     });
     trigger("CloudStorageSelect");
-    FormFactory::host().showOptions = nullptr;
     EXPECT_EQ(shown, QStringLiteral("Source control"));
 }
 

@@ -8,6 +8,7 @@
 #include "shell/FormFactory.h"
 #include "shell/TAForm.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +43,7 @@ protected:
         FormControl::Arguments() = {QStringLiteral("-nologo")};
         FormControl::startupHooks() = {};
         FormControl::startupHooks().connectAfterStartup = [this](QWidget *) { log.append("connect"); };
-        FormControl::startupHooks().confirm = [this](const QString &question) {
+        TestServices::get().answers.ask = [this](const QString &question) {
             questions.append(question);
             return answer;
         };
@@ -467,7 +468,7 @@ TEST_F(MainWindowTest, ClosingAsksOnlyWhenConfigured)
 TEST_F(MainWindowTest, ExitSavesGoOnAfterAFailingStep)
 {
     TAForm &main = createForm();
-    FormFactory::host().lastConnection = [] { return QStringLiteral("db1"); };
+    TestServices::get().answers.lastConnection = [] { return QStringLiteral("db1"); };
     FormFactory::CreateNewSQLForm("select 1", {}, {}, {});
     fake(FormFactory::documents().front())->failText = true;
     Cfg::SetBool("ConExit", false);

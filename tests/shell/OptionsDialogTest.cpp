@@ -345,7 +345,7 @@ TEST_F(OptionsDialogTest, MainWindowCommandShowsTheDialogModally)
 {
     QWidget main;
     TaCfgForm::install(&main);
-    ASSERT_TRUE(FormFactory::host().showOptions);
+    ASSERT_TRUE(TaCfgForm::installed());
     for (const auto &[entry, page] :
          {std::pair{-1, QString("General")}, std::pair{TaCfgForm::EntryGrid, QString("Data grid")},
           std::pair{-1, QString("Data grid")}}) {
@@ -356,10 +356,9 @@ TEST_F(OptionsDialogTest, MainWindowCommandShowsTheDialogModally)
                                                              : QString("not shown");
             dialog->closeButton()->click();
         });
-        FormFactory::host().showOptions(entry);
+        TaCfgForm::showInstalled(entry);
         EXPECT_EQ(shown, page) << entry;
     }
-    FormFactory::host().showOptions = nullptr;
 }
 
 TEST_F(OptionsDialogTest, TreeListsElevenEntries)

@@ -149,7 +149,7 @@ TEST_F(SavedTabsTest, RoundTripRecreatesEveryKindInOrderBeforeThePlusPage)
     EXPECT_EQ(loadedEntries(), saved);
     EXPECT_EQ(scope.captions().last(), "+");
     EXPECT_EQ(scope.strip.currentIndex(), 4);
-    EXPECT_TRUE(scope.reports.isEmpty());
+    EXPECT_TRUE(scope.reports().isEmpty());
 }
 
 TEST_F(SavedTabsTest, EmptyStripWritesMinusOneAndLoadsNothing)
@@ -195,9 +195,9 @@ TEST_F(SavedTabsTest, FailingTabsInTheMiddleAreReportedOnceAndKept)
     const QStringList failures = SavedTabs::load();
 
     EXPECT_EQ(failures.size(), 2);
-    ASSERT_EQ(scope.reports.size(), 1);
-    EXPECT_TRUE(scope.reports.front().contains("The chart window is not available in this build."));
-    EXPECT_TRUE(scope.reports.front().contains("cannot open missing"));
+    ASSERT_EQ(scope.reports().size(), 1);
+    EXPECT_TRUE(scope.reports().front().contains("The chart window is not available in this build."));
+    EXPECT_TRUE(scope.reports().front().contains("cannot open missing"));
     // Every tab that could be created is there, the later SQL tab included; the table keeps its tab.
     EXPECT_EQ(loadedEntries(), (QList<Entry>{{SavedTabs::SqlValue, "select 1", {}, {}, {}},
                                              table,
@@ -240,7 +240,6 @@ protected:
     {
         lock.reset();
         Registry::notice = nullptr;
-        FormFactory::host().askClose = nullptr;
         SavedTabs::forgetKeptEntries();
         SavedTabsTest::TearDown();
     }
@@ -274,9 +273,9 @@ TEST_F(SavedTabsStoreTroubleTest, ALockedStoreKeepsTheTabsUntilItIsFreeAndTheExi
 
     // The tabs would be lost with the program: the modified text asks, and Cancel keeps the window.
     QStringList asked;
-    FormFactory::host().askClose = [&](const QString &caption) {
+    TestServices::get().answers.askClose = [&](const QString &caption) {
         asked.append(caption);
-        return FormFactory::CloseAnswer::Cancel;
+        return IDialogs::CloseAnswer::Cancel;
     };
     clock.restart();
     EXPECT_FALSE(FormFactory::mayExit());
@@ -293,7 +292,7 @@ TEST_F(SavedTabsStoreTroubleTest, ALockedStoreKeepsTheTabsUntilItIsFreeAndTheExi
     EXPECT_EQ(asked.size(), 1) << "with the tabs in the store nothing asks";
     EXPECT_EQ(notices.size(), 1);
     // The scope's close of the tab must not reach the question above once the test's locals are gone.
-    FormFactory::host().askClose = [](const QString &) { return FormFactory::CloseAnswer::Discard; };
+    TestServices::get().answers.askClose = [](const QString &) { return IDialogs::CloseAnswer::Discard; };
 }
 
 TEST_F(SavedTabsStoreTroubleTest, TabsThatCouldNotBeReadAtStartAreNotWrittenOver)

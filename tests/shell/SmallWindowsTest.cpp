@@ -64,9 +64,6 @@ protected:
     {
         Cfg::Reset();
         previous = FormControl::setErrorHandler([this](const QString &text, const QString &) { errors.append(text); });
-        FormFactory::host().message = [this](const QString &caption, const QString &text) {
-            messages.append(caption + ": " + text);
-        };
     }
 
     void TearDown() override
@@ -79,7 +76,7 @@ protected:
     RecordingDesktop desktop;
     TempDir dir;
     QStringList errors;
-    QStringList messages;
+    static QStringList messages() { return TestServices::get().captionedMessages(); }
     FormControl::ErrorHandler previous;
 };
 
@@ -189,8 +186,8 @@ protected:
             command.execute();
         }
         connection.close();
-        FormFactory::host().lastConnection = [] { return QStringLiteral("second"); };
-        FormFactory::host().connectionString = [this](const QString &name) {
+        TestServices::get().answers.lastConnection = [] { return QStringLiteral("second"); };
+        TestServices::get().answers.connectionString = [this](const QString &name) {
             return name == "broken"   ? QStringLiteral("DRIVER={No such driver};")
                    : name == "second" ? database
                                       : QString();
@@ -254,20 +251,15 @@ TEST_F(FindObjectTest, TextSearchLooksInTheActiveEditorFromItsStart)
     FormFactory::registerCreator(DocumentKind::SqlEditor, [](const DocumentArgs &args) -> IDocumentForm * {
         return new FakeDocument(DocumentKind::SqlEditor, args);
     });
-    QStringList calls;
-    FormFactory::host().gotoLine = [&](IDocumentForm &, int line) { calls.append(QString("goto %1").arg(line)); };
-    FormFactory::host().findText = [&](IDocumentForm &editor, const QString &text, bool, bool, bool) {
-        calls.append("find " + text);
-        return editor.text().contains(text);
-    };
     TFindObjForm form;
     form.Find("select"); // no editor: nothing happens
-    EXPECT_TRUE(calls.isEmpty());
-    FormFactory::CreateNewSQLForm("select 1 from dual", {}, {}, {});
+    EXPECT_TRUE(TestServices::get().calls.isEmpty());
+    FakeDocument *editor = fake(FormFactory::CreateNewSQLForm("select 1 from dual", {}, {}, {}));
+    ASSERT_TRUE(editor);
     form.Find("dual");
     form.Find("missing");
-    EXPECT_EQ(calls, QStringList({"goto 0", "find dual", "goto 0", "find missing"}));
-    EXPECT_EQ(messages, QStringList{"Error: Text not found"});
+    EXPECT_EQ(editor->editorCalls, QStringList({"goto 0", "find dual", "goto 0", "find missing"}));
+    EXPECT_EQ(messages(), QStringList{"Error: Text not found"});
     FormFactory::CloseAll();
     FormFactory::unregisterCreator(DocumentKind::SqlEditor);
 }

@@ -6,6 +6,7 @@
 #include "shell/FormFactory.h"
 #include "shell/commands/TFindDialog.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,12 +16,24 @@
 
 namespace {
 
-// An editor with a real text, selection and caret, searched through the factory's host.
-class TextEditor : public QWidget, public IDocumentForm
+// What the editors of one test were asked and answer with.
+struct EditorLog
+{
+    int lines = 5;
+    int quietSearches = 0;
+    QList<int> wentTo;
+    QList<int> refactored;
+    QStringList savedCopies;
+    QTabWidget *results = nullptr;
+};
+
+// An editor with a real text, selection and caret.
+class TextEditor : public QWidget, public IEditorDocument
 {
 public:
-    explicit TextEditor(const DocumentArgs &args)
-        : m_text(args.text)
+    TextEditor(const DocumentArgs &args, EditorLog &log)
+        : m_log(log)
+        , m_text(args.text)
         , m_fileName(args.fileName)
     {
         setWindowTitle(QStringLiteral("Editor"));
@@ -47,6 +60,20 @@ public:
             m_fileName = saveAs;
     }
 
+    void refactor(int tag) override { m_log.refactored.append(tag); }
+    void deleteKey(int) override {}
+    QString selectWordAtCaret() override { return {}; }
+    bool findText(const QString &text, bool, bool, bool quiet) override
+    {
+        m_log.quietSearches += quiet ? 1 : 0;
+        return find(text);
+    }
+    int lineCount() const override { return m_log.lines; }
+    void gotoLine(int line) override { m_log.wentTo.append(line); }
+    void saveCopy(const QString &fileName) override { m_log.savedCopies.append(fileName); }
+    void pauseWatch(bool) override {}
+    QTabWidget *resultPages() override { return m_log.results; }
+
     bool find(const QString &what)
     {
         const qsizetype at = m_text.indexOf(what, start + length);
@@ -64,6 +91,7 @@ public:
     QString saveAs;
 
 private:
+    EditorLog &m_log;
     QString m_text;
     QString m_fileName;
 };
@@ -73,24 +101,16 @@ class TabManagerTest : public testing::Test
 protected:
     void SetUp() override
     {
-        FormFactory::registerCreator(DocumentKind::SqlEditor,
-                                     [](const DocumentArgs &args) -> IDocumentForm * { return new TextEditor(args); });
-        FormFactory::Host &host = FormFactory::host();
-        host.findText = [this](IDocumentForm &editor, const QString &text, bool, bool, bool quiet) {
-            quietSearches += quiet ? 1 : 0;
-            return static_cast<TextEditor &>(editor).find(text);
-        };
-        host.askText = [this](const QString &caption, const QString &, const QString &) {
+        FormFactory::registerCreator(DocumentKind::SqlEditor, [this](const DocumentArgs &args) -> IDocumentForm * {
+            return new TextEditor(args, log);
+        });
+        TestServices::get().answers.askText = [this](const QString &caption, const QString &, const QString &) {
             asked.append(caption);
             return answer;
         };
-        host.message = [this](const QString &caption, const QString &text) { messages.append(caption + ": " + text); };
-        host.lineCount = [this](IDocumentForm &) { return lines; };
-        host.gotoLine = [this](IDocumentForm &, int line) { wentTo.append(line); };
-        host.versionControl = [this](const QString &file, int tag) {
+        TestServices::get().answers.versionControl = [this](const QString &file, int tag) {
             versionCommands.append(QStringLiteral("%1 %2").arg(tag).arg(file));
         };
-        host.refactor = [this](IDocumentForm &, int tag) { refactored.append(tag); };
     }
 
     void TearDown() override { FormFactory::unregisterCreator(DocumentKind::SqlEditor); }
@@ -104,12 +124,13 @@ protected:
     TempDir dir;
     std::optional<QString> answer;
     QStringList asked;
-    QStringList messages;
+    static QStringList messages() { return TestServices::get().captionedMessages(); }
     QStringList versionCommands;
-    QList<int> wentTo;
-    QList<int> refactored;
-    int lines = 5;
-    int quietSearches = 0;
+    EditorLog log;
+    QList<int> &wentTo = log.wentTo;
+    QList<int> &refactored = log.refactored;
+    int &lines = log.lines;
+    int &quietSearches = log.quietSearches;
 };
 
 struct GotoCase
@@ -173,7 +194,7 @@ TEST_F(TabManagerTest, ReplaceAllCountsEveryMatch)
     dialog.setReplaceAll(true);
     FormFactory::ReplaceSQL();
     EXPECT_EQ(editor->text(), "bb x bb x bb");
-    EXPECT_EQ(messages, QStringList({"Info: Replaced : 3"}));
+    EXPECT_EQ(messages(), QStringList({"Info: Replaced : 3"}));
     // Only the first search may ask to start again from the top.
     EXPECT_EQ(quietSearches, 3);
 }
@@ -191,7 +212,7 @@ TEST_F(TabManagerTest, ReplaceOnceAndNotFoundReportNothing)
     dialog.setReplaceAll(true);
     FormFactory::ReplaceSQL();
     EXPECT_EQ(editor->text(), "c x a");
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 struct SvnCase
@@ -244,7 +265,7 @@ TEST_F(TabManagerTest, RoutinesNeedAnActiveEditor)
 TEST_F(TabManagerTest, ExportShowsNothingWithoutADataSet)
 {
     int shown = 0;
-    FormFactory::host().exportWizard = [&shown](TCustomADODataSet &) { ++shown; };
+    TestServices::get().answers.exportWizard = [&shown](TCustomADODataSet &) { ++shown; };
     FormFactory::ImportExport(1);
     FormFactory::CreateNewTableForm("t", "db", "");
     FormFactory::ImportExport(1);
@@ -254,7 +275,7 @@ TEST_F(TabManagerTest, ExportShowsNothingWithoutADataSet)
 TEST_F(TabManagerTest, DdlScriptOnlyForATableWindow)
 {
     QStringList scripted;
-    FormFactory::host().ddlScript = [&scripted](const QString &table) {
+    TestServices::get().answers.ddlScript = [&scripted](const QString &table) {
         scripted.append(table);
         return QStringLiteral("CREATE TABLE ") + table;
     };
@@ -278,7 +299,7 @@ TEST_F(TabManagerTest, GlobalExecSavesFirstAndNeedsAFileName)
     const QString file = dir.file("it's $(x).sql");
     editor->saveAs = file;
     QTabWidget results;
-    FormFactory::host().resultPages = [&results](IDocumentForm &) { return &results; };
+    log.results = &results;
     Cfg::SetString("ExPro", "psql -f");
     FormFactory::GlobalExec();
     ASSERT_EQ(results.count(), 1);
@@ -299,11 +320,11 @@ TEST_F(TabManagerTest, ConfigurationKeepsTheActiveTab)
     scope.strip.setCurrentIndex(0);
     QList<int> entries;
     int refresh = 0;
-    FormFactory::host().showOptions = [&](int entry) {
+    TestServices::get().answers.showOptions = [&](int entry) {
         entries.append(entry);
         scope.strip.setCurrentIndex(1);
     };
-    FormFactory::host().setResultRefresh = [&refresh](int ms) { refresh = ms; };
+    TestServices::get().answers.setResultRefresh = [&refresh](int ms) { refresh = ms; };
     Cfg::SetInt("RRate", 7);
     FormFactory::Configuration(6);
     EXPECT_EQ(entries, QList<int>({6}));
@@ -319,21 +340,19 @@ TEST_F(TabManagerTest, ServiceThatCannotStartIsReported)
     FormFactory::RunService(3);
     ASSERT_EQ(desktop.calls.size(), 1);
     EXPECT_EQ(desktop.calls.first().target, "ODBCManageDataSourcesQ5");
-    EXPECT_EQ(messages, QStringList({"Error: Error load program. Code : 2"}));
+    EXPECT_EQ(messages(), QStringList({"Error: Error load program. Code : 2"}));
     EXPECT_EQ(FormFactory::ServiceCommand(6).mid(1, 2), QStringList({"-e", "sqlite3"}));
 }
 
 TEST_F(TabManagerTest, CloudSaveJoinsTheFolderAndTheName)
 {
     openEditor("select 1");
-    QStringList saved;
-    FormFactory::host().saveCopy = [&saved](IDocumentForm &, const QString &file) { saved.append(file); };
     Cfg::SetString("CloudStorePath", dir.path());
     answer = QStringLiteral("report.sql");
     FormFactory::SaveToCloud();
     answer = QStringLiteral("  ");
     FormFactory::SaveToCloud();
-    EXPECT_EQ(saved, QStringList({dir.path() + "/report.sql"}));
+    EXPECT_EQ(log.savedCopies, QStringList({dir.path() + "/report.sql"}));
 }
 
 } // namespace

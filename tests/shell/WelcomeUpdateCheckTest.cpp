@@ -27,8 +27,6 @@ protected:
     {
         Cfg::Reset();
         Cfg::SetString("Website", server.site());
-        FormFactory::host().message = [this](const QString &, const QString &text) { messages.append(text); };
-        FormFactory::host().showStatus = [this](const QString &text) { status.append(text); };
         previous = FormControl::setErrorHandler([this](const QString &text, const QString &) { errors.append(text); });
     }
 
@@ -58,8 +56,8 @@ protected:
         }
         return versions;
     }
-    QStringList messages;
-    QStringList status;
+    static QStringList messages() { return TestServices::get().messageTexts(); }
+    static QStringList status() { return TestServices::get().statusTexts; }
     QStringList errors;
     FormControl::ErrorHandler previous;
 };
@@ -99,7 +97,7 @@ TEST_F(WelcomeUpdateCheckTest, NewerVersionShowsTheUpdateWindowFromMenuAndAtStar
     check(false);
     check(true);
     EXPECT_EQ(shown(), QStringList({"999.0.0.0", "999.0.0.0"}));
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -107,9 +105,9 @@ TEST_F(WelcomeUpdateCheckTest, UpToDateIsReportedOnlyWhenAskedFor)
 {
     server.files["/version.txt"] = VersionHelper::GetExeFullVersion().toUtf8();
     check(true);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
     check(false);
-    EXPECT_EQ(messages, QStringList{"No update is available!"});
+    EXPECT_EQ(messages(), QStringList{"No update is available!"});
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -120,7 +118,7 @@ TEST_F(WelcomeUpdateCheckTest, UnreachableSiteShowsOneBoxFromTheMenuAndNothingAt
     Cfg::SetString("Website", site);
     check(true);
     EXPECT_TRUE(errors.isEmpty());
-    EXPECT_TRUE(status.isEmpty());
+    EXPECT_TRUE(status().isEmpty());
 
     check(false);
     ASSERT_EQ(errors.size(), 1);
@@ -128,7 +126,7 @@ TEST_F(WelcomeUpdateCheckTest, UnreachableSiteShowsOneBoxFromTheMenuAndNothingAt
                               "Or check update manually on " +
                                   site);
     EXPECT_TRUE(shown().isEmpty());
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(WelcomeUpdateCheckTest, ReturnsAtOnceWhileTheSiteNeverAnswers)
@@ -151,7 +149,7 @@ TEST_F(WelcomeUpdateCheckTest, ReturnsAtOnceWhileTheSiteNeverAnswers)
         EXPECT_FALSE(UpdateCheck::running());
     }
     EXPECT_TRUE(errors.isEmpty());
-    EXPECT_TRUE(status.isEmpty());
+    EXPECT_TRUE(status().isEmpty());
 }
 
 TEST_F(WelcomeUpdateCheckTest, AMenuCheckDuringTheStartupCheckReportsItsAnswer)
@@ -159,7 +157,7 @@ TEST_F(WelcomeUpdateCheckTest, AMenuCheckDuringTheStartupCheckReportsItsAnswer)
     server.files["/version.txt"] = VersionHelper::GetExeFullVersion().toUtf8();
     UpdateCheck::CheckForUpdateExecute(true);
     check(false);
-    EXPECT_EQ(messages, QStringList{"No update is available!"});
+    EXPECT_EQ(messages(), QStringList{"No update is available!"});
 }
 
 TEST_F(WelcomeUpdateCheckTest, UpdateWindowShowsBothVersionsAndTheChangeList)

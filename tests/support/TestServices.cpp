@@ -40,6 +40,8 @@ void TestServices::installAll()
     Service<ISqlEditorServices>::install(this);
     Service<IVersionControlServices>::install(this);
     Service<ITransferServices>::install(this);
+    Service<IConnectionServices>::install(this);
+    Service<IToolServices>::install(this);
 }
 
 void TestServices::reset()
@@ -49,6 +51,22 @@ void TestServices::reset()
     messages.clear();
     statusTexts.clear();
     installAll();
+}
+
+QStringList TestServices::messageTexts() const
+{
+    QStringList texts;
+    for (const auto &[caption, text] : messages)
+        texts.append(text);
+    return texts;
+}
+
+QStringList TestServices::captionedMessages() const
+{
+    QStringList texts;
+    for (const auto &[caption, text] : messages)
+        texts.append(caption + ": " + text);
+    return texts;
 }
 
 bool TestServices::confirm(const QString &question, QWidget *)
@@ -131,6 +149,12 @@ void TestServices::reportError(const QString &message, const QString &className)
 void TestServices::beep()
 {
     calls.append("beep");
+}
+
+bool TestServices::ask(const QString &question, QWidget *)
+{
+    calls.append("ask: " + question);
+    return answers.ask ? answers.ask(question) : false;
 }
 
 void TestServices::showStatus(const QString &text, const QColor &)
@@ -394,6 +418,109 @@ void TestServices::describeDataSet(TCustomADODataSet &dataSet, const QString &ta
 }
 
 void TestServices::showFieldDialog(DataGrid &)
+
+{
+    calls.append("showFieldDialog");
+}
+
+QString TestServices::lastConnection()
+{
+    return answers.lastConnection ? answers.lastConnection() : QString();
+}
+
+void TestServices::selectConnection(const QString &name)
+{
+    calls.append("selectConnection: " + name);
+}
+
+TADOConnection *TestServices::paneConnection()
+{
+    return answers.paneConnection ? answers.paneConnection() : nullptr;
+}
+
+QString TestServices::connectionString(const QString &name)
+{
+    return answers.connectionString ? answers.connectionString(name) : QString();
+}
+
+QString TestServices::ddlScript(const QString &tableName)
+{
+    calls.append("ddlScript: " + tableName);
+    return answers.ddlScript ? answers.ddlScript(tableName) : QString();
+}
+
+QString TestServices::expandMacros(const QString &text)
+{
+    return answers.expandMacros ? answers.expandMacros(text) : text;
+}
+
+bool TestServices::has(Tool tool)
+{
+    switch (tool) {
+    case Tool::VersionControl:
+        return bool(answers.versionControl);
+    case Tool::ExportWizard:
+        return bool(answers.exportWizard);
+    case Tool::ImportWizard:
+        return bool(answers.importWizard);
+    case Tool::Reports:
+        return bool(answers.reportFromSql);
+    case Tool::ReportBuilder:
+        return bool(answers.reportBuilder);
+    case Tool::Options:
+        return bool(answers.showOptions);
+    }
+    return false;
+}
+
+void TestServices::versionControl(const QString &file, int tag)
+{
+    calls.append(QString("versionControl: %1, %2").arg(file).arg(tag));
+    if (answers.versionControl)
+        answers.versionControl(file, tag);
+}
+
+QString TestServices::versionControlName(const QString &file)
+{
+    return answers.versionControlName ? answers.versionControlName(file) : QString();
+}
+
+void TestServices::exportWizard(TCustomADODataSet &dataSet)
+{
+    calls.append("exportWizard");
+    if (answers.exportWizard)
+        answers.exportWizard(dataSet);
+}
+
+void TestServices::importWizard()
+{
+    calls.append("importWizard");
+    if (answers.importWizard)
+        answers.importWizard();
+}
+
+void TestServices::reportFromSql(const QString &sql, const QString &connectionString)
+{
+    calls.append("reportFromSql: " + sql + ", " + connectionString);
+    if (answers.reportFromSql)
+        answers.reportFromSql(sql, connectionString);
+}
+
+void TestServices::reportBuilder(const QString &connectionString)
+{
+    calls.append("reportBuilder: " + connectionString);
+    if (answers.reportBuilder)
+        answers.reportBuilder(connectionString);
+}
+
+void TestServices::showOptions(int entry)
+{
+    calls.append(QString("showOptions: %1").arg(entry));
+    if (answers.showOptions)
+        answers.showOptions(entry);
+}
+
+void TestServices::showFieldDialog(QWidget *)
 {
     calls.append("showFieldDialog");
 }
@@ -491,4 +618,11 @@ QStringList TestServices::tablesFromConnection(const QString &connectionName)
 {
     calls.append("tablesFromConnection: " + connectionName);
     return answers.tablesFromConnection ? answers.tablesFromConnection(connectionName) : QStringList();
+}
+
+void TestServices::setResultRefresh(int milliseconds)
+{
+    calls.append(QString("setResultRefresh: %1").arg(milliseconds));
+    if (answers.setResultRefresh)
+        answers.setResultRefresh(milliseconds);
 }

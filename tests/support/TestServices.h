@@ -3,6 +3,7 @@
 // The tests' one stand-in for every service the program installs at start. It records each call and
 // answers from what a test scripted; a new test starts with no script and no record.
 
+#include "shell/services/IConnectionServices.h"
 #include "shell/services/IDialogs.h"
 #include "shell/services/IStatus.h"
 #include "workbench/services/IDocumentServices.h"
@@ -20,6 +21,8 @@
 #include "connections/services/IConnectionDialogs.h"
 #include "connections/services/IFieldTypeNames.h"
 #include "connections/services/ITableScripts.h"
+
+#include "shell/services/IToolServices.h"
 
 #include <QStringList>
 
@@ -43,7 +46,10 @@ class TestServices : public IDialogs,
                      public ISqlEditorServices,
                      public IVersionControlServices,
                      // The transfer windows' services.
-                     public ITransferServices
+                     public ITransferServices,
+                     // The tab manager's services.
+                     public IConnectionServices,
+                     public IToolServices
 {
 public:
     // Installed for the whole run by the test entry point.
@@ -104,10 +110,34 @@ public:
         std::function<void(const QString &caption, const QString &text)> error;
         std::function<void(const QString &title, const QString &text)> showOutput;
         std::function<QStringList(const QString &connectionName)> tablesFromConnection;
+
+        // The tab manager's services.
+        std::function<bool(const QString &question)> ask;
+
+        // The connection pane and the stored connections; unset: no pane, nothing stored, macros left as they are.
+        std::function<QString()> lastConnection;
+        std::function<TADOConnection *()> paneConnection;
+        std::function<QString(const QString &name)> connectionString;
+        std::function<QString(const QString &tableName)> ddlScript;
+        std::function<QString(const QString &text)> expandMacros;
+
+        // The tools; a tool is there while its answer is set.
+        std::function<void(const QString &file, int tag)> versionControl;
+        std::function<QString(const QString &file)> versionControlName;
+        std::function<void(TCustomADODataSet &dataSet)> exportWizard;
+        std::function<void()> importWizard;
+        std::function<void(const QString &sql, const QString &connectionString)> reportFromSql;
+        std::function<void(const QString &connectionString)> reportBuilder;
+        std::function<void(int entry)> showOptions;
+        std::function<void(int milliseconds)> setResultRefresh;
     } answers;
     // Calls that only tell something, kept as (first, second) text for tests that look at them.
     QList<QPair<QString, QString>> messages;
     QStringList statusTexts;
+    // The texts of messages, errors and reported failures, in order.
+    QStringList messageTexts() const;
+    // The same as "caption: text".
+    QStringList captionedMessages() const;
 
     bool confirm(const QString &question, QWidget *parent) override;
     bool askError(const QString &question, QWidget *parent) override;
@@ -123,6 +153,7 @@ public:
     QString folderName(const FileDialogSetup &setup) override;
     void reportError(const QString &message, const QString &className) override;
     void beep() override;
+    bool ask(const QString &question, QWidget *parent) override;
 
     void showStatus(const QString &text, const QColor &colour) override;
     void showHint(const QString &text) override;
@@ -194,6 +225,25 @@ public:
     void showCheckout() override;
 
     QStringList tablesFromConnection(const QString &connectionName) override;
+
+    // The tab manager's services.
+    QString lastConnection() override;
+    void selectConnection(const QString &name) override;
+    TADOConnection *paneConnection() override;
+    QString connectionString(const QString &name) override;
+    QString ddlScript(const QString &tableName) override;
+    QString expandMacros(const QString &text) override;
+
+    bool has(Tool tool) override;
+    void versionControl(const QString &file, int tag) override;
+    QString versionControlName(const QString &file) override;
+    void exportWizard(TCustomADODataSet &dataSet) override;
+    void importWizard() override;
+    void reportFromSql(const QString &sql, const QString &connectionString) override;
+    void reportBuilder(const QString &connectionString) override;
+    void showOptions(int entry) override;
+    void showFieldDialog(QWidget *grid) override;
+    void setResultRefresh(int milliseconds) override;
 
 private:
     TestServices() = default;

@@ -6,6 +6,7 @@
 #include "transfer/export/TWzdExt.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QPushButton>
@@ -144,15 +145,12 @@ TEST_F(ExportWindow, NoDatasetShowsNothing)
 
 TEST_F(ExportWindow, ExportCommandOpensTheWindowForTheActiveData)
 {
-    TWzdExt::registerWindow();
-    ASSERT_TRUE(FormFactory::host().exportWizard);
     answer = dir.file("out.sql");
     QTimer::singleShot(0, [] {
         TWzdExt::instance()->setFormatIndex(ExportWizard::InsertScript);
         TWzdExt::instance()->NextBtn->click();
     });
-    FormFactory::host().exportWizard(open("SELECT id FROM items WHERE id = 1"));
-    FormFactory::host().exportWizard = {};
+    TWzdExt::showFor(&open("SELECT id FROM items WHERE id = 1"), QApplication::activeWindow());
     EXPECT_EQ(contents(answer), "INSERT INTO ExportTable VALUES (1);\r\n");
 }
 

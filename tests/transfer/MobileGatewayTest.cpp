@@ -1,3 +1,4 @@
+#include "tests/support/TestServices.h"
 #include "transfer/mobile/MobileGateway.h"
 #include "connections/ConnectionFillers.h"
 #include "connections/ConnectionStore.h"
@@ -105,7 +106,7 @@ protected:
         SaveCustomConnection("phone", TestDatabases::sqliteOdbcString(m_database), QString());
         FillConnectionCombo(&m_combo, "phone");
         // Other tests of this program store connections of their own; the windows start from this one.
-        FormFactory::host().lastConnection = [] { return QStringLiteral("phone"); };
+        TestServices::get().answers.lastConnection = [] { return QStringLiteral("phone"); };
         Cfg::SetInt(MobileGateway::PortSetting, 0);
         TestServices::Answers &answers = TestServices::get().answers;
         answers.message = [this](const QString &, const QString &text) { m_messages.append(text); };
@@ -121,7 +122,6 @@ protected:
     {
         TMobileForm::resetInstance();
         FormControl::setErrorHandler(m_previousErrors);
-        FormFactory::host().lastConnection = nullptr;
         DataDir::Reset();
     }
 

@@ -39,7 +39,7 @@ protected:
             FormControl::setErrorHandler([this](const QString &message, const QString &) { failures.append(message); });
         TSQLForm::registerCreator();
         main = std::make_unique<TAForm>();
-        FormFactory::host().askClose = [this](const QString &caption) {
+        TestServices::get().answers.askClose = [this](const QString &caption) {
             asked.append(caption);
             return answer;
         };
@@ -104,7 +104,7 @@ protected:
     FormControl::ErrorHandler previousHandler;
     QStringList failures;
     QStringList asked;
-    FormFactory::CloseAnswer answer = FormFactory::CloseAnswer::Cancel;
+    IDialogs::CloseAnswer answer = IDialogs::CloseAnswer::Cancel;
 };
 
 struct RestoreCase
@@ -167,7 +167,7 @@ struct CloseCase
 {
     const char *name;
     ClosePath path;
-    FormFactory::CloseAnswer answer;
+    IDialogs::CloseAnswer answer;
     // The modified tab is gone afterwards.
     bool closed;
     // What the file holds afterwards.
@@ -175,15 +175,15 @@ struct CloseCase
 };
 
 const CloseCase closeCases[] = {
-    {"CrossCancel", ClosePath::Cross, FormFactory::CloseAnswer::Cancel, false, "select 1;"},
-    {"CrossDiscard", ClosePath::Cross, FormFactory::CloseAnswer::Discard, true, "select 1;"},
-    {"CrossSave", ClosePath::Cross, FormFactory::CloseAnswer::Save, true, "select 1;\nselect 2;"},
-    {"CloseCurrentCancel", ClosePath::CloseCurrentTab, FormFactory::CloseAnswer::Cancel, false, "select 1;"},
-    {"CloseCurrentSave", ClosePath::CloseCurrentTab, FormFactory::CloseAnswer::Save, true, "select 1;\nselect 2;"},
-    {"CloseAllCancel", ClosePath::CloseAll, FormFactory::CloseAnswer::Cancel, false, "select 1;"},
-    {"CloseAllDiscard", ClosePath::CloseAll, FormFactory::CloseAnswer::Discard, true, "select 1;"},
-    {"CloseOthersCancel", ClosePath::CloseAllButCurrent, FormFactory::CloseAnswer::Cancel, false, "select 1;"},
-    {"CloseOthersSave", ClosePath::CloseAllButCurrent, FormFactory::CloseAnswer::Save, true, "select 1;\nselect 2;"},
+    {"CrossCancel", ClosePath::Cross, IDialogs::CloseAnswer::Cancel, false, "select 1;"},
+    {"CrossDiscard", ClosePath::Cross, IDialogs::CloseAnswer::Discard, true, "select 1;"},
+    {"CrossSave", ClosePath::Cross, IDialogs::CloseAnswer::Save, true, "select 1;\nselect 2;"},
+    {"CloseCurrentCancel", ClosePath::CloseCurrentTab, IDialogs::CloseAnswer::Cancel, false, "select 1;"},
+    {"CloseCurrentSave", ClosePath::CloseCurrentTab, IDialogs::CloseAnswer::Save, true, "select 1;\nselect 2;"},
+    {"CloseAllCancel", ClosePath::CloseAll, IDialogs::CloseAnswer::Cancel, false, "select 1;"},
+    {"CloseAllDiscard", ClosePath::CloseAll, IDialogs::CloseAnswer::Discard, true, "select 1;"},
+    {"CloseOthersCancel", ClosePath::CloseAllButCurrent, IDialogs::CloseAnswer::Cancel, false, "select 1;"},
+    {"CloseOthersSave", ClosePath::CloseAllButCurrent, IDialogs::CloseAnswer::Save, true, "select 1;\nselect 2;"},
 };
 
 class EditorTabsCloseTest : public EditorTabsKeepTextTest, public testing::WithParamInterface<CloseCase>
@@ -258,7 +258,7 @@ TEST_F(EditorTabsKeepTextTest, CancelInCloseAllKeepsTheTabsNotYetClosed)
     typeLine(a, QStringLiteral("select 10;"));
     typeLine(b, QStringLiteral("select 20;"));
     // The last tab asks first; Cancel there keeps both.
-    answer = FormFactory::CloseAnswer::Cancel;
+    answer = IDialogs::CloseAnswer::Cancel;
     trigger("Closeall");
     EXPECT_EQ(asked, QStringList{QStringLiteral("second.sql")});
     EXPECT_EQ(FormFactory::documents().size(), 2);
@@ -328,7 +328,7 @@ TEST_F(EditorTabsKeepTextTest, RestoredTabsAreBuiltWhenFirstShownAndKeepTheirTex
     EXPECT_EQ(FormFactory::documents().size(), 3);
 
     // A tab not yet shown that holds no unsaved work closes without a question.
-    answer = FormFactory::CloseAnswer::Cancel;
+    answer = IDialogs::CloseAnswer::Cancel;
     FormFactory::DeleteTab(1);
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(FormFactory::documents().size(), 2);

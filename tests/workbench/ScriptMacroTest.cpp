@@ -5,6 +5,7 @@
 #include "shell/FormFactory.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/TestServices.h"
 #include "workbench/describe/ScriptMacros.h"
 #include "workbench/describe/TIForm.h"
 
@@ -161,7 +162,7 @@ protected:
 TEST_F(PrepareScriptTest, FillsTheAuthorAndTodaysDate)
 {
     Cfg::SetString("Author", "Ann");
-    const QString expanded = FormFactory::host().expandMacros("Created by %author% on %date%");
+    const QString expanded = TIForm::PrepareScript("Created by %author% on %date%");
     EXPECT_EQ(expanded, "Created by Ann on " + ScriptMacros::dateText(QDateTime::currentDateTime()));
 }
 
@@ -171,7 +172,7 @@ TEST_F(PrepareScriptTest, QuotesTheSelectedTableForThePaneConnection)
     TADOConnection connection;
     connection.setConnectionString(TestDatabases::postgresOdbcString(server));
     connection.open();
-    FormFactory::host().paneConnection = [&connection] { return &connection; };
+    TestServices::get().answers.paneConnection = [&connection] { return &connection; };
     DataDir::SetSelectedObject(SelectionKind::Tables, "public", "Order Lines");
     EXPECT_EQ(TIForm::PrepareScript("select * from %table% where '%tableowner%' <> ''"),
               "select * from public.\"Order Lines\" where 'public' <> ''");

@@ -59,7 +59,7 @@ protected:
         TSQLForm::registerCreator();
         strip = std::make_unique<QTabWidget>();
         FormFactory::setPageBin(strip.get());
-        FormFactory::host().expandMacros = [](QString text) { return text.replace("%author%", "Ann"); };
+        TestServices::get().answers.expandMacros = [](QString text) { return text.replace("%author%", "Ann"); };
 
         window = std::make_unique<QWidget>();
         panel = new TPatternForm(window.get());

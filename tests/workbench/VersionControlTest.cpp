@@ -437,12 +437,10 @@ TEST_P(EventTest, CommandsOfTheMainWindow)
     answer = c.answer;
     confirmed = c.confirmed;
     Cfg::SetInt(TSVNForm::KindSetting, TSVNForm::GitKind);
-    FormFactory::Host &shell = FormFactory::host();
-    const auto previous = std::make_pair(shell.versionControl, shell.versionControlName);
     TSVNForm::install();
     const QString file = dir.file("work/s.sql");
     write(file, "select 1;\n");
-    FormFactory::host().versionControl(file, c.index);
+    TSVNForm::runCommand(file, c.index);
     EXPECT_EQ(questions, c.questions);
     if (c.printed) {
         ASSERT_EQ(outputs.size(), 1);
@@ -450,7 +448,6 @@ TEST_P(EventTest, CommandsOfTheMainWindow)
     } else {
         EXPECT_TRUE(outputs.isEmpty());
     }
-    std::tie(shell.versionControl, shell.versionControlName) = previous;
     MainCommands::removeHandler("OpenfromSVN");
     MainCommands::removeHandler("SVNConfigure");
 }

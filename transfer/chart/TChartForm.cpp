@@ -8,6 +8,7 @@
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
 #include "shell/services/IDialogs.h"
+#include "shell/services/IStatus.h"
 #include "transfer/chart/ChartFile.h"
 #include "transfer/chart/ChartRenderer.h"
 #include "transfer/export/ImageFile.h"
@@ -260,8 +261,7 @@ void TChartForm::UpdateTabCaption()
         const QString file = m_chartFile.isEmpty() ? translated("Noname") : QFileInfo(m_chartFile).fileName();
         setWindowTitle(QStringLiteral("%1 :: %2  ").arg(connectionName(), file));
     }
-    if (const auto &refresh = FormFactory::host().refreshWindowList)
-        refresh();
+    mainStatus().refreshWindowList();
 }
 
 void TChartForm::ChartAddQueryExecute()

@@ -141,10 +141,3 @@ void TWzdExt::showExportWizard(QWidget *parent)
 {
     showFor(FormFactory::GetDataSet(), parent ? parent : QApplication::activeWindow());
 }
-
-void TWzdExt::registerWindow()
-{
-    FormFactory::host().exportWizard = [](TCustomADODataSet &dataSet) {
-        showFor(&dataSet, QApplication::activeWindow());
-    };
-}

@@ -45,8 +45,6 @@ public:
     static void showFor(TCustomADODataSet *dataSet, QWidget *parent);
     // The same for the active tab's data: the open table of a table window, the result of an editor.
     static void showExportWizard(QWidget *parent = nullptr);
-    // The document-tab manager's import/export command opens the window through this.
-    static void registerWindow();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -850,8 +850,3 @@ void TImpWzd::showImportWizard(QWidget *parent)
 {
     instance(parent ? parent : QApplication::activeWindow())->exec();
 }
-
-void TImpWzd::registerWindow()
-{
-    FormFactory::host().importWizard = [] { showImportWizard(); };
-}

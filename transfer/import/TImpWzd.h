@@ -138,8 +138,6 @@ public:
     static void resetInstance();
     // Shows the window modally: the import/export command's entry point.
     static void showImportWizard(QWidget *parent = nullptr);
-    // Hands the entry point to the main window's command.
-    static void registerWindow();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -515,19 +515,22 @@ void TRepoForm::resetInstance()
     SingleWindow<TRepoForm>::reset();
 }
 
+void TRepoForm::showReportFromSql(const QString &sql, const QString &connectionString)
+{
+    TRepoForm *form = instance();
+    form->PrepareReport(sql, connectionString);
+    form->exec();
+}
+
+void TRepoForm::showReportBuilder(const QString &connectionString)
+{
+    TRepoForm *form = instance();
+    form->runner().setConnectionString(connectionString);
+    form->exec();
+}
+
 void TRepoForm::registerWindow()
 {
-    FormFactory::Host &shell = FormFactory::host();
-    shell.reportFromSql = [](const QString &sql, const QString &connectionString) {
-        TRepoForm *form = instance();
-        form->PrepareReport(sql, connectionString);
-        form->exec();
-    };
-    shell.reportBuilder = [](const QString &connectionString) {
-        TRepoForm *form = instance();
-        form->runner().setConnectionString(connectionString);
-        form->exec();
-    };
     for (int slot = 1; slot <= 10; ++slot) {
         MainCommands::setHandler(
             QStringLiteral("report%1").arg(slot),

@@ -40,8 +40,11 @@ public:
     // The program's one builder, created on first use.
     static TRepoForm *instance();
     static void resetInstance();
-    // The main window's report commands and the shell's report hooks.
+    // The main window's report commands.
     static void registerWindow();
+    // The builder shown modally on a script and its connection string, or on the connection alone.
+    static void showReportFromSql(const QString &sql, const QString &connectionString);
+    static void showReportBuilder(const QString &connectionString);
 
     QComboBox *ConnectionList = nullptr;
     QPushButton *CloseButton = nullptr;

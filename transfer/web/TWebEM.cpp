@@ -13,6 +13,7 @@
 #include "shell/FormControl.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
+#include "shell/services/IConnectionServices.h"
 #include "shell/services/IDialogs.h"
 #include "shell/welcome/TWelcomeForm.h"
 #include "transfer/web/WebView.h"
@@ -303,10 +304,9 @@ void TWebEM::WebBrowserDocumentComplete()
 ImportQuoting TWebEM::quotingOfConnection() const
 {
     ImportQuoting quoting;
-    const auto &connectionString = FormFactory::host().connectionString;
-    if (!connectionString || ConnectLst->currentText().isEmpty())
+    if (ConnectLst->currentText().isEmpty())
         return quoting;
-    const QString stored = connectionString(ConnectLst->currentText());
+    const QString stored = connectionServices().connectionString(ConnectLst->currentText());
     if (stored.isEmpty())
         return quoting;
     const OdbcDriverFamily &family = OdbcDriverFamily::forOdbcString(OdbcConnectionString::fromAdo(stored));

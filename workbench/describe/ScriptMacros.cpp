@@ -7,6 +7,7 @@
 #include "platform/ado/TADOConnection.h"
 #include "shell/FormFactory.h"
 #include "shell/OptionsDefaults.h"
+#include "shell/services/IConnectionServices.h"
 #include "workbench/sql/SqlPieceLexer.h"
 
 #include <QGuiApplication>
@@ -221,8 +222,7 @@ ScriptMacros::Values ScriptMacros::currentValues()
 
 ScriptMacros::SqlRules ScriptMacros::currentRules()
 {
-    const auto &pane = FormFactory::host().paneConnection;
-    return SqlNames::of(pane ? pane() : nullptr);
+    return SqlNames::of(connectionServices().paneConnection());
 }
 
 QString ScriptMacros::PrepareScript(const QString &text)

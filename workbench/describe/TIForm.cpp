@@ -104,7 +104,6 @@ IDocumentForm *TIForm::create(const DocumentArgs &args)
 void TIForm::registerWindow()
 {
     FormFactory::registerCreator(DocumentKind::Description, &TIForm::create);
-    FormFactory::host().expandMacros = &TIForm::PrepareScript;
 }
 
 QString TIForm::PrepareScript(const QString &text)

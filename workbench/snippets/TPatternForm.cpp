@@ -8,6 +8,7 @@
 #include "shell/SlotGuard.h"
 #include "shell/TAForm.h"
 #include "shell/commands/MainCommands.h"
+#include "shell/services/IConnectionServices.h"
 #include "shell/services/IDialogs.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/editor/TAnalizerDataModule.h"
@@ -282,10 +283,7 @@ void TPatternForm::InsertTemplateExecute()
     // Only a file's text is previewed: a folder would hand on the text shown before.
     if (!node || levelOf(node) != 1 || imageOf(node) != FileImage)
         return;
-    QString text = CodeView->text();
-    if (const auto &expand = FormFactory::host().expandMacros)
-        text = expand(text);
-    FormFactory::SQLUpdate(text, QString(), false);
+    FormFactory::SQLUpdate(connectionServices().expandMacros(CodeView->text()), QString(), false);
     emit templateInserted();
 }
 

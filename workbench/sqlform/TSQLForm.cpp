@@ -113,10 +113,7 @@ TSQLForm::TSQLForm(QWidget *parent)
     connect(GSQL, &SyntaxEditor::cursorPositionChanged, this, &TSQLForm::updateCaretLine);
     m_files = new EditorFiles(GSQL, this);
     m_files->hooks().fileNameChanged = [this](const QString &fileName) { setFileName(fileName); };
-    m_files->hooks().showNote = [](const QString &message) {
-        if (FormFactory::host().showHint)
-            FormFactory::host().showHint(message);
-    };
+    m_files->hooks().showNote = [](const QString &message) { mainStatus().showHint(message); };
     m_files->hooks().confirm = [this](const QString &question) { return dialogs().confirm(question, this); };
     m_files->hooks().confirmNoByDefault = [this](const QString &question) {
         return dialogs().confirmNoByDefault(question, this);
@@ -473,8 +470,7 @@ void TSQLForm::UpdateTabCaption()
             break;
         }
     }
-    if (FormFactory::host().refreshWindowList)
-        FormFactory::host().refreshWindowList();
+    mainStatus().refreshWindowList();
 }
 
 void TSQLForm::UpdateConnection(const QString &connectionName)
@@ -614,6 +610,47 @@ void TSQLForm::CloseCurrentResult()
     auto *document = dynamic_cast<IDocumentForm *>(Grids->currentWidget());
     if (document && document->kind() == DocumentKind::Result)
         delete Grids->currentWidget();
+}
+
+void TSQLForm::refactor(int tag)
+{
+    EditorRewriteCommands::refactor(*this, tag);
+}
+
+void TSQLForm::deleteKey(int tag)
+{
+    EditorRewriteCommands::deleteWord(*this, tag);
+}
+
+bool TSQLForm::findText(const QString &text, bool matchCase, bool wholeWord, bool quiet)
+{
+    SyntaxEditor::FindFlags flags;
+    flags.setFlag(SyntaxEditor::CaseSensitive, matchCase);
+    flags.setFlag(SyntaxEditor::WholeWord, wholeWord);
+    return FindInSQLByText(text, flags, quiet);
+}
+
+void TSQLForm::gotoLine(int line)
+{
+    const QStringList lines = GSQL->lines();
+    if (line == 0)
+        GSQL->setCaret(0, 0);
+    else if (line < 0 || line > lines.size())
+        GSQL->setCaret(int(lines.size()) - 1, int(lines.last().size()));
+    else {
+        GSQL->setCaret(line - 1, 0);
+        GSQL->setSelection(GSQL->caretPosition(), int(lines.at(line - 1).size()));
+    }
+}
+
+void TSQLForm::saveCopy(const QString &fileName)
+{
+    files()->SaveData(fileName);
+}
+
+void TSQLForm::pauseWatch(bool)
+{
+    // Nothing is paused: an outside program that rewrites the file meets the usual reload question.
 }
 
 QString TSQLForm::WordAtCaret() const
@@ -859,8 +896,7 @@ void TSQLForm::WordWrapExecute()
 {
     QAction *wrap = action(QStringLiteral("WordWrap"));
     GSQL->setWordWrap(wrap->isChecked());
-    if (FormFactory::host().wordWrapChanged)
-        FormFactory::host().wordWrapChanged(wrap->isChecked());
+    mainStatus().wordWrapChanged(wrap->isChecked());
 }
 
 void TSQLForm::FullScreenExecute()

@@ -3,7 +3,7 @@
 #include "platform/ado/TADOCommand.h"
 #include "platform/ado/TADOConnection.h"
 #include "platform/ado/TADOQuery.h"
-#include "shell/IDocumentForm.h"
+#include "shell/IEditorDocument.h"
 #include "workbench/editor/SyntaxEditor.h"
 #include "workbench/sqlform/ScriptRunner.h"
 
@@ -27,7 +27,7 @@ class QToolButton;
 
 // One SQL editor tab: the editor, the connection list that chooses where its statements run, a toolbar, the
 // strip of result tabs under the editor and the tab's own database objects.
-class TSQLForm : public QWidget, public IDocumentForm
+class TSQLForm : public QWidget, public IEditorDocument
 {
     Q_OBJECT
 
@@ -72,6 +72,17 @@ public:
     void updateConnectionList() override { UpdateConnection(QString()); }
     TADOConnection *connection() override;
     TCustomADODataSet *dataSet() override { return GetGridDS(); }
+
+    // The editor interface of the main window's command routines.
+    void refactor(int tag) override;
+    void deleteKey(int tag) override;
+    QString selectWordAtCaret() override { return WordAtCaret(); }
+    bool findText(const QString &text, bool matchCase, bool wholeWord, bool quiet) override;
+    int lineCount() const override { return GSQL->lineCount(); }
+    void gotoLine(int line) override;
+    void saveCopy(const QString &fileName) override;
+    void pauseWatch(bool paused) override;
+    QTabWidget *resultPages() override { return Grids; }
 
     // Accessors of the other parts of the program.
     void SetText(const QString &NewText);

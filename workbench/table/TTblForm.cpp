@@ -12,7 +12,10 @@
 #include "shell/ActionTable.h"
 #include "shell/FormFactory.h"
 #include "shell/SlotGuard.h"
+#include "shell/services/IConnectionServices.h"
 #include "shell/services/IDialogs.h"
+#include "shell/services/IStatus.h"
+#include "shell/services/IToolServices.h"
 #include "workbench/results/DataGrid.h"
 #include "workbench/results/DataSetModel.h"
 #include "workbench/results/DatasetHelpers.h"
@@ -341,15 +344,14 @@ void TTblForm::OpenTable(const QString &table, const QString &schema)
             MinimizeFields();
         showCurrentRecord();
     }
-    if (const auto &refresh = FormFactory::host().refreshWindowList)
-        refresh();
+    mainStatus().refreshWindowList();
 }
 
 void TTblForm::GenerateCommand(int kind, DataGrid *grid, const QString &table)
 {
     TADOConnection *connection = grid && grid->dataSet() ? grid->dataSet()->connection() : nullptr;
-    if (!connection && FormFactory::host().paneConnection)
-        connection = FormFactory::host().paneConnection();
+    if (!connection)
+        connection = connectionServices().paneConnection();
     if (grid && grid->dataSet() && grid->dataSet()->active()) {
         // The scripts read the record of the grid's current cell.
         const qint64 row = grid->selectedRow();
@@ -447,8 +449,8 @@ bool TTblForm::findValue(const QString &value)
 
 void TTblForm::Export()
 {
-    if (ADOTable.active() && FormFactory::host().exportWizard)
-        FormFactory::host().exportWizard(ADOTable);
+    if (ADOTable.active())
+        tools().exportWizard(ADOTable);
 }
 
 void TTblForm::showCurrentRecord()

@@ -294,16 +294,15 @@ void TSVNForm::VersionControlEvent(const VersionControlPtr &driver, const QStrin
     }
 }
 
+void TSVNForm::runCommand(const QString &fileName, int tag)
+{
+    VersionControlPtr driver;
+    InitVersionControl(driver, fileName);
+    VersionControlEvent(driver, fileName, tag);
+}
+
 void TSVNForm::install()
 {
-    FormFactory::Host &shell = FormFactory::host();
-    shell.versionControl = [](const QString &file, int tag) {
-        VersionControlPtr driver;
-        InitVersionControl(driver, file);
-        VersionControlEvent(driver, file, tag);
-    };
-    // The command's caption is refreshed with every menu and tab change: no search for the tool then.
-    shell.versionControlName = [](const QString &) { return DriverName(); };
     MainCommands::setHandler(QStringLiteral("OpenfromSVN"), [](QAction *) { versionControlServices().showCheckout(); });
     MainCommands::setHandler(
         QStringLiteral("SVNConfigure"), [](QAction *) { FormFactory::Configuration(TaCfgForm::EntrySourceControl); },

@@ -35,6 +35,8 @@ public:
     static void InitVersionControl(VersionControlPtr &driver, const QString &fileName);
     // Runs one of the main window's commands by its index (0 Log ... 11 Init, any other the custom command).
     static void VersionControlEvent(const VersionControlPtr &driver, const QString &fileName, int index);
+    // Runs a main-window command by its Tag on the driver for a script (empty: none).
+    static void runCommand(const QString &fileName, int tag);
     // Gives the main window its version-control commands.
     static void install();
 
