@@ -90,6 +90,8 @@ QString AppDialogs::saveFileName(const FileDialogSetup &setup)
     QFileDialog dialog(owner(setup.parent), setup.caption, setup.folder, setup.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(setup.defaultSuffix);
+    if (!setup.fileName.isEmpty())
+        dialog.selectFile(setup.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();

@@ -22,6 +22,8 @@ struct FileDialogSetup
     QString filter;
     // Added to a name typed without one (save dialogs only).
     QString defaultSuffix;
+    // The name the save dialog starts with.
+    QString fileName;
 };
 
 class IDialogs

@@ -25,11 +25,11 @@ protected:
         Cfg::SetString(ExportSettings::RSymSetting, ",");
         Cfg::SetBool(ExportSettings::EndSymSetting, false);
         Cfg::SetInt(ExportWizard::ExcelGroupSetting, 0);
-        ExportWizard::host().saveFileName = [this](QWidget *, const SaveDialogSetup &setup) {
+        TestServices::get().answers.saveFileName = [this](const FileDialogSetup &setup) {
             setups.append(setup);
             return answer;
         };
-        ExportWizard::host().errorBox = [this](QWidget *, const QString &text, const QString &caption) {
+        TestServices::get().answers.error = [this](const QString &caption, const QString &text) {
             errors.append(caption + ": " + text);
         };
         TestServices::get().answers.message = [this](const QString &, const QString &text) { messages.append(text); };
@@ -38,7 +38,6 @@ protected:
 
     void TearDown() override
     {
-        ExportWizard::host() = {};
         Cfg::SetInt(ExportWizard::ExcelGroupSetting, 0);
         ExportFixture::TearDown();
     }
@@ -70,7 +69,7 @@ protected:
 
     RecordingDesktop desktop;
     QString answer;
-    QList<SaveDialogSetup> setups;
+    QList<FileDialogSetup> setups;
     QStringList messages;
     QStringList errors;
 };

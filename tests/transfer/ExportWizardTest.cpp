@@ -49,8 +49,8 @@ TEST_P(ExportWizardFormats, WritesTheChosenFileWithTheFormatsWriter)
 
     ASSERT_EQ(setups.size(), 1);
     EXPECT_EQ(setups.first().fileName, c.fileName);
-    EXPECT_EQ(setups.first().filter, c.filter);
-    EXPECT_EQ(setups.first().defaultExt, c.extension);
+    EXPECT_EQ(setups.first().filter, ExportWizard::dialogFilter(c.filter));
+    EXPECT_EQ("." + setups.first().defaultSuffix, c.extension);
     EXPECT_EQ(contents(answer), contents(expected));
     EXPECT_EQ(messages, QString::fromLatin1(c.message).isEmpty() ? QStringList() : QStringList{c.message});
     EXPECT_TRUE(errors.isEmpty());
@@ -176,7 +176,7 @@ TEST_P(ExportWizardExcel, FillsTheWorkbookFromCellOneOne)
 
     ASSERT_EQ(setups.size(), 1);
     EXPECT_EQ(setups.first().fileName, "export.xlsx");
-    EXPECT_EQ(setups.first().filter, "Excel files|*.xls;*.xlsx|All files|*.*");
+    EXPECT_EQ(setups.first().filter, "Excel files (*.xls *.xlsx);;All files (*)");
     EXPECT_TRUE(messages.isEmpty());
     if (QString::fromLatin1(c.firstSheet).isEmpty()) {
         EXPECT_EQ(errors, QStringList{"Error: Template file not found!"});

@@ -11,9 +11,7 @@
 #include "transfer/export/ExportSettings.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include <iterator>
 
@@ -32,24 +30,6 @@ ExportFormat writerFormat(int index)
 void showMessage(const QString &text)
 {
     dialogs().message(QString(), text);
-}
-
-QString defaultSaveFileName(QWidget *parent, const SaveDialogSetup &setup)
-{
-    QFileDialog dialog(parent, Translation::TranslateText(QStringLiteral("Save as")));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(ExportWizard::dialogFilter(setup.filter).split(QStringLiteral(";;")));
-    dialog.setDefaultSuffix(setup.defaultExt.startsWith(u'.') ? setup.defaultExt.mid(1) : setup.defaultExt);
-    dialog.setDirectory(setup.folder);
-    dialog.selectFile(setup.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
-
-void defaultErrorBox(QWidget *parent, const QString &text, const QString &caption)
-{
-    QMessageBox::critical(parent, caption, text);
 }
 
 // The template's bytes over the target at once; a missing or unreadable template leaves the target alone.
@@ -110,26 +90,21 @@ void ExportWizard::ensureTemplate()
     workbook.save(templatePath());
 }
 
-ExportWizard::Host &ExportWizard::host()
-{
-    static Host instance;
-    return instance;
-}
-
 void ExportWizard::SetExportDefaults()
 {
     const ExportFormatInfo &info = formats().at(formatIndex(format));
+    SaveDlg.caption = Translation::TranslateText(QStringLiteral("Save as"));
     SaveDlg.fileName = info.fileName;
-    SaveDlg.filter = info.filter;
-    SaveDlg.defaultExt = info.extension;
+    SaveDlg.filter = dialogFilter(info.filter);
+    SaveDlg.defaultSuffix = info.extension.startsWith(u'.') ? info.extension.mid(1) : info.extension;
     if (SaveDlg.folder.isEmpty())
         SaveDlg.folder = DataDir::GetMyDocumentsDir();
 }
 
 QString ExportWizard::execSaveDlg()
 {
-    const QString chosen =
-        host().saveFileName ? host().saveFileName(parent, SaveDlg) : defaultSaveFileName(parent, SaveDlg);
+    SaveDlg.parent = parent;
+    const QString chosen = dialogs().saveFileName(SaveDlg);
     if (!chosen.isEmpty()) {
         const QFileInfo info(chosen);
         SaveDlg.folder = info.absolutePath();
@@ -231,10 +206,7 @@ void ExportWizard::ExcelExport()
         return;
     }
     const QString text = Translation::TranslateText(TemplateMissingText);
-    if (host().errorBox)
-        host().errorBox(parent, text, FailedText);
-    else
-        defaultErrorBox(parent, text, FailedText);
+    dialogs().error(FailedText, text, parent);
 }
 
 void ExportWizard::WriteExcelExport(const QString &fileName)

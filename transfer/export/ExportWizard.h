@@ -4,6 +4,7 @@
 // the run of the chosen writer, the save step and its messages, and the spreadsheet export over the template
 // workbook. The window (TWzdExt) calls these; tests call them directly.
 
+#include "shell/services/IDialogs.h"
 #include "transfer/export/ExportFormatInfo.h"
 #include "transfer/export/ExportWriter.h"
 
@@ -11,20 +12,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 class QWidget;
 class TCustomADODataSet;
-
-// What the save dialog is shown with.
-struct SaveDialogSetup
-{
-    QString fileName;
-    QString filter;
-    QString defaultExt;
-    QString folder;
-};
 
 class ExportWizard
 {
@@ -49,22 +40,13 @@ public:
     // Writes an empty workbook as the template when the data folder has none.
     static void ensureTemplate();
 
-    // The dialogs the export shows; unset entries show Qt's own, so tests set what they watch. Information
-    // messages go through the result host's message box.
-    struct Host
-    {
-        // The chosen file, empty when cancelled.
-        std::function<QString(QWidget *parent, const SaveDialogSetup &setup)> saveFileName;
-        std::function<void(QWidget *parent, const QString &text, const QString &caption)> errorBox;
-    };
-    static Host &host();
-
     TCustomADODataSet *NewDS = nullptr;
     // Lines to save instead of the format's output. Every writer streams into the chosen file in the save step,
     // so the export leaves this empty.
     std::optional<QStringList> StrList;
     bool NeedSave = false;
-    SaveDialogSetup SaveDlg;
+    // The save dialog's setup; its folder and name stay for the next export.
+    FileDialogSetup SaveDlg;
     int format = Text;
     // The window the dialogs belong to.
     QWidget *parent = nullptr;
