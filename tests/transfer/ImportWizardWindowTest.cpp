@@ -8,6 +8,8 @@
 #include "platform/ado/TADOConnection.h"
 #include "platform/registry/Registry.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/TestServices.h"
+#include "transfer/export/ExportWizard.h"
 #include "transfer/import/TImpWzd.h"
 
 #include <QAction>
@@ -34,19 +36,17 @@ protected:
     void SetUp() override
     {
         Cfg::Reset();
-        TImpWzd::host().openFileName = [this](QWidget *, const QString &filter) {
-            filters.append(filter);
+        TestServices::get().answers.openFileName = [this](const FileDialogSetup &setup) {
+            filters.append(setup.filter);
             return chosen;
         };
-        TImpWzd::host().saveFileName = [this](QWidget *, const QString &, const QString &) { return chosen; };
-        TImpWzd::host().beep = [this] { ++beeps; };
+        TestServices::get().answers.saveFileName = [this](const FileDialogSetup &) { return chosen; };
         makeWindow();
     }
 
     void TearDown() override
     {
         window.reset();
-        TImpWzd::host() = {};
         Registry().deleteKey(QStringLiteral("SAVE"));
         Cfg::Reset();
     }
@@ -93,7 +93,6 @@ protected:
     QString chosen;
     QStringList filters;
     QStringList messages;
-    int beeps = 0;
 };
 
 TEST_F(ImportWindow, PagesFromFormatToFinishGiveTheScriptInTheEditor)
@@ -113,7 +112,8 @@ TEST_F(ImportWindow, PagesFromFormatToFinishGiveTheScriptInTheEditor)
     put(chosen, "id,First Name\r\n1,Ann\r\n2,Bob\r\n");
     click("Button1");
     EXPECT_EQ(window->SQLFILE->currentText(), chosen);
-    EXPECT_TRUE(filters.last().startsWith("All supported (*.xls;*.xlsx;*.csv;*.txt)|*.xls;*.xlsx;*.csv;*.txt;*.cvs|"));
+    EXPECT_TRUE(
+        filters.last().startsWith("All supported (*.xls;*.xlsx;*.csv;*.txt) (*.xls *.xlsx *.csv *.txt *.cvs);;"));
     EXPECT_EQ(contents(TImpWzd::dataFile(TImpWzd::FilesListName)).trimmed(), chosen.toUtf8());
     window->MFiles->setChecked(false);
     EXPECT_FALSE(window->MultiGroup->isVisible());
@@ -271,7 +271,7 @@ TEST_F(ImportWindow, FieldListCommands)
     EXPECT_EQ(window->LinkList->topLevelItem(0)->text(3), "@NUM");
     window->EditCell->clear();
     click("Button7");
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(TestServices::get().calls.count("beep"), 1);
 
     // "Load" from the data folder replaces the list; "Load As" adds to it.
     click("Button8");
@@ -283,7 +283,7 @@ TEST_F(ImportWindow, FieldListCommands)
     click("LoadAsBtn");
     click("LoadAsBtn");
     EXPECT_EQ(captions(), (QStringList{"renamed+", "renamed+", "renamed+"}));
-    EXPECT_EQ(filters.last(), TImpWzd::TextFilter);
+    EXPECT_EQ(filters.last(), ExportWizard::dialogFilter(TImpWzd::TextFilter));
 
     messages.clear();
     menu("Stat");

@@ -1,6 +1,5 @@
 #include "transfer/import/TImpWzd.h"
 
-#include "foundation/controls/TDirBrowser.h"
 #include "foundation/controls/TGradient.h"
 #include "foundation/settings/Cfg.h"
 #include "foundation/settings/CfgBatch.h"
@@ -14,6 +13,7 @@
 #include "shell/FormFactory.h"
 #include "shell/SingleWindow.h"
 #include "shell/SlotGuard.h"
+#include "shell/services/IDialogs.h"
 #include "transfer/export/ExportWizard.h"
 #include "transfer/import/ImportRun.h"
 #include "workbench/services/ISqlEditorServices.h"
@@ -22,7 +22,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -116,12 +116,6 @@ void writeLines(const QString &file, const QStringList &lines)
 }
 
 } // namespace
-
-TImpWzd::Host &TImpWzd::host()
-{
-    static Host theHost;
-    return theHost;
-}
 
 QString TImpWzd::supportedFilter()
 {
@@ -545,20 +539,19 @@ void TImpWzd::Button15Click()
 QString TImpWzd::chooseOpenFile(const QString &filter)
 {
     m_openFilter = filter;
-    if (host().openFileName)
-        return host().openFileName(this, filter);
-    return QFileDialog::getOpenFileName(this, QString(), QString(), ExportWizard::dialogFilter(filter));
+    FileDialogSetup setup;
+    setup.parent = this;
+    setup.filter = ExportWizard::dialogFilter(filter);
+    return dialogs().openFileName(setup);
 }
 
 QString TImpWzd::chooseSaveFile(const QString &filter, const QString &defaultExt)
 {
-    if (host().saveFileName)
-        return host().saveFileName(this, filter, defaultExt);
-    QFileDialog dialog(this, QString(), QString(), ExportWizard::dialogFilter(filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(defaultExt.startsWith(QLatin1Char('.')) ? defaultExt.mid(1) : defaultExt);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                   : QString();
+    FileDialogSetup setup;
+    setup.parent = this;
+    setup.filter = ExportWizard::dialogFilter(filter);
+    setup.defaultSuffix = defaultExt.startsWith(QLatin1Char('.')) ? defaultExt.mid(1) : defaultExt;
+    return dialogs().saveFileName(setup);
 }
 
 void TImpWzd::addToFileBox(const QString &fileName)
@@ -591,15 +584,11 @@ void TImpWzd::SpeedButton1Click()
     const QString mask = DirEdit->text();
     const qsizetype slash = mask.lastIndexOf(QLatin1Char('/'));
     const QString start = slash >= 0 ? mask.left(slash + 1) : QString();
-    QString folder;
-    if (host().folder) {
-        folder = host().folder(this, start);
-    } else {
-        TDirBrowser browser;
-        browser.setDirectory(start);
-        if (browser.Execute(this))
-            folder = browser.Directory();
-    }
+    FileDialogSetup setup;
+    setup.parent = this;
+    // A mask whose folder is gone starts the dialog in the home folder.
+    setup.folder = !start.isEmpty() && QDir(start).exists() ? start : QDir::homePath();
+    const QString folder = dialogs().folderName(setup);
     if (folder.isEmpty())
         return;
     DirEdit->setText(DataDir::AddTrailingBackslash(folder) + QStringLiteral("*.*"));
@@ -699,10 +688,7 @@ void TImpWzd::Button7Click()
 {
     QTreeWidgetItem *item = LinkList->currentItem();
     if (EditTable->text().isEmpty() || EditCell->text().isEmpty() || !item) {
-        if (host().beep)
-            host().beep();
-        else
-            QApplication::beep();
+        dialogs().beep();
         return;
     }
     const QList<QLineEdit *> boxes{EditTable, EditCell, EditNumber, EditValue};

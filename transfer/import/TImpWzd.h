@@ -8,7 +8,6 @@
 
 #include <QDialog>
 
-#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -42,18 +41,6 @@ public:
     static inline const QString TextFilter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
     static QString supportedFilter();
     static QString dataFile(const QString &name);
-
-    // The dialogs the window shows; unset entries show Qt's own, so tests set what they answer.
-    struct Host
-    {
-        // The chosen file, empty when cancelled; filter in the "label|pattern|..." form.
-        std::function<QString(QWidget *parent, const QString &filter)> openFileName;
-        std::function<QString(QWidget *parent, const QString &filter, const QString &defaultExt)> saveFileName;
-        // The chosen folder, empty when cancelled.
-        std::function<QString(QWidget *parent, const QString &start)> folder;
-        std::function<void()> beep;
-    };
-    static Host &host();
 
     ImportWizard &logic() { return m_logic; }
     ImportFormat format() const;
