@@ -4,8 +4,6 @@
 #include "transfer/export/TWzdExt.h"
 #include "transfer/import/TImpWzd.h"
 #include "transfer/report/TRepoForm.h"
-#include "workbench/results/DataGrid.h"
-#include "workbench/table/THideForm.h"
 #include "workbench/vcs/TSVNForm.h"
 
 #include <QApplication>
@@ -50,12 +48,6 @@ void AppToolServices::reportBuilder(const QString &connectionString)
 void AppToolServices::showOptions(int entry)
 {
     TaCfgForm::showInstalled(entry);
-}
-
-void AppToolServices::showFieldDialog(QWidget *grid)
-{
-    if (auto *data = qobject_cast<DataGrid *>(grid))
-        THideForm::ShowField(*data);
 }
 
 void AppToolServices::setResultRefresh(int)

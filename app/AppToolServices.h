@@ -14,6 +14,5 @@ public:
     void reportFromSql(const QString &sql, const QString &connectionString) override;
     void reportBuilder(const QString &connectionString) override;
     void showOptions(int entry) override;
-    void showFieldDialog(QWidget *grid) override;
     void setResultRefresh(int milliseconds) override;
 };

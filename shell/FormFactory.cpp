@@ -12,7 +12,6 @@
 #include "shell/services/IConnectionServices.h"
 #include "shell/services/IDialogs.h"
 #include "shell/services/IStatus.h"
-#include "shell/services/IToolServices.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -964,12 +963,6 @@ void FormFactory::GetColors(bool &Needcolorize, qint32 &First, qint32 &Last, qin
     Last = Cfg::GetInt(QStringLiteral("Second row color"), 0xF0FBFF);
     Found = Cfg::GetInt(QStringLiteral("Found items"), 0xF0FBFF);
     FontColor = Cfg::GetInt(QStringLiteral("Font color"), 0x000FFF);
-}
-
-void FormFactory::ShowField(QWidget *GridX)
-{
-    if (GridX)
-        tools().showFieldDialog(GridX);
 }
 
 QString FormFactory::GetLastConnection()

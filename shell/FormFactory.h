@@ -149,7 +149,6 @@ public:
 
     static void GetColors(bool &Needcolorize, qint32 &First, qint32 &Last, qint32 &Selected, qint32 &Found,
                           qint32 &FontColor);
-    static void ShowField(QWidget *GridX);
 
     static QString GetLastConnection();
     static void SetLastConnect();

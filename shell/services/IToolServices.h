@@ -32,8 +32,6 @@ public:
     // The Options dialog, shown modally on a navigation entry (-1: the page it shows, "General" when none);
     // nothing when it is already showing.
     virtual void showOptions(int entry) = 0;
-    // The field-visibility dialog over a grid.
-    virtual void showFieldDialog(QWidget *grid) = 0;
     // The refresh period of the result window made at start-up.
     virtual void setResultRefresh(int milliseconds) = 0;
 };

@@ -520,11 +520,6 @@ void TestServices::showOptions(int entry)
         answers.showOptions(entry);
 }
 
-void TestServices::showFieldDialog(QWidget *)
-{
-    calls.append("showFieldDialog");
-}
-
 void TestServices::runMainCommand(const QString &name)
 {
     calls.append("runMainCommand: " + name);

@@ -242,7 +242,6 @@ public:
     void reportFromSql(const QString &sql, const QString &connectionString) override;
     void reportBuilder(const QString &connectionString) override;
     void showOptions(int entry) override;
-    void showFieldDialog(QWidget *grid) override;
     void setResultRefresh(int milliseconds) override;
 
 private:

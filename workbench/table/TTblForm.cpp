@@ -417,7 +417,8 @@ void TTblForm::GetInfo()
 
 void TTblForm::ShowFields()
 {
-    FormFactory::ShowField(DGrid);
+    if (DGrid)
+        documentServices().showFieldDialog(*DGrid);
 }
 
 void TTblForm::UpdateTimerEnable()
