@@ -1,6 +1,7 @@
 #include "app/AppDialogs.h"
 
 #include "connections/commands/TPasswordDlg.h"
+#include "foundation/controls/TDirBrowser.h"
 #include "shell/FormControl.h"
 #include "shell/TAForm.h"
 
@@ -99,7 +100,11 @@ QString AppDialogs::saveFileName(const FileDialogSetup &setup)
 
 QString AppDialogs::folderName(const FileDialogSetup &setup)
 {
-    return QFileDialog::getExistingDirectory(owner(setup.parent), setup.caption, setup.folder);
+    // The program's own folder chooser, so every window picks folders alike.
+    TDirBrowser browser;
+    browser.setTitle(setup.caption);
+    browser.setDirectory(setup.folder);
+    return browser.Execute(owner(setup.parent)) ? browser.Directory() : QString();
 }
 
 void AppDialogs::reportError(const QString &message, const QString &className)
