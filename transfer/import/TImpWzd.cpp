@@ -22,7 +22,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -586,8 +585,7 @@ void TImpWzd::SpeedButton1Click()
     const QString start = slash >= 0 ? mask.left(slash + 1) : QString();
     FileDialogSetup setup;
     setup.parent = this;
-    // A mask whose folder is gone starts the dialog in the home folder.
-    setup.folder = !start.isEmpty() && QDir(start).exists() ? start : QDir::homePath();
+    setup.folder = start;
     const QString folder = dialogs().folderName(setup);
     if (folder.isEmpty())
         return;
