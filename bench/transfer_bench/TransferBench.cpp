@@ -476,6 +476,19 @@ ScriptImport runScriptImport(TADOConnection &target, const QString &csv)
     const QString serverTable = QStringLiteral(
         "CREATE TABLE t (id INTEGER, name TEXT, price DOUBLE PRECISION, qty INTEGER, day DATE, note TEXT)");
 
+    // psql's \copy of the CSV file into table t: the anchor of the PostgreSQL imports. Seconds.
+    double psqlCopy(const QString &csv)
+    {
+        qputenv("PGPASSWORD", env("TEVRANDI_PG_PASSWORD").toUtf8());
+        const QStringList psql = {
+            QStringLiteral("-h"), env("TEVRANDI_PG_HOST"),           QStringLiteral("-p"), env("TEVRANDI_PG_PORT"),
+            QStringLiteral("-U"), env("TEVRANDI_PG_USER"),           QStringLiteral("-d"), env("TEVRANDI_PG_DATABASE"),
+            QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c")};
+        return runTool(QStringLiteral("psql"),
+                       psql + QStringList{QStringLiteral("\\copy t FROM '%1' WITH (FORMAT csv, HEADER)")
+                                              .arg(QString(csv).replace(u'\'', QStringLiteral("''")))});
+    }
+
     void BM_CsvImportPostgres(benchmark::State &state)
     {
         if (env("TEVRANDI_PG_HOST").isEmpty()) {
@@ -494,17 +507,9 @@ ScriptImport runScriptImport(TADOConnection &target, const QString &csv)
         backendPid.open();
         const qint64 backend = backendPid.fields(0)->asInteger();
         backendPid.close();
-        const QStringList psql = {
-            QStringLiteral("-h"), env("TEVRANDI_PG_HOST"),           QStringLiteral("-p"), env("TEVRANDI_PG_PORT"),
-            QStringLiteral("-U"), env("TEVRANDI_PG_USER"),           QStringLiteral("-d"), env("TEVRANDI_PG_DATABASE"),
-            QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c")};
-        qputenv("PGPASSWORD", env("TEVRANDI_PG_PASSWORD").toUtf8());
         for (auto _ : state) {
             execute(target, QStringLiteral("TRUNCATE t"));
-            const double reference =
-                runTool(QStringLiteral("psql"),
-                        psql + QStringList{QStringLiteral("\\copy t FROM '%1' WITH (FORMAT csv, HEADER)")
-                                               .arg(QString(csv).replace(u'\'', QStringLiteral("''")))});
+            const double reference = psqlCopy(csv);
             execute(target, QStringLiteral("TRUNCATE t"));
             double extra = 0;
             qsizetype failures = 0;
@@ -536,17 +541,9 @@ ScriptImport runScriptImport(TADOConnection &target, const QString &csv)
         target.open();
         execute(target, QStringLiteral("DROP TABLE IF EXISTS t"));
         execute(target, serverTable);
-        const QStringList psql = {
-            QStringLiteral("-h"), env("TEVRANDI_PG_HOST"),           QStringLiteral("-p"), env("TEVRANDI_PG_PORT"),
-            QStringLiteral("-U"), env("TEVRANDI_PG_USER"),           QStringLiteral("-d"), env("TEVRANDI_PG_DATABASE"),
-            QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c")};
-        qputenv("PGPASSWORD", env("TEVRANDI_PG_PASSWORD").toUtf8());
         for (auto _ : state) {
             execute(target, QStringLiteral("TRUNCATE t"));
-            const double reference =
-                runTool(QStringLiteral("psql"),
-                        psql + QStringList{QStringLiteral("\\copy t FROM '%1' WITH (FORMAT csv, HEADER)")
-                                               .arg(QString(csv).replace(u'\'', QStringLiteral("''")))});
+            const double reference = psqlCopy(csv);
             execute(target, QStringLiteral("TRUNCATE t"));
             const ScriptImport import = runScriptImport(target, csv);
             if (countRows(target) != rowCount()) {
